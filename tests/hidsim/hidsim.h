@@ -1,0 +1,110 @@
+#pragma once
+// Control side of the simulated keyboard. The library that carries these
+// functions also exports the hidapi C API (hidapi 0.13, <hidapi/hidapi.h>);
+// code under test calls that API as it would call hidraw, and the test drives
+// the keyboards through the functions below.
+//
+// Behaviour in brief:
+// - hid_enumerate lists every plugged keyboard's interface `interfaceNumber`
+//   and, when `extraInterfaces` is set, interfaces 0 and 1 of the same device
+//   (distinct paths) that a caller must skip.
+// - Like hidraw, every open handle of a device gets its own copy of each input
+//   report, queued from the moment the handle was opened.
+// - Every output report written through hid_write is recorded with a
+//   monotonic time stamp, then answered as the keyboard would (see Replies).
+// - Replies and injected reports are queued with a "readable from" time, so a
+//   late reply is just a report that becomes readable later; hid_read and
+//   hid_read_timeout never return a report before its time.
+// - After unplug the device leaves the enumeration; reads and writes on its
+//   open handles return -1 and hid_error reports "Device unplugged".
+//
+// Replies (to each output report, by byte 1):
+//   0x01 hand-shake   -> input 0x01, [5]=1, [6]=gameMode
+//                       (with [15]=0x88, the enumeration's first reply)
+//   0x0D information  -> input 0x0D with the firmware text in [6..63], then an
+//                       input report with the build-date text in [6..63]
+//   0x15 serial       -> input 0x15 with the serial number in [6..37]
+//                       (zeros when the keyboard has none)
+//   0x16 write serial -> stores [6..37] as the serial number, input 0x16 ack
+//   0x0A / 0x02       -> keyboard / side light-mode list: mode numbers, 0xA5,
+//                       speed maximum, brightness maximum
+//   anything else     -> recorded only
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hidsim {
+
+using Report = std::array<uint8_t, 64>;
+
+struct KeyboardConfig {
+    std::string path;                  // empty: a unique path is made up
+    uint16_t vendorId = 0x0416;
+    uint16_t productId = 0xB23C;
+    int interfaceNumber = 2;
+    bool extraInterfaces = true;       // also list interfaces 0 and 1
+    std::wstring manufacturer = L"Quorix Simulated";
+    std::wstring product = L"Gaming Keyboard";
+    std::string firmwareText = "x,y,Board26,z";
+    std::string buildDate = "Nov  3 2020,07:52:49";
+    std::string serialNumber;          // 32 characters, or empty for none
+    uint8_t gameMode = 0;
+    std::vector<uint8_t> keyboardModes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20};
+    uint8_t keyboardSpeedMax = 4;
+    uint8_t keyboardBrightnessMax = 4;
+    std::vector<uint8_t> sideModes = {0, 1, 2, 3, 4};
+    uint8_t sideSpeedMax = 4;
+    uint8_t sideBrightnessMax = 4;
+    std::string openError;             // non-empty: hid_open_path fails and
+                                       // hid_error(NULL) returns this text
+};
+
+// How the keyboard answers one output command (byte 1).
+struct ReplyBehaviour {
+    int delayMs = 0;                   // the reply becomes readable this late
+    bool drop = false;                 // no reply at all
+    int wrongCommand = -1;             // >= 0: the reply's byte 1 is this value
+    std::string textOverride;          // non-empty: text replies carry this text
+};
+
+struct Written {
+    uint64_t timeNs;                   // steady clock, see nowNs()
+    Report data;
+    int handle;                        // which open handle wrote it (0, 1, ...)
+};
+
+// Adds a keyboard (plugged in) and returns its id.
+int addKeyboard(const KeyboardConfig& config = KeyboardConfig());
+// Unplugs a keyboard: it leaves the enumeration and its handles fail.
+void unplug(int id);
+// Removes every keyboard and record; open handles fail from then on.
+void reset();
+
+std::string path(int id);
+int openHandleCount(int id);
+std::string serialNumber(int id);      // the serial number the keyboard holds now
+
+void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour);
+
+// Queues an input report to every open handle of the keyboard; returns the
+// time (nowNs) from which it is readable.
+uint64_t inject(int id, const Report& report, int delayMs = 0);
+// Convenience: a 0x04 key-state report (modifier byte, up to six usages).
+uint64_t injectKeys(int id, uint8_t modifiers, const std::vector<uint8_t>& usages);
+
+std::vector<Written> written(int id);
+void clearWritten(int id);
+// Waits until `done` holds for the reports written so far, or the timeout
+// passes; returns whether it held.
+bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs);
+
+// Counts of hid_init and hid_exit calls since the last reset().
+int initCount();
+int exitCount();
+
+uint64_t nowNs();
+
+} // namespace hidsim
