@@ -1,0 +1,217 @@
+#include "hidReport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hidReport {
+
+namespace {
+
+constexpr unsigned char kReportId = 0x01;
+constexpr unsigned char kMarkerA = 0xA5;
+constexpr unsigned char kMarkerB = 0x5A;
+
+Frame header(Command command, unsigned char length, unsigned char argument = 0,
+             unsigned char index = 0)
+{
+    Frame f{};
+    f[0] = kReportId;
+    f[1] = command;
+    f[2] = argument;
+    f[4] = index;
+    f[5] = length;
+    return f;
+}
+
+// Effects whose colours are part of the effect itself, so full-colour mode
+// must not replace them.
+bool keyboardKeepsColours(int ledType)
+{
+    switch (ledType) {
+    case 5:  // Snack
+    case 6:  // Reactive
+    case 7:  // Aurora
+    case 8:  // Ripple
+    case 9:  // Twinkle
+    case 11: // Cross
+    case 12: // Speed Respond
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sideKeepsColours(int ledType)
+{
+    return ledType == 3; // Collision
+}
+
+// Every value goes as the low byte of its int.
+unsigned char low(int v)
+{
+    return static_cast<unsigned char>(v & 0xFF);
+}
+
+Frame effect(Command command, unsigned char length, const colorInfoData& d, bool keepsColours)
+{
+    Frame f = header(command, length);
+    // Static never runs in full-colour mode: its stored colours always go out.
+    const int modeType = d.ledType == 0 ? 0 : d.ledModeType;
+    f[6] = low(d.ledType);
+    f[7] = low(d.ledBrightness);
+    f[8] = low(d.ledSpeed);
+    if (modeType == 1 && !keepsColours) {
+        f[9] = 0xFF; // bytes 10-14 stay 0
+    } else {
+        f[9] = low(d.ledModeR);
+        f[10] = low(d.ledModeG);
+        f[11] = low(d.ledModeB);
+        f[12] = low(d.ledBgR);
+        f[13] = low(d.ledBgG);
+        f[14] = low(d.ledBgB);
+    }
+    f[15] = low(d.ledDirection);
+    f[16] = low(modeType);
+    f[17] = low(d.ledOpenOrClose);
+    return f;
+}
+
+bool isMarker(unsigned char b)
+{
+    return b == kMarkerA || b == kMarkerB;
+}
+
+} // namespace
+
+Frame handShake() { return header(CmdHandShake, 0); }
+
+Frame handShakeWithInfoFlag()
+{
+    Frame f = header(CmdHandShake, 0);
+    f[15] = 0x88;
+    return f;
+}
+
+Frame deviceInfoInquiry() { return header(CmdDeviceInfo, 0); }
+Frame sideLightModeInquiry() { return header(CmdSideLightModeList, 0); }
+Frame lightModeInquiry() { return header(CmdLightModeList, 0); }
+Frame serialInquiry() { return header(CmdSerialInquiry, 0); }
+
+Frame writeSerial(const QByteArray& serial32)
+{
+    Frame f = header(CmdWriteSerial, kSerialLength);
+    const int n = std::min(static_cast<int>(serial32.size()), kSerialLength);
+    std::memcpy(f.data() + kPayloadOffset, serial32.constData(), static_cast<size_t>(n));
+    return f;
+}
+
+Frame keyboardReport(const unsigned char keyReport[8])
+{
+    Frame f = header(CmdKeyboard, 9);
+    std::memcpy(f.data() + kPayloadOffset, keyReport, 8);
+    return f;
+}
+
+Frame fullKeyEcho(const unsigned char* input64)
+{
+    Frame f = header(CmdFullKey, 0x15);
+    std::memcpy(f.data() + kPayloadOffset, input64 + kPayloadOffset, 13); // bytes 6-18
+    return f;
+}
+
+Frame consumerReport(unsigned char media, unsigned char browser, unsigned char tools)
+{
+    Frame f = header(CmdConsumer, 3);
+    f[6] = media;
+    f[7] = browser;
+    f[8] = tools;
+    return f;
+}
+
+Frame keyboardEffect(const colorInfoData& data)
+{
+    return effect(CmdKeyboardEffect, 0x0E, data, keyboardKeepsColours(data.ledType));
+}
+
+Frame sideEffect(const colorInfoData& data)
+{
+    return effect(CmdSideEffect, 0x0D, data, sideKeepsColours(data.ledType));
+}
+
+Frame customLightChunk(int slot, int chunk, const unsigned char* grid396)
+{
+    if (chunk < 0 || chunk >= kChunkCount)
+        return header(CmdCustomLightChunk, 0, low(slot), low(chunk));
+    const int first = chunk * kCellsPerChunk;
+    const int cells = std::min(kCellsPerChunk, kGridCells - first);
+    const int bytes = cells * 3;
+    Frame f = header(CmdCustomLightChunk, static_cast<unsigned char>(bytes), low(slot),
+                     static_cast<unsigned char>(chunk));
+    std::memcpy(f.data() + kPayloadOffset, grid396 + first * 3, static_cast<size_t>(bytes));
+    return f;
+}
+
+Frame colourPacket(int zone, int index, const unsigned char* rgb, int byteCount)
+{
+    const int n = std::clamp(byteCount, 0, kPayloadSize);
+    Frame f = header(CmdColourPacket, static_cast<unsigned char>(n), low(zone), low(index));
+    if (n > 0)
+        std::memcpy(f.data() + kPayloadOffset, rgb, static_cast<size_t>(n));
+    return f;
+}
+
+Frame mouseReport(unsigned char buttons, unsigned char wheel)
+{
+    Frame f = header(CmdMouse, 6);
+    f[6] = buttons;
+    f[11] = wheel;
+    return f;
+}
+
+Frame resetProfile()
+{
+    Frame f = header(CmdResetProfile, 0);
+    f[6] = 1;
+    return f;
+}
+
+Frame lightSync(bool on)
+{
+    Frame f = header(CmdLightSync, 1);
+    f[6] = on ? 1 : 0;
+    return f;
+}
+
+LightModeList parseLightModeList(const unsigned char* report64)
+{
+    LightModeList list;
+    int i = kPayloadOffset;
+    for (; i < kReportSize && !isMarker(report64[i]); ++i)
+        list.modes.append(report64[i]);
+    while (i < kReportSize && isMarker(report64[i]))
+        ++i;
+    if (i < kReportSize)
+        list.speedMax = report64[i++];
+    if (i < kReportSize)
+        list.brightnessMax = report64[i];
+    return list;
+}
+
+std::optional<bool> handShakeGameMode(const unsigned char* report64)
+{
+    if (report64[1] != CmdHandShake || report64[5] == 0)
+        return std::nullopt;
+    return report64[6] == 1;
+}
+
+SerialReply parseSerialReply(const unsigned char* report64)
+{
+    const char* text = reinterpret_cast<const char*>(report64 + kPayloadOffset);
+    const int len = static_cast<int>(strnlen(text, kSerialLength));
+    SerialReply reply;
+    reply.serial = QString::fromLatin1(text, len);
+    reply.complete = len == kSerialLength;
+    return reply;
+}
+
+} // namespace hidReport
