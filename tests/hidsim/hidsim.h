@@ -18,7 +18,11 @@
 // - After unplug the device leaves the enumeration; reads and writes on its
 //   open handles return -1 and hid_error reports "Device unplugged".
 //
-// Replies (to each output report, by byte 1):
+// - Handle numbers count the opens of one keyboard on any of its interfaces,
+//   from 0. Handles of the extra interfaces read nothing and their writes are
+//   neither recorded nor answered.
+//
+// Replies (to each output report, by byte 1; byte 0 of every reply is 0x01):
 //   0x01 hand-shake   -> input 0x01, [5]=1, [6]=gameMode
 //                       (with [15]=0x88, the enumeration's first reply)
 //   0x0D information  -> input 0x0D with the firmware text in [6..63], then an
@@ -29,6 +33,8 @@
 //   0x0A / 0x02       -> keyboard / side light-mode list: mode numbers, 0xA5,
 //                       speed maximum, brightness maximum
 //   anything else     -> recorded only
+// A ReplyBehaviour applies to every reply of its command (both of 0x0D);
+// its textOverride replaces the firmware text (0x0D) or the serial (0x15).
 
 #include <array>
 #include <cstdint>
@@ -80,6 +86,10 @@ struct Written {
 int addKeyboard(const KeyboardConfig& config = KeyboardConfig());
 // Unplugs a keyboard: it leaves the enumeration and its handles fail.
 void unplug(int id);
+// Plugs an unplugged keyboard in again under the same path, keeping its
+// configuration, serial number and record. Handles opened before the unplug
+// stay failed, as with a real device node that went away.
+void plug(int id);
 // Removes every keyboard and record; open handles fail from then on.
 void reset();
 
@@ -88,6 +98,9 @@ int openHandleCount(int id);
 std::string serialNumber(int id);      // the serial number the keyboard holds now
 
 void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour);
+// The game-mode byte of later hand-shake replies (the user toggled it on the
+// keyboard).
+void setGameMode(int id, uint8_t gameMode);
 
 // Queues an input report to every open handle of the keyboard; returns the
 // time (nowNs) from which it is readable.

@@ -1,0 +1,729 @@
+// The simulated keyboards and the hidapi C API in front of them. One mutex
+// guards everything; one condition variable wakes readers (new report, unplug)
+// and waitWritten callers (new write).
+
+#include "hidsim.h"
+
+#include <hidapi/hidapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using hidsim::KeyboardConfig;
+using hidsim::Report;
+using hidsim::ReplyBehaviour;
+using hidsim::Written;
+
+constexpr size_t kReportSize = 64;
+constexpr size_t kTextOffset = 6;
+constexpr size_t kSerialSize = 32;
+const wchar_t kUnplugged[] = L"Device unplugged";
+const wchar_t kSuccess[] = L"Success";
+
+struct Keyboard;
+
+struct Pending {
+    uint64_t readableNs;
+    Report data;
+};
+
+} // namespace
+
+struct hid_device_ {
+    std::shared_ptr<Keyboard> keyboard;
+    uint64_t connection = 0;           // the keyboard's connection when opened
+    int interfaceNumber = 0;
+    bool vendorInterface = false;
+    int number = 0;
+    bool nonblocking = false;
+    std::deque<Pending> queue;         // ordered by readableNs
+    const wchar_t* error = kSuccess;   // always a literal
+    hid_device_info* info = nullptr;
+};
+
+namespace {
+
+struct Keyboard {
+    int id = 0;
+    KeyboardConfig config;
+    std::string path;                  // of the vendor interface
+    bool plugged = true;
+    uint64_t connection = 1;           // grows with every plug-in
+    std::string serial;
+    uint8_t gameMode = 0;
+    std::map<uint8_t, ReplyBehaviour> behaviours;
+    std::vector<Written> writes;
+    std::vector<hid_device*> handles;
+    int opened = 0;
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<int, std::shared_ptr<Keyboard>> keyboards;
+    int nextId = 1;
+    uint64_t writeGeneration = 0;
+    int inits = 0;
+    int exits = 0;
+    std::wstring globalError = kSuccess;
+};
+
+// Never destroyed: the preload build's control thread and the program's own
+// threads may still call in while static destructors run.
+State& state()
+{
+    static State* s = new State;
+    return *s;
+}
+
+using Lock = std::unique_lock<std::mutex>;
+
+std::shared_ptr<Keyboard> findLocked(int id)
+{
+    auto it = state().keyboards.find(id);
+    return it == state().keyboards.end() ? nullptr : it->second;
+}
+
+bool alive(const hid_device* dev)
+{
+    return dev->keyboard->plugged && dev->connection == dev->keyboard->connection;
+}
+
+std::vector<int> interfacesOf(const Keyboard& kb)
+{
+    std::vector<int> list;
+    if (kb.config.extraInterfaces) {
+        for (int i : {0, 1})
+            if (i != kb.config.interfaceNumber)
+                list.push_back(i);
+    }
+    list.push_back(kb.config.interfaceNumber);
+    return list;
+}
+
+std::string interfacePath(const Keyboard& kb, int iface)
+{
+    if (iface == kb.config.interfaceNumber)
+        return kb.path;
+    // A path that names its interface ("mi_02") names the other ones likewise,
+    // so a path test can tell them apart; otherwise mark the interface.
+    char own[8];
+    char other[8];
+    std::snprintf(own, sizeof own, "mi_%02d", kb.config.interfaceNumber);
+    std::snprintf(other, sizeof other, "mi_%02d", iface);
+    std::string p = kb.path;
+    size_t at = p.find(own);
+    if (at != std::string::npos)
+        return p.replace(at, std::strlen(own), other);
+    return p + ":if" + std::to_string(iface);
+}
+
+wchar_t* wideCopy(const std::wstring& s)
+{
+    auto* w = static_cast<wchar_t*>(std::calloc(s.size() + 1, sizeof(wchar_t)));
+    if (w)
+        std::wmemcpy(w, s.c_str(), s.size());
+    return w;
+}
+
+hid_device_info* makeInfo(const Keyboard& kb, int iface)
+{
+    auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+    if (!info)
+        return nullptr;
+    info->path = strdup(interfacePath(kb, iface).c_str());
+    info->vendor_id = kb.config.vendorId;
+    info->product_id = kb.config.productId;
+    info->serial_number = wideCopy(L"");
+    info->release_number = 0x0100;
+    info->manufacturer_string = wideCopy(kb.config.manufacturer);
+    info->product_string = wideCopy(kb.config.product);
+    if (iface == kb.config.interfaceNumber) {
+        info->usage_page = 0xFF00;
+        info->usage = 0x0001;
+    } else if (iface == 0) {
+        info->usage_page = 0x0001;   // boot keyboard
+        info->usage = 0x0006;
+    } else {
+        info->usage_page = 0x000C;   // consumer control
+        info->usage = 0x0001;
+    }
+    info->interface_number = iface;
+    info->bus_type = HID_API_BUS_USB;
+    info->next = nullptr;
+    return info;
+}
+
+void freeInfo(hid_device_info* info)
+{
+    while (info) {
+        hid_device_info* next = info->next;
+        std::free(info->path);
+        std::free(info->serial_number);
+        std::free(info->manufacturer_string);
+        std::free(info->product_string);
+        std::free(info);
+        info = next;
+    }
+}
+
+uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs)
+{
+    for (hid_device* dev : kb.handles) {
+        if (!dev->vendorInterface || dev->connection != kb.connection)
+            continue;
+        auto pos = std::upper_bound(dev->queue.begin(), dev->queue.end(), readableNs,
+                                    [](uint64_t t, const Pending& p) { return t < p.readableNs; });
+        dev->queue.insert(pos, Pending{readableNs, report});
+    }
+    state().changed.notify_all();
+    return readableNs;
+}
+
+void putText(Report& r, const std::string& text, size_t maxLength)
+{
+    std::memcpy(r.data() + kTextOffset, text.data(), std::min(text.size(), maxLength));
+}
+
+Report reply(uint8_t command)
+{
+    Report r{};
+    r[0] = 0x01;
+    r[1] = command;
+    return r;
+}
+
+void putModeList(Report& r, const std::vector<uint8_t>& modes, uint8_t speedMax, uint8_t brightnessMax)
+{
+    size_t i = kTextOffset;
+    for (uint8_t m : modes) {
+        if (i + 3 > kReportSize)
+            break;
+        r[i++] = m;
+    }
+    r[i++] = 0xA5;
+    r[i++] = speedMax;
+    r[i++] = brightnessMax;
+}
+
+// The keyboard's answer to one output report, as the protocol table has it.
+void answerLocked(Keyboard& kb, const Report& out)
+{
+    const uint8_t command = out[1];
+    ReplyBehaviour behaviour;
+    auto b = kb.behaviours.find(command);
+    if (b != kb.behaviours.end())
+        behaviour = b->second;
+
+    std::vector<Report> replies;
+    switch (command) {
+    case 0x01: {
+        Report r = reply(0x01);
+        r[5] = 1;
+        r[6] = kb.gameMode;
+        replies.push_back(r);
+        break;
+    }
+    case 0x0D: {
+        Report info = reply(0x0D);
+        putText(info, behaviour.textOverride.empty() ? kb.config.firmwareText : behaviour.textOverride,
+                kReportSize - kTextOffset);
+        Report date = reply(0x0D);
+        putText(date, kb.config.buildDate, kReportSize - kTextOffset);
+        replies = {info, date};
+        break;
+    }
+    case 0x15: {
+        Report r = reply(0x15);
+        putText(r, behaviour.textOverride.empty() ? kb.serial : behaviour.textOverride, kSerialSize);
+        replies.push_back(r);
+        break;
+    }
+    case 0x16: {
+        const char* begin = reinterpret_cast<const char*>(out.data() + kTextOffset);
+        kb.serial.assign(begin, strnlen(begin, kSerialSize));
+        replies.push_back(reply(0x16));
+        break;
+    }
+    case 0x0A: {
+        Report r = reply(0x0A);
+        putModeList(r, kb.config.keyboardModes, kb.config.keyboardSpeedMax, kb.config.keyboardBrightnessMax);
+        replies.push_back(r);
+        break;
+    }
+    case 0x02: {
+        Report r = reply(0x02);
+        putModeList(r, kb.config.sideModes, kb.config.sideSpeedMax, kb.config.sideBrightnessMax);
+        replies.push_back(r);
+        break;
+    }
+    default:
+        break;
+    }
+    if (behaviour.drop)
+        return;
+    const uint64_t when = hidsim::nowNs() + uint64_t(std::max(0, behaviour.delayMs)) * 1000000u;
+    for (Report& r : replies) {
+        if (behaviour.wrongCommand >= 0)
+            r[1] = uint8_t(behaviour.wrongCommand);
+        queueLocked(kb, r, when);
+    }
+}
+
+int copyWide(const std::wstring& s, wchar_t* out, size_t maxlen)
+{
+    if (!out || maxlen == 0)
+        return -1;
+    size_t n = std::min(s.size(), maxlen - 1);
+    std::wmemcpy(out, s.c_str(), n);
+    out[n] = L'\0';
+    return 0;
+}
+
+// Common entry of every call on a handle: null and unplugged handles fail.
+bool usableLocked(hid_device* dev)
+{
+    if (!dev)
+        return false;
+    if (!alive(dev)) {
+        dev->error = kUnplugged;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace hidsim {
+
+uint64_t nowNs()
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+int addKeyboard(const KeyboardConfig& config)
+{
+    Lock lock(state().mutex);
+    auto kb = std::make_shared<Keyboard>();
+    kb->id = state().nextId++;
+    kb->config = config;
+    kb->path = config.path.empty() ? "hidsim:" + std::to_string(kb->id) : config.path;
+    kb->serial = config.serialNumber.substr(0, kSerialSize);
+    kb->gameMode = config.gameMode;
+    state().keyboards[kb->id] = kb;
+    return kb->id;
+}
+
+void unplug(int id)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id)) {
+        kb->plugged = false;
+        state().changed.notify_all();
+    }
+}
+
+void plug(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    if (kb && !kb->plugged) {
+        kb->plugged = true;
+        ++kb->connection;
+    }
+}
+
+void reset()
+{
+    Lock lock(state().mutex);
+    for (auto& entry : state().keyboards)
+        entry.second->plugged = false;
+    state().keyboards.clear();
+    state().nextId = 1;
+    state().inits = 0;
+    state().exits = 0;
+    state().globalError = kSuccess;
+    state().changed.notify_all();
+}
+
+std::string path(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? kb->path : std::string();
+}
+
+int openHandleCount(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? int(kb->handles.size()) : 0;
+}
+
+std::string serialNumber(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? kb->serial : std::string();
+}
+
+void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id))
+        kb->behaviours[command] = behaviour;
+}
+
+void setGameMode(int id, uint8_t gameMode)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id))
+        kb->gameMode = gameMode;
+}
+
+uint64_t inject(int id, const Report& report, int delayMs)
+{
+    Lock lock(state().mutex);
+    const uint64_t when = nowNs() + uint64_t(std::max(0, delayMs)) * 1000000u;
+    auto kb = findLocked(id);
+    if (!kb || !kb->plugged)
+        return when;
+    return queueLocked(*kb, report, when);
+}
+
+uint64_t injectKeys(int id, uint8_t modifiers, const std::vector<uint8_t>& usages)
+{
+    Report r{};
+    r[0] = 0x01;
+    r[1] = 0x04;
+    r[5] = 9;
+    r[6] = modifiers;
+    for (size_t i = 0; i < usages.size() && i < 6; ++i)
+        r[8 + i] = usages[i];
+    return inject(id, r);
+}
+
+std::vector<Written> written(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? kb->writes : std::vector<Written>();
+}
+
+void clearWritten(int id)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id))
+        kb->writes.clear();
+}
+
+bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    Lock lock(state().mutex);
+    for (;;) {
+        auto kb = findLocked(id);
+        std::vector<Written> copy = kb ? kb->writes : std::vector<Written>();
+        const uint64_t generation = state().writeGeneration;
+        // `done` runs unlocked so it may call back into hidsim.
+        lock.unlock();
+        if (done(copy))
+            return true;
+        lock.lock();
+        if (!state().changed.wait_until(lock, deadline,
+                                        [&] { return state().writeGeneration != generation; })) {
+            return false;
+        }
+    }
+}
+
+int initCount()
+{
+    Lock lock(state().mutex);
+    return state().inits;
+}
+
+int exitCount()
+{
+    Lock lock(state().mutex);
+    return state().exits;
+}
+
+} // namespace hidsim
+
+extern "C" {
+
+int HID_API_EXPORT HID_API_CALL hid_init(void)
+{
+    Lock lock(state().mutex);
+    ++state().inits;
+    return 0;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_exit(void)
+{
+    Lock lock(state().mutex);
+    ++state().exits;
+    return 0;
+}
+
+struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id, unsigned short product_id)
+{
+    Lock lock(state().mutex);
+    hid_device_info* head = nullptr;
+    hid_device_info** tail = &head;
+    for (auto& entry : state().keyboards) {
+        const Keyboard& kb = *entry.second;
+        if (!kb.plugged || (vendor_id && vendor_id != kb.config.vendorId) ||
+            (product_id && product_id != kb.config.productId))
+            continue;
+        for (int iface : interfacesOf(kb)) {
+            if (hid_device_info* info = makeInfo(kb, iface)) {
+                *tail = info;
+                tail = &info->next;
+            }
+        }
+    }
+    state().globalError = head ? kSuccess : L"No HID devices found in the system.";
+    return head;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
+{
+    freeInfo(devs);
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
+{
+    Lock lock(state().mutex);
+    if (!path) {
+        state().globalError = L"Invalid path";
+        return nullptr;
+    }
+    for (auto& entry : state().keyboards) {
+        const std::shared_ptr<Keyboard>& kb = entry.second;
+        if (!kb->plugged)
+            continue;
+        for (int iface : interfacesOf(*kb)) {
+            if (interfacePath(*kb, iface) != path)
+                continue;
+            if (!kb->config.openError.empty()) {
+                state().globalError.assign(kb->config.openError.begin(), kb->config.openError.end());
+                return nullptr;
+            }
+            auto* dev = new hid_device;
+            dev->keyboard = kb;
+            dev->connection = kb->connection;
+            dev->interfaceNumber = iface;
+            dev->vendorInterface = iface == kb->config.interfaceNumber;
+            dev->number = kb->opened++;
+            kb->handles.push_back(dev);
+            state().globalError = kSuccess;
+            return dev;
+        }
+    }
+    state().globalError = L"No such device";
+    return nullptr;
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t* serial_number)
+{
+    // As hidapi does: the first enumerated entry that matches, any interface.
+    std::string found;
+    hid_device_info* list = hid_enumerate(vendor_id, product_id);
+    for (hid_device_info* i = list; i; i = i->next) {
+        if (!serial_number || std::wcscmp(serial_number, i->serial_number) == 0) {
+            found = i->path;
+            break;
+        }
+    }
+    hid_free_enumeration(list);
+    if (found.empty()) {
+        Lock lock(state().mutex);
+        state().globalError = L"Device with requested VID/PID/(SerialNumber) not found";
+        return nullptr;
+    }
+    return hid_open_path(found.c_str());
+}
+
+int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
+{
+    Lock lock(state().mutex);
+    if (!usableLocked(dev))
+        return -1;
+    if (!data || length == 0) {
+        dev->error = L"Invalid argument";
+        return -1;
+    }
+    dev->error = kSuccess;
+    if (!dev->vendorInterface)
+        return int(length);
+    Keyboard& kb = *dev->keyboard;
+    Written w{hidsim::nowNs(), Report{}, dev->number};
+    std::memcpy(w.data.data(), data, std::min(length, kReportSize));
+    kb.writes.push_back(w);
+    ++state().writeGeneration;
+    answerLocked(kb, w.data);
+    state().changed.notify_all();
+    return int(length);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    Lock lock(state().mutex);
+    for (;;) {
+        if (!usableLocked(dev))
+            return -1;
+        if (!data) {
+            dev->error = L"Invalid argument";
+            return -1;
+        }
+        dev->error = kSuccess;
+        const uint64_t now = hidsim::nowNs();
+        if (!dev->queue.empty() && dev->queue.front().readableNs <= now) {
+            size_t n = std::min(length, kReportSize);
+            std::memcpy(data, dev->queue.front().data.data(), n);
+            dev->queue.pop_front();
+            return int(n);
+        }
+        if (milliseconds == 0 || (milliseconds > 0 && Clock::now() >= deadline))
+            return 0;
+        // Sleep until the earliest queued report is due, the deadline, or a change.
+        auto wake = Clock::time_point::max();
+        if (milliseconds > 0)
+            wake = deadline;
+        if (!dev->queue.empty()) {
+            auto due = Clock::now() + std::chrono::nanoseconds(dev->queue.front().readableNs - now);
+            wake = std::min(wake, due);
+        }
+        if (wake == Clock::time_point::max())
+            state().changed.wait(lock);
+        else
+            state().changed.wait_until(lock, wake);
+    }
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
+{
+    bool nonblocking = false;
+    {
+        Lock lock(state().mutex);
+        nonblocking = dev && dev->nonblocking;
+    }
+    return hid_read_timeout(dev, data, length, nonblocking ? 0 : -1);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
+{
+    Lock lock(state().mutex);
+    if (!dev)
+        return -1;
+    dev->nonblocking = nonblock != 0;
+    return 0;
+}
+
+static int unsupported(hid_device* dev)
+{
+    Lock lock(state().mutex);
+    if (usableLocked(dev))
+        dev->error = L"Not supported by the simulated keyboard";
+    return -1;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const unsigned char*, size_t)
+{
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned char*, size_t)
+{
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_get_input_report(hid_device* dev, unsigned char*, size_t)
+{
+    return unsupported(dev);
+}
+
+void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
+{
+    if (!dev)
+        return;
+    Lock lock(state().mutex);
+    auto& handles = dev->keyboard->handles;
+    handles.erase(std::remove(handles.begin(), handles.end(), dev), handles.end());
+    freeInfo(dev->info);
+    delete dev;
+}
+
+static int deviceString(hid_device* dev, wchar_t* string, size_t maxlen, std::wstring KeyboardConfig::*member)
+{
+    Lock lock(state().mutex);
+    if (!usableLocked(dev))
+        return -1;
+    return copyWide(member ? dev->keyboard->config.*member : std::wstring(), string, maxlen);
+}
+
+int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    return deviceString(dev, string, maxlen, &KeyboardConfig::manufacturer);
+}
+
+int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    return deviceString(dev, string, maxlen, &KeyboardConfig::product);
+}
+
+int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    // The USB descriptor carries no serial; the keyboard's own one is a report.
+    return deviceString(dev, string, maxlen, nullptr);
+}
+
+int HID_API_EXPORT_CALL hid_get_indexed_string(hid_device* dev, int, wchar_t*, size_t)
+{
+    return unsupported(dev);
+}
+
+struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_get_device_info(hid_device* dev)
+{
+    Lock lock(state().mutex);
+    if (!usableLocked(dev))
+        return nullptr;
+    if (!dev->info)
+        dev->info = makeInfo(*dev->keyboard, dev->interfaceNumber);
+    return dev->info;
+}
+
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
+{
+    Lock lock(state().mutex);
+    return dev ? dev->error : state().globalError.c_str();
+}
+
+HID_API_EXPORT const struct hid_api_version* HID_API_CALL hid_version(void)
+{
+    static const hid_api_version version = {HID_API_VERSION_MAJOR, HID_API_VERSION_MINOR, HID_API_VERSION_PATCH};
+    return &version;
+}
+
+HID_API_EXPORT const char* HID_API_CALL hid_version_str(void)
+{
+    return HID_API_VERSION_STR;
+}
+
+} // extern "C"

@@ -1,0 +1,505 @@
+#include "hidsim.h"
+
+#include <hidapi/hidapi.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <set>
+#include <thread>
+
+namespace {
+
+using hidsim::Report;
+
+struct Entry {
+    std::string path;
+    unsigned short vendor, product, usagePage;
+    int interfaceNumber;
+};
+
+std::vector<Entry> enumerate(unsigned short vendor = 0, unsigned short product = 0)
+{
+    std::vector<Entry> out;
+    hid_device_info* list = hid_enumerate(vendor, product);
+    for (hid_device_info* i = list; i; i = i->next)
+        out.push_back({i->path, i->vendor_id, i->product_id, i->usage_page, i->interface_number});
+    hid_free_enumeration(list);
+    return out;
+}
+
+Report bytes(std::initializer_list<uint8_t> head, const std::string& text = std::string(), size_t at = 6)
+{
+    Report r{};
+    std::copy(head.begin(), head.end(), r.begin());
+    for (size_t i = 0; i < text.size() && at + i < r.size(); ++i)
+        r[at + i] = uint8_t(text[i]);
+    return r;
+}
+
+class HidSim : public ::testing::Test {
+protected:
+    void SetUp() override { hidsim::reset(); }
+    void TearDown() override
+    {
+        for (hid_device* d : handles)
+            hid_close(d);
+        hidsim::reset();
+    }
+
+    hid_device* open(int id)
+    {
+        hid_device* d = hid_open_path(hidsim::path(id).c_str());
+        if (d)
+            handles.push_back(d);
+        return d;
+    }
+
+    std::vector<Report> readAll(hid_device* d)
+    {
+        std::vector<Report> out;
+        Report r{};
+        while (hid_read_timeout(d, r.data(), r.size(), 0) == 64)
+            out.push_back(r);
+        return out;
+    }
+
+    std::vector<hid_device*> handles;
+};
+
+TEST_F(HidSim, EnumerationListsVendorInterfaceAfterInterfacesToSkip)
+{
+    int id = hidsim::addKeyboard();
+    std::vector<Entry> list = enumerate();
+    ASSERT_EQ(list.size(), 3u);
+    std::set<std::string> paths;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].interfaceNumber, int(i));
+        EXPECT_EQ(list[i].vendor, 0x0416);
+        EXPECT_EQ(list[i].product, 0xB23C);
+        paths.insert(list[i].path);
+    }
+    EXPECT_EQ(paths.size(), 3u);
+    EXPECT_EQ(list[2].path, hidsim::path(id));
+    EXPECT_EQ(list[2].usagePage, 0xFF00);
+
+    hid_device_info* raw = hid_enumerate(0, 0);
+    ASSERT_NE(raw, nullptr);
+    hid_device_info* vendor = raw->next->next;
+    EXPECT_EQ(vendor->bus_type, HID_API_BUS_USB);
+    EXPECT_STREQ(vendor->manufacturer_string, L"Quorix Simulated");
+    EXPECT_STREQ(vendor->product_string, L"Gaming Keyboard");
+    ASSERT_NE(vendor->serial_number, nullptr);
+    EXPECT_EQ(vendor->next, nullptr);
+    hid_free_enumeration(raw);
+}
+
+TEST_F(HidSim, EnumerationFilter)
+{
+    hidsim::addKeyboard();
+    hidsim::KeyboardConfig other;
+    other.productId = 0x1234;
+    other.extraInterfaces = false;
+    hidsim::addKeyboard(other);
+    struct Case {
+        unsigned short vendor, product;
+        size_t count;
+    } cases[] = {{0, 0, 4}, {0x0416, 0, 4}, {0, 0xB23C, 3}, {0x0416, 0x1234, 1}, {0x0417, 0, 0}, {0, 0x0001, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(enumerate(c.vendor, c.product).size(), c.count) << std::hex << c.vendor << ":" << c.product;
+}
+
+TEST_F(HidSim, PathNamingItsInterfaceNamesTheOthersLikewise)
+{
+    hidsim::KeyboardConfig c;
+    c.path = "\\\\?\\hid#vid_0416&pid_b23c&mi_02#7&1";
+    hidsim::addKeyboard(c);
+    std::vector<Entry> list = enumerate();
+    ASSERT_EQ(list.size(), 3u);
+    for (const Entry& e : list)
+        EXPECT_EQ(e.path.find("mi_02") != std::string::npos, e.interfaceNumber == 2) << e.path;
+}
+
+TEST_F(HidSim, UnplugLeavesEnumerationAndPlugReturns)
+{
+    int a = hidsim::addKeyboard();
+    int b = hidsim::addKeyboard();
+    EXPECT_NE(hidsim::path(a), hidsim::path(b));
+    hidsim::unplug(a);
+    std::vector<Entry> list = enumerate();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].path, hidsim::path(b));
+    EXPECT_EQ(hid_open_path(hidsim::path(a).c_str()), nullptr);
+    hidsim::plug(a);
+    EXPECT_EQ(enumerate().size(), 6u);
+    EXPECT_NE(open(a), nullptr);
+}
+
+TEST_F(HidSim, OpenFailures)
+{
+    EXPECT_EQ(hid_open_path("hidsim:none"), nullptr);
+    EXPECT_STRNE(hid_error(nullptr), L"Success");
+
+    hidsim::KeyboardConfig c;
+    c.openError = "Permission denied";
+    int id = hidsim::addKeyboard(c);
+    EXPECT_EQ(hid_open_path(hidsim::path(id).c_str()), nullptr);
+    EXPECT_STREQ(hid_error(nullptr), L"Permission denied");
+    EXPECT_EQ(hidsim::openHandleCount(id), 0);
+}
+
+TEST_F(HidSim, EveryHandleGetsItsOwnCopyFromItsOpening)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* first = open(id);
+    hidsim::injectKeys(id, 0x02, {0x04});
+    hid_device* second = open(id);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(hidsim::openHandleCount(id), 2);
+    hidsim::injectKeys(id, 0x00, {0x05, 0x06});
+
+    Report pressA = bytes({0x01, 0x04, 0, 0, 0, 9, 0x02, 0, 0x04});
+    Report pressBC = bytes({0x01, 0x04, 0, 0, 0, 9, 0x00, 0, 0x05, 0x06});
+    EXPECT_EQ(readAll(first), (std::vector<Report>{pressA, pressBC}));
+    EXPECT_EQ(readAll(second), (std::vector<Report>{pressBC}));
+
+    hid_close(second);
+    handles.pop_back();
+    EXPECT_EQ(hidsim::openHandleCount(id), 1);
+}
+
+TEST_F(HidSim, RepliesOfTheProtocol)
+{
+    const std::string serial = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string longText(70, 'F');
+    struct Case {
+        const char* name;
+        hidsim::KeyboardConfig config;
+        Report out;
+        std::vector<Report> replies;
+    };
+    hidsim::KeyboardConfig plain;
+    hidsim::KeyboardConfig gaming;
+    gaming.gameMode = 1;
+    hidsim::KeyboardConfig withSerial;
+    withSerial.serialNumber = serial;
+    hidsim::KeyboardConfig longFirmware;
+    longFirmware.firmwareText = longText;
+    hidsim::KeyboardConfig fewModes;
+    fewModes.keyboardModes = {0, 7};
+    fewModes.keyboardSpeedMax = 5;
+    fewModes.keyboardBrightnessMax = 6;
+
+    const Case cases[] = {
+        {"hand-shake, game mode off", plain, bytes({0x01, 0x01}), {bytes({0x01, 0x01, 0, 0, 0, 1, 0})}},
+        {"hand-shake, game mode on", gaming, bytes({0x01, 0x01}), {bytes({0x01, 0x01, 0, 0, 0, 1, 1})}},
+        {"enumeration hand-shake", plain, bytes({0x01, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x88}),
+         {bytes({0x01, 0x01, 0, 0, 0, 1, 0})}},
+        {"information", plain, bytes({0x01, 0x0D}),
+         {bytes({0x01, 0x0D}, "x,y,Board26,z"), bytes({0x01, 0x0D}, "Nov  3 2020,07:52:49")}},
+        {"information filling the report", longFirmware, bytes({0x01, 0x0D}),
+         {bytes({0x01, 0x0D}, longText.substr(0, 58)), bytes({0x01, 0x0D}, "Nov  3 2020,07:52:49")}},
+        {"serial", withSerial, bytes({0x01, 0x15}), {bytes({0x01, 0x15}, serial)}},
+        {"no serial", plain, bytes({0x01, 0x15}), {bytes({0x01, 0x15})}},
+        {"write serial", plain, bytes({0x01, 0x16, 0, 0, 0, 0x20}, serial), {bytes({0x01, 0x16})}},
+        {"keyboard modes", plain, bytes({0x01, 0x0A}),
+         {bytes({0x01, 0x0A, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 0xA5, 4, 4})}},
+        {"keyboard modes, other maxima", fewModes, bytes({0x01, 0x0A}),
+         {bytes({0x01, 0x0A, 0, 0, 0, 0, 0, 7, 0xA5, 5, 6})}},
+        {"side modes", plain, bytes({0x01, 0x02}), {bytes({0x01, 0x02, 0, 0, 0, 0, 0, 1, 2, 3, 4, 0xA5, 4, 4})}},
+        {"key report", plain, bytes({0x01, 0x04, 0, 0, 0, 9, 0, 0, 4}), {}},
+        {"light effect", plain, bytes({0x01, 0x07, 0, 0, 0, 0x0E, 1}), {}},
+        {"reset profile", plain, bytes({0x01, 0x14, 0, 0, 0, 0, 1}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hidsim::reset();
+        int id = hidsim::addKeyboard(c.config);
+        hid_device* d = hid_open_path(hidsim::path(id).c_str());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(hid_write(d, c.out.data(), c.out.size()), 64);
+        EXPECT_EQ(readAll(d), c.replies);
+        hid_close(d);
+    }
+}
+
+TEST_F(HidSim, DelayedReplyIsReadableOnlyFromItsTime)
+{
+    int id = hidsim::addKeyboard();
+    hidsim::ReplyBehaviour late;
+    late.delayMs = 300;
+    hidsim::setReplyBehaviour(id, 0x01, late);
+    hid_device* d = open(id);
+    Report out = bytes({0x01, 0x01});
+    const uint64_t before = hidsim::nowNs();
+    ASSERT_EQ(hid_write(d, out.data(), out.size()), 64);
+    hidsim::injectKeys(id, 0, {0x04});
+
+    Report r{};
+    // A report queued later but due earlier comes first.
+    ASSERT_EQ(hid_read_timeout(d, r.data(), r.size(), 10000), 64);
+    EXPECT_EQ(r[1], 0x04);
+    ASSERT_EQ(hid_read_timeout(d, r.data(), r.size(), 10000), 64);
+    EXPECT_EQ(r[1], 0x01);
+    EXPECT_GE(hidsim::nowNs() - before, 300000000u);
+}
+
+TEST_F(HidSim, DroppedWrongAndOverriddenReplies)
+{
+    int id = hidsim::addKeyboard();
+    hidsim::ReplyBehaviour drop;
+    drop.drop = true;
+    hidsim::setReplyBehaviour(id, 0x0A, drop);
+    hidsim::ReplyBehaviour wrong;
+    wrong.wrongCommand = 0x04;
+    wrong.textOverride = "a,b:c,Board22,d";
+    hidsim::setReplyBehaviour(id, 0x0D, wrong);
+    hidsim::ReplyBehaviour otherSerial;
+    otherSerial.textOverride = "short";
+    hidsim::setReplyBehaviour(id, 0x15, otherSerial);
+    hid_device* d = open(id);
+
+    Report out = bytes({0x01, 0x0A});
+    hid_write(d, out.data(), out.size());
+    Report r{};
+    EXPECT_EQ(hid_read_timeout(d, r.data(), r.size(), 200), 0);
+
+    out = bytes({0x01, 0x0D});
+    hid_write(d, out.data(), out.size());
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x04}, "a,b:c,Board22,d"),
+                                              bytes({0x01, 0x04}, "Nov  3 2020,07:52:49")}));
+
+    out = bytes({0x01, 0x15});
+    hid_write(d, out.data(), out.size());
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15}, "short")}));
+}
+
+TEST_F(HidSim, WrittenSerialIsTheOneInquiredNext)
+{
+    const std::string serial = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    int id = hidsim::addKeyboard();
+    hid_device* d = open(id);
+    EXPECT_EQ(hidsim::serialNumber(id), "");
+    Report out = bytes({0x01, 0x16, 0, 0, 0, 0x20}, serial);
+    hid_write(d, out.data(), out.size());
+    EXPECT_EQ(hidsim::serialNumber(id), serial);
+    readAll(d);
+    out = bytes({0x01, 0x15});
+    hid_write(d, out.data(), out.size());
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15}, serial)}));
+}
+
+TEST_F(HidSim, WritesAreRecordedWithTimeAndHandle)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* first = open(id);
+    hid_device* second = open(id);
+    std::vector<uint64_t> bounds;
+    for (int i = 0; i < 4; ++i) {
+        Report out = bytes({0x01, 0x07, 0, 0, 0, 0x0E, uint8_t(i)});
+        bounds.push_back(hidsim::nowNs());
+        hid_write(i % 2 ? second : first, out.data(), out.size());
+    }
+    bounds.push_back(hidsim::nowNs());
+    // A short write is recorded padded to 64 bytes.
+    const uint8_t shortReport[] = {0x01, 0x17, 0, 0, 0, 1, 1};
+    EXPECT_EQ(hid_write(first, shortReport, sizeof shortReport), int(sizeof shortReport));
+
+    std::vector<hidsim::Written> w = hidsim::written(id);
+    ASSERT_EQ(w.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w[i].handle, i % 2);
+        EXPECT_EQ(w[i].data, bytes({0x01, 0x07, 0, 0, 0, 0x0E, uint8_t(i)}));
+        EXPECT_GE(w[i].timeNs, bounds[i]);
+        EXPECT_LE(w[i].timeNs, bounds[i + 1]);
+    }
+    EXPECT_EQ(w[4].data, bytes({0x01, 0x17, 0, 0, 0, 1, 1}));
+    hidsim::clearWritten(id);
+    EXPECT_TRUE(hidsim::written(id).empty());
+}
+
+TEST_F(HidSim, ExtraInterfacesAreInert)
+{
+    int id = hidsim::addKeyboard();
+    std::vector<Entry> list = enumerate();
+    hid_device* keyboardInterface = hid_open_path(list[0].path.c_str());
+    ASSERT_NE(keyboardInterface, nullptr);
+    handles.push_back(keyboardInterface);
+    hidsim::injectKeys(id, 0, {0x04});
+    Report out = bytes({0x01, 0x01});
+    EXPECT_EQ(hid_write(keyboardInterface, out.data(), out.size()), 64);
+    EXPECT_TRUE(hidsim::written(id).empty());
+    EXPECT_TRUE(readAll(keyboardInterface).empty());
+    hid_device_info* info = hid_get_device_info(keyboardInterface);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->interface_number, 0);
+}
+
+TEST_F(HidSim, WaitWrittenSeesLaterWritesAndTimesOut)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* d = open(id);
+    std::thread writer([d] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Report out = bytes({0x01, 0x01});
+        hid_write(d, out.data(), out.size());
+    });
+    bool seen = hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) { return !w.empty() && w[0].data[1] == 0x01; }, 30000);
+    writer.join();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(hidsim::waitWritten(id, [](const std::vector<hidsim::Written>& w) { return w.size() > 1; }, 100));
+}
+
+TEST_F(HidSim, UnpluggedHandlesFailAndWakeWaiters)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* d = open(id);
+    auto blocked = std::async(std::launch::async, [d] {
+        Report r{};
+        return hid_read_timeout(d, r.data(), r.size(), -1);
+    });
+    auto timed = std::async(std::launch::async, [d] {
+        Report r{};
+        return hid_read_timeout(d, r.data(), r.size(), 60000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    hidsim::unplug(id);
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(timed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(blocked.get(), -1);
+    EXPECT_EQ(timed.get(), -1);
+
+    Report r = bytes({0x01, 0x01});
+    EXPECT_EQ(hid_write(d, r.data(), r.size()), -1);
+    EXPECT_STREQ(hid_error(d), L"Device unplugged");
+    EXPECT_EQ(hid_read(d, r.data(), r.size()), -1);
+    wchar_t text[32];
+    EXPECT_EQ(hid_get_product_string(d, text, 32), -1);
+    EXPECT_TRUE(hidsim::written(id).empty());
+
+    // Plugged in again: a new handle works, the old one stays failed.
+    hidsim::plug(id);
+    hid_device* again = open(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(hid_write(again, r.data(), r.size()), 64);
+    EXPECT_EQ(hid_write(d, r.data(), r.size()), -1);
+    EXPECT_EQ(hidsim::written(id).back().handle, 1);
+}
+
+TEST_F(HidSim, ResetForgetsEverything)
+{
+    int id = hidsim::addKeyboard();
+    hid_init();
+    hid_exit();
+    hid_device* d = open(id);
+    Report r = bytes({0x01, 0x01});
+    hid_write(d, r.data(), r.size());
+    EXPECT_EQ(hidsim::initCount(), 1);
+    EXPECT_EQ(hidsim::exitCount(), 1);
+
+    hidsim::reset();
+    EXPECT_TRUE(enumerate().empty());
+    EXPECT_EQ(hidsim::initCount(), 0);
+    EXPECT_EQ(hidsim::exitCount(), 0);
+    EXPECT_EQ(hid_write(d, r.data(), r.size()), -1);
+    EXPECT_EQ(hid_read_timeout(d, r.data(), r.size(), 0), -1);
+    EXPECT_EQ(hidsim::path(id), "");
+    EXPECT_TRUE(hidsim::written(id).empty());
+    EXPECT_EQ(hidsim::addKeyboard(), 1);
+    EXPECT_EQ(hidsim::openHandleCount(1), 0);
+}
+
+TEST_F(HidSim, ReadModes)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* d = open(id);
+    Report r{};
+    ASSERT_EQ(hid_set_nonblocking(d, 1), 0);
+    EXPECT_EQ(hid_read(d, r.data(), r.size()), 0);
+
+    ASSERT_EQ(hid_set_nonblocking(d, 0), 0);
+    hidsim::inject(id, bytes({0x01, 0x06, 0, 0, 0, 3, 0x01}), 100);
+    EXPECT_EQ(hid_read(d, r.data(), r.size()), 64);
+    EXPECT_EQ(r, bytes({0x01, 0x06, 0, 0, 0, 3, 0x01}));
+
+    hidsim::injectKeys(id, 0x01, {0x04});
+    uint8_t small[8] = {};
+    EXPECT_EQ(hid_read(d, small, sizeof small), 8);
+    EXPECT_EQ(small[6], 0x01);
+    // The rest of the report is gone, as with hidraw.
+    ASSERT_EQ(hid_set_nonblocking(d, 1), 0);
+    EXPECT_EQ(hid_read(d, r.data(), r.size()), 0);
+}
+
+TEST_F(HidSim, DeviceStringsAndVersion)
+{
+    hidsim::KeyboardConfig c;
+    c.product = L"Board";
+    int id = hidsim::addKeyboard(c);
+    hid_device* d = open(id);
+    wchar_t text[4];
+    EXPECT_EQ(hid_get_product_string(d, text, 4), 0);
+    EXPECT_STREQ(text, L"Boa");
+    wchar_t manufacturer[64];
+    EXPECT_EQ(hid_get_manufacturer_string(d, manufacturer, 64), 0);
+    EXPECT_STREQ(manufacturer, L"Quorix Simulated");
+    const uint8_t feature[2] = {0x01, 0x00};
+    EXPECT_EQ(hid_send_feature_report(d, feature, sizeof feature), -1);
+    EXPECT_EQ(hid_version()->minor, 13);
+    EXPECT_STREQ(hid_version_str(), "0.13.1");
+}
+
+// The preload build in a plain program on the real hidraw backend: the
+// simulated keyboards appear and the control FIFO injects a key report.
+TEST(HidSimPreload, TakesOverTheRealLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("control");
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", HIDSIM_PRELOAD_LIBRARY);
+    env.insert("HIDSIM_KEYBOARDS", "model=Board26|game=1;model=Board22|extra=0|path=kb-two");
+    env.insert("HIDSIM_CONTROL", fifo);
+    probe.setProcessEnvironment(env);
+    probe.start(HIDSIM_PRELOAD_PROBE, {fifo});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    const QString out = QString::fromLatin1(probe.readAllStandardOutput());
+    EXPECT_EQ(out,
+              "device 0416 b23c 0 hidsim:1:if0\n"
+              "device 0416 b23c 1 hidsim:1:if1\n"
+              "device 0416 b23c 2 hidsim:1\n"
+              "device 0416 b23c 2 kb-two\n"
+              "read 64 01 04 00 00 00 09 02 00 04 00 00 00 00 00\n");
+}
+
+TEST(HidSimPreload, RefusesAControlPathThatIsNotAPrivateFifo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plainFile = dir.filePath("control");
+    QFile f(plainFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", HIDSIM_PRELOAD_LIBRARY);
+    env.insert("HIDSIM_CONTROL", plainFile);
+    env.remove("HIDSIM_KEYBOARDS");
+    probe.setProcessEnvironment(env);
+    probe.start(HIDSIM_PRELOAD_PROBE, QStringList());
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_TRUE(probe.readAllStandardError().contains("is not a FIFO of this user"));
+    // Unset HIDSIM_KEYBOARDS: one keyboard with the defaults.
+    EXPECT_EQ(probe.readAllStandardOutput().count("device 0416 b23c"), 3);
+}
+
+} // namespace
