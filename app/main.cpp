@@ -1,10 +1,23 @@
-#include <QApplication>
-#include <QLabel>
+#include "DAppllication.h"
+#include "appPlatformCrash.h"
+#include "appPlatformSingleInstance.h"
+#include "appPlatformSystem.h"
+
+#include <QDebug>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Quorix"));
-    label.show();
+    appPlatform::installCrashHandler();
+
+    AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"));
+    if (!instanceLock.tryLock()) {
+        qDebug() << "--------------- EXE already runing -----------------";
+        return -1;
+    }
+
+    if (getSystemVersion() != 1)
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
     return app.exec();
 }

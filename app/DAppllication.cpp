@@ -1,0 +1,147 @@
+#include "DAppllication.h"
+
+#include "DDataManager.h"
+#include "DLoginWidget.h"
+#include "DMainWidget.h"
+#include "QtLinguist.h"
+#include "appPlatformCrash.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFont>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
+    : QtSingleApplication(appId, argc, argv)
+{
+    // Only now is the data folder known; the crash handler has been waiting
+    // for it since main installed it.
+    appPlatform::setCrashDataFolder(dataFolder());
+
+    QFont appFont = font();
+    appFont.setFamily(QStringLiteral("Microsoft YaHei"));
+    appFont.setPixelSize(12);
+    setFont(appFont);
+
+    initConfig();
+    showCrashNoticeIfAny();
+    createLogin();
+}
+
+DAppllication::~DAppllication()
+{
+    // The main window's pages stop their threads and close the keyboards when
+    // they are destroyed; that has to happen while the application exists.
+    delete m_mainWidget;
+    m_mainWidget = nullptr;
+    delete m_loginWidget;
+    m_loginWidget = nullptr;
+    delete m_linguist;
+    m_linguist = nullptr;
+}
+
+DAppllication* DAppllication::instance()
+{
+    return qobject_cast<DAppllication*>(QCoreApplication::instance());
+}
+
+bool DAppllication::setLanguage(int code)
+{
+    return linguist()->setLanguage(code);
+}
+
+QtLinguist* DAppllication::linguist()
+{
+    if (!m_linguist)
+        m_linguist = new QtLinguist;
+    return m_linguist;
+}
+
+QString DAppllication::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString DAppllication::userSettingsFile(const QString& dataFolder)
+{
+    return QStringLiteral("%1/UserConfig").arg(dataFolder) + QStringLiteral("/QuorixConfig.ini");
+}
+
+int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& dataFolder)
+{
+    int code = linguist->defaultLanguage();
+    const QString settingsFolder = QStringLiteral("%1/UserConfig").arg(dataFolder);
+    const QString settingsFile = userSettingsFile(dataFolder);
+    if (QDir(settingsFolder).exists()) {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        int value = -1;
+        if (settings.contains(QStringLiteral("Language/selectLanguageIndex")))
+            value = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
+        if (value != -1)
+            code = value;
+    }
+    linguist->setLanguage(code);
+
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Language"));
+    settings.setValue(QStringLiteral("selectLanguageIndex"), code);
+    settings.endGroup();
+    return code;
+}
+
+bool DAppllication::startsInTray(bool autoStart, const QStringList& commandLine)
+{
+    return autoStart && commandLine.join(QLatin1Char(' ')).contains(QLatin1String("AutoUp"), Qt::CaseSensitive);
+}
+
+void DAppllication::initConfig()
+{
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    setApplicationVersion(QStringLiteral("1.0.0.0"));
+    setQuitOnLastWindowClosed(true);
+    selectStartLanguage(linguist(), dataFolder());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+void DAppllication::showCrashNoticeIfAny()
+{
+    const QString dump = appPlatform::takeCrashNotice(dataFolder());
+    if (dump.isEmpty())
+        return;
+    qDebug().noquote() << QStringLiteral("the last run ended in a crash; report: %1/%2")
+                              .arg(appPlatform::crashDumpFolder(dataFolder()), dump);
+    QMessageBox::critical(nullptr, QObject::tr("Exe Crash"),
+                          QStringLiteral("<FONT size=3><div><b>%1</b></div>")
+                              .arg(QObject::tr("I'm very sorroy for this crash !")),
+                          QMessageBox::Ok);
+}
+
+void DAppllication::createLogin()
+{
+    m_loginWidget = new DLoginWidget;
+    setActivationWindow(m_loginWidget, true);
+    connect(m_loginWidget, &DLoginWidget::sigLoginFinished, this, &DAppllication::onLoginFinished,
+            Qt::DirectConnection);
+    m_loginWidget->on_pushButton_Login_clicked();
+}
+
+void DAppllication::onLoginFinished(bool bok)
+{
+    if (!bok)
+        return;
+    m_loginWidget->fadeOutAndHide();
+    m_mainWidget = new DMainWidget;
+    m_mainWidget->activateWindow();
+    m_mainWidget->show();
+    setActivationWindow(m_mainWidget, true);
+
+    QSettings settings(DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini"),
+                       QSettings::IniFormat);
+    bool autoStart = false;
+    if (settings.contains(QStringLiteral("AutoStart/isAutoStart")))
+        autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
+    if (startsInTray(autoStart, arguments()))
+        m_mainWidget->hide();
+}

@@ -1,0 +1,57 @@
+#include "QtLinguist.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMetaEnum>
+
+QtLinguist::QtLinguist()
+    : QObject(nullptr)
+{
+    const QMetaEnum keys = QMetaEnum::fromType<Language>();
+    for (int i = 0; i < keys.keyCount(); ++i)
+        m_languageFiles.insert(keys.value(i), QStringLiteral("%1.qm").arg(QLatin1String(keys.key(i))));
+    qDebug().noquote() << QStringLiteral("--------------------language mapCount:%1").arg(m_languageFiles.size());
+}
+
+int QtLinguist::defaultLanguage() const
+{
+    return languageForLocale(QLocale::system());
+}
+
+int QtLinguist::languageForLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Arabic:
+        return Arabic;
+    case QLocale::Chinese:
+        return locale.country() == QLocale::China ? Zh_SM : Zh_TR;
+    case QLocale::English:
+        return English;
+    case QLocale::Japanese:
+        return Japanese;
+    case QLocale::Korean:
+        return Korean;
+    case QLocale::Russian:
+        return Russian;
+    case QLocale::Spanish:
+        return Spanish;
+    default:
+        return English;
+    }
+}
+
+QString QtLinguist::translationFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translation/");
+}
+
+bool QtLinguist::setLanguage(int code)
+{
+    const auto it = m_languageFiles.constFind(code);
+    if (it == m_languageFiles.constEnd())
+        return false;
+    if (!m_translator.load(translationFolder() + it.value()))
+        return false;
+    QCoreApplication::installTranslator(&m_translator);
+    return true;
+}

@@ -1,0 +1,205 @@
+// Two figures of one keyboard's transport, run against the simulated keyboard:
+//  1. pass-back latency with delivery off: from the moment an input report is
+//     readable (what hidsim::inject returns) to the moment the transport has
+//     written it back, over many reports injected at 1000 per second;
+//  2. the CPU time that one open, idle transport costs per second of wall time.
+//
+// Usage: bench_transport [--reports N] [--idle-seconds S]
+
+#include "MainHidInterFace.h"
+#include "hidReport.h"
+#include "hidsim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kVendorId = 0x0416;
+constexpr int kProductId = 0xB23C;
+constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
+constexpr size_t kSequenceOffset = 20;      // past the key usages, ignored by the keyboard
+
+// Runs the event loop (the hand-shake timer and the 1 ms ticks need it) until
+// `done` is set, then `extraMs` longer.
+void runEventsUntil(const std::atomic<bool>& done, int extraMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    QTimer::singleShot(extraMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The transport's diagnostics would bury the figures.
+void dropDebugOutput(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+hidsim::Report keyReport(uint32_t sequence)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = hidReport::CmdKeyboard;
+    r[5] = 9;
+    std::memcpy(r.data() + kSequenceOffset, &sequence, sizeof sequence);
+    return r;
+}
+
+uint32_t sequenceOf(const hidsim::Report& r)
+{
+    uint32_t sequence = 0;
+    std::memcpy(&sequence, r.data() + kSequenceOffset, sizeof sequence);
+    return sequence;
+}
+
+void addNs(timespec& t, long ns)
+{
+    t.tv_nsec += ns;
+    while (t.tv_nsec >= 1000000000L) {
+        t.tv_nsec -= 1000000000L;
+        ++t.tv_sec;
+    }
+}
+
+void passBackLatency(int reports)
+{
+    hidsim::reset();
+    const int keyboard = hidsim::addKeyboard();
+    // The simulated keyboard answers every hand-shake and serial inquiry, also
+    // the replies passed back to it, so they would circulate and queue ahead of
+    // the measured reports; without replies only the measured reports move.
+    hidsim::ReplyBehaviour silent;
+    silent.drop = true;
+    hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
+    hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
+
+    MainHidInterFace hid(1, QStringLiteral("Board26"));
+    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+        std::fprintf(stderr, "cannot open the simulated keyboard\n");
+        return;
+    }
+    hid.setEmitData(false);
+    hid.start();
+
+    std::vector<uint64_t> readableAt(size_t(reports), 0);
+    std::atomic<bool> injected{false};
+    std::thread injector([&] {
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        for (int i = 0; i < reports; ++i) {
+            addNs(next, kInjectPeriodNs);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+            }
+            readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(uint32_t(i)));
+        }
+        injected = true;
+    });
+    runEventsUntil(injected, 500);
+    injector.join();
+    hid.hidApi_Close();
+
+    std::vector<double> latencyUs;
+    latencyUs.reserve(size_t(reports));
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (w.data[1] != hidReport::CmdKeyboard)
+            continue;
+        const uint32_t sequence = sequenceOf(w.data);
+        if (sequence < uint32_t(reports) && w.timeNs >= readableAt[sequence])
+            latencyUs.push_back(double(w.timeNs - readableAt[sequence]) / 1000.0);
+    }
+    if (latencyUs.empty()) {
+        std::printf("pass-back latency: no report came back\n");
+        return;
+    }
+    std::sort(latencyUs.begin(), latencyUs.end());
+    auto at = [&](double q) { return latencyUs[std::min(latencyUs.size() - 1, size_t(q * double(latencyUs.size())))]; };
+    std::printf("pass-back latency (delivery off), %d reports at 1000/s: p50 %.0f us, p99 %.0f us, max %.0f us, "
+                "passed back %zu of %d\n",
+                reports, at(0.50), at(0.99), latencyUs.back(), latencyUs.size(), reports);
+    std::fflush(stdout);
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void idleCpu(int seconds)
+{
+    hidsim::reset();
+    const int keyboard = hidsim::addKeyboard();
+    MainHidInterFace hid(1, QStringLiteral("Board26"));
+    // Delivery on, as for the current keyboard: the hand-shake replies reach
+    // the GUI thread, which releases them.
+    QObject receiver;
+    QObject::connect(&hid, &MainHidInterFace::sigHidDataArrived, &receiver,
+                     [](unsigned char* data, int, int) { delete[] data; });
+    QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
+                     [](void*, unsigned char* data, QString) { delete[] data; });
+    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+        std::fprintf(stderr, "cannot open the simulated keyboard\n");
+        return;
+    }
+    hid.start();
+
+    // Let the serial exchange pass before measuring.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds() - cpuStart;
+    hid.hidApi_Close();
+    std::printf("idle open transport (thread, 1 ms timer, hand-shake): %.1f ms CPU per s of wall time (%.1f%% of one "
+                "core) over %.1f s\n",
+                1000.0 * cpu / wallSeconds, 100.0 * cpu / wallSeconds, wallSeconds);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugOutput);
+    int reports = 100000;
+    int idleSeconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--reports") == 0)
+            reports = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--idle-seconds") == 0)
+            idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+    }
+    passBackLatency(reports);
+    idleCpu(idleSeconds);
+    return 0;
+}

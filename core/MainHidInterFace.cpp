@@ -1,0 +1,587 @@
+#include "MainHidInterFace.h"
+
+#include "DDataManager.h"
+#include "Timer.h"
+#include "timing.h"
+
+#include <hidapi/hidapi.h>
+
+#include <QDebug>
+#include <QMetaType>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kVendorId = 0x0416;
+constexpr int kProductId = 0xB23C;
+constexpr int kVendorInterfaceNumber = 2;
+constexpr char kVendorInterfacePathMark[] = "mi_02";
+
+constexpr int kShakeHandsIntervalMs = 700;
+constexpr int kTickIntervalMs = 1;
+constexpr long kTurnPauseUs = 100;
+constexpr int kLightBatchSize = 10;      // one colour frame: 8 key packets, 2 side packets
+constexpr size_t kLightQueueLimit = 30;
+
+constexpr int kExchangeAttempts = 3;
+constexpr long kExchangePauseMs = 250;
+constexpr int kReplyWaitMs = 500;
+
+const char kUdevRuleFile[] = "/etc/udev/rules.d/60-quorix.rules";
+const QString kUnknownKeyboardName = QStringLiteral("Keyboard Name");
+const QString kUnsupportedKeyboardName = QStringLiteral("NotSupportHid");
+
+// The HID library is released only when the last open keyboard closes.
+std::mutex g_openKeyboardsMutex;
+int g_openKeyboards = 0;
+
+void diag(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
+void dailyLog(const QString& text)
+{
+    DDataManager::instance()->writeLog(text);
+}
+
+void exchangeLog(const QString& step)
+{
+    dailyLog(QStringLiteral("Get hid device info start: ") + step);
+}
+
+QString wideText(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+QByteArray latin1Field(const wchar_t* text)
+{
+    return wideText(text).toLatin1();
+}
+
+unsigned char* heapCopy(const unsigned char* report)
+{
+    auto* copy = new unsigned char[hidReport::kReportSize];
+    std::memcpy(copy, report, hidReport::kReportSize);
+    return copy;
+}
+
+// Payload of a reply (bytes 6 to 63) up to its first zero byte, as UTF-8.
+QString payloadText(const hidReport::Frame& report)
+{
+    const char* text = reinterpret_cast<const char*>(report.data() + hidReport::kPayloadOffset);
+    return QString::fromUtf8(text, int(strnlen(text, hidReport::kPayloadSize)));
+}
+
+// `savedErrno` is errno right after the failed hid_open_path; hidraw also puts
+// the system's text into the library's global error.
+bool openDeniedForPermission(int savedErrno)
+{
+    if (savedErrno == EACCES || savedErrno == EPERM)
+        return true;
+    return wideText(hid_error(nullptr)).contains(QLatin1String("Permission denied"), Qt::CaseInsensitive);
+}
+
+void reportPermissionDenied(const QString& path)
+{
+    const QString text = QStringLiteral("Permission denied opening the keyboard at %1: install the udev rule "
+                                        "\"%2\" and plug the keyboard in again")
+                             .arg(path, QLatin1String(kUdevRuleFile));
+    diag(text);
+    dailyLog(text);
+}
+
+bool isCandidate(const hid_device_info& device)
+{
+    if (device.vendor_id != kVendorId || device.product_id != kProductId)
+        return false;
+    return device.interface_number == kVendorInterfaceNumber
+        || (device.path && std::strstr(device.path, kVendorInterfacePathMark));
+}
+
+int monthNumber(const QString& name)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 0; i < 12; ++i) {
+        if (name == QLatin1String(months[i]))
+            return i + 1;
+    }
+    return 1;
+}
+
+// "Nov  3 2020,07:52:49" -> "2020/11/3 07:52:49"; nothing is padded.
+QString buildDate(const QString& text)
+{
+    const int comma = text.lastIndexOf(QLatin1Char(','));
+    const QString time = comma < 0 ? QString() : text.mid(comma + 1);
+    const QString datePart = comma < 0 ? text : text.left(comma);
+    const QString year = datePart.right(4);
+    const QString day = datePart.mid(4, 2).remove(QLatin1Char(' '));
+    return year + QLatin1Char('/') + QString::number(monthNumber(text.left(3))) + QLatin1Char('/') + day
+        + QLatin1Char(' ') + time;
+}
+
+// The firmware text (prefixed with the running number) split at its last two
+// commas: what precedes the second-to-last one, the model name between them,
+// and what follows the last one.
+struct FirmwareFields {
+    QString head;
+    QString model;
+    QString tail;
+};
+
+FirmwareFields splitFirmwareText(const QString& prefixed)
+{
+    const int last = prefixed.lastIndexOf(QLatin1Char(','));
+    if (last < 0)
+        return {prefixed, prefixed, QString()};
+    const QString beforeLast = prefixed.left(last);
+    const int secondToLast = beforeLast.lastIndexOf(QLatin1Char(','));
+    if (secondToLast < 0)
+        return {beforeLast, beforeLast, prefixed.mid(last + 1)};
+    return {beforeLast.left(secondToLast), beforeLast.mid(secondToLast + 1), prefixed.mid(last + 1)};
+}
+
+void writeRequest(hid_device* device, const hidReport::Frame& request, const QString& name)
+{
+    exchangeLog(QStringLiteral("[WriteFile %1 - Before]").arg(name));
+    errno = 0;
+    const int result = hid_write(device, request.data(), request.size());
+    const int errorCode = result < 0 ? errno : 0;
+    exchangeLog(QStringLiteral("[WriteFile %1 - end  errorCode: %2]").arg(name).arg(errorCode));
+    timing::pauseMilliseconds(kExchangePauseMs);
+}
+
+struct ReplyLogTexts {
+    const char* before;
+    const char* end;
+    const char* timeout;   // %1: the error code
+};
+
+const ReplyLogTexts kFirstReplyTexts = {"[ReadFile 0x01 - Before]", "[ReadFile 0x01 - End]",
+                                        "[ReadFile 0x01 - End Timeout  errorCode: %1"};
+const ReplyLogTexts kInfoReplyTexts = {"[ReadFile 0x0d - hexInfo Before]", "[ReadFile 0x0d - hexInfo End]",
+                                       "[ReadFile 0x0d - hexInfo End Timeout  errorCode: %1]"};
+const ReplyLogTexts kDateReplyTexts = {"[ReadFile 0x0d - dataTime Before]", "[ReadFile 0x0d - dataTime End]",
+                                       "[ReadFile 0x0d - dataTime End Timeout  errorCode: %1]"};
+
+// Reads one reply into a cleared `report`; false when none came in time.
+bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts& texts)
+{
+    report.fill(0);
+    exchangeLog(QLatin1String(texts.before));
+    errno = 0;
+    const int result = hid_read_timeout(device, report.data(), report.size(), kReplyWaitMs);
+    const int errorCode = result < 0 ? errno : 0;
+    exchangeLog(QLatin1String(texts.end));
+    if (result > 0)
+        return true;
+    exchangeLog(QString::fromLatin1(texts.timeout).arg(errorCode));
+    return false;
+}
+
+} // namespace
+
+MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject* parent)
+    : QThread(parent)
+{
+    qRegisterMetaType<unsigned char*>("unsigned char*");
+    qRegisterMetaType<hidStructInfo>("hidStructInfo");
+    qRegisterMetaType<QList<hidStructInfo>>("QList<hidStructInfo>");
+
+    if (hid_init() != 0)
+        return;
+    m_hidInitOk = true;
+    this->threadIndex = threadIndex;
+    m_strHidName = strHidName;
+
+    m_shakeHandsTimer = new QTimer(this);
+    connect(m_shakeHandsTimer, &QTimer::timeout, this, &MainHidInterFace::onShakeHandsRuning);
+
+    m_timer = new Timer(this);
+    connect(m_timer, &Timer::sigTimeout, this, &MainHidInterFace::onTimeout);
+    m_timer->start(kTickIntervalMs);
+}
+
+MainHidInterFace::~MainHidInterFace()
+{
+    diag(QStringLiteral("________________________ MainHidInterFace::~MainHidInterFace() ........"));
+    if (m_isOpen)
+        hidApi_Close();
+    wait();
+    if (m_timer)
+        m_timer->stop();
+}
+
+int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
+{
+    Q_UNUSED(vendorId)
+    Q_UNUSED(productId)
+    m_strHidPath = path;
+    diag(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
+
+    hid_device* device = nullptr;
+    int openErrno = 0;
+    if (m_hidInitOk) {
+        errno = 0;
+        device = hid_open_path(path.toLatin1().constData());
+        openErrno = errno;
+    }
+    if (!device) {
+        diag(QStringLiteral("Unable to open device\n"));
+        if (m_hidInitOk && openDeniedForPermission(openErrno))
+            reportPermissionDenied(path);
+        m_isOpen = false;
+        return -1;
+    }
+    diag(QStringLiteral("Open device success\n"));
+    m_device = device;
+    {
+        std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+        ++g_openKeyboards;
+    }
+    m_isOpen = true;
+
+    const Frame inquiry = hidReport::serialInquiry();
+    if (queueReport(inquiry.data(), int(inquiry.size())) < 0)
+        diag(QStringLiteral("---------- *** Inquire [Device SN] Failed *** ----------"));
+    else
+        diag(QStringLiteral("--------------------------------------------------------------------------------------- "
+                            "*** Inquire [Device SN  0x15] Successful *** ---------- "));
+
+    m_ShakeHandsRunNum = 0;
+    m_shakeHandsTimer->start(kShakeHandsIntervalMs);
+    hid_set_nonblocking(m_device, 1);
+    emit sigOpenHidSuccessful();
+    return 0;
+}
+
+int MainHidInterFace::hidApi_Close()
+{
+    if (m_isOpen) {
+        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
+        // The loop must be over before the handle goes, so no read or write is
+        // in flight on a closed device.
+        m_isOpen = false;
+        if (isRunning())
+            wait();
+        hid_close(m_device);
+        m_device = nullptr;
+        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 001"));
+        bool lastOpenKeyboard = false;
+        {
+            std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+            lastOpenKeyboard = --g_openKeyboards == 0;
+        }
+        if (lastOpenKeyboard) {
+            hid_exit();
+            diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 002"));
+        }
+        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ "
+                            "00A m_strHidName:")
+             + m_strHidName);
+        if (m_shakeHandsTimer->isActive()) {
+            m_shakeHandsTimer->stop();
+            m_ShakeHandsRunNum = 0;
+        }
+        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 003"));
+        {
+            std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+            commandQueue.clear();
+        }
+        clearLightQueue();
+    }
+    if (m_timer && m_timer->GetIsCreateFlag())
+        m_timer->stop();
+    diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 004"));
+    return 0;
+}
+
+int MainHidInterFace::queueReport(const unsigned char* report, int length)
+{
+    Q_UNUSED(length)
+    if (!m_isOpen)
+        return -1;
+    Frame copy;
+    std::memcpy(copy.data(), report, copy.size());
+    std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+    commandQueue.push_back(copy);
+    return 0;
+}
+
+int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
+{
+    Q_UNUSED(length)
+    if (!m_isOpen)
+        return -1;
+    std::lock_guard<std::mutex> lock(m_lightQueueMutex);
+    // A batch begins only with a report that finds the queue empty, whether or
+    // not light data is enabled.
+    if (lightDataQueue.empty())
+        lightBatchOpen = true;
+    if (!lightDataEnabled || !lightBatchOpen)
+        return 0;
+    if (lightDataQueue.size() >= size_t(kLightBatchSize - 1))
+        lightBatchOpen = false;
+    Frame copy;
+    std::memcpy(copy.data(), report, copy.size());
+    lightDataQueue.push_back(copy);
+    return 0;
+}
+
+void MainHidInterFace::setEmitData(bool emitData)
+{
+    this->emitData = emitData;
+}
+
+void MainHidInterFace::setLightDataEnabled(bool enabled)
+{
+    lightDataEnabled = enabled;
+}
+
+void MainHidInterFace::requestLightQueueFlush()
+{
+    lightQueueFlushPending = true;
+}
+
+void MainHidInterFace::clearLightQueue()
+{
+    std::lock_guard<std::mutex> lock(m_lightQueueMutex);
+    lightDataQueue.clear();
+}
+
+bool MainHidInterFace::isOpen() const
+{
+    return m_isOpen;
+}
+
+int MainHidInterFace::getThreadIndex() const
+{
+    return threadIndex;
+}
+
+QString MainHidInterFace::serialNumber() const
+{
+    return m_serialNumber;
+}
+
+void MainHidInterFace::setSerialNumber(QString serialNumber)
+{
+    m_serialNumber = serialNumber;
+}
+
+void MainHidInterFace::onShakeHandsRuning()
+{
+    const Frame report = hidReport::handShake();
+    if (queueReport(report.data(), int(report.size())) == 0) {
+        ++m_ShakeHandsRunNum;
+        return;
+    }
+    diag(QStringLiteral("---------- *** ShakeHands Failed [MainHidInterFace] *** ---------- m_strHidName:") + m_strHidName
+         + QStringLiteral("  Stop_m_ShakeHandsRunNum:") + QString::number(m_ShakeHandsRunNum));
+}
+
+void MainHidInterFace::onTimeout()
+{
+    // The tick only keeps the timer's thread alive; it does no work.
+}
+
+void MainHidInterFace::run()
+{
+    while (m_isOpen) {
+        if (m_nextTurnIsWrite)
+            writeTurn();
+        else
+            readTurn();
+        m_nextTurnIsWrite = !m_nextTurnIsWrite;
+        timing::pauseMicroseconds(kTurnPauseUs);
+    }
+}
+
+void MainHidInterFace::writeTurn()
+{
+    // At most one report per write turn, and commands always go first.
+    Frame report;
+    bool haveCommand = false;
+    {
+        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+        if (!commandQueue.empty()) {
+            report = commandQueue.front();
+            commandQueue.pop_front();
+            haveCommand = true;
+        }
+    }
+    if (haveCommand) {
+        // Command write failures are not reported and not retried.
+        hid_write(m_device, report.data(), report.size());
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lightQueueMutex);
+        // Light reports wait while disabled and while their batch is still open.
+        if (lightDataQueue.empty() || !lightDataEnabled || lightBatchOpen)
+            return;
+        report = lightDataQueue.front();
+        lightDataQueue.pop_front();
+    }
+    const int result = hid_write(m_device, report.data(), report.size());
+    {
+        std::lock_guard<std::mutex> lock(m_lightQueueMutex);
+        if (lightDataQueue.size() > kLightQueueLimit)
+            lightDataQueue.clear();
+        if (lightQueueFlushPending.exchange(false))
+            lightDataQueue.clear();
+    }
+    if (result < 0)
+        emit sigHidWriteErrorInfo(QStringLiteral("hid_write lightData ERROR:[%1] %2")
+                                      .arg(result)
+                                      .arg(wideText(hid_error(m_device))));
+}
+
+void MainHidInterFace::readTurn()
+{
+    Frame report{};
+    const int n = hid_read(m_device, report.data(), report.size());
+    if (n <= 0)
+        return;
+    if (report[1] == hidReport::CmdSerialInquiry) {
+        diag(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
+                            "------------------------------------"));
+        emit sigHidSnGetOver(this, heapCopy(report.data()), m_strHidName);
+    }
+    if (emitData)
+        emit sigHidDataArrived(heapCopy(report.data()), n, threadIndex);
+    else
+        queueReport(report.data(), int(report.size()));
+}
+
+void MainHidInterFace::setHidNameList(QStringList hidNameList)
+{
+    m_hidNameList = hidNameList;
+}
+
+QList<hidStructInfo> MainHidInterFace::hidStructInfoList() const
+{
+    return m_hidStructInfoList;
+}
+
+QMap<QString, QString> MainHidInterFace::deviceInfoMap() const
+{
+    return m_deviceInfoMap;
+}
+
+void MainHidInterFace::getuUsbHidDeviceList()
+{
+    dailyLog(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-1"));
+    m_runningNumber = 0;
+    m_hidStructInfoList.clear();
+    m_deviceInfoMap.clear();
+
+    // The library may have been released when the last open keyboard closed.
+    hid_init();
+    hid_device_info* devices = hid_enumerate(0, 0);
+    dailyLog(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-2"));
+
+    for (hid_device_info* device = devices; device; device = device->next) {
+        if (!isCandidate(*device))
+            continue;
+        m_strHidPath = QString::fromLatin1(device->path);
+        diag(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList ****** "
+                            "------------------------------------- m_strHidPath:")
+             + m_strHidPath);
+        ++m_runningNumber;
+        const QString name = getHidInfo(device->vendor_id, device->product_id, m_strHidPath);
+        diag(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList [getHidName] over "
+                            "****** -------------------------------------strHidName:")
+             + name);
+        if (!m_hidNameList.contains(name))
+            continue;
+        hidStructInfo info;
+        info.vendorId = device->vendor_id;
+        info.productId = device->product_id;
+        copyHidField(info.path, device->path);
+        copyHidField(info.manufacturer, latin1Field(device->manufacturer_string).constData());
+        copyHidField(info.product, latin1Field(device->product_string).constData());
+        copyHidField(info.hidName, name.toLatin1().constData());
+        m_hidStructInfoList.append(info);
+    }
+    hid_free_enumeration(devices);
+    emit sigGetHidListSuccessful();
+}
+
+QString MainHidInterFace::getHidInfo(int vendorId, int productId, QString path)
+{
+    Q_UNUSED(vendorId)
+    Q_UNUSED(productId)
+    exchangeLog(QStringLiteral("Get hide info Start"));
+
+    errno = 0;
+    hid_device* device = hid_open_path(path.toLatin1().constData());
+    const int openErrno = errno;
+    if (!device) {
+        exchangeLog(QStringLiteral("[CreateFile - Failed]"));
+        if (openDeniedForPermission(openErrno))
+            reportPermissionDenied(path);
+        return kUnknownKeyboardName;
+    }
+    exchangeLog(QStringLiteral("[CreateFile - Successful]"));
+
+    QString result = kUnknownKeyboardName;
+    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+        QString model;
+        const ExchangeOutcome outcome = exchangeAttempt(device, &model);
+        if (outcome == ExchangeOutcome::Retry)
+            continue;
+        if (outcome == ExchangeOutcome::Unsupported) {
+            hid_close(device);
+            return kUnsupportedKeyboardName;
+        }
+        result = model;
+        exchangeLog(QStringLiteral("Get hide info End ------------------------------- getHidInfo_End"));
+        break;
+    }
+    hid_close(device);
+    return result;
+}
+
+// One request-and-reply round: hand-shake with the information flag, the
+// information inquiry, then the three replies.
+MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* device, QString* model)
+{
+    writeRequest(device, hidReport::handShakeWithInfoFlag(), QStringLiteral("0x01"));
+    writeRequest(device, hidReport::deviceInfoInquiry(), QStringLiteral("0x0d"));
+
+    Frame firstReply;
+    if (!readReply(device, firstReply, kFirstReplyTexts))
+        return ExchangeOutcome::Retry;
+
+    Frame infoReply;
+    if (!readReply(device, infoReply, kInfoReplyTexts))
+        return ExchangeOutcome::Retry;
+    if (infoReply[1] != hidReport::CmdDeviceInfo) {
+        exchangeLog(QStringLiteral("[ReadFile (dataSoftWareInfo[1] != 0x0d) gotto Loop HidInfo: %1]")
+                        .arg(payloadText(infoReply)));
+        return ExchangeOutcome::Retry;
+    }
+    const QString firmwareText = QString::number(m_runningNumber) + QLatin1Char('-') + payloadText(infoReply);
+    if (firmwareText.contains(QLatin1Char(':'))) {
+        exchangeLog(QStringLiteral("[ReadFile 0x0d - Read_InfoError gotto Loop]"));
+        return ExchangeOutcome::Retry;
+    }
+    const FirmwareFields fields = splitFirmwareText(firmwareText);
+    if (!m_hidNameList.contains(fields.model))
+        return ExchangeOutcome::Unsupported;
+
+    Frame dateReply;
+    if (!readReply(device, dateReply, kDateReplyTexts))
+        return ExchangeOutcome::Retry;
+    const QString key = QString(fields.head).remove(QLatin1Char(',')) + QLatin1Char(',') + fields.model;
+    m_deviceInfoMap.insert(key, fields.tail + QStringLiteral("---") + buildDate(payloadText(dateReply)));
+    *model = fields.model;
+    return ExchangeOutcome::Done;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The link to one keyboard: its thread alternates one non-blocking read and one
+// write of a 64-byte report, with a 100 µs pause after each turn. Everything
+// else in the program only queues finished reports (command queue, light
+// queue) and receives what the keyboard sends through queued signals.
+//
+// The one object that the main window creates under the name "mainThread" is
+// never opened; it runs the enumeration on the GUI thread and keeps its
+// results (list of found keyboards, device-information map).
+//
+// Report copies carried by `sigHidDataArrived` and `sigHidSnGetOver` are
+// allocated with `new unsigned char[64]`; the receiver owns them and releases
+// them with `delete[]`.
+
+#include "hidReport.h"
+#include "hidStructInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+struct hid_device_;
+typedef struct hid_device_ hid_device;
+class QTimer;
+class Timer;
+
+class MainHidInterFace : public QThread
+{
+    Q_OBJECT
+public:
+    MainHidInterFace(int threadIndex, QString strHidName, QObject* parent = nullptr);
+    ~MainHidInterFace() override;
+
+    // Opens the keyboard at `path` (vendor and product id play no part).
+    // Returns 0, or -1 when the device cannot be opened.
+    int hidOpenPath(int vendorId, int productId, QString path);
+    // Ends the thread's loop, then closes the device; always returns 0.
+    int hidApi_Close();
+
+    // Producers, callable from any thread. Both copy 64 bytes of `report`
+    // (`length` is ignored) and return -1 when the keyboard is not open.
+    int queueReport(const unsigned char* report, int length);
+    int queueLightReport(const unsigned char* report, int length);
+
+    void setEmitData(bool emitData);
+    void setLightDataEnabled(bool enabled);
+    void requestLightQueueFlush();
+    void clearLightQueue();
+
+    bool isOpen() const;
+    int getThreadIndex() const;
+    QString serialNumber() const;
+    void setSerialNumber(QString serialNumber);
+
+    // Enumeration (GUI thread, on the "mainThread" object).
+    void getuUsbHidDeviceList();
+    QString getHidInfo(int vendorId, int productId, QString path);
+    void setHidNameList(QStringList hidNameList);
+    QList<hidStructInfo> hidStructInfoList() const;
+    QMap<QString, QString> deviceInfoMap() const;
+
+signals:
+    void sigOpenHidSuccessful();
+    void sigHidDataArrived(unsigned char* data, int length, int threadIndex);
+    void sigHidSnGetOver(void* handle, unsigned char* data, QString strHidName);
+    void sigHidWriteErrorInfo(QString errorInfo);
+    void sigGetHidListSuccessful();
+
+public slots:
+    void onShakeHandsRuning();
+    void onTimeout();
+
+protected:
+    void run() override;
+
+private:
+    using Frame = hidReport::Frame;
+    enum class ExchangeOutcome { Retry, Unsupported, Done };
+
+    void writeTurn();
+    void readTurn();
+    ExchangeOutcome exchangeAttempt(hid_device* device, QString* model);
+
+    hid_device* m_device = nullptr;
+    std::atomic<bool> m_isOpen{false};
+    bool m_hidInitOk = false;
+    QString m_strHidPath;
+    int threadIndex = 0;
+    QString m_strHidName;
+    std::atomic<bool> emitData{true};
+    QString m_serialNumber;
+
+    std::atomic<bool> lightDataEnabled{false};
+    std::atomic<bool> lightQueueFlushPending{false};
+    bool lightBatchOpen = false;   // guarded by m_lightQueueMutex
+
+    QTimer* m_shakeHandsTimer = nullptr;
+    int m_ShakeHandsRunNum = 0;
+    Timer* m_timer = nullptr;
+    bool m_nextTurnIsWrite = true;
+
+    std::mutex m_commandQueueMutex;
+    std::deque<Frame> commandQueue;
+    std::mutex m_lightQueueMutex;
+    std::deque<Frame> lightDataQueue;
+
+    // Enumeration state.
+    QStringList m_hidNameList;
+    QList<hidStructInfo> m_hidStructInfoList;
+    QMap<QString, QString> m_deviceInfoMap;
+    int m_runningNumber = 0;
+};

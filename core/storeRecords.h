@@ -1,0 +1,108 @@
+#pragma once
+// The fixed records that the XML store fills from its files and writes back.
+// Text fields are NUL-terminated byte strings (UTF-8 for what users type);
+// numbers are decimal text unless the field is an int. Fill text fields with
+// copyRecordText, never with strcpy/strncpy: it always terminates and never
+// leaves half a UTF-8 character at the end of a cut text.
+
+#include <QByteArray>
+#include <cstddef>
+
+// Copies src (length bytes, NUL-terminated or not) into dst of capacity bytes,
+// cutting it at a character boundary when it does not fit, and terminates it.
+void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t length);
+
+template <std::size_t N>
+inline void copyRecordText(char (&dst)[N], const char* src)
+{
+    storeCopyText(dst, N, src, src ? qstrlen(src) : 0);
+}
+
+template <std::size_t N>
+inline void copyRecordText(char (&dst)[N], const QByteArray& src)
+{
+    storeCopyText(dst, N, src.constData(), std::size_t(src.size()));
+}
+
+// The text of a field, read no further than the field even when a caller
+// filled it without a terminating NUL.
+template <std::size_t N>
+inline QByteArray recordText(const char (&field)[N])
+{
+    return QByteArray(field, int(qstrnlen(field, N)));
+}
+
+// One key assignment of a profile (the key item under `macro`).
+struct customKeyInfo {
+    char keyCode[16] = {};
+    char keyChar[64] = {};
+    char operateType[8] = {};
+    char repeatNum[8] = {};
+    char mode[8] = {};
+    char Value[5120] = {};
+};
+
+// One event of a macro, in the library or bound into a profile.
+struct macroEventInfo {
+    char mark[64] = {};
+    char delay[16] = {};
+    char type[16] = {};
+    char keyCode[16] = {};
+    char codeName[64] = {};
+    char operateExplain[64] = {};
+};
+
+// The attributes of one profile (`config`).
+struct proFileInfo {
+    char index[8] = {};
+    char name[128] = {};
+    char proFileAppName[256] = {};
+    char proFileAppIco[256] = {};
+};
+
+// The game-mode switches of a profile ("1" blocked, "0" allowed).
+struct functionSettingInfo {
+    char feature1[8] = {};
+    char feature2[8] = {};
+    char feature3[8] = {};
+    char feature4[8] = {};
+};
+
+// One saved swatch of the effect editor.
+struct customColorInfo {
+    int index = 0;
+    int actionStatus = 0;
+    int colorR = 0;
+    int colorG = 0;
+    int colorB = 0;
+    int transparentNum = 0;
+};
+
+// One custom-light preset of a profile.
+struct customLedInfo {
+    char index[16] = {};
+    char name[64] = {};
+    char isUsing[16] = {};
+    int usingFlagIndex = 0;
+};
+
+// One coloured key of a custom-light preset.
+struct customLedItemInfo {
+    char keyCode[16] = {};
+    char codeName[64] = {};
+    int indexX = 0;
+    int indexY = 0;
+    int colorR = 0;
+    int colorG = 0;
+    int colorB = 0;
+    int transparentNum = 0;
+};
+
+// One model of the built-in device list.
+struct hidListItem {
+    char hidType[64] = {};
+    char hidName[128] = {};
+    int keyNum = 0;
+    char productName[128] = {};
+    char likeName[128] = {};
+};

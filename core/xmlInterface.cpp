@@ -1,0 +1,1012 @@
+#include "xmlInterface.h"
+
+#include "xmlFileIo.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+// ---- Reading and matching attributes ----
+
+bool equalsText(const char* value, const QByteArray& key)
+{
+    return value && key == value;
+}
+
+bool attributeEquals(const TiXmlElement* e, const char* name, const QByteArray& key)
+{
+    return equalsText(e->Attribute(name), key);
+}
+
+// Whether any attribute value of the element equals the text. An empty
+// text matches nothing: an event that lost its mark must not stand for all.
+bool anyAttributeEquals(const TiXmlElement* e, const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+        if (equalsText(a->Value(), text))
+            return true;
+    }
+    return false;
+}
+
+bool anyAttributeContains(const TiXmlElement* e, const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+        if (QByteArray::fromRawData(a->Value(), int(qstrlen(a->Value()))).contains(text))
+            return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+void copyAttribute(const TiXmlElement* e, const char* name, char (&field)[N])
+{
+    if (const char* value = e->Attribute(name))
+        copyRecordText(field, value);
+}
+
+template <typename Record>
+struct IntField {
+    const char* name;
+    int Record::*member;
+};
+
+template <typename Record, std::size_t N>
+void readIntFields(const TiXmlElement* e, const IntField<Record> (&fields)[N], Record& record)
+{
+    for (const auto& f : fields) {
+        if (const char* value = e->Attribute(f.name))
+            record.*f.member = xmlReadNumber(value);
+    }
+}
+
+template <typename Record, std::size_t N>
+void writeIntFields(TiXmlElement& e, const IntField<Record> (&fields)[N], const Record& record)
+{
+    for (const auto& f : fields)
+        e.SetAttribute(f.name, record.*f.member);
+}
+
+const IntField<colorInfoData> kLightFields[] = {
+    {"ledKeyboardOrSide", &colorInfoData::ledKeyboardOrSide},
+    {"ledType", &colorInfoData::ledType},
+    {"ledBrightness", &colorInfoData::ledBrightness},
+    {"ledSpeed", &colorInfoData::ledSpeed},
+    {"ledModeR", &colorInfoData::ledModeR},
+    {"ledModeG", &colorInfoData::ledModeG},
+    {"ledModeB", &colorInfoData::ledModeB},
+    {"ledBgR", &colorInfoData::ledBgR},
+    {"ledBgG", &colorInfoData::ledBgG},
+    {"ledBgB", &colorInfoData::ledBgB},
+    {"ledDirection", &colorInfoData::ledDirection},
+    {"ledModeType", &colorInfoData::ledModeType},
+    {"ledOpenOrClose", &colorInfoData::ledOpenOrClose},
+    {"ledUpdate", &colorInfoData::ledUpdate},
+};
+
+const IntField<customColorInfo> kCustomColorFields[] = {
+    {"index", &customColorInfo::index},
+    {"actionStatus", &customColorInfo::actionStatus},
+    {"colorR", &customColorInfo::colorR},
+    {"colorG", &customColorInfo::colorG},
+    {"colorB", &customColorInfo::colorB},
+    {"transparentNum", &customColorInfo::transparentNum},
+};
+
+const IntField<customLedItemInfo> kLedItemFields[] = {
+    {"indexX", &customLedItemInfo::indexX},
+    {"indexY", &customLedItemInfo::indexY},
+    {"colorR", &customLedItemInfo::colorR},
+    {"colorG", &customLedItemInfo::colorG},
+    {"colorB", &customLedItemInfo::colorB},
+    {"transparentNum", &customLedItemInfo::transparentNum},
+};
+
+// ---- Records to and from elements ----
+
+void readMacroEvent(const TiXmlElement* e, macroEventInfo& event)
+{
+    copyAttribute(e, "mark", event.mark);
+    copyAttribute(e, "delay", event.delay);
+    copyAttribute(e, "type", event.type);
+    copyAttribute(e, "keyCode", event.keyCode);
+    copyAttribute(e, "codeName", event.codeName);
+    copyAttribute(e, "operateExplain", event.operateExplain);
+}
+
+TiXmlElement macroEventElement(const macroEventInfo& event)
+{
+    TiXmlElement item("item");
+    item.SetAttribute("mark", recordText(event.mark).constData());
+    item.SetAttribute("delay", recordText(event.delay).constData());
+    item.SetAttribute("type", recordText(event.type).constData());
+    item.SetAttribute("keyCode", recordText(event.keyCode).constData());
+    item.SetAttribute("codeName", recordText(event.codeName).constData());
+    item.SetAttribute("operateExplain", recordText(event.operateExplain).constData());
+    return item;
+}
+
+void appendMacroEvents(TiXmlElement* macro, const QList<macroEventInfo>& events)
+{
+    for (const macroEventInfo& event : events)
+        macro->InsertEndChild(macroEventElement(event));
+}
+
+void readLedItem(const TiXmlElement* e, customLedItemInfo& item)
+{
+    copyAttribute(e, "keyCode", item.keyCode);
+    copyAttribute(e, "codeName", item.codeName);
+    readIntFields(e, kLedItemFields, item);
+}
+
+// ---- Finding elements ----
+
+// The first child element (of that element name, when one is given) whose
+// `index` equals the key.
+TiXmlElement* childByIndex(TiXmlElement* parent, const QByteArray& key, const char* name = nullptr)
+{
+    for (TiXmlElement* e = parent ? parent->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        if ((!name || e->ValueStr() == name) && attributeEquals(e, "index", key))
+            return e;
+    }
+    return nullptr;
+}
+
+TiXmlElement* childNamed(TiXmlElement* parent, const char* name)
+{
+    return parent ? parent->FirstChildElement(name) : nullptr;
+}
+
+std::vector<TiXmlElement*> itemsOf(TiXmlElement* parent)
+{
+    std::vector<TiXmlElement*> items;
+    for (TiXmlElement* e = childNamed(parent, "item"); e; e = e->NextSiblingElement("item"))
+        items.push_back(e);
+    return items;
+}
+
+TiXmlElement* firstItemWith(TiXmlElement* parent, const char* attribute, const QByteArray& value)
+{
+    for (TiXmlElement* item : itemsOf(parent)) {
+        if (attributeEquals(item, attribute, value))
+            return item;
+    }
+    return nullptr;
+}
+
+// The first item carrying the mark, or the second one (the release event).
+int markedItem(const std::vector<TiXmlElement*>& items, const QByteArray& mark, int second)
+{
+    int seen = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (anyAttributeEquals(items[i], mark) && seen++ == (second == 1 ? 1 : 0))
+            return int(i);
+    }
+    return -1;
+}
+
+TiXmlElement* lightZone(TiXmlElement* profile, int zone)
+{
+    static const char* const names[] = {"light0", "light1", "light2"};
+    return zone >= 0 && zone <= 2 ? childNamed(profile, names[zone]) : nullptr;
+}
+
+TiXmlElement* lightItem(TiXmlElement* profile, int zone, int ledType)
+{
+    for (TiXmlElement* item : itemsOf(lightZone(profile, zone))) {
+        const char* type = item->Attribute("ledType");
+        if (type && xmlReadNumber(type) == ledType)
+            return item;
+    }
+    return nullptr;
+}
+
+TiXmlElement* customLedPreset(TiXmlElement* profile, const QByteArray& presetKey)
+{
+    return childByIndex(childNamed(profile, "customLight"), presetKey, "customLed");
+}
+
+// ---- The cycle of every operation: load, find, read or edit, save ----
+
+TiXmlElement* findProfile(TiXmlElement* root, const QByteArray& key)
+{
+    return childByIndex(root, key, "config");
+}
+
+template <typename Read>
+bool readRoot(const QByteArray& path, Read&& read)
+{
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(path, doc);
+    if (!root)
+        return false;
+    read(root);
+    return true;
+}
+
+template <typename Edit>
+bool editRoot(const QByteArray& path, Edit&& edit)
+{
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(path, doc);
+    if (!root)
+        return false;
+    edit(root);
+    return xmlSaveDocument(path, doc);
+}
+
+template <typename Read>
+bool readProfile(const QByteArray& path, const QByteArray& key, Read&& read)
+{
+    TiXmlDocument doc;
+    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc), key);
+    if (!profile)
+        return false;
+    read(profile);
+    return true;
+}
+
+template <typename Edit>
+bool editProfile(const QByteArray& path, const QByteArray& key, Edit&& edit)
+{
+    TiXmlDocument doc;
+    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc), key);
+    if (!profile)
+        return false;
+    edit(profile);
+    return xmlSaveDocument(path, doc);
+}
+
+// ---- Diagnostics ----
+
+void debugLine(const QByteArray& line)
+{
+    qDebug().noquote() << QString::fromUtf8(line);
+}
+
+QByteArray attributeLine(const TiXmlElement* e)
+{
+    QByteArray line;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        line += QByteArray(a->Name()) + ':' + a->Value() + ' ';
+    return line;
+}
+
+void collectNodes(TiXmlElement* root, xmlNodeMap& nodes)
+{
+    debugLine("");
+    debugLine("---------------- [SelectAllNodes] ----------------");
+    xmlNodeMap found;
+    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        debugLine(attributeLine(e));
+        const char* index = e->Attribute("index");
+        const char* name = e->Attribute("name");
+        found.emplace(QByteArray(index ? index : ""), QByteArray(name ? name : ""));
+    }
+    nodes.swap(found);
+}
+
+TiXmlElement newProfileChild(const char* name)
+{
+    TiXmlElement child(name);
+    if (child.ValueStr() == "function") {
+        TiXmlElement setting("Setting");
+        setting.SetAttribute("feature1", "0");
+        setting.SetAttribute("feature2", "0");
+        setting.SetAttribute("feature3", "0");
+        setting.SetAttribute("feature4", "1");
+        child.InsertEndChild(setting);
+    }
+    return child;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int xmlReadNumber(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    const qint64 limit = qint64(INT_MAX) + 1;
+    qint64 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = qMin(limit, value * 10 + (*p - '0'));
+    value = negative ? -value : value;
+    return int(qBound<qint64>(INT_MIN, value, INT_MAX));
+}
+
+bool xmlIndexLess::operator()(const QByteArray& a, const QByteArray& b) const
+{
+    const int va = xmlReadNumber(a.constData());
+    const int vb = xmlReadNumber(b.constData());
+    if (va != vb)
+        return va < vb;
+    return a < b;
+}
+
+xmlInterface::xmlInterface() = default;
+
+xmlInterface::~xmlInterface() = default;
+
+// ---- Files, root elements and the macro library ----
+
+bool xmlInterface::CreateXmlFile(const QByteArray& path)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument doc;
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    doc.InsertEndChild(TiXmlElement("Parameters"));
+    return xmlSaveDocument(path, doc);
+}
+
+std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key)
+{
+    QMutexLocker locker(&m_lock);
+    std::unique_ptr<TiXmlElement> copy;
+    readRoot(path, [&](TiXmlElement* root) {
+        if (TiXmlElement* node = childByIndex(root, key))
+            copy.reset(static_cast<TiXmlElement*>(node->Clone()));
+    });
+    return copy;
+}
+
+std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key,
+                                                       const QByteArray&)
+{
+    return SelectNode(path, key);
+}
+
+void xmlInterface::SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes)
+{
+    QMutexLocker locker(&m_lock);
+    readRoot(path, [&](TiXmlElement* root) { collectNodes(root, nodes); });
+}
+
+xmlNodeMap xmlInterface::SelectAllNodes(const QByteArray& path)
+{
+    xmlNodeMap nodes;
+    SelectAllNodes(path, nodes);
+    return nodes;
+}
+
+bool xmlInterface::DeleteNode(const QByteArray& path, const QByteArray& key)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        if (TiXmlElement* node = childByIndex(root, key))
+            root->RemoveChild(node);
+    });
+}
+
+bool xmlInterface::DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray&)
+{
+    return DeleteNode(path, key);
+}
+
+bool xmlInterface::InsertMacroNode(const QByteArray& path, const QByteArray& index, const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        TiXmlElement macro("macro");
+        macro.SetAttribute("index", index.constData());
+        macro.SetAttribute("name", name.constData());
+        root->InsertEndChild(macro);
+    });
+}
+
+bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        if (TiXmlElement* node = childByIndex(root, key))
+            node->SetAttribute("name", name.constData());
+    });
+}
+
+bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray&,
+                                  const QByteArray& newName)
+{
+    return UpDateNodeName(path, key, newName);
+}
+
+bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        if (TiXmlElement* macro = childByIndex(root, key))
+            appendMacroEvents(macro, events);
+    });
+}
+
+bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
+                               const QByteArray&)
+{
+    return InsertItems(path, events, key);
+}
+
+void xmlInterface::SelectAll(const QByteArray& path, const QByteArray& key, const QByteArray& name,
+                             QList<macroEventInfo>& events)
+{
+    QMutexLocker locker(&m_lock);
+    readRoot(path, [&](TiXmlElement* root) {
+        for (TiXmlElement* item : itemsOf(childByIndex(root, key))) {
+            debugLine(attributeLine(item));
+            macroEventInfo event;
+            readMacroEvent(item, event);
+            events.append(event);
+        }
+        debugLine("");
+        debugLine("---------------- [SelectAll] ---------------- macroName:" + name);
+    });
+}
+
+bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        TiXmlElement* macro = childByIndex(root, key);
+        if (!macro)
+            return;
+        bool removed = false;
+        for (TiXmlElement* item : itemsOf(macro)) {
+            if (anyAttributeContains(item, mark)) {
+                debugLine("--------------DeleteItem delCondition;" + mark);
+                macro->RemoveChild(item);
+                removed = true;
+            }
+        }
+        if (!removed)
+            debugLine("-------------- *** Not find [DeleteItem Node] *** --------------");
+    });
+}
+
+bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray&,
+                              const QByteArray& mark)
+{
+    return DeleteItem(path, key, mark);
+}
+
+bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int second,
+                              const macroEventInfo& event)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        TiXmlElement* macro = childByIndex(root, key);
+        if (!macro)
+            return;
+        const std::vector<TiXmlElement*> items = itemsOf(macro);
+        const int target = markedItem(items, mark, second);
+        if (target < 0) {
+            debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
+            return;
+        }
+        TiXmlElement* item = items[std::size_t(target)];
+        item->SetAttribute("delay", recordText(event.delay).constData());
+        item->SetAttribute("type", recordText(event.type).constData());
+        item->SetAttribute("keyCode", recordText(event.keyCode).constData());
+        item->SetAttribute("codeName", recordText(event.codeName).constData());
+        debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+    });
+}
+
+bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray&,
+                              const QByteArray& mark, int second, const macroEventInfo& event)
+{
+    return UpDateItem(path, key, mark, second, event);
+}
+
+bool xmlInterface::MoveItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int up,
+                            int second)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        TiXmlElement* macro = childByIndex(root, key);
+        const std::vector<TiXmlElement*> items = itemsOf(macro);
+        const int target = markedItem(items, mark, second);
+        if (target < 0)
+            return;
+        TiXmlElement* item = items[std::size_t(target)];
+        if (up == 1 && target > 0) {
+            macro->InsertBeforeChild(items[std::size_t(target - 1)], *item);
+            macro->RemoveChild(item);
+        } else if (up != 1 && std::size_t(target) + 1 < items.size()) {
+            macro->InsertAfterChild(items[std::size_t(target + 1)], *item);
+            macro->RemoveChild(item);
+        }
+    });
+}
+
+// ---- Profiles ----
+
+bool xmlInterface::InsertProFileNode(const QByteArray& path, const QByteArray& index, const QByteArray& name,
+                                     const QByteArray& proFileAppName, const QByteArray& proFileAppIco)
+{
+    QMutexLocker locker(&m_lock);
+    return editRoot(path, [&](TiXmlElement* root) {
+        TiXmlElement config("config");
+        config.SetAttribute("index", index.constData());
+        config.SetAttribute("name", name.constData());
+        config.SetAttribute("proFileAppName", proFileAppName.constData());
+        config.SetAttribute("proFileAppIco", proFileAppIco.constData());
+        for (const char* child : {"light0", "light1", "light2", "customColor", "customLight", "ribbon", "macro",
+                                  "dpi", "function", "bindMacro"})
+            config.InsertEndChild(newProfileChild(child));
+        root->InsertEndChild(config);
+    });
+}
+
+bool xmlInterface::UpDateProFileInfo(const QByteArray& path, const QByteArray& profileKey, const QByteArray& name,
+                                     const QByteArray& proFileAppName, const QByteArray& proFileAppIco)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        profile->SetAttribute("name", name.constData());
+        profile->SetAttribute("proFileAppName", proFileAppName.constData());
+        profile->SetAttribute("proFileAppIco", proFileAppIco.constData());
+    });
+}
+
+void xmlInterface::SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info)
+{
+    if (!info)
+        return;
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        copyAttribute(profile, "index", info->index);
+        copyAttribute(profile, "name", info->name);
+        copyAttribute(profile, "proFileAppName", info->proFileAppName);
+        copyAttribute(profile, "proFileAppIco", info->proFileAppIco);
+    });
+}
+
+bool xmlInterface::InsertKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                                 const QByteArray& keyChar, const QByteArray& operateType,
+                                 const QByteArray& repeatNum, const QByteArray& mode, const QByteArray& Value)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* keys = childNamed(profile, "macro");
+        if (!keys)
+            return;
+        TiXmlElement item("item");
+        item.SetAttribute("keyCode", keyCode.constData());
+        item.SetAttribute("keyChar", keyChar.constData());
+        item.SetAttribute("operateType", operateType.constData());
+        item.SetAttribute("repeatNum", repeatNum.constData());
+        item.SetAttribute("mode", mode.constData());
+        item.SetAttribute("Value", Value.constData());
+        keys->InsertEndChild(item);
+    });
+}
+
+bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* keys = childNamed(profile, "macro");
+        if (TiXmlElement* item = firstItemWith(keys, "keyCode", keyCode))
+            keys->RemoveChild(item);
+    });
+}
+
+bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                                 const QByteArray&)
+{
+    return DeleteKeyItem(path, profileKey, keyCode);
+}
+
+void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                                 customKeyInfo* info)
+{
+    if (!info)
+        return;
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        const TiXmlElement* item = firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
+        if (!item)
+            return;
+        copyAttribute(item, "keyCode", info->keyCode);
+        copyAttribute(item, "keyChar", info->keyChar);
+        copyAttribute(item, "operateType", info->operateType);
+        copyAttribute(item, "repeatNum", info->repeatNum);
+        copyAttribute(item, "mode", info->mode);
+        copyAttribute(item, "Value", info->Value);
+    });
+}
+
+void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey,
+                                     QList<QByteArray>& keyCodes)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+            if (const char* code = item->Attribute("keyCode"))
+                keyCodes.append(QByteArray(code));
+        }
+    });
+}
+
+int xmlInterface::CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey,
+                                       const QByteArray& operateType, const QByteArray& value)
+{
+    QMutexLocker locker(&m_lock);
+    int count = 0;
+    const bool found = readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+            if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
+                ++count;
+        }
+    });
+    return found ? count : -1;
+}
+
+bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey,
+                                         const QByteArray& feature1, const QByteArray& feature2,
+                                         const QByteArray& feature3, const QByteArray& feature4)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* function = childNamed(profile, "function");
+        if (!function)
+            return;
+        TiXmlElement* previous = function->FirstChildElement();
+        TiXmlElement setting("Setting");
+        setting.SetAttribute("feature1", feature1.constData());
+        setting.SetAttribute("feature2", feature2.constData());
+        setting.SetAttribute("feature3", feature3.constData());
+        setting.SetAttribute("feature4", feature4.constData());
+        function->InsertEndChild(setting);
+        if (previous)
+            function->RemoveChild(previous);
+    });
+}
+
+void xmlInterface::SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey,
+                                         functionSettingInfo* info)
+{
+    if (!info)
+        return;
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* function = childNamed(profile, "function");
+        const TiXmlElement* setting = function ? function->FirstChildElement() : nullptr;
+        if (!setting)
+            return;
+        copyAttribute(setting, "feature1", info->feature1);
+        copyAttribute(setting, "feature2", info->feature2);
+        copyAttribute(setting, "feature3", info->feature3);
+        copyAttribute(setting, "feature4", info->feature4);
+    });
+}
+
+bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& profileKey,
+                                   const QList<macroEventInfo>& events, const QByteArray& index,
+                                   const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* bound = childNamed(profile, "bindMacro");
+        if (!bound)
+            return;
+        TiXmlElement macro("macro");
+        macro.SetAttribute("index", index.constData());
+        macro.SetAttribute("name", name.constData());
+        appendMacroEvents(&macro, events);
+        bound->InsertEndChild(macro);
+    });
+}
+
+bool xmlInterface::DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+                                   const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* bound = childNamed(profile, "bindMacro");
+        for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
+            if (attributeEquals(macro, "index", index) || attributeEquals(macro, "name", name)) {
+                bound->RemoveChild(macro);
+                return;
+            }
+        }
+    });
+}
+
+void xmlInterface::SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey,
+                                        const QByteArray& macroKey, QList<macroEventInfo>& events)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* macro = childByIndex(childNamed(profile, "bindMacro"), macroKey, "macro");
+        for (const TiXmlElement* item : itemsOf(macro)) {
+            macroEventInfo event;
+            readMacroEvent(item, event);
+            events.append(event);
+        }
+    });
+}
+
+bool xmlInterface::ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath,
+                                     const QByteArray& profileKey)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument source;
+    const TiXmlElement* profile = findProfile(xmlLoadDocument(sourcePath, source), profileKey);
+    if (!profile)
+        return false;
+    return editRoot(targetPath, [&](TiXmlElement* root) { root->InsertEndChild(*profile); });
+}
+
+bool xmlInterface::ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath,
+                                     const QByteArray& profileKey)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument imported;
+    const TiXmlElement* profile = findProfile(xmlLoadDocument(importPath, imported), profileKey);
+    if (!profile)
+        return false;
+    return editRoot(profilePath, [&](TiXmlElement* root) {
+        TiXmlElement copy(*profile);
+        xmlNodeMap existing;
+        collectNodes(root, existing);
+        if (!existing.empty()) {
+            const qint64 greatest = xmlReadNumber(existing.rbegin()->first.constData());
+            if (greatest >= xmlReadNumber(profileKey.constData()))
+                copy.SetAttribute("index", QByteArray::number(greatest + 1).constData());
+        }
+        root->InsertEndChild(copy);
+    });
+}
+
+// ---- Light items, custom colours, custom lights ----
+
+bool xmlInterface::InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* zone = lightZone(profile, data.ledKeyboardOrSide);
+        if (!zone)
+            return;
+        TiXmlElement item("item");
+        writeIntFields(item, kLightFields, data);
+        zone->InsertEndChild(item);
+    });
+}
+
+bool xmlInterface::SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                                   colorInfoData* data)
+{
+    QMutexLocker locker(&m_lock);
+    bool exists = false;
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        const TiXmlElement* item = lightItem(profile, zone, ledType);
+        exists = item != nullptr;
+        if (item && data)
+            readIntFields(item, kLightFields, *data);
+    });
+    return exists;
+}
+
+bool xmlInterface::UpDateLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                                   const colorInfoData& data)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        if (TiXmlElement* item = lightItem(profile, zone, ledType))
+            writeIntFields(*item, kLightFields, data);
+    });
+}
+
+bool xmlInterface::IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType)
+{
+    return SelectLightItem(path, profileKey, zone, ledType, nullptr);
+}
+
+bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index,
+                                     int actionStatus, int colorR, int colorG, int colorB, int transparentNum)
+{
+    customColorInfo color;
+    color.index = index;
+    color.actionStatus = actionStatus;
+    color.colorR = colorR;
+    color.colorG = colorG;
+    color.colorB = colorB;
+    color.transparentNum = transparentNum;
+    return InsertCustomColor(path, profileKey, color);
+}
+
+bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& profileKey,
+                                     const customColorInfo& color)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* colors = childNamed(profile, "customColor");
+        if (!colors)
+            return;
+        TiXmlElement item("item");
+        writeIntFields(item, kCustomColorFields, color);
+        colors->InsertEndChild(item);
+    });
+}
+
+void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey,
+                                         QList<customColorInfo>& colors)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "customColor"))) {
+            customColorInfo color;
+            readIntFields(item, kCustomColorFields, color);
+            colors.append(color);
+        }
+    });
+}
+
+bool xmlInterface::DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* colors = childNamed(profile, "customColor");
+        if (TiXmlElement* item = firstItemWith(colors, "index", index))
+            colors->RemoveChild(item);
+    });
+}
+
+bool xmlInterface::InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+                                   const QByteArray& name, const QByteArray& isUsing, int usingFlagIndex)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* lights = childNamed(profile, "customLight");
+        if (!lights)
+            return;
+        TiXmlElement preset("customLed");
+        preset.SetAttribute("index", index.constData());
+        preset.SetAttribute("name", name.constData());
+        preset.SetAttribute("isUsing", isUsing.constData());
+        preset.SetAttribute("usingFlagIndex", usingFlagIndex);
+        lights->InsertEndChild(preset);
+    });
+}
+
+bool xmlInterface::InsertCustomLedItem(const QByteArray& path, const QByteArray& profileKey,
+                                       const QByteArray& presetKey, const customLedItemInfo& item)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* preset = customLedPreset(profile, presetKey);
+        if (!preset)
+            return;
+        TiXmlElement element("item");
+        element.SetAttribute("keyCode", recordText(item.keyCode).constData());
+        element.SetAttribute("codeName", recordText(item.codeName).constData());
+        writeIntFields(element, kLedItemFields, item);
+        preset->InsertEndChild(element);
+    });
+}
+
+void xmlInterface::SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey,
+                                       QList<customLedInfo>& leds)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* lights = childNamed(profile, "customLight");
+        for (const TiXmlElement* e = childNamed(lights, "customLed"); e; e = e->NextSiblingElement("customLed")) {
+            customLedInfo led;
+            copyAttribute(e, "index", led.index);
+            copyAttribute(e, "name", led.name);
+            copyAttribute(e, "isUsing", led.isUsing);
+            if (const char* slot = e->Attribute("usingFlagIndex"))
+                led.usingFlagIndex = xmlReadNumber(slot);
+            leds.append(led);
+        }
+    });
+}
+
+void xmlInterface::SelectCustomLedItems(const QByteArray& path, const QByteArray& profileKey,
+                                        const QByteArray& presetKey, QList<customLedItemInfo>& items)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        for (const TiXmlElement* e : itemsOf(customLedPreset(profile, presetKey))) {
+            customLedItemInfo item;
+            readLedItem(e, item);
+            items.append(item);
+        }
+    });
+}
+
+bool xmlInterface::UpDateCustomLedName(const QByteArray& path, const QByteArray& profileKey,
+                                       const QByteArray& presetKey, const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        if (TiXmlElement* preset = customLedPreset(profile, presetKey))
+            preset->SetAttribute("name", name.constData());
+    });
+}
+
+bool xmlInterface::UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey,
+                                        const QByteArray& presetKey, const QByteArray& isUsing, int usingFlagIndex)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        if (TiXmlElement* preset = customLedPreset(profile, presetKey)) {
+            preset->SetAttribute("isUsing", isUsing.constData());
+            preset->SetAttribute("usingFlagIndex", usingFlagIndex);
+        }
+    });
+}
+
+int xmlInterface::SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey)
+{
+    QMutexLocker locker(&m_lock);
+    int index = -1;
+    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+        TiXmlElement* lights = childNamed(profile, "customLight");
+        for (const TiXmlElement* e = childNamed(lights, "customLed"); e; e = e->NextSiblingElement("customLed")) {
+            const char* slot = e->Attribute("usingFlagIndex");
+            if (slot && (xmlReadNumber(slot) == 0 || xmlReadNumber(slot) == 1)) {
+                index = xmlReadNumber(e->Attribute("index"));
+                return;
+            }
+        }
+    });
+    return index;
+}
+
+bool xmlInterface::ClearCustomLedItems(const QByteArray& path, const QByteArray& profileKey,
+                                       const QByteArray& presetKey)
+{
+    QMutexLocker locker(&m_lock);
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+        if (TiXmlElement* preset = customLedPreset(profile, presetKey))
+            preset->Clear();
+    });
+}
+
+void xmlInterface::SelectDefaultCustomLedItems(const QByteArray& path, const QByteArray& presetKey,
+                                               QList<customLedItemInfo>& items)
+{
+    QMutexLocker locker(&m_lock);
+    readRoot(path, [&](TiXmlElement* root) {
+        for (const TiXmlElement* e : itemsOf(childByIndex(root, presetKey, "customLed"))) {
+            customLedItemInfo item;
+            readLedItem(e, item);
+            items.append(item);
+        }
+    });
+}
+
+// ---- Built-in device list ----
+
+void xmlInterface::SelectHidList(const QByteArray& path, QList<hidListItem>& items)
+{
+    QMutexLocker locker(&m_lock);
+    readRoot(path, [&](TiXmlElement* root) {
+        for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            hidListItem item;
+            copyAttribute(e, "hidType", item.hidType);
+            copyAttribute(e, "hidName", item.hidName);
+            if (const char* keys = e->Attribute("keyNum"))
+                item.keyNum = xmlReadNumber(keys);
+            copyAttribute(e, "productName", item.productName);
+            copyAttribute(e, "likeName", item.likeName);
+            items.append(item);
+        }
+    });
+}

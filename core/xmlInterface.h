@@ -1,0 +1,195 @@
+#pragma once
+// The program's one access to its XML files: the macro library, the profile
+// files, the built-in default custom lights and the built-in device list.
+//
+// Every operation loads the whole file afresh, reads or edits it and, after an
+// edit, saves it whole (through a temporary file, see xmlFileIo.h); nothing is
+// cached. Texts are byte strings passed through unchanged: callers give user
+// texts in UTF-8 and paths in the local 8-bit encoding.
+//
+// A root element (profile, macro) is found by its `index` attribute alone: the
+// first child of the root whose `index` equals the key byte for byte. Lists of
+// them come back ordered by the numeric value of the index.
+//
+// Writers return whether the file was written. A file that cannot be loaded,
+// has no root element, or lacks the profile an operation works in is never
+// written; once the profile (or, for macro operations, the root) is there the
+// file is saved even when nothing further matched.
+//
+// One lock serialises every operation of the object, from load to save, so the
+// macro playback thread never reads a file the GUI thread is rewriting.
+
+#include "colorInfoData.h"
+#include "storeRecords.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+
+#include <map>
+#include <memory>
+#include <tinyxml.h>
+
+// Orders index texts by their numeric value (decimal from the start of the
+// text, blanks and a sign allowed, 0 without digits); equal values by bytes.
+struct xmlIndexLess {
+    bool operator()(const QByteArray& a, const QByteArray& b) const;
+};
+
+// Index text to name text, one entry per distinct index, in index order.
+using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
+
+// The numeric value of a stored number or index text, as the store reads it;
+// saturates at the limits of int.
+int xmlReadNumber(const char* text);
+
+class xmlInterface : public QObject {
+    Q_OBJECT
+
+public:
+    xmlInterface();
+    ~xmlInterface() override;
+
+    // ---- Files, root elements and the macro library ----
+
+    // A new document with the UTF-8 declaration and an empty `Parameters`
+    // root; replaces an existing file.
+    bool CreateXmlFile(const QByteArray& path);
+
+    // A copy of the root's child with that index, owned by the caller.
+    std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key);
+    std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key,
+                                             const QByteArray& unusedName);
+
+    // Replaces nodes with the file's (index, name) pairs; the first element
+    // of an index keeps it. Left as it was when the file cannot be loaded.
+    void SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes);
+    xmlNodeMap SelectAllNodes(const QByteArray& path);
+
+    bool DeleteNode(const QByteArray& path, const QByteArray& key);
+    bool DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName);
+
+    bool InsertMacroNode(const QByteArray& path, const QByteArray& index, const QByteArray& name);
+
+    bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& name);
+    bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& unusedOldName,
+                        const QByteArray& newName);
+
+    // Appends one `item` per event, in list order, to the macro with that index.
+    bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key);
+    bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
+                     const QByteArray& unusedName);
+
+    // Appends the events of the macro with that index; the name only labels
+    // the diagnostic line.
+    void SelectAll(const QByteArray& path, const QByteArray& key, const QByteArray& name,
+                   QList<macroEventInfo>& events);
+
+    // Removes every item of the macro one of whose attribute values contains
+    // the mark, so a press and its release go together. An empty mark matches
+    // nothing.
+    bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark);
+    bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
+                    const QByteArray& mark);
+
+    // Sets delay, type, keyCode and codeName of the first item carrying the
+    // mark (the second with second == 1); mark and operateExplain stay.
+    bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int second,
+                    const macroEventInfo& event);
+    bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
+                    const QByteArray& mark, int second, const macroEventInfo& event);
+
+    // Moves that item one place up (up == 1) or down (up == 0); an item
+    // without a neighbour on that side stays.
+    bool MoveItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int up, int second);
+
+    // ---- Profiles ----
+
+    // Appends a `config` with its ten children; `function` gets the default
+    // game-mode switches (only the Windows key blocked).
+    bool InsertProFileNode(const QByteArray& path, const QByteArray& index, const QByteArray& name,
+                           const QByteArray& proFileAppName, const QByteArray& proFileAppIco);
+    bool UpDateProFileInfo(const QByteArray& path, const QByteArray& profileKey, const QByteArray& name,
+                           const QByteArray& proFileAppName, const QByteArray& proFileAppIco);
+    // Fields whose attribute is absent, or all of them when the profile is
+    // missing, keep what the caller put there.
+    void SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info);
+
+    bool InsertKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                       const QByteArray& keyChar, const QByteArray& operateType, const QByteArray& repeatNum,
+                       const QByteArray& mode, const QByteArray& Value);
+    bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode);
+    bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                       const QByteArray& unusedKeyChar);
+    // Leaves the record untouched when the key has no item.
+    void SelectKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+                       customKeyInfo* info);
+    void SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey, QList<QByteArray>& keyCodes);
+    // Key items of that kind (operateType) whose Value equals value; 0 without
+    // `macro`, -1 when the file cannot be loaded or the profile is missing.
+    int CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey, const QByteArray& operateType,
+                             const QByteArray& value);
+
+    // Replaces the first `Setting` of `function` by a new one.
+    bool UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey, const QByteArray& feature1,
+                               const QByteArray& feature2, const QByteArray& feature3, const QByteArray& feature4);
+    void SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey, functionSettingInfo* info);
+
+    bool InsertBindMacro(const QByteArray& path, const QByteArray& profileKey, const QList<macroEventInfo>& events,
+                         const QByteArray& index, const QByteArray& name);
+    // Removes the first bound macro whose index equals index or whose name
+    // equals name.
+    bool DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+                         const QByteArray& name);
+    void SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& macroKey,
+                              QList<macroEventInfo>& events);
+
+    // Appends a copy of the source's profile to the target's root.
+    bool ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath, const QByteArray& profileKey);
+    // Appends a copy of the import file's profile; it takes the greatest index
+    // of the profile file plus one when that index is not below its own.
+    bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey);
+
+    // ---- Light items, custom colours, custom lights ----
+
+    // Into light0/light1/light2 as the record's ledKeyboardOrSide says.
+    bool InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data);
+    // The first item of the zone whose ledType reads as that number.
+    bool SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                         colorInfoData* data);
+    bool UpDateLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                         const colorInfoData& data);
+    bool IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType);
+
+    bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index, int actionStatus,
+                           int colorR, int colorG, int colorB, int transparentNum);
+    bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, const customColorInfo& color);
+    void SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey, QList<customColorInfo>& colors);
+    bool DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index);
+
+    bool InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+                         const QByteArray& name, const QByteArray& isUsing, int usingFlagIndex);
+    bool InsertCustomLedItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+                             const customLedItemInfo& item);
+    void SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey, QList<customLedInfo>& leds);
+    void SelectCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+                              QList<customLedItemInfo>& items);
+    bool UpDateCustomLedName(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+                             const QByteArray& name);
+    bool UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+                              const QByteArray& isUsing, int usingFlagIndex);
+    // The index of the first preset in keyboard slot 0 or 1; -1 when none.
+    int SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey);
+    bool ClearCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey);
+    // Items of a preset of a built-in default custom-light file.
+    void SelectDefaultCustomLedItems(const QByteArray& path, const QByteArray& presetKey,
+                                     QList<customLedItemInfo>& items);
+
+    // ---- Built-in device list ----
+
+    void SelectHidList(const QByteArray& path, QList<hidListItem>& items);
+
+private:
+    QRecursiveMutex m_lock;
+};

@@ -1,0 +1,83 @@
+#include "appPlatformAutostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// One argument of an Exec key. Inside double quotes the characters ", `, $
+// and \ take a backslash; then the whole value is a string value, whose own
+// escape rule doubles every backslash; and % starts a field code, so it is
+// doubled too.
+QString quoteExecArgument(const QString& arg)
+{
+    QString quoted;
+    quoted.reserve(arg.size() + 8);
+    for (const QChar c : arg) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool fitsOnOneLine(const QString& s)
+{
+    return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) && !s.contains(QChar(0));
+}
+
+} // namespace
+
+namespace appPlatform {
+
+QString autostartEntryPath(const QString& appName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/") + appName + QStringLiteral(".desktop");
+}
+
+QString desktopExecLine(const QString& program, const QStringList& arguments)
+{
+    QStringList parts;
+    for (const QString& s : QStringList(program) + arguments) {
+        if (!fitsOnOneLine(s))
+            return QString();
+        parts << quoteExecArgument(s);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+bool writeAutostartEntry(const QString& appName, const QString& program, const QStringList& arguments)
+{
+    const QString exec = desktopExecLine(program, arguments);
+    if (exec.isEmpty() || appName.isEmpty() || !fitsOnOneLine(appName) || appName.contains(QLatin1Char('/')))
+        return false;
+    const QString path = autostartEntryPath(appName);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    const QString entry = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=%1\n"
+        "Exec=%2\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n").arg(appName, exec);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = entry.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool removeAutostartEntry(const QString& appName)
+{
+    QFile file(autostartEntryPath(appName));
+    return !file.exists() || file.remove();
+}
+
+} // namespace appPlatform

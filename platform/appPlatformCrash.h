@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Crash reports. A handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT,
+// running on its own stack and using only async-signal-safe calls, writes a
+// text report with the stack trace to "<data folder>/dump/
+// yyyy_MM_dd_hh_mm_ss.dmp" (local time of the crash), leaves a note that the
+// next start shows, and lets the signal end the process as it would have.
+namespace appPlatform {
+
+// Installs the handler; call as early as possible. Until a dump folder is set
+// a crash is reported on the standard error only.
+bool installCrashHandler();
+
+// Prepares everything the handler needs for the data folder (paths, the
+// local time offset), so nothing is allocated at crash time.
+void setCrashDataFolder(const QString& dataFolder);
+
+// The dump folder of a data folder: "%1/dump".
+QString crashDumpFolder(const QString& dataFolder);
+
+// The name of the dump that the last crash wrote when it has not been shown
+// yet, and forgets it; empty when there is none.
+QString takeCrashNotice(const QString& dataFolder);
+
+} // namespace appPlatform

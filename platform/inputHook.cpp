@@ -1,0 +1,8 @@
+#include "inputHook.h"
+
+#include "inputHookX11.h"
+
+std::unique_ptr<InputHookBackend> createInputHookBackend()
+{
+    return std::make_unique<X11InputHookBackend>();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// A stand-in for the keyboard view: 132 key buttons in the engine's grid, and
+// light records built from the few fields a test cares about.
+
+#include "colorInfoData.h"
+#include "keyboardButCustom.h"
+#include "lightDealMain.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <memory>
+
+namespace lightingtest {
+
+struct Light {
+    int type = 0;
+    int brightness = 4;
+    int speed = 2;
+    lightRgb color1{255, 0, 0};
+    lightRgb color2{0, 0, 255};
+    int direction = 0;
+    bool fullColor = false;
+};
+
+inline colorInfoData record(const Light& l, int zone = 0)
+{
+    colorInfoData d;
+    d.ledKeyboardOrSide = zone;
+    d.ledType = l.type;
+    d.ledBrightness = l.brightness;
+    d.ledSpeed = l.speed;
+    d.ledModeR = l.color1.red;
+    d.ledModeG = l.color1.green;
+    d.ledModeB = l.color1.blue;
+    d.ledBgR = l.color2.red;
+    d.ledBgG = l.color2.green;
+    d.ledBgB = l.color2.blue;
+    d.ledDirection = l.direction;
+    d.ledModeType = l.fullColor ? 1 : 0;
+    return d;
+}
+
+// A colour per slot that differs in every channel from its neighbours'.
+inline QColor slotPattern(int slot, int alpha = 180)
+{
+    return QColor(slot, 255 - slot, (slot * 7) & 0xFF, alpha);
+}
+
+// 132 buttons on one parent widget, handed to the engine slot by slot as the
+// device page does.
+class KeyGrid
+{
+public:
+    KeyGrid()
+        : view(std::make_unique<QWidget>())
+    {
+        for (int r = 0; r < lightDealMain::kRows; ++r) {
+            for (int c = 0; c < lightDealMain::kColumns; ++c) {
+                auto* b = new keyboardButCustom(view.get());
+                b->setKeySize(34, 38);
+                b->setRowAndColumn(r, c);
+                buttons[r][c] = b;
+            }
+        }
+    }
+    void attach(lightDealMain& engine) const
+    {
+        for (int r = 0; r < lightDealMain::kRows; ++r)
+            for (int c = 0; c < lightDealMain::kColumns; ++c)
+                engine.keyButtonGrid[r][c] = buttons[r][c];
+    }
+    void paintPattern() const
+    {
+        for (int r = 0; r < lightDealMain::kRows; ++r)
+            for (int c = 0; c < lightDealMain::kColumns; ++c)
+                buttons[r][c]->setColor(slotPattern(r * lightDealMain::kColumns + c));
+    }
+
+    std::unique_ptr<QWidget> view;
+    lightDealMain::grid<keyboardButCustom*> buttons{};
+};
+
+inline lightRgb rgbOf(const QColor& c)
+{
+    return {c.red(), c.green(), c.blue()};
+}
+
+} // namespace lightingtest

@@ -1,0 +1,284 @@
+// The key button and side LED, painted offscreen and read back pixel by pixel.
+
+#include "keyboardButCustom.h"
+#include "sideLightButtonCustom.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Pixels come back premultiplied; a few units of rounding are expected in
+// the colour of a translucent pixel.
+bool near(const QColor& got, const QColor& want, int tolerance)
+{
+    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (want.alpha() == 0)
+        return got.alpha() <= tolerance;
+    return close(got.red(), want.red()) && close(got.green(), want.green()) && close(got.blue(), want.blue())
+        && close(got.alpha(), want.alpha());
+}
+
+QString describe(const QColor& c)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// What the widget paints itself, over nothing: in the view, whatever it leaves
+// transparent shows the keyboard picture behind it.
+QImage painted(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QColor pixel(QWidget& w, int x, int y)
+{
+    return painted(w).pixelColor(x, y);
+}
+
+// Counts the paints a widget really gets.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void hover(QWidget& w, bool on)
+{
+    QEvent e(on ? QEvent::Enter : QEvent::Leave);
+    QApplication::sendEvent(&w, &e);
+}
+
+} // namespace
+
+class TestKeyViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keyButtonPaint_data();
+    void keyButtonPaint();
+    void keyButtonRepaintsOnlyWhenAsked_data();
+    void keyButtonRepaintsOnlyWhenAsked();
+    void keyButtonHoverSignals();
+    void keyButtonKeepsItsKeyInfo();
+    void sideLed_data();
+    void sideLed();
+};
+
+// Centre pixel: the inner fill; left edge: the outline.
+void TestKeyViews::keyButtonPaint_data()
+{
+    QTest::addColumn<bool>("editView");
+    QTest::addColumn<bool>("functionView");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("assigned");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QColor>("light");
+    QTest::addColumn<QColor>("centre");
+    QTest::addColumn<QColor>("edge");
+
+    const QColor none(0, 0, 0, 0);
+    const QColor green(0, 200, 0, 255);
+    const QColor blue(10, 20, 200, 255);
+    const QColor red(255, 49, 53, 255);
+    const QColor redFill(255, 49, 53, 50);
+    const QColor orange(255, 128, 0, 255);
+    const QColor orangeFill(255, 128, 0, 50);
+    const QColor dim(0, 0, 0, 128);
+    const QColor defaultLight(0, 0, 0, 180);
+
+    QTest::newRow("light view") << false << false << false << false << false << false << green << green << green;
+    QTest::newRow("light view, default colour") << false << false << false << false << false << false
+                                                 << defaultLight << defaultLight << defaultLight;
+    QTest::newRow("light view ignores the key state") << false << false << true << true << true << true
+                                                       << green << green << green;
+    QTest::newRow("function view, idle: invisible") << false << true << false << false << false << false
+                                                     << green << none << none;
+    QTest::newRow("function view, hovered") << false << true << true << false << false << false << green << redFill << red;
+    QTest::newRow("function view, selected") << false << true << false << true << false << false << green << orangeFill << orange;
+    QTest::newRow("function view, selected and hovered") << false << true << true << true << false << false
+                                                          << green << redFill << red;
+    QTest::newRow("function view, assigned") << false << true << false << false << true << false << green << redFill << red;
+    // Selection paints over the assigned look: two translucent fills, orange outline.
+    QTest::newRow("function view, assigned and selected") << false << true << false << true << true << false
+                                                           << green << QColor(255, 93, 24, 90) << orange;
+    QTest::newRow("edit view, black key") << true << true << false << false << false << false << defaultLight << dim << dim;
+    QTest::newRow("edit view, black key hovered") << true << false << true << false << false << false
+                                                  << defaultLight << dim << red;
+    QTest::newRow("edit view, coloured key") << true << false << false << false << false << false << blue << blue << blue;
+    QTest::newRow("edit view, coloured key marked") << true << false << false << false << false << true << blue << blue << red;
+    QTest::newRow("edit view, coloured key selected") << true << false << false << true << false << false << blue << blue << red;
+    QTest::newRow("edit view wins over the function view") << true << true << false << false << true << false
+                                                           << blue << blue << blue;
+}
+
+void TestKeyViews::keyButtonPaint()
+{
+    QFETCH(bool, editView);
+    QFETCH(bool, functionView);
+    QFETCH(bool, hovered);
+    QFETCH(bool, selected);
+    QFETCH(bool, assigned);
+    QFETCH(bool, marked);
+    QFETCH(QColor, light);
+    QFETCH(QColor, centre);
+    QFETCH(QColor, edge);
+
+    keyboardButCustom key;
+    key.setKeySize(34, 38);
+    key.setCustomLightEditMode(editView);
+    key.setKeyFunctionView(functionView);
+    key.setSelected(selected, true);
+    key.setAssigned(assigned);
+    key.setMarked(marked);
+    key.setColor(light);
+    if (hovered)
+        hover(key, true);
+
+    const QColor gotCentre = pixel(key, 17, 19);
+    const QColor gotEdge = pixel(key, 0, 19);
+    QVERIFY2(near(gotCentre, centre, 4), qPrintable("centre " + describe(gotCentre)));
+    QVERIFY2(near(gotEdge, edge, 4), qPrintable("edge " + describe(gotEdge)));
+    // Outside the rounded corner nothing is drawn.
+    QVERIFY(pixel(key, 0, 0).alpha() < 128);
+}
+
+void TestKeyViews::keyButtonRepaintsOnlyWhenAsked_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("setSelected with repaint") << 0 << true;
+    QTest::newRow("setSelected without repaint") << 1 << false;
+    QTest::newRow("setColor") << 2 << true;
+    QTest::newRow("setAssigned") << 3 << true;
+    QTest::newRow("setMarked") << 4 << false;
+    QTest::newRow("setKeyFunctionView") << 5 << false;
+    QTest::newRow("setCustomLightEditMode") << 6 << false;
+}
+
+void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, repaints);
+
+    keyboardButCustom key;
+    key.setKeySize(34, 38);
+    PaintCounter counter;
+    key.installEventFilter(&counter);
+    key.show();
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(20);
+    counter.paints = 0;
+
+    switch (operation) {
+    case 0: key.setSelected(true, true); break;
+    case 1: key.setSelected(true, false); break;
+    case 2: key.setColor(Qt::red); break;
+    case 3: key.setAssigned(true); break;
+    case 4: key.setMarked(true); break;
+    case 5: key.setKeyFunctionView(false); break;
+    case 6: key.setCustomLightEditMode(true); break;
+    }
+    if (repaints) {
+        QTRY_VERIFY(counter.paints > 0);
+    } else {
+        QTest::qWait(50);
+        QCOMPARE(counter.paints, 0);
+    }
+}
+
+void TestKeyViews::keyButtonHoverSignals()
+{
+    keyboardButCustom key;
+    key.setKeySize(34, 38);
+    QSignalSpy entered(&key, &keyboardButCustom::sigCustomButMouseEnter);
+    QSignalSpy left(&key, &keyboardButCustom::sigCustomButMouseLeave);
+    hover(key, true);
+    QCOMPARE(entered.count(), 1);
+    QVERIFY(near(pixel(key, 0, 19), QColor(255, 49, 53, 255), 4));
+    hover(key, false);
+    QCOMPARE(left.count(), 1);
+    QVERIFY(near(pixel(key, 0, 19), QColor(0, 0, 0, 0), 4));
+}
+
+void TestKeyViews::keyButtonKeepsItsKeyInfo()
+{
+    keyboardButCustom key;
+    QCOMPARE(key.color(), QColor(0, 0, 0, 180));
+    QVERIFY(!key.isSelected());
+    key.setKeySize(40, 30);
+    QCOMPARE(key.size(), QSize(40, 30));
+    key.setKeyPosition(12, 34);
+    key.setKeyInfo(41, QStringLiteral("\"Esc\""));
+    key.setRowAndColumn(5, 21);
+    key.setSelected(true, false);
+    QCOMPARE(key.posX(), 12);
+    QCOMPARE(key.posY(), 34);
+    QCOMPARE(key.keyDec(), 41);
+    QCOMPARE(key.keyCharacter(), QStringLiteral("\"Esc\""));
+    QCOMPARE(key.row(), 5);
+    QCOMPARE(key.column(), 21);
+    QVERIFY(key.isSelected());
+    // The next paint shows a selection made without a repaint.
+    QVERIFY(near(pixel(key, 0, 15), QColor(255, 128, 0, 255), 4));
+}
+
+void TestKeyViews::sideLed_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QPoint>("middle");
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<QColor>("atMiddle");
+
+    QTest::newRow("horizontal") << QSize(30, 6) << QColor(255, 0, 0) << QPoint(15, 3) << QPoint(0, 3) << QColor(255, 0, 0, 255);
+    QTest::newRow("vertical") << QSize(6, 30) << QColor(0, 0, 255) << QPoint(3, 15) << QPoint(3, 0) << QColor(0, 0, 255, 255);
+    QTest::newRow("default colour") << QSize(30, 6) << QColor() << QPoint(15, 3) << QPoint(29, 3) << QColor(0, 0, 0, 128);
+    QTest::newRow("square shows nothing") << QSize(10, 10) << QColor(255, 0, 0) << QPoint(5, 5) << QPoint(0, 0) << QColor(0, 0, 0, 0);
+}
+
+void TestKeyViews::sideLed()
+{
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    QFETCH(QPoint, middle);
+    QFETCH(QPoint, end);
+    QFETCH(QColor, atMiddle);
+
+    sideLightButtonCustom led;
+    led.setLedSize(size.width(), size.height());
+    QCOMPARE(led.size(), size);
+    if (colour.isValid())
+        led.setColor(colour);
+    led.setIndexAndValidStatus(3, 1);
+    QCOMPARE(led.validStatus(), 1);
+
+    const QImage image = painted(led);
+    const QColor gotMiddle = image.pixelColor(middle);
+    // The bar glows in its colour at the middle and fades out to both ends.
+    QVERIFY2(near(gotMiddle, atMiddle, 20), qPrintable("middle " + describe(gotMiddle)));
+    QVERIFY2(image.pixelColor(end).alpha() <= 20, qPrintable("end " + describe(image.pixelColor(end))));
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            brightest = std::max(brightest, image.pixelColor(x, y).alpha());
+    QVERIFY(brightest <= std::max(atMiddle.alpha(), 0) + 4);
+}
+
+QTEST_MAIN(TestKeyViews)
+#include "test_keyviews.moc"

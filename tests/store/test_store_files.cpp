@@ -1,0 +1,336 @@
+// What the store does with files it cannot use, how it saves, how it shares
+// a file between threads, and how it fills the fixed record fields.
+
+#include "storeFixture.h"
+
+#include <QThread>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using Writer = std::function<bool(xmlInterface&, const QByteArray&)>;
+
+struct NamedWriter {
+    const char* name;
+    Writer write;
+};
+
+// Every operation that writes, aimed at profile "1", macro "1", preset "0".
+QList<NamedWriter> allWriters(const QByteArray& goodProfileFile)
+{
+    const macroEventInfo e{};
+    const colorInfoData light{};
+    const customLedItemInfo led{};
+    return {
+        {"DeleteNode", [](xmlInterface& s, const QByteArray& p) { return s.DeleteNode(p, "1"); }},
+        {"InsertMacroNode", [](xmlInterface& s, const QByteArray& p) { return s.InsertMacroNode(p, "1", "M"); }},
+        {"UpDateNodeName", [](xmlInterface& s, const QByteArray& p) { return s.UpDateNodeName(p, "1", "M"); }},
+        {"InsertItems", [e](xmlInterface& s, const QByteArray& p) { return s.InsertItems(p, {e}, "1"); }},
+        {"DeleteItem", [](xmlInterface& s, const QByteArray& p) { return s.DeleteItem(p, "1", "AB"); }},
+        {"UpDateItem", [e](xmlInterface& s, const QByteArray& p) { return s.UpDateItem(p, "1", "AB", 0, e); }},
+        {"MoveItem", [](xmlInterface& s, const QByteArray& p) { return s.MoveItem(p, "1", "AB", 1, 0); }},
+        {"InsertProFileNode",
+         [](xmlInterface& s, const QByteArray& p) { return s.InsertProFileNode(p, "2", "P", "", ""); }},
+        {"UpDateProFileInfo",
+         [](xmlInterface& s, const QByteArray& p) { return s.UpDateProFileInfo(p, "1", "P", "", ""); }},
+        {"InsertKeyItem",
+         [](xmlInterface& s, const QByteArray& p) { return s.InsertKeyItem(p, "1", "4", "A", "5", "1", "1", "-1"); }},
+        {"DeleteKeyItem", [](xmlInterface& s, const QByteArray& p) { return s.DeleteKeyItem(p, "1", "4"); }},
+        {"UpDateFunctionSetting",
+         [](xmlInterface& s, const QByteArray& p) { return s.UpDateFunctionSetting(p, "1", "1", "1", "1", "1"); }},
+        {"InsertBindMacro",
+         [e](xmlInterface& s, const QByteArray& p) { return s.InsertBindMacro(p, "1", {e}, "1", "M"); }},
+        {"DeleteBindMacro", [](xmlInterface& s, const QByteArray& p) { return s.DeleteBindMacro(p, "1", "1", "M"); }},
+        {"ExportProFileNode",
+         [goodProfileFile](xmlInterface& s, const QByteArray& p) { return s.ExportProFileNode(goodProfileFile, p, "1"); }},
+        {"ImportProFileNode",
+         [goodProfileFile](xmlInterface& s, const QByteArray& p) { return s.ImportProFileNode(p, goodProfileFile, "1"); }},
+        {"InsertLightItem", [light](xmlInterface& s, const QByteArray& p) { return s.InsertLightItem(p, "1", light); }},
+        {"UpDateLightItem",
+         [light](xmlInterface& s, const QByteArray& p) { return s.UpDateLightItem(p, "1", 0, 0, light); }},
+        {"InsertCustomColor",
+         [](xmlInterface& s, const QByteArray& p) { return s.InsertCustomColor(p, "1", 0, 1, 2, 3, 4, 128); }},
+        {"DeleteCustomColor", [](xmlInterface& s, const QByteArray& p) { return s.DeleteCustomColor(p, "1", "0"); }},
+        {"InsertCustomLed",
+         [](xmlInterface& s, const QByteArray& p) { return s.InsertCustomLed(p, "1", "0", "L", "Using", 0); }},
+        {"InsertCustomLedItem",
+         [led](xmlInterface& s, const QByteArray& p) { return s.InsertCustomLedItem(p, "1", "0", led); }},
+        {"UpDateCustomLedName",
+         [](xmlInterface& s, const QByteArray& p) { return s.UpDateCustomLedName(p, "1", "0", "L"); }},
+        {"UpDateCustomLedUsing",
+         [](xmlInterface& s, const QByteArray& p) { return s.UpDateCustomLedUsing(p, "1", "0", "Using", 1); }},
+        {"ClearCustomLedItems",
+         [](xmlInterface& s, const QByteArray& p) { return s.ClearCustomLedItems(p, "1", "0"); }},
+    };
+}
+
+// Files the store must not load, by what they hold.
+const struct {
+    const char* name;
+    QByteArray content;
+} kUnusableFiles[] = {
+    {"malformed", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n    <config index=\"1\">\n"},
+    {"declaration only", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"},
+    {"empty", ""},
+    {"binary", QByteArray("\x00\xff\xfe<\x01", 5)},
+    {"not xml", "index=1 name=Profile1"},
+};
+
+bool failBeforeReplace(const QString&)
+{
+    return false;
+}
+
+} // namespace
+
+TEST_F(StoreTest, WritersOnAMissingFileCreateNothing)
+{
+    const QByteArray good = newProfileFile("good.xml");
+    for (const NamedWriter& w : allWriters(good)) {
+        const QByteArray missing = path("missing.xml");
+        EXPECT_FALSE(w.write(store, missing)) << w.name;
+        EXPECT_FALSE(exists(missing)) << w.name;
+    }
+}
+
+TEST_F(StoreTest, WritersOnAnUnusableFileChangeNothing)
+{
+    const QByteArray good = newProfileFile("good.xml");
+    const QByteArray goodBefore = readFile(good);
+    for (const auto& f : kUnusableFiles) {
+        for (const NamedWriter& w : allWriters(good)) {
+            const QByteArray p = writeFile("bad.xml", f.content);
+            EXPECT_FALSE(w.write(store, p)) << w.name << " on " << f.name;
+            EXPECT_EQ(readFile(p), f.content) << w.name << " on " << f.name;
+        }
+    }
+    EXPECT_EQ(readFile(good), goodBefore);
+}
+
+TEST_F(StoreTest, ImportAndExportFromAnUnusableFileLeaveTheTarget)
+{
+    const QByteArray good = newProfileFile("good.xml");
+    const QByteArray before = readFile(good);
+    for (const auto& f : kUnusableFiles) {
+        const QByteArray bad = writeFile("bad.xml", f.content);
+        EXPECT_FALSE(store.ImportProFileNode(good, bad, "1")) << f.name;
+        EXPECT_FALSE(store.ExportProFileNode(bad, good, "1")) << f.name;
+        EXPECT_EQ(readFile(good), before) << f.name;
+    }
+}
+
+TEST_F(StoreTest, ReadersOfAnUnusableFileLeaveTheirResults)
+{
+    QByteArrayList paths{path("missing.xml"), path("")};
+    for (const auto& f : kUnusableFiles)
+        paths << writeFile(f.name, f.content);
+    for (const QByteArray& p : paths) {
+        xmlNodeMap nodes{{"7", "kept"}};
+        store.SelectAllNodes(p, nodes);
+        EXPECT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(store.SelectNode(p, "1"), nullptr);
+
+        QList<macroEventInfo> events{macroEventInfo{}};
+        store.SelectAll(p, "1", "", events);
+        store.SelectBindMacroItems(p, "1", "1", events);
+        EXPECT_EQ(events.size(), 1);
+
+        customKeyInfo key;
+        copyRecordText(key.keyCode, "-1");
+        store.SelectKeyItem(p, "1", "4", &key);
+        EXPECT_STREQ(key.keyCode, "-1");
+        EXPECT_EQ(store.CountKeyItemsByValue(p, "1", "1", "1"), -1);
+        EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "1"), -1);
+        EXPECT_FALSE(store.IsLightItemExist(p, "1", 0, 2));
+
+        QList<hidListItem> devices{hidListItem{}};
+        store.SelectHidList(p, devices);
+        EXPECT_EQ(devices.size(), 1);
+    }
+}
+
+TEST_F(StoreTest, FoldersAndPipesAreNotRead)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.xml"));
+    const QByteArray fifo = path("pipe.xml");
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    for (const QByteArray& p : {path("folder.xml"), fifo}) {
+        EXPECT_TRUE(store.SelectAllNodes(p).empty());
+        EXPECT_FALSE(store.InsertMacroNode(p, "1", "M"));
+    }
+}
+
+TEST_F(StoreTest, DeepNestingIsRefusedWithoutCrashing)
+{
+    const int depth = 200000;
+    const QByteArray deep = writeFile("deep.xml", "<Parameters>" + QByteArray("<a>").repeated(depth) + "x" +
+                                                      QByteArray("</a>").repeated(depth) + "</Parameters>");
+    EXPECT_TRUE(store.SelectAllNodes(deep).empty());
+    EXPECT_FALSE(store.InsertMacroNode(deep, "1", "M"));
+
+    // Markup inside comments, CDATA and attribute values is not nesting.
+    const QByteArray many = QByteArray("<a>").repeated(1000);
+    const QByteArray fine = writeFile("fine.xml", "<Parameters><!--" + many + "--><macro index=\"1\" name=\"" +
+                                                      QByteArray("&lt;a&gt;").repeated(1000) + "\"><![CDATA[" +
+                                                      many + "]]></macro></Parameters>");
+    EXPECT_EQ(store.SelectAllNodes(fine).size(), 1u);
+}
+
+TEST_F(StoreTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
+{
+    const QByteArray lib = path("quorixMacro.xml");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "1", "Kept"));
+    const QByteArray before = readFile(lib);
+
+    xmlSetBeforeReplaceHook(failBeforeReplace);
+    EXPECT_FALSE(store.InsertMacroNode(lib, "2", "Lost"));
+    EXPECT_FALSE(store.CreateXmlFile(lib));
+    xmlSetBeforeReplaceHook(nullptr);
+
+    EXPECT_EQ(readFile(lib), before);
+    EXPECT_EQ(folderEntries(), QStringList({"quorixMacro.xml"}));
+    EXPECT_TRUE(store.InsertMacroNode(lib, "2", "Saved"));
+    EXPECT_EQ(store.SelectAllNodes(lib).size(), 2u);
+}
+
+TEST_F(StoreTest, TwoThreadsOnOneFileLoseNothingAndNeverSeeHalfAFile)
+{
+    const QByteArray lib = path("quorixMacro.xml");
+    store.CreateXmlFile(lib);
+    store.InsertMacroNode(lib, "1", "Recorded");
+    const int rounds = 80;
+
+    std::atomic<bool> writing{true};
+    std::atomic<int> torn{0};
+    std::thread writer([&] {
+        for (int i = 0; i < rounds; ++i)
+            store.InsertItems(lib, {event(QByteArray::number(i).constData(), "1", "key", "4", "A", "down")}, "1");
+    });
+    std::thread editor([&] {
+        for (int i = 0; i < rounds; ++i) {
+            store.InsertMacroNode(lib, "2", "Temp");
+            store.DeleteNode(lib, "2");
+            QList<macroEventInfo> events;
+            store.SelectAll(lib, "1", "", events);
+        }
+    });
+    // A second store has a lock of its own: only the atomic replacement keeps
+    // it from reading a file that is half written.
+    std::thread outsider([&] {
+        xmlInterface other;
+        while (writing) {
+            if (!other.SelectNode(lib, "1"))
+                ++torn;
+        }
+    });
+    writer.join();
+    editor.join();
+    writing = false;
+    outsider.join();
+
+    EXPECT_EQ(torn.load(), 0);
+    TiXmlDocument doc;
+    EXPECT_TRUE(doc.LoadFile(lib.constData()));
+    QList<macroEventInfo> events;
+    store.SelectAll(lib, "1", "", events);
+    EXPECT_EQ(events.size(), rounds);
+    EXPECT_EQ(keysOf(store.SelectAllNodes(lib)), QList<QByteArray>({"1"}));
+}
+
+TEST(StoreRecords, CopyRecordTextCutsOnlyAtCharacterBoundaries)
+{
+    struct Case {
+        QByteArray source;
+        QByteArray expected; // in a field of 8 bytes
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"1234567", "1234567"},
+        {"12345678", "1234567"},
+        {"123456\xC3\xA9", "123456"},            // 2-byte character would be cut
+        {"12345\xC3\xA9", "12345\xC3\xA9"},      // fits exactly
+        {"12345\xE5\xAE\x8F", "12345"},          // 3-byte character
+        {"1234\xE5\xAE\x8F" "9", "1234\xE5\xAE\x8F"},
+        {"123\xF0\x9F\x98\x80xx", "123\xF0\x9F\x98\x80"},
+        {"1234\xF0\x9F\x98\x80", "1234"},        // 4-byte character
+        {"\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9", "\xE9\xE9\xE9\xE9\xE9\xE9\xE9"}, // Latin-1 is cut bytewise
+        {"\x80\x80\x80\x80\x80\x80\x80\x80\x80", "\x80\x80\x80\x80\x80\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        char field[8];
+        std::memset(field, 'Z', sizeof field);
+        copyRecordText(field, c.source);
+        EXPECT_EQ(recordText(field), c.expected) << c.source.toHex().constData();
+        copyRecordText(field, c.source.constData());
+        EXPECT_EQ(recordText(field), c.expected) << c.source.toHex().constData();
+    }
+    char field[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(recordText(field), QByteArray("abcd")); // never reads past an unterminated field
+    copyRecordText(field, static_cast<const char*>(nullptr));
+    EXPECT_STREQ(field, "");
+}
+
+TEST(StoreRecords, NumbersAreReadFromTheStartOfTheText)
+{
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", 0},        {"12", 12},     {"  12", 12},         {"\t5", 5},
+        {"+7", 7},      {"-3", -3},     {"12abc", 12},        {"abc", 0},
+        {"- 3", 0},     {"02", 2},      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xmlReadNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(xmlReadNumber(nullptr), 0);
+}
+
+TEST_F(StoreTest, LongTextsOfAFileFillFieldsSafelyAndStayWholeInTheFile)
+{
+    const QByteArray value(9000, 'v');
+    const QByteArray caption = QByteArray("\xD0\xAF").repeated(40); // 80 bytes of Cyrillic
+    const QByteArray p = writeFile(
+        "p.xml", "<Parameters><config index=\"1\" name=\"" + QByteArray(300, 'n') + "\"><macro><item keyCode=\"" +
+                     QByteArray(40, '4') + "\" keyChar=\"" + caption + "\" operateType=\"1\" Value=\"" + value +
+                     "\"/></macro></config></Parameters>");
+    customKeyInfo key;
+    store.SelectKeyItem(p, "1", QByteArray(40, '4'), &key);
+    EXPECT_EQ(qstrlen(key.keyCode), 15u);
+    EXPECT_EQ(qstrlen(key.Value), 5119u);
+    EXPECT_EQ(QByteArray(key.keyChar), caption.left(62));
+    proFileInfo info;
+    store.SelectProFileInfo(p, "1", &info);
+    EXPECT_EQ(qstrlen(info.name), 127u);
+
+    const QByteArray target = newProfileFile("target.xml");
+    ASSERT_TRUE(store.ImportProFileNode(target, p, "1"));
+    EXPECT_TRUE(readFile(target).contains("Value=\"" + value + "\""));
+}
+
+TEST_F(StoreTest, UnterminatedRecordFieldsAreWrittenNoFurtherThanTheField)
+{
+    const QByteArray lib = path("lib.xml");
+    store.CreateXmlFile(lib);
+    store.InsertMacroNode(lib, "1", "M");
+    macroEventInfo e; // no field is terminated
+    const auto fill = [](auto& field) { std::memset(field, 'x', sizeof field); };
+    fill(e.mark);
+    fill(e.delay);
+    fill(e.type);
+    fill(e.keyCode);
+    fill(e.codeName);
+    fill(e.operateExplain);
+    ASSERT_TRUE(store.InsertItems(lib, {e}, "1"));
+    QList<macroEventInfo> events;
+    store.SelectAll(lib, "1", "", events);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(qstrlen(events[0].mark), 63u);
+    EXPECT_EQ(qstrlen(events[0].delay), 15u);
+    EXPECT_TRUE(readFile(lib).contains("mark=\"" + QByteArray(64, 'x') + "\" delay=\"" + QByteArray(16, 'x') + "\""));
+}

@@ -1,0 +1,416 @@
+// The keyboard enumeration and its device-information exchange against the
+// simulated keyboards: which keyboards are listed, the device-information map,
+// the attempts, and the daily log lines of the exchange.
+
+#include "DDataManager.h"
+#include "MainHidInterFace.h"
+#include "hidReport.h"
+#include "hidsim.h"
+#include "transportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <map>
+#include <memory>
+
+using namespace transporttest;
+
+namespace {
+
+const char kDefaultFirmware[] = "x,y,Board26,z";
+const char kDefaultBuildDate[] = "Nov  3 2020,07:52:49";
+const QString kDefaultDate = QStringLiteral("2020/11/3 07:52:49");
+
+struct Board {
+    hidsim::KeyboardConfig config;
+    std::map<uint8_t, hidsim::ReplyBehaviour> behaviours;
+    int expectedInquiries;   // 0x0D requests the exchange sends it
+};
+
+Board board(const std::string& firmware = kDefaultFirmware, int expectedInquiries = 1,
+            const std::string& buildDate = kDefaultBuildDate)
+{
+    Board b{};
+    b.config.firmwareText = firmware;
+    b.config.buildDate = buildDate;
+    b.expectedInquiries = expectedInquiries;
+    return b;
+}
+
+Board otherVendor()
+{
+    Board b = board(kDefaultFirmware, 0);
+    b.config.vendorId = 0x1234;
+    return b;
+}
+
+Board onlyKeyboardInterface()
+{
+    Board b = board(kDefaultFirmware, 0);
+    b.config.interfaceNumber = 0;
+    b.config.extraInterfaces = false;
+    return b;
+}
+
+Board windowsStylePath()
+{
+    Board b = board();
+    b.config.path = "\\\\?\\hid#vid_0416&pid_b23c&mi_02#7&2a0c3d1&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    b.config.interfaceNumber = -1;
+    b.config.extraInterfaces = false;
+    return b;
+}
+
+Board answering(uint8_t command, const hidsim::ReplyBehaviour& behaviour, int expectedInquiries)
+{
+    Board b = board(kDefaultFirmware, expectedInquiries);
+    b.behaviours[command] = behaviour;
+    return b;
+}
+
+hidsim::ReplyBehaviour wrongCommand(int command)
+{
+    hidsim::ReplyBehaviour b;
+    b.wrongCommand = command;
+    return b;
+}
+
+hidsim::ReplyBehaviour noReply()
+{
+    hidsim::ReplyBehaviour b;
+    b.drop = true;
+    return b;
+}
+
+Board failingOpen(const std::string& error)
+{
+    Board b = board(kDefaultFirmware, 0);
+    b.config.openError = error;
+    return b;
+}
+
+using InfoMap = QMap<QString, QString>;
+
+// What a line of the daily log says after its time stamp.
+QStringList dailyLogTextsSince(qint64 offset)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/LogCollect";
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*_Log.txt")}, QDir::Files, QDir::Time);
+    QStringList texts;
+    if (files.isEmpty())
+        return texts;
+    QFile file(folder + '/' + files.first());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return texts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int mark = line.indexOf("__");
+        if (mark >= 0)
+            texts << QString::fromUtf8(line.mid(mark + 2));
+    }
+    return texts;
+}
+
+qint64 dailyLogSize()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/LogCollect";
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*_Log.txt")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? 0 : QFileInfo(folder + '/' + files.first()).size();
+}
+
+QString exchangeLine(const char* step)
+{
+    return QStringLiteral("Get hid device info start: ") + QLatin1String(step);
+}
+
+class Enumeration : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { DDataManager::instance(); }
+
+    void SetUp() override
+    {
+        hidsim::reset();
+        enumerator = std::make_unique<MainHidInterFace>(0, QStringLiteral("mainThread"));
+        enumerator->setHidNameList({QStringLiteral("Board22"), QStringLiteral("Board26"), QStringLiteral("0-Solo")});
+        QObject::connect(enumerator.get(), &MainHidInterFace::sigGetHidListSuccessful, [this] {
+            ++listSignals;
+            listSizeInSlot = enumerator->hidStructInfoList().size();
+        });
+    }
+
+    void TearDown() override
+    {
+        enumerator.reset();
+        hidsim::reset();
+    }
+
+    std::vector<int> add(const std::vector<Board>& boards)
+    {
+        std::vector<int> ids;
+        for (const Board& b : boards) {
+            const int id = hidsim::addKeyboard(b.config);
+            for (const auto& behaviour : b.behaviours)
+                hidsim::setReplyBehaviour(id, behaviour.first, behaviour.second);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    QString exchangeWith(int keyboard) { return enumerator->getHidInfo(0x0416, 0xB23C, simPath(keyboard)); }
+
+    std::unique_ptr<MainHidInterFace> enumerator;
+    int listSignals = 0;
+    int listSizeInSlot = -1;
+};
+
+struct EnumerationCase {
+    const char* name;
+    std::vector<Board> boards;
+    std::vector<int> listed;   // indexes into `boards`, in list order
+    InfoMap infoMap;
+};
+
+class EnumerationResults : public Enumeration, public ::testing::WithParamInterface<EnumerationCase>
+{
+};
+
+TEST_P(EnumerationResults, ListMapAndAttempts)
+{
+    const EnumerationCase& c = GetParam();
+    const std::vector<int> ids = add(c.boards);
+
+    enumerator->getuUsbHidDeviceList();
+
+    EXPECT_EQ(1, listSignals);
+    const QList<hidStructInfo> list = enumerator->hidStructInfoList();
+    EXPECT_EQ(list.size(), listSizeInSlot);   // the slot already sees the result
+    ASSERT_EQ(c.listed.size(), size_t(list.size()));
+    for (size_t i = 0; i < c.listed.size(); ++i) {
+        const hidStructInfo& info = list[int(i)];
+        EXPECT_EQ(hidsim::path(ids[c.listed[i]]), info.path);
+        EXPECT_EQ(0x0416, info.vendorId);
+        EXPECT_EQ(0xB23C, info.productId);
+        EXPECT_STREQ("Quorix Simulated", info.manufacturer);
+        EXPECT_STREQ("Gaming Keyboard", info.product);
+        EXPECT_STREQ("Board26", info.hidName);
+    }
+    EXPECT_EQ(c.infoMap, enumerator->deviceInfoMap());
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(c.boards[i].expectedInquiries, int(writtenReports(ids[i], hidReport::CmdDeviceInfo).size()))
+            << "keyboard " << i;
+}
+
+const QString kKey1 = QStringLiteral("1-xy,Board26");
+const QString kValue = QStringLiteral("z---") + kDefaultDate;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnumerationResults,
+    ::testing::Values(
+        EnumerationCase{"NoCandidates", {otherVendor(), onlyKeyboardInterface()}, {}, {}},
+        EnumerationCase{"OtherInterfacesAreSkipped", {board()}, {0}, {{kKey1, kValue}}},
+        EnumerationCase{"PathNamingTheVendorInterface", {windowsStylePath()}, {0}, {{kKey1, kValue}}},
+        EnumerationCase{"UnsupportedModelCountsInTheRunningNumber",
+                        {board("x,y,Other,z"), board()},
+                        {1},
+                        {{QStringLiteral("2-xy,Board26"), kValue}}},
+        EnumerationCase{"TwoOfOneModelGetDistinctKeys",
+                        {board(), board()},
+                        {0, 1},
+                        {{kKey1, kValue}, {QStringLiteral("2-xy,Board26"), kValue}}},
+        EnumerationCase{"FirmwareTextFillingAll58Bytes",
+                        {board(std::string(20, 'A') + "," + std::string(10, 'B') + ",Board26," + std::string(18, 'T'))},
+                        {0},
+                        {{QStringLiteral("1-") + QString(20, 'A') + QString(10, 'B') + QStringLiteral(",Board26"),
+                          QString(18, 'T') + QStringLiteral("---") + kDefaultDate}}},
+        EnumerationCase{"TwoDigitDay", {board(kDefaultFirmware, 1, "Nov 23 2020,07:52:49")}, {0},
+                        {{kKey1, QStringLiteral("z---2020/11/23 07:52:49")}}},
+        EnumerationCase{"December", {board(kDefaultFirmware, 1, "Dec  1 2019,23:59:59")}, {0},
+                        {{kKey1, QStringLiteral("z---2019/12/1 23:59:59")}}},
+        EnumerationCase{"UnknownMonthGivesOne", {board(kDefaultFirmware, 1, "Foo 23 2020,07:52:49")}, {0},
+                        {{kKey1, QStringLiteral("z---2020/1/23 07:52:49")}}},
+        EnumerationCase{"MonthNamesAreCaseSensitive", {board(kDefaultFirmware, 1, "nov 23 2020,07:52:49")}, {0},
+                        {{kKey1, QStringLiteral("z---2020/1/23 07:52:49")}}}),
+    CaseName());
+
+TEST_F(Enumeration, ResultsStartFromEmptyOnEveryEnumeration)
+{
+    const std::vector<int> ids = add({board()});
+    enumerator->getuUsbHidDeviceList();
+    ASSERT_EQ(1, enumerator->hidStructInfoList().size());
+
+    hidsim::unplug(ids[0]);
+    enumerator->getuUsbHidDeviceList();
+    EXPECT_TRUE(enumerator->hidStructInfoList().isEmpty());
+    EXPECT_TRUE(enumerator->deviceInfoMap().isEmpty());
+    EXPECT_EQ(2, listSignals);
+}
+
+TEST_F(Enumeration, LongDeviceStringsAreCutToTheirFields)
+{
+    Board b = board();
+    b.config.path = "/dev/bus/" + std::string(300, 'p');
+    b.config.manufacturer = std::wstring(100, L'M');
+    b.config.product = std::wstring(80, L'P');
+    add({b});
+
+    enumerator->getuUsbHidDeviceList();
+
+    ASSERT_EQ(1, enumerator->hidStructInfoList().size());
+    const hidStructInfo info = enumerator->hidStructInfoList().front();
+    EXPECT_EQ(b.config.path.substr(0, 255), info.path);
+    EXPECT_EQ(std::string(63, 'M'), info.manufacturer);
+    EXPECT_EQ(std::string(63, 'P'), info.product);
+}
+
+struct ModelCase {
+    const char* name;
+    std::string firmware;
+    QString result;
+};
+
+class ModelName : public Enumeration, public ::testing::WithParamInterface<ModelCase>
+{
+};
+
+// Before any enumeration the running number is 0, so the text read is "0-" and
+// the firmware text.
+TEST_P(ModelName, IsTakenBetweenTheLastTwoCommas)
+{
+    const std::vector<int> ids = add({board(GetParam().firmware)});
+    EXPECT_EQ(GetParam().result, exchangeWith(ids[0]));
+    if (GetParam().result == QLatin1String("NotSupportHid")) {
+        EXPECT_TRUE(enumerator->deviceInfoMap().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ModelName,
+    ::testing::Values(ModelCase{"ThreeCommas", "x,y,Board26,z", QStringLiteral("Board26")},
+                      ModelCase{"OneCommaKeepsTheRunningNumber", "Solo,z", QStringLiteral("0-Solo")},
+                      ModelCase{"NoCommaIsTheWholeText", "Board26", QStringLiteral("NotSupportHid")},
+                      ModelCase{"UnsupportedModel", "x,y,Board99,z", QStringLiteral("NotSupportHid")}),
+    CaseName());
+
+TEST_F(Enumeration, CompletedExchangeLogsEveryStep)
+{
+    add({board()});
+    const qint64 before = dailyLogSize();
+
+    enumerator->getuUsbHidDeviceList();
+
+    const QStringList expected = {
+        QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-1"),
+        QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-2"),
+        exchangeLine("Get hide info Start"),
+        exchangeLine("[CreateFile - Successful]"),
+        exchangeLine("[WriteFile 0x01 - Before]"),
+        exchangeLine("[WriteFile 0x01 - end  errorCode: 0]"),
+        exchangeLine("[WriteFile 0x0d - Before]"),
+        exchangeLine("[WriteFile 0x0d - end  errorCode: 0]"),
+        exchangeLine("[ReadFile 0x01 - Before]"),
+        exchangeLine("[ReadFile 0x01 - End]"),
+        exchangeLine("[ReadFile 0x0d - hexInfo Before]"),
+        exchangeLine("[ReadFile 0x0d - hexInfo End]"),
+        exchangeLine("[ReadFile 0x0d - dataTime Before]"),
+        exchangeLine("[ReadFile 0x0d - dataTime End]"),
+        exchangeLine("Get hide info End ------------------------------- getHidInfo_End"),
+    };
+    EXPECT_EQ(expected, dailyLogTextsSince(before));
+}
+
+struct RetryCase {
+    const char* name;
+    Board board;
+    const char* retryLine;
+};
+
+class ExchangeRetries : public Enumeration, public ::testing::WithParamInterface<RetryCase>
+{
+};
+
+TEST_P(ExchangeRetries, ThreeAttemptsEachLoggedThenKeyboardName)
+{
+    const std::vector<int> ids = add({GetParam().board});
+    const qint64 before = dailyLogSize();
+
+    EXPECT_EQ(QStringLiteral("Keyboard Name"),
+              exchangeWith(ids[0]));
+
+    const QStringList lines = dailyLogTextsSince(before);
+    int retries = 0;
+    for (const QString& line : lines)
+        retries += line.contains(QLatin1String("gotto Loop")) || line.contains(QLatin1String("Timeout  errorCode")) ? 1 : 0;
+    EXPECT_EQ(3, retries);
+    EXPECT_TRUE(lines.contains(exchangeLine(GetParam().retryLine))) << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.join('\n').contains(QLatin1String("getHidInfo_End")));
+    EXPECT_EQ(3, int(writtenReports(ids[0], hidReport::CmdDeviceInfo).size()));
+    EXPECT_EQ(0, hidsim::openHandleCount(ids[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ExchangeRetries,
+    ::testing::Values(
+        RetryCase{"ColonInText", board("x,y:1,Board26,z"), "[ReadFile 0x0d - Read_InfoError gotto Loop]"},
+        RetryCase{"WrongCommandByte", answering(hidReport::CmdDeviceInfo, wrongCommand(0x0C), 3),
+                  "[ReadFile (dataSoftWareInfo[1] != 0x0d) gotto Loop HidInfo: x,y,Board26,z]"},
+        RetryCase{"NoInformationReply", answering(hidReport::CmdDeviceInfo, noReply(), 3),
+                  "[ReadFile 0x0d - hexInfo End Timeout  errorCode: 0]"}),
+    CaseName());
+
+class ExchangeOpenFailure : public Enumeration, public ::testing::WithParamInterface<OpenFailureCase>
+{
+};
+
+TEST_P(ExchangeOpenFailure, GivesKeyboardNameAndSaysWhy)
+{
+    const std::vector<int> ids = add({failingOpen(GetParam().libraryError)});
+    DebugCapture debug;
+    const qint64 before = dailyLogSize();
+
+    EXPECT_EQ(QStringLiteral("Keyboard Name"),
+              exchangeWith(ids[0]));
+
+    const QStringList lines = dailyLogTextsSince(before);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(exchangeLine("Get hide info Start"), lines[0]);
+    EXPECT_EQ(exchangeLine("[CreateFile - Failed]"), lines[1]);
+    EXPECT_EQ(GetParam().namesTheUdevRule ? 3 : 2, lines.size());
+    EXPECT_EQ(GetParam().namesTheUdevRule, lines.join('\n').contains(kUdevRuleMention));
+    EXPECT_EQ(GetParam().namesTheUdevRule, debug.contains(kUdevRuleMention));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ExchangeOpenFailure,
+    ::testing::ValuesIn(openFailureCases()), CaseName());
+
+TEST_F(Enumeration, RunsTheExchangeWithAKeyboardOpenInARunningTransport)
+{
+    const std::vector<int> ids = add({board()});
+    MainHidInterFace transport(1, QStringLiteral("Board26"));
+    Received received(&transport);
+    ASSERT_EQ(0, transport.hidOpenPath(0x0416, 0xB23C, simPath(ids[0])));
+    transport.start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+    const int transportHandle = hidsim::written(ids[0]).front().handle;
+
+    enumerator->getuUsbHidDeviceList();
+
+    ASSERT_EQ(1, enumerator->hidStructInfoList().size());
+    EXPECT_STREQ("Board26", enumerator->hidStructInfoList().front().hidName);
+    EXPECT_EQ(InfoMap({{kKey1, kValue}}), enumerator->deviceInfoMap());
+    const std::vector<hidsim::Written> inquiries = writtenReports(ids[0], hidReport::CmdDeviceInfo);
+    ASSERT_EQ(1u, inquiries.size());
+    EXPECT_NE(transportHandle, inquiries.front().handle);
+
+    // The transport's own reader got the exchange's replies too and delivered them.
+    EXPECT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdDeviceInfo) == 2; }));
+    EXPECT_TRUE(transport.isRunning());
+    EXPECT_EQ(0, transport.hidApi_Close());
+}
+
+} // namespace

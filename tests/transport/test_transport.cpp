@@ -1,0 +1,459 @@
+// The transport thread of one keyboard against the simulated keyboard: what is
+// written, in which order, what is delivered, and how it closes.
+
+#include "MainHidInterFace.h"
+#include "Timer.h"
+#include "hidReport.h"
+#include "hidsim.h"
+#include "transportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <memory>
+
+using namespace transporttest;
+
+namespace {
+
+constexpr int kVendorId = 0x0416;
+constexpr int kProductId = 0xB23C;
+const char kSerial[] = "0123456789abcdef0123456789abcdef";
+
+// A colour packet that carries `id` as its packet index, so the order in which
+// packets reach the keyboard can be read back.
+hidReport::Frame lightReport(int id)
+{
+    const unsigned char rgb[3] = {0x10, 0x20, 0x30};
+    return hidReport::colourPacket(0, id, rgb, 3);
+}
+
+// A command the keyboard only records, told apart by byte 6.
+hidReport::Frame command(int id)
+{
+    const unsigned char keys[8] = {};
+    hidReport::Frame f = hidReport::keyboardReport(keys);
+    f[6] = static_cast<unsigned char>(id);
+    return f;
+}
+
+std::vector<int> lightIdsWritten(int keyboard)
+{
+    std::vector<int> ids;
+    for (const hidsim::Written& w : writtenReports(keyboard, hidReport::CmdColourPacket))
+        ids.push_back(w.data[4]);
+    return ids;
+}
+
+class Transport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hidsim::reset();
+        hidsim::KeyboardConfig config;
+        config.serialNumber = kSerial;
+        keyboard = hidsim::addKeyboard(config);
+    }
+
+    void TearDown() override
+    {
+        transports.clear();
+        hidsim::reset();
+    }
+
+    MainHidInterFace* makeTransport(int threadIndex = 1, const QString& name = QStringLiteral("Board26"))
+    {
+        transports.push_back(std::make_unique<MainHidInterFace>(threadIndex, name));
+        return transports.back().get();
+    }
+
+    // An open transport whose thread has not started yet.
+    MainHidInterFace* openTransport(int id)
+    {
+        MainHidInterFace* hid = makeTransport();
+        EXPECT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(id)));
+        return hid;
+    }
+
+    void offerLight(MainHidInterFace* hid, int from, int to)
+    {
+        for (int id = from; id <= to; ++id) {
+            const hidReport::Frame f = lightReport(id);
+            EXPECT_EQ(0, hid->queueLightReport(f.data(), 64));
+        }
+    }
+
+    int keyboard = 0;
+    std::vector<std::unique_ptr<MainHidInterFace>> transports;
+};
+
+TEST_F(Transport, SerialInquiryIsTheFirstReportWritten)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+
+    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
+    EXPECT_EQ(toReport(hidReport::serialInquiry()), hidsim::written(keyboard).front().data);
+}
+
+TEST_F(Transport, SerialReplyGivesTwoDistinctCopies)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+
+    ASSERT_TRUE(waitUntil([&] {
+        return !received.serials.empty() && received.arrivedWithCommand(hidReport::CmdSerialInquiry) > 0;
+    }));
+    const Received::Serial& serial = received.serials.front();
+    auto delivered = std::find_if(received.arrived.begin(), received.arrived.end(),
+                                  [](const Received::Arrived& a) { return a.data[1] == hidReport::CmdSerialInquiry; });
+    ASSERT_NE(delivered, received.arrived.end());
+
+    EXPECT_EQ(static_cast<void*>(hid), serial.handle);
+    EXPECT_EQ(QStringLiteral("Board26"), serial.name);
+    EXPECT_EQ(64, delivered->length);
+    EXPECT_EQ(1, delivered->threadIndex);
+    // Each receiver releases its own copy, so they must not share a buffer.
+    EXPECT_NE(serial.data.get(), delivered->data.get());
+    EXPECT_EQ(0, std::memcmp(serial.data.get(), delivered->data.get(), 64));
+    EXPECT_EQ(0, std::memcmp(serial.data.get() + 6, kSerial, 32));
+}
+
+TEST_F(Transport, OpenEmitsItsSignal)
+{
+    MainHidInterFace* hid = makeTransport();
+    Received received(hid);
+    ASSERT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(keyboard)));
+    EXPECT_TRUE(hid->isOpen());
+    EXPECT_EQ(1, received.openSignals);   // emitted on the GUI thread, so already delivered
+}
+
+struct LightStep {
+    enum Kind { Enable, Disable, Offer, Clear, Flush } kind;
+    int from = 0;
+    int to = 0;
+};
+
+struct LightCase {
+    const char* name;
+    std::vector<LightStep> steps;      // applied before the thread starts
+    std::vector<int> expectedWritten;  // packet ids, in the order written
+};
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> ids;
+    for (int id = from; id <= to; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class LightBatch : public Transport, public ::testing::WithParamInterface<LightCase>
+{
+};
+
+TEST_P(LightBatch, WritesExactlyTheTakenReports)
+{
+    const LightCase& c = GetParam();
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    for (const LightStep& step : c.steps) {
+        switch (step.kind) {
+        case LightStep::Enable: hid->setLightDataEnabled(true); break;
+        case LightStep::Disable: hid->setLightDataEnabled(false); break;
+        case LightStep::Offer: offerLight(hid, step.from, step.to); break;
+        case LightStep::Clear: hid->clearLightQueue(); break;
+        case LightStep::Flush: hid->requestLightQueueFlush(); break;
+        }
+    }
+    hid->start();
+
+    waitUntil([&] { return lightIdsWritten(keyboard).size() >= c.expectedWritten.size(); });
+    runEvents(300);   // nothing further may follow
+    EXPECT_EQ(c.expectedWritten, lightIdsWritten(keyboard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LightBatch,
+    ::testing::Values(
+        LightCase{"TenTakenEleventhDropped",
+                  {{LightStep::Enable}, {LightStep::Offer, 1, 11}},
+                  range(1, 10)},
+        LightCase{"OpenBatchIsNotWritten",
+                  {{LightStep::Enable}, {LightStep::Offer, 1, 9}},
+                  {}},
+        LightCase{"DisabledReportsAreDropped",
+                  {{LightStep::Offer, 1, 5}, {LightStep::Enable}, {LightStep::Offer, 6, 16}},
+                  range(6, 15)},
+        // Reports offered while a closed batch waits are dropped; once the queue
+        // is empty the next report opens a batch that ends one frame and
+        // begins the next.
+        LightCase{"NewBatchOnlyOnEmptyQueueSpansTwoFrames",
+                  {{LightStep::Enable}, {LightStep::Offer, 1, 10}, {LightStep::Offer, 11, 13},
+                   {LightStep::Clear}, {LightStep::Offer, 14, 20}, {LightStep::Offer, 21, 24}},
+                  join(range(14, 20), range(21, 23))},
+        LightCase{"FlushEmptiesAfterTheNextWrite",
+                  {{LightStep::Enable}, {LightStep::Offer, 1, 10}, {LightStep::Flush}},
+                  {1}},
+        LightCase{"FlushOnEmptyQueueWaitsForTheNextWrite",
+                  {{LightStep::Flush}, {LightStep::Enable}, {LightStep::Offer, 1, 10}},
+                  {1}}),
+    CaseName());
+
+TEST_F(Transport, QueuedLightReportsWaitWhileDisabled)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->setLightDataEnabled(true);
+    offerLight(hid, 1, 10);
+    hid->setLightDataEnabled(false);
+    hid->start();
+
+    runEvents(300);
+    EXPECT_TRUE(lightIdsWritten(keyboard).empty());
+
+    hid->setLightDataEnabled(true);
+    EXPECT_TRUE(waitUntil([&] { return lightIdsWritten(keyboard).size() == 10; }));
+    EXPECT_EQ(range(1, 10), lightIdsWritten(keyboard));
+}
+
+TEST_F(Transport, CommandsGoBeforeALightBatch)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->setLightDataEnabled(true);
+    offerLight(hid, 1, 10);
+    for (int id = 1; id <= 3; ++id) {
+        const hidReport::Frame f = command(id);
+        ASSERT_EQ(0, hid->queueReport(f.data(), 64));
+    }
+    hid->start();
+
+    ASSERT_TRUE(waitUntil([&] { return lightIdsWritten(keyboard).size() == 10; }));
+    const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+    ASSERT_GE(all.size(), 14u);
+    EXPECT_EQ(hidReport::CmdSerialInquiry, all[0].data[1]);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(toReport(command(i)), all[i].data) << "write " << i;
+    for (size_t i = 4; i < 14; ++i)
+        EXPECT_EQ(hidReport::CmdColourPacket, all[i].data[1]) << "write " << i;
+}
+
+TEST_F(Transport, PassBackWithDeliveryOffComesAfterQueuedCommands)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->setEmitData(false);
+    hidsim::Report keyState{};
+    keyState[0] = 0x01;
+    keyState[1] = hidReport::CmdKeyboard;
+    keyState[6] = 0x02;
+    keyState[8] = 0x04;
+    keyState[63] = 0x5C;   // the whole report must come back unchanged
+    hidsim::inject(keyboard, keyState);
+    for (int id = 1; id <= 3; ++id) {
+        const hidReport::Frame f = command(id);
+        ASSERT_EQ(0, hid->queueReport(f.data(), 64));
+    }
+    hid->start();
+
+    auto indexOf = [&](const hidsim::Report& r) {
+        const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].data == r)
+                return int(i);
+        }
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return indexOf(keyState) >= 0; }));
+    EXPECT_GT(indexOf(keyState), indexOf(toReport(command(3))));
+    EXPECT_EQ(0, received.arrivedWithCommand(hidReport::CmdKeyboard));
+}
+
+TEST_F(Transport, DeliveryOnHandsReportsOverAndWritesNothingBack)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+
+    hidsim::injectKeys(keyboard, 0x02, {0x04, 0x05});
+    ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == 1; }));
+    const auto& key = *std::find_if(received.arrived.begin(), received.arrived.end(),
+                                    [](const Received::Arrived& a) { return a.data[1] == hidReport::CmdKeyboard; });
+    EXPECT_EQ(0x02, key.data[6]);
+    EXPECT_EQ(0x04, key.data[8]);
+    EXPECT_EQ(0x05, key.data[9]);
+    runEvents(100);
+    EXPECT_TRUE(writtenReports(keyboard, hidReport::CmdKeyboard).empty());
+}
+
+TEST_F(Transport, HandShakeIsQueuedEvery700Ms)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    runEvents(3600);
+
+    // Ticks at about 0.7, 1.4, 2.1, 2.8 and 3.5 s; a loaded machine may lose one
+    // or deliver one late, never many more.
+    const std::vector<hidsim::Written> handShakes = writtenReports(keyboard, hidReport::CmdHandShake);
+    EXPECT_GE(handShakes.size(), 3u);
+    EXPECT_LE(handShakes.size(), 6u);
+    for (const hidsim::Written& w : handShakes)
+        EXPECT_EQ(toReport(hidReport::handShake()), w.data);
+}
+
+enum class ClosedHow { NeverOpened, OpenFailed, Closed };
+
+struct ClosedCase {
+    const char* name;
+    ClosedHow how;
+};
+
+class QueueingWhenClosed : public Transport, public ::testing::WithParamInterface<ClosedCase>
+{
+};
+
+TEST_P(QueueingWhenClosed, ReturnsMinusOneAndQueuesNothing)
+{
+    MainHidInterFace* hid = makeTransport();
+    switch (GetParam().how) {
+    case ClosedHow::NeverOpened:
+        break;
+    case ClosedHow::OpenFailed:
+        EXPECT_EQ(-1, hid->hidOpenPath(kVendorId, kProductId, QStringLiteral("no-such-path")));
+        break;
+    case ClosedHow::Closed:
+        ASSERT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(keyboard)));
+        EXPECT_EQ(0, hid->hidApi_Close());
+        break;
+    }
+    hid->setLightDataEnabled(true);
+    const hidReport::Frame f = command(1);
+    EXPECT_EQ(-1, hid->queueReport(f.data(), 64));
+    for (int id = 1; id <= 10; ++id) {
+        const hidReport::Frame light = lightReport(id);
+        EXPECT_EQ(-1, hid->queueLightReport(light.data(), 64));
+    }
+    EXPECT_FALSE(hid->isOpen());
+    // Starting the thread of a closed object runs no turn at all.
+    hid->start();
+    EXPECT_TRUE(hid->wait(5000));
+    EXPECT_TRUE(hidsim::written(keyboard).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, QueueingWhenClosed,
+                         ::testing::Values(ClosedCase{"NeverOpened", ClosedHow::NeverOpened},
+                                           ClosedCase{"OpenFailed", ClosedHow::OpenFailed},
+                                           ClosedCase{"Closed", ClosedHow::Closed}),
+                         CaseName());
+
+TEST_F(Transport, ClosingTwice)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    Timer* tick = hid->findChild<Timer*>();
+    ASSERT_NE(nullptr, tick);
+    EXPECT_TRUE(tick->GetIsCreateFlag());
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+
+    EXPECT_EQ(0, hid->hidApi_Close());
+    EXPECT_TRUE(hid->isFinished());
+    EXPECT_FALSE(hid->isOpen());
+    EXPECT_FALSE(tick->GetIsCreateFlag());
+    EXPECT_EQ(0, hidsim::openHandleCount(keyboard));
+    EXPECT_EQ(1, hidsim::exitCount());
+
+    EXPECT_EQ(0, hid->hidApi_Close());
+    EXPECT_EQ(1, hidsim::exitCount());
+
+    // No more hand-shakes once closed.
+    const size_t writtenAtClose = hidsim::written(keyboard).size();
+    runEvents(1000);
+    EXPECT_EQ(writtenAtClose, hidsim::written(keyboard).size());
+}
+
+TEST_F(Transport, UnplugWhileRunningReportsLightWriteErrorsAndStillCloses)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+
+    hidsim::unplug(keyboard);
+    hid->setLightDataEnabled(true);
+    offerLight(hid, 1, 10);
+    ASSERT_TRUE(waitUntil([&] { return received.writeErrors.size() == 10; }));
+    for (const QString& text : received.writeErrors)
+        EXPECT_EQ(QStringLiteral("hid_write lightData ERROR:[-1] Device unplugged"), text);
+
+    runEvents(200);   // reads keep failing; the loop goes on
+    EXPECT_TRUE(hid->isRunning());
+    EXPECT_EQ(0, hid->hidApi_Close());
+    EXPECT_TRUE(hid->isFinished());
+}
+
+TEST_F(Transport, DestroyingARunningTransportStopsItsThreadAndClosesTheDevice)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
+    transports.clear();
+    EXPECT_EQ(0, hidsim::openHandleCount(keyboard));
+    EXPECT_EQ(1, hidsim::exitCount());
+}
+
+TEST_F(Transport, HidExitOnlyAfterTheLastOpenKeyboardCloses)
+{
+    const int second = hidsim::addKeyboard();
+    MainHidInterFace* first = openTransport(keyboard);
+    MainHidInterFace* other = openTransport(second);
+    // The enumerating object is never opened and takes no part.
+    makeTransport(0, QStringLiteral("mainThread"));
+    first->start();
+    other->start();
+
+    EXPECT_EQ(0, first->hidApi_Close());
+    EXPECT_EQ(0, hidsim::exitCount());
+    EXPECT_EQ(0, other->hidApi_Close());
+    EXPECT_EQ(1, hidsim::exitCount());
+}
+
+class OpenFailure : public Transport, public ::testing::WithParamInterface<OpenFailureCase>
+{
+};
+
+TEST_P(OpenFailure, SaysWhyInTheDebugOutput)
+{
+    hidsim::reset();
+    hidsim::KeyboardConfig config;
+    config.openError = GetParam().libraryError;
+    const int id = hidsim::addKeyboard(config);
+    DebugCapture debug;
+
+    MainHidInterFace* hid = makeTransport();
+    Received received(hid);
+    EXPECT_EQ(-1, hid->hidOpenPath(kVendorId, kProductId, simPath(id)));
+    EXPECT_FALSE(hid->isOpen());
+    EXPECT_EQ(0, received.openSignals);
+    EXPECT_TRUE(debug.lines().contains(QStringLiteral("Unable to open device\n")));
+    EXPECT_EQ(GetParam().namesTheUdevRule, debug.contains(kUdevRuleMention));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, OpenFailure,
+    ::testing::ValuesIn(openFailureCases()), CaseName());
+
+} // namespace

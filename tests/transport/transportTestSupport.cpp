@@ -1,0 +1,127 @@
+#include "transportTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace transporttest {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+std::vector<hidsim::Written> writtenReports(int keyboard, int command)
+{
+    std::vector<hidsim::Written> out;
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (command < 0 || w.data[1] == command)
+            out.push_back(w);
+    }
+    return out;
+}
+
+hidsim::Report toReport(const hidReport::Frame& frame)
+{
+    hidsim::Report r{};
+    std::copy(frame.begin(), frame.end(), r.begin());
+    return r;
+}
+
+QString simPath(int keyboard)
+{
+    return QString::fromStdString(hidsim::path(keyboard));
+}
+
+std::vector<OpenFailureCase> openFailureCases()
+{
+    return {
+        {"PermissionDenied", "Failed to open a device with path '/dev/hidraw3': Permission denied", true},
+        {"NoSuchDevice", "Failed to open a device with path '/dev/hidraw3': No such device", false},
+    };
+}
+
+const QString kUdevRuleMention = QStringLiteral("\"/etc/udev/rules.d/60-quorix.rules\"");
+
+Received::Received(MainHidInterFace* hid)
+{
+    connect(hid, &MainHidInterFace::sigHidDataArrived, this, [this](unsigned char* data, int length, int index) {
+        arrived.push_back({std::unique_ptr<unsigned char[]>(data), length, index});
+    });
+    connect(hid, &MainHidInterFace::sigHidSnGetOver, this, [this](void* handle, unsigned char* data, QString name) {
+        serials.push_back({std::unique_ptr<unsigned char[]>(data), handle, name});
+    });
+    connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, [this](QString text) { writeErrors << text; });
+    connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, [this] { ++openSignals; });
+}
+
+int Received::arrivedWithCommand(int command) const
+{
+    int n = 0;
+    for (const Arrived& a : arrived)
+        n += a.data[1] == command ? 1 : 0;
+    return n;
+}
+
+namespace {
+std::mutex g_captureMutex;
+QStringList g_captured;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_captureMutex);
+        g_captured << text;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+} // namespace
+
+DebugCapture::DebugCapture()
+{
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    g_captured.clear();
+    g_previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+DebugCapture::~DebugCapture()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
+
+QStringList DebugCapture::lines() const
+{
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    return g_captured;
+}
+
+bool DebugCapture::contains(const QString& text) const
+{
+    for (const QString& line : lines()) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace transporttest

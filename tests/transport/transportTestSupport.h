@@ -1,0 +1,91 @@
+#pragma once
+// Helpers shared by the transport and enumeration tests: waiting on the event
+// loop, reading what the simulated keyboard was sent, keeping the report
+// copies a transport hands over, and capturing diagnostics.
+
+#include "MainHidInterFace.h"
+#include "hidsim.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace transporttest {
+
+// Runs the event loop until `done` holds or `timeoutMs` passes; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Runs the event loop for `ms`.
+void runEvents(int ms);
+
+// Reports written to the keyboard, optionally only those with this command byte.
+std::vector<hidsim::Written> writtenReports(int keyboard, int command = -1);
+
+hidsim::Report toReport(const hidReport::Frame& frame);
+
+// The device path of a simulated keyboard, as the program passes it around.
+QString simPath(int keyboard);
+
+// Test names of parameterised cases that carry a `name`.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        return info.param.name;
+    }
+};
+
+// Open failures as the HID library reports them; only the first is for lack of
+// permission.
+struct OpenFailureCase {
+    const char* name;
+    std::string libraryError;
+    bool namesTheUdevRule;
+};
+std::vector<OpenFailureCase> openFailureCases();
+extern const QString kUdevRuleMention;
+
+// Keeps every copy a transport hands over through its signals; the copies are
+// released when this object goes. Lives on the GUI thread, so the transport's
+// signals reach it queued, as they reach the device page.
+class Received : public QObject
+{
+public:
+    explicit Received(MainHidInterFace* hid);
+
+    struct Arrived {
+        std::unique_ptr<unsigned char[]> data;
+        int length;
+        int threadIndex;
+    };
+    struct Serial {
+        std::unique_ptr<unsigned char[]> data;
+        void* handle;
+        QString name;
+    };
+
+    std::vector<Arrived> arrived;
+    std::vector<Serial> serials;
+    QStringList writeErrors;
+    int openSignals = 0;
+
+    int arrivedWithCommand(int command) const;
+};
+
+// Collects debug output while alive.
+class DebugCapture
+{
+public:
+    DebugCapture();
+    ~DebugCapture();
+    QStringList lines() const;
+    bool contains(const QString& text) const;
+};
+
+} // namespace transporttest

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+class DDevicePage;
+class DHomePage;
+class DLinkagePage;
+class DMacroPage;
+class DeviceChangeSource;
+class MainHidInterFace;
+class QAction;
+class QButtonGroup;
+class QMenu;
+class QSettings;
+class xmlInterface;
+
+namespace Ui {
+class DMainWidget;
+}
+
+// The program's one top-level window: a frameless window with its own title
+// bar, four pages, the tray icon, and the enumeration of the keyboards at
+// start-up and on every plug and unplug.
+class DMainWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum PageId { PageHome = 10, PageDevice = 11, PageMacro = 12, PageLinkage = 13 };
+    // Resize regions of the 2-pixel border.
+    enum Region { Top = 0, Bottom = 1, Left = 2, Right = 3, TopLeft = 4, BottomLeft = 5, BottomRight = 6,
+                  TopRight = 7, NoRegion = 8 };
+
+    // deviceChangeSource: where plug and unplug notices come from; the window
+    // takes it over. Without one it watches udev.
+    explicit DMainWidget(QWidget* parent = nullptr, DeviceChangeSource* deviceChangeSource = nullptr);
+    ~DMainWidget() override;
+
+    // The window's minimum size for the screen's available area.
+    static QSize minimumSizeFor(const QSize& available);
+    // The resize region under the cursor g for a window whose top-left and
+    // bottom-right pixels are at topLeft and bottomRight (screen coordinates).
+    static int regionAt(const QPoint& topLeft, const QPoint& bottomRight, const QPoint& g);
+    // The window rectangle after dragging the border of `region` to g.
+    static QRect resizedRect(int region, const QPoint& topLeft, const QPoint& bottomRight, const QPoint& g,
+                             const QSize& minimum);
+    // Writes true for each tray and autostart key that the user settings file
+    // lacks, through `kept`; the autostart entry is written whenever
+    // AutoStart/isAutoStart is. Returns whether it was.
+    static bool writeFirstRunDefaults(QSettings& kept, const QString& settingsPath);
+
+    int currentPageId() const { return m_curPageId; }
+    int resizeRegion() const { return m_resizeRegion; }
+    QString companyName() const { return m_companyName; }
+    QString userSettingsPath() const { return m_userSettingsPath; }
+    QByteArray macroXmlPath() const { return m_macroXmlPath; }
+    DDevicePage* devicePage() const { return m_devicePage; }
+    DHomePage* homePage() const { return m_homePage; }
+    DMacroPage* macroPage() const { return m_macroPage; }
+    DLinkagePage* linkagePage() const { return m_linkagePage; }
+    MainHidInterFace* enumerator() const { return m_mainHid; }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+    QWidget* settingsCover() const { return m_settingsCover; }
+
+public slots:
+    void onCurIndexChanged(int selIndex);
+    void onHomePageDeviceItemClick(QString hidPath);
+    void on_pushButton_Setting_clicked();
+    void on_pushButton_Min_clicked();
+    void on_pushButton_Max_clicked();
+    void on_pushButton_Close_clicked();
+    void onQuitApp();
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void onSettingsWindowClose();
+    void omUpdataAllUI();
+    void onUpdateApp();
+    void onGetHidListSuccessful();
+    void onUsbDeviceArrived(const QString& deviceName);
+    void onUsbDeviceRemoved(const QString& deviceName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createTrayMenu();
+    void createTrayIcon();
+    void registerUsbDeviceNotification();
+    void createPages();
+    void updateResizeRegion(const QPoint& globalPos);
+    void stopMacroRecordingIfActive();
+    void handleUsbDeviceChange(bool arrival, const QString& deviceName);
+    void retranslateTrayActions();
+    bool readUserFlag(const QString& key) const;
+
+    Ui::DMainWidget* ui;
+
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+    bool m_leftButtonDown = false;
+    int m_resizeRegion = NoRegion;
+    int m_curPageId = PageHome;
+
+    QWidget* m_settingsCover = nullptr;
+    MainHidInterFace* m_mainHid = nullptr;
+    QByteArray m_macroXmlPath;
+    xmlInterface* m_xmlInterface = nullptr;
+
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QAction* m_minimizeAction = nullptr;
+    QAction* m_maximizeAction = nullptr;
+    QAction* m_restoreAction = nullptr;
+    QAction* m_quitAction = nullptr;
+
+    QString m_companyName = QStringLiteral("CompanyName");
+    QString m_userSettingsPath;
+    QSettings* m_settings = nullptr;
+    QButtonGroup* m_pageButtons = nullptr;
+    DeviceChangeSource* m_deviceChangeSource = nullptr;
+
+    DHomePage* m_homePage = nullptr;
+    DDevicePage* m_devicePage = nullptr;
+    DMacroPage* m_macroPage = nullptr;
+    DLinkagePage* m_linkagePage = nullptr;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// One entry of the custom-light list: a box that says whether the light is in
+// use on the keyboard, and the light's name, which a double-click lets the
+// user change in place (the new name goes straight into the profile file).
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class DCustomLightListItem;
+}
+class xmlInterface;
+
+class DCustomLightListItem : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DCustomLightListItem(QWidget* parent = nullptr);
+    ~DCustomLightListItem() override;
+
+    void setProfileFileAndXmlInterface(const QByteArray& profileXmlPath, xmlInterface* xml);
+    void setItemInfo(QString profileIndex, QString customLightIndex, QString name, QString isUsing,
+                     int usingFlagIndex);
+    void setSelected(bool selected);
+    void setUsing(bool isUsing);
+    void setUsingFlagIndex(int usingFlagIndex) { m_usingFlagIndex = usingFlagIndex; }
+    void setUsingStatus(QString isUsing) { m_usingStatus = isUsing; }
+
+    QString customLightIndex() const { return m_customLightIndex; }
+    QString customLightName() const { return m_name; }
+    QString usingStatus() const { return m_usingStatus; }
+    int usingFlagIndex() const { return m_usingFlagIndex; }
+    bool isUsingChecked() const;
+    bool isSelected() const { return m_selected; }
+
+signals:
+    void sigCustomLightItemMouseClicked(QString strCustomLightIndex, QString strCustomLightName);
+    void sigCustomLightUsingStatus(bool isUsing);
+    void sigModifyCustomLightItemNameIsEmpty();
+    void sigModifyCustomLightItemNameSuccess();
+
+private slots:
+    void on_checkBox_clicked();
+    void on_pushButton_Save_clicked();
+    void on_pushButton_Cancel_clicked();
+    void on_pushButton_CustomOperate_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Ui::DCustomLightListItem* ui;
+    QByteArray m_profileXmlPath;
+    xmlInterface* m_xml = nullptr;
+    QString m_profileIndex = QStringLiteral("-1");
+    QString m_customLightIndex = QStringLiteral("-1");
+    QString m_name;
+    QString m_usingStatus;
+    int m_usingFlagIndex = -1;
+    bool m_selected = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// What every key-function page keeps of what the device page hands it before
+// the page is shown: the key being edited, the current keyboard's transport,
+// the store, the profile number and the two file paths. The pages share this
+// record, not a base class.
+
+#include <QByteArray>
+#include <QString>
+
+class MainHidInterFace;
+class xmlInterface;
+
+struct keyFunctionPageState {
+    int keyDec = -1;
+    QString keyCharacter;
+    MainHidInterFace* hid = nullptr;     // borrowed; kept, never used by a page
+    xmlInterface* xml = nullptr;         // borrowed
+    int profileIndex = 1;
+    // Paths in the local 8-bit encoding, as the store takes them; any length.
+    QByteArray macroXmlPath;
+    QByteArray profileXmlPath;
+
+    void setHidAndXmlInterface(MainHidInterFace* transport, xmlInterface* store)
+    {
+        hid = transport;
+        xml = store;
+    }
+    void setCurrentKey(int key, const QString& caption)
+    {
+        keyDec = key;
+        keyCharacter = caption;
+    }
+    void setXmlPaths(const QByteArray& macroPath, const QByteArray& profilePath)
+    {
+        macroXmlPath = macroPath;
+        profileXmlPath = profilePath;
+    }
+    QByteArray profileKey() const { return QByteArray::number(profileIndex); }
+};

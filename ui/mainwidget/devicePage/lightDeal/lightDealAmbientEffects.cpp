@@ -1,0 +1,330 @@
+// The keyboard effects that run without key presses and without a travelling
+// head: Static, Custom, Breath, Neon, Wave and Radar. Set-ups write every one
+// of the 132 cells, whether or not the model has a key there, and end by
+// publishing; ticks visit the cells row by row and work on each in place.
+
+#include "lightDealMain.h"
+
+#include "keyboardButCustom.h"
+#include "lightColorTables.h"
+
+namespace {
+
+constexpr uint8_t kPauseBit = 1;
+constexpr int kPauseTicks = 7;
+constexpr int kFullLevel = 255;
+
+lightRgb lowBits(const lightRgb& c)
+{
+    return {c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF};
+}
+
+lightRgb hueOrBlack(int position)
+{
+    return position == lightTables::kBlack ? lightRgb{} : hueRingColor(position);
+}
+
+lightRgb ladderOrBlack(int step)
+{
+    return step == lightTables::kBlack ? lightRgb{} : lightTables::waveLadder[step];
+}
+
+bool rowBit(int bits, int row)
+{
+    return ((bits >> row) & 1) != 0;
+}
+
+} // namespace
+
+void lightDealMain::fillKeyCells(const lightRgb& color, int level, int ramp)
+{
+    for (auto& row : keyCells) {
+        for (lightCell& cell : row) {
+            cell.setColor(color);
+            cell.level = level;
+            cell.ramp = ramp;
+            cell.counter = 0;
+        }
+    }
+}
+
+// --- Static and Custom ---------------------------------------------------------------
+
+void lightDealMain::initKeyEffect_Static()
+{
+    fillKeyCells(keyColor1, kFullLevel, RampStill);
+    setKeyEffect(0);
+}
+
+// Shows every cell's colour; the level plays no part.
+void lightDealMain::updateKeyColor_Static()
+{
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            showKeyColor(r, c, keyCells[r][c].color(), factor);
+}
+
+void lightDealMain::initKeyEffect_Custom()
+{
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const keyboardButCustom* button = keyButtons[r][c];
+            if (!button)
+                continue;
+            const QColor color = button->color();
+            lightCell& cell = keyCells[r][c];
+            cell.setColor({color.red(), color.green(), color.blue()});
+            cell.level = kFullLevel;
+            cell.ramp = RampStill;
+            cell.counter = 0;
+        }
+    }
+    setKeyEffect(10);
+}
+
+void lightDealMain::updateKeyColor_Custom()
+{
+    updateKeyColor_Static();
+}
+
+// --- Breath ----------------------------------------------------------------------------
+
+void lightDealMain::initKeyEffect_Breath()
+{
+    breathIndex = 0;
+    pauseCount = 0;
+    effectFlags &= static_cast<uint8_t>(~kPauseBit);
+    if (keyFullColor) {
+        breathSize = 7;
+        for (int i = 0; i < 7; ++i)
+            breathPalette[i] = lightTables::breathColors[i];
+    } else {
+        breathSize = 2;
+        breathPalette[0] = lowBits(keyColor1);
+        breathPalette[1] = lowBits(keyColor2);
+    }
+    fillKeyCells(breathPalette[0], kFullLevel, RampFalling);
+    setKeyEffect(1);
+}
+
+// All cells fade out together, the dark frame holds for seven ticks, the next
+// palette colour fades in, and again.
+void lightDealMain::updateKeyColor_Breath()
+{
+    if (pauseSet()) {
+        if (++pauseCount < kPauseTicks)
+            return;
+        pauseCount = 0;
+        effectFlags &= static_cast<uint8_t>(~kPauseBit);
+        if (++breathIndex >= breathSize)
+            breathIndex = 0;
+        fillKeyCells(breathPalette[breathIndex], 0, RampRising);
+        return;
+    }
+
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows && !pauseSet(); ++r) {
+        for (int c = 0; c < kColumns && !pauseSet(); ++c) {
+            lightCell& cell = keyCells[r][c];
+            const uint8_t report = rampLevel(cell.level, 2, static_cast<uint8_t>(cell.ramp));
+            if (report == RampRising) {
+                cell.ramp = RampFalling;
+            } else if (report == RampFalling) {
+                effectFlags |= kPauseBit;
+                cell.ramp = RampRising;
+            }
+            showKeyColor(r, c, blend(cell.color(), lightRgb{}, cell.level), factor);
+        }
+    }
+}
+
+// --- Neon ------------------------------------------------------------------------------
+
+void lightDealMain::initKeyEffect_Neon()
+{
+    if (keyFullColor)
+        fillKeyCells({255, 0, 0}, kFullLevel, RampStill);
+    else
+        fillKeyCells(keyColor1, 0, RampRising);
+    setKeyEffect(3);
+}
+
+void lightDealMain::updateKeyColor_Neon()
+{
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            lightCell& cell = keyCells[r][c];
+            if (keyFullColor) {
+                cell.setColor(hueWalkStep(cell.color(), 1, 6));
+                cell.level = kFullLevel;
+                showKeyColor(r, c, cell.color(), factor);
+                continue;
+            }
+            if (!pauseSet()) {
+                const uint8_t report = rampLevel(cell.level, 1, static_cast<uint8_t>(cell.ramp));
+                if (report == RampRising) {
+                    cell.ramp = RampFalling;
+                } else if (report == RampFalling) {
+                    effectFlags |= kPauseBit;
+                    cell.ramp = RampRising;
+                }
+                lightRgb shown;
+                blendCellColor(cell, keyColor2, shown);
+                showKeyColor(r, c, shown, factor);
+            }
+            // Counted per cell, so a pause skips the next six cells of the
+            // sweep and the keys drift apart in phase.
+            countPauseTicks();
+        }
+    }
+}
+
+// --- Wave and Radar --------------------------------------------------------------------
+
+void lightDealMain::setPulseCell(lightCell& cell, int level, int ramp)
+{
+    cell.setColor(blend(keyColor1, keyColor2, level));
+    cell.level = level;
+    cell.ramp = ramp;
+    cell.counter = 0;
+}
+
+void lightDealMain::initKeyEffect_Wave()
+{
+    if (keyFullColor) {
+        const lightTables::grid& rowFrame = lightTables::waveRowFrames(keyCount);
+        const lightTables::grid& ringFrame = lightTables::waveRingFrames(keyCount);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                lightRgb color;
+                switch (keyDirection) {
+                case 2:
+                case 3: color = hueOrBlack(rowFrame[1][3 * (5 - r)]); break;   // one colour a row
+                case 4:
+                case 5: color = ladderOrBlack(ringFrame[r][c]); break;
+                default: color = hueOrBlack(rowFrame[r][c]); break;
+                }
+                lightCell& cell = keyCells[r][c];
+                cell.setColor(color);
+                cell.level = kFullLevel;
+                cell.ramp = RampStill;
+                cell.counter = 0;
+            }
+        }
+    } else {
+        const lightTables::grid& rowLevels = lightTables::waveRowLevels(keyCount);
+        const lightTables::grid& ringLevels = lightTables::waveRingLevels(keyCount);
+        const lightTables::columnBits& rising = lightTables::waveRingRising(keyCount);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                int level = 0;
+                int ramp = RampRising;
+                switch (keyDirection) {
+                case 2:
+                case 3:
+                    level = rowLevels[r][2 * r];
+                    break;
+                case 4:
+                case 5:
+                    level = ringLevels[r][c];
+                    ramp = rowBit(rising[c], r) ? RampRising : RampFalling;
+                    break;
+                default:
+                    level = rowLevels[r][c];
+                    ramp = c >= 10 ? RampRising : RampFalling;
+                    break;
+                }
+                // Odd directions run the same pulse in the other phase.
+                if (keyDirection == 1 || keyDirection == 3 || keyDirection == 5)
+                    level = 255 - level;
+                setPulseCell(keyCells[r][c], level, ramp);
+            }
+        }
+    }
+    setKeyEffect(2);
+}
+
+void lightDealMain::updateKeyColor_Wave()
+{
+    if (!keyFullColor) {
+        updateKeyColor_Pulse();
+        return;
+    }
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            lightCell& cell = keyCells[r][c];
+            cell.setColor(hueWalkStep(cell.color(), keyDirection & 1, 9));
+            showKeyColor(r, c, cell.color(), factor);
+        }
+    }
+}
+
+void lightDealMain::initKeyEffect_Radar()
+{
+    if (keyFullColor) {
+        const lightTables::grid& frame = lightTables::radarFrames(keyCount);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                lightCell& cell = keyCells[r][c];
+                cell.setColor(hueOrBlack(frame[r][c]));
+                cell.level = kFullLevel;
+                cell.ramp = RampStill;
+                cell.counter = 0;
+            }
+        }
+    } else {
+        const lightTables::grid& levels = lightTables::radarLevels(keyCount);
+        const lightTables::columnBits& falling = lightTables::radarFalling(keyCount);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                int level = 0;
+                int ramp = RampRising;
+                if (keyDirection == 0 || keyDirection == 1) {
+                    level = keyDirection == 0 ? levels[r][c] : 255 - levels[r][c];
+                    ramp = rowBit(falling[c], r) ? RampFalling : RampRising;
+                }
+                setPulseCell(keyCells[r][c], level, ramp);
+            }
+        }
+    }
+    setKeyEffect(4);
+}
+
+void lightDealMain::updateKeyColor_Radar()
+{
+    if (!keyFullColor) {
+        updateKeyColor_Pulse();
+        return;
+    }
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            lightCell& cell = keyCells[r][c];
+            cell.setColor(hueWalkStepRadar(cell.color(), keyDirection, 12));
+            showKeyColor(r, c, cell.color(), factor);
+        }
+    }
+}
+
+// Each key pulses between about 6 and 255 from its own start phase, shown as
+// colour 1 over colour 2 (the configured colours, not the cell's).
+void lightDealMain::updateKeyColor_Pulse()
+{
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            lightCell& cell = keyCells[r][c];
+            if (cell.ramp == RampFalling && cell.level < 10)
+                cell.ramp = RampRising;
+            const uint8_t report = rampLevel(cell.level, 4, static_cast<uint8_t>(cell.ramp));
+            if (report == RampRising)
+                cell.ramp = RampFalling;
+            else if (report == RampFalling)
+                cell.ramp = RampRising;
+            showKeyColor(r, c, blend(keyColor1, keyColor2, cell.level), factor);
+        }
+    }
+}

@@ -1,0 +1,568 @@
+#include "lightDealMain.h"
+
+#include "MainHidInterFace.h"
+#include "hidReport.h"
+#include "keyboardButCustom.h"
+#include "lightColorTables.h"
+#include "sideLightButtonCustom.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTypeCustom = 10;
+constexpr int kTypeMusicalRhythm = 20;
+constexpr int kMusicIntervalMs = 10;
+constexpr int kKeyAlpha = 180;          // key display colours and blanked keys
+constexpr int kPublishedKeyAlpha = 255;
+constexpr int kSideAlpha = 250;         // side display step
+constexpr int kPublishedSideAlpha = 128;
+constexpr int kBlankAlpha = 180;
+constexpr int kDarkenSpan = 160;
+
+// Key packets carry 18 LEDs, the last one the 6 left over; side packets carry
+// 18 and then 15.
+constexpr int kLedsPerPacket = 18;
+constexpr int kLastKeyPacket = 7;
+constexpr int kLastKeyPacketLeds = 6;
+constexpr int kLastSidePacketLeds = 15;
+
+// Interval in ms per speed: keyboards with 5 speeds, and all others.
+constexpr std::array<int, 5> kFiveSpeedIntervals{{28, 25, 19, 14, 8}};
+constexpr std::array<int, 10> kTenSpeedIntervals{{28, 26, 24, 22, 20, 17, 14, 12, 10, 8}};
+
+// A speed outside the table takes the nearest entry, so a record from another
+// keyboard never indexes past it.
+int intervalForSpeed(int speed, int speedMax)
+{
+    if (speedMax == 4)
+        return kFiveSpeedIntervals[std::clamp(speed, 0, 4)];
+    return kTenSpeedIntervals[std::clamp(speed, 0, 9)];
+}
+
+// Without a level count (no light-mode reply yet) there is one level.
+int darkenStepFor(int levelCount)
+{
+    return kDarkenSpan / std::max(levelCount, 1);
+}
+
+// A level outside the map takes the nearest level; an empty map leaves the
+// colour undarkened.
+int darkenFactor(const QMap<int, int>& levelMap, int level, int step)
+{
+    if (levelMap.isEmpty())
+        return 100;
+    const int clamped = std::clamp(level, levelMap.firstKey(), levelMap.lastKey());
+    return (levelMap.value(clamped) - 1) * step + 100;
+}
+
+void fillLevelMap(QMap<int, int>& levelMap, int levelCount)
+{
+    levelMap.clear();
+    for (int level = 1; level <= levelCount; ++level)
+        levelMap.insert(level, levelCount - level + 1);
+}
+
+QColor displayColor(const lightRgb& c, int alpha, int factor)
+{
+    QColor color(std::clamp(c.red, 0, 255), std::clamp(c.green, 0, 255), std::clamp(c.blue, 0, 255), alpha);
+    return factor == 100 ? color : color.darker(factor);
+}
+
+lightRgb rgbOf(const QColor& c)
+{
+    return {c.red(), c.green(), c.blue()};
+}
+
+QColor withAlpha(const lightRgb& c, int alpha)
+{
+    return displayColor(c, alpha, 100);
+}
+
+// Steps 1-4 of a configuration, shared by both zones.
+void takeZoneConfig(const colorInfoData& d, int& type, int& level, int& speed, lightRgb& color1,
+                    lightRgb& color2, int& direction, bool& fullColor)
+{
+    fullColor = d.ledModeType != 0;
+    type = d.ledType;
+    level = d.ledBrightness + 1;
+    speed = d.ledSpeed;
+    color1 = {d.ledModeR, d.ledModeG, d.ledModeB};
+    color2 = {d.ledBgR, d.ledBgG, d.ledBgB};
+    // The two rotations run like right and left on the key grid.
+    direction = d.ledDirection == 6 ? 0 : d.ledDirection == 7 ? 1 : d.ledDirection;
+}
+
+bool insideGrid(int row, int column)
+{
+    return row >= 0 && row < lightDealMain::kRows && column >= 0 && column < lightDealMain::kColumns;
+}
+
+} // namespace
+
+lightDealMain::lightDealMain(QObject* parent)
+    : QObject(parent)
+    , keyTimer(std::make_unique<updateLightMainThread>())
+    , sideTimer(std::make_unique<updateLightMainThreadSide>())
+    , uiTimer(std::make_unique<updateLightMainThreadUI>())
+    , streamTimer(std::make_unique<sendLightUpdataThread>())
+{
+    sideDisplayColors.fill(QColor(0, 0, 0, kPublishedSideAlpha));
+    originColumns.fill(kEmptyOrigin);
+    originRows.fill(kEmptyOrigin);
+
+    connect(keyTimer.get(), &updateLightMainThread::sigDviceUpdateAllKeyColor, this,
+            &lightDealMain::onDviceUpdateAllKeyColor, Qt::QueuedConnection);
+    connect(sideTimer.get(), &updateLightMainThreadSide::sigDviceUpdateAllKeyColorSide, this,
+            &lightDealMain::onDviceUpdateAllSideLightColor, Qt::QueuedConnection);
+    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
+            &lightDealMain::onDviceUpdateAllKeyColorUI, Qt::QueuedConnection);
+    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
+            &lightDealMain::onDviceUpdateAllSideLightColorUI, Qt::QueuedConnection);
+    connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
+            &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
+}
+
+lightDealMain::~lightDealMain()
+{
+    stopLightThreads();
+    // Each thread joins in its destructor; all four are gone before any state
+    // their signals could reach.
+    streamTimer.reset();
+    uiTimer.reset();
+    sideTimer.reset();
+    keyTimer.reset();
+}
+
+// --- Configuration -------------------------------------------------------------
+
+void lightDealMain::takeKeyboardConfig(const colorInfoData& data)
+{
+    keyConfig = data;
+    takeZoneConfig(data, keyType, keyLevel, keySpeed, keyColor1, keyColor2, keyDirection, keyFullColor);
+    keyDarkenStep = darkenStepFor(keyLevelCount);
+    keyTimer->setInterval(intervalForSpeed(keySpeed, keySpeedMax));
+    if (keyType == kTypeMusicalRhythm) {
+        keyTimer->setInterval(kMusicIntervalMs);
+        if (keyDirection == 2)
+            musicDisplayOn = true;
+        else if (keyDirection == 3)
+            musicDisplayOn = false;
+    }
+}
+
+void lightDealMain::takeSideConfig(const colorInfoData& data)
+{
+    sideConfig = data;
+    takeZoneConfig(data, sideType, sideLevel, sideSpeed, sideColor1, sideColor2, sideDirection, sideFullColor);
+    sideDarkenStep = darkenStepFor(sideLevelCount);
+    sideTimer->setInterval(intervalForSpeed(sideSpeed, sideSpeedMax));
+}
+
+void lightDealMain::setKeyboardLightConfig(const colorInfoData& data)
+{
+    takeKeyboardConfig(data);
+    if (keyType != kTypeCustom)
+        blankKeys();
+    initKeyboardEffect();
+    startEffectThreads();
+    startUiThread();
+}
+
+void lightDealMain::updateKeyboardLightConfig(const colorInfoData& data)
+{
+    takeKeyboardConfig(data);
+}
+
+void lightDealMain::setSideLightConfig(const colorInfoData& data)
+{
+    takeSideConfig(data);
+    blankSideLeds();
+    initSideEffect();
+}
+
+void lightDealMain::updateSideLightConfig(const colorInfoData& data)
+{
+    takeSideConfig(data);
+}
+
+void lightDealMain::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax,
+                                             int sideSpeedMaxValue, int sideBrightnessMax)
+{
+    keySpeedMax = keyboardSpeedMax;
+    keyLevelCount = keyboardBrightnessMax + 1;
+    sideSpeedMax = sideSpeedMaxValue;
+    sideLevelCount = sideBrightnessMax + 1;
+    fillLevelMap(keyLevelMap, keyLevelCount);
+    fillLevelMap(sideLevelMap, sideLevelCount);
+}
+
+void lightDealMain::setKeyboardKeyCount(int count)
+{
+    keyCount = count;
+    switch (count) {
+    case 61: ledCount = 74; break;
+    case 84: ledCount = 95; break;
+    case 87: ledCount = 107; break;
+    case 104:
+    case 108: ledCount = 131; break;
+    default: break;
+    }
+}
+
+void lightDealMain::initMusicalRhythm(int, int, double, double)
+{
+}
+
+void lightDealMain::setMusicCaptureRunning(bool)
+{
+}
+
+void lightDealMain::setSideLightPresent(bool present)
+{
+    sideLightPresent = present;
+}
+
+void lightDealMain::setHidInterface(MainHidInterFace* hid)
+{
+    hidInterface = hid;
+}
+
+void lightDealMain::setSideLightButtons(const QList<sideLightButtonCustom*>& buttons)
+{
+    sideLightButtons = buttons;
+}
+
+void lightDealMain::setKeyboardModelName(const QString& name)
+{
+    keyboardModelName = name;
+}
+
+void lightDealMain::blankKeys()
+{
+    const QColor blank(0, 0, 0, kBlankAlpha);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (keyButtons[r][c])
+                keyButtons[r][c]->setColor(blank);
+            keyDisplayColors[r][c] = blank;
+        }
+    }
+}
+
+// Side cells exist for the first 33 side LEDs only.
+int lightDealMain::sideSlotCount() const
+{
+    return std::min(static_cast<int>(sideLightButtons.size()), kSideCells);
+}
+
+void lightDealMain::blankSideLeds()
+{
+    const QColor blank(0, 0, 0, kBlankAlpha);
+    for (int n = 0; n < sideSlotCount(); ++n) {
+        if (sideLightButtons[n])
+            sideLightButtons[n]->setColor(blank);
+        sideDisplayColors[n] = blank;
+    }
+}
+
+void lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll()
+{
+    for (auto& row : keyDisplayColors)
+        row.fill(QColor(0, 0, 0, 255));
+    qDebug() << "--------------------------------------- ************ lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll [End] ************ ---------------------------------------";
+}
+
+// --- Effect dispatch -----------------------------------------------------------
+
+void lightDealMain::initKeyboardEffect()
+{
+    keyEffectId = keyType;
+    switch (keyEffectId) {
+    case 0: initKeyEffect_Static(); break;
+    case 1: initKeyEffect_Breath(); break;
+    case 2: initKeyEffect_Wave(); break;
+    case 3: initKeyEffect_Neon(); break;
+    case 4: initKeyEffect_Radar(); break;
+    case kTypeCustom: initKeyEffect_Custom(); break;
+    default: break;   // effects without a computation here run nothing
+    }
+}
+
+void lightDealMain::initSideEffect()
+{
+    // The side effects are computed elsewhere later; until then the side LEDs
+    // keep the blank colour their configuration gave them.
+    sideEffectId = sideType;
+}
+
+void lightDealMain::onDviceUpdateAllKeyColor()
+{
+    if (!keyTicking)
+        return;
+    switch (keyEffectId) {
+    case 0: updateKeyColor_Static(); break;
+    case 1: updateKeyColor_Breath(); break;
+    case 2: updateKeyColor_Wave(); break;
+    case 3: updateKeyColor_Neon(); break;
+    case 4: updateKeyColor_Radar(); break;
+    case kTypeCustom: updateKeyColor_Custom(); break;
+    default: break;
+    }
+}
+
+void lightDealMain::onDviceUpdateAllSideLightColor()
+{
+    if (!sideTicking || !sideLightPresent)
+        return;
+}
+
+void lightDealMain::setKeyEffect(int id)
+{
+    keyEffectId = id;
+    if (id == kTypeCustom)
+        return;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const lightRgb color = keyCells[r][c].color();
+            keyDisplayColors[r][c] = withAlpha(color, kPublishedKeyAlpha);
+            if (keyButtons[r][c])
+                keyButtons[r][c]->setColor(withAlpha(color, kKeyAlpha));
+        }
+    }
+}
+
+void lightDealMain::setSideEffect(int id)
+{
+    sideEffectId = id;
+    for (int n = 0; n < sideSlotCount(); ++n) {
+        const QColor color = withAlpha(sideCells[n].color(), kPublishedSideAlpha);
+        if (sideLightButtons[n])
+            sideLightButtons[n]->setColor(color);
+        sideDisplayColors[n] = color;
+    }
+}
+
+int lightDealMain::keyDarkenFactor() const
+{
+    return darkenFactor(keyLevelMap, keyLevel, keyDarkenStep);
+}
+
+void lightDealMain::showKeyColor(int row, int column, const lightRgb& color, int factor)
+{
+    keyDisplayColors[row][column] = displayColor(color, kKeyAlpha, factor);
+}
+
+void lightDealMain::countPauseTicks()
+{
+    if (!pauseSet())
+        return;
+    if (++pauseCount >= 7) {
+        pauseCount = 0;
+        effectFlags &= static_cast<uint8_t>(~1u);
+    }
+}
+
+void lightDealMain::blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out)
+{
+    out = blend(cell.color(), background, cell.level);
+}
+
+// --- Custom colours and key presses -----------------------------------------------
+
+void lightDealMain::takeCustomColorsFromKeys()
+{
+    initKeyEffect_Custom();
+}
+
+void lightDealMain::applyCustomLightColors(const QList<keyboardButCustom*>& buttons)
+{
+    for (keyboardButCustom* button : buttons) {
+        if (!button || !insideGrid(button->row(), button->column()))
+            continue;
+        lightCell& cell = keyCells[button->row()][button->column()];
+        cell.setColor(rgbOf(button->color()));
+        cell.level = 255;
+        cell.ramp = RampStill;
+        cell.counter = 0;
+        cell.spare = 0;
+    }
+    setKeyEffect(kTypeCustom);
+}
+
+void lightDealMain::onDeviceKeyPressed(int row, int column)
+{
+    if (!keyTicking || !insideGrid(row, column))
+        return;
+    const lightRgb fresh = lightTables::keyPressPalette[9];
+    const auto lightPressed = [&](lightCell& cell, bool setCounterInSingle) {
+        if (keyFullColor) {
+            cell.setColor(fresh);
+            cell.ramp = RampRising;
+            cell.counter = 9;
+        } else {
+            cell.setColor(keyColor1);
+            cell.ramp = RampFalling;
+            if (setCounterInSingle)
+                cell.counter = 9;
+        }
+        cell.level = 255;
+    };
+
+    switch (keyEffectId) {
+    case 6:   // Reactive
+        lightPressed(keyCells[row][column], true);
+        break;
+    case 11:  // Cross: the column, then the row
+        for (int r = 0; r < kRows; ++r)
+            lightPressed(keyCells[r][column], false);
+        for (int c = 0; c < kColumns; ++c)
+            lightPressed(keyCells[row][c], false);
+        break;
+    case 7:   // Aurora
+    case 8: { // Ripple
+        if (originNext == 0 && originColumns[0] != kEmptyOrigin)
+            return;   // all twenty origins move; the press is dropped
+        originRows[originNext] = static_cast<uint8_t>(row);
+        originColumns[originNext] = static_cast<uint8_t>(column);
+        originRadii[originNext] = (keyDirection & 1)
+            ? static_cast<uint8_t>(std::max(column, kColumns - 1 - column)) : 0;
+        if (originNext > 0)
+            --originNext;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- Pacing --------------------------------------------------------------------
+
+void lightDealMain::startEffectThreads()
+{
+    keyTicking = true;
+    keyTimer->startPacing();
+    sideTicking = true;
+    sideTimer->startPacing();
+}
+
+void lightDealMain::stopEffectThreads()
+{
+    keyTicking = false;
+    sideTicking = false;
+    keyTimer->stopPacing();
+    sideTimer->stopPacing();
+}
+
+void lightDealMain::startUiThread()
+{
+    uiTimer->startPacing();
+}
+
+void lightDealMain::stopUiThread()
+{
+    uiTimer->stopPacing();
+}
+
+void lightDealMain::stopLightThreads()
+{
+    stopUiThread();
+    stopEffectThreads();
+    setLightSyncStreaming(false);
+}
+
+void lightDealMain::setLightSyncStreaming(bool on)
+{
+    if (on)
+        streamTimer->startPacing();
+    else
+        streamTimer->stopPacing();
+}
+
+// --- View refresh ----------------------------------------------------------------
+
+void lightDealMain::onDviceUpdateAllKeyColorUI()
+{
+    if (!keyTicking)
+        return;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            if (keyButtons[r][c])
+                keyButtons[r][c]->setColor(keyDisplayColors[r][c]);
+}
+
+void lightDealMain::onDviceUpdateAllSideLightColorUI()
+{
+    if (!sideTicking || !sideLightPresent)
+        return;
+    for (int n = 0; n < sideSlotCount(); ++n)
+        if (sideLightButtons[n])
+            sideLightButtons[n]->setColor(sideDisplayColors[n]);
+}
+
+// --- Colour stream -----------------------------------------------------------------
+
+void lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid()
+{
+    sendColorFrame();
+}
+
+void lightDealMain::sendColorFrame()
+{
+    if (frameSending)
+        return;
+    frameSending = true;
+
+    std::array<unsigned char, kLedsPerPacket * 3> bytes{};
+    int count = 0;
+    const auto append = [&](const QColor& c) {
+        bytes[count++] = static_cast<unsigned char>(c.red());
+        bytes[count++] = static_cast<unsigned char>(c.green());
+        bytes[count++] = static_cast<unsigned char>(c.blue());
+    };
+
+    int index = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            append(keyDisplayColors[r][c]);
+            const int n = r * kColumns + c + 1;
+            if (n % kLedsPerPacket == 0) {
+                sendColorPacket(0, index++, bytes.data(), count);
+                count = 0;
+            } else if (n % kLedsPerPacket == kLastKeyPacketLeds && index == kLastKeyPacket) {
+                sendColorPacket(0, index, bytes.data(), count);
+                count = 0;
+            }
+        }
+    }
+
+    index = 0;
+    count = 0;
+    for (int l = 0; l < kSideCells; ++l) {
+        append(sideDisplayColors[l]);
+        const int n = l + 1;
+        if (n == kLedsPerPacket) {
+            sendColorPacket(1, 0, bytes.data(), count);
+            count = 0;
+            index = 1;
+        } else if (n % kLedsPerPacket == kLastSidePacketLeds && index == 1) {
+            sendColorPacket(1, 1, bytes.data(), count);
+            count = 0;
+        }
+    }
+
+    frameSending = false;
+}
+
+void lightDealMain::sendColorPacket(int zone, int packetIndex, const unsigned char* colorBytes, int byteCount)
+{
+    if (packetSending)
+        return;
+    packetSending = true;
+    const hidReport::Frame report = hidReport::colourPacket(zone, packetIndex, colorBytes, byteCount);
+    if (hidInterface)
+        hidInterface->queueLightReport(report.data(), hidReport::kReportSize);
+    packetSending = false;
+}

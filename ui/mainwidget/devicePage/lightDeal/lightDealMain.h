@@ -1,0 +1,221 @@
+#pragma once
+// The lighting engine of the device page. It simulates on the program's side
+// the effect the keyboard runs (a 6 x 22 cell matrix and a 33-cell side
+// strip), shows the result on the keyboard view's key buttons and side LEDs,
+// and in light-synchronous mode streams the matrix to the keyboard as 0x0F
+// colour reports.
+//
+// Everything here runs on the GUI thread. Four pacing threads only sleep and
+// emit; their signals are queued to the slots below, so ticks, view refreshes
+// and stream frames never overlap. The effect computations work on the cell
+// arrays and the display colours alone; the only widget calls are the
+// setColor/color calls on the borrowed buttons.
+
+#include "colorInfoData.h"
+#include "lightColorMath.h"
+#include "lightPacingThreads.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class keyboardButCustom;
+class sideLightButtonCustom;
+class MainHidInterFace;
+
+class lightDealMain : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kRows = 6;
+    static constexpr int kColumns = 22;
+    static constexpr int kSideCells = 33;
+    static constexpr int kOriginSlots = 20;
+    static constexpr int kEmptyOrigin = 255;   // column of an unused origin slot
+
+    explicit lightDealMain(QObject* parent = nullptr);
+    ~lightDealMain() override;
+
+    // --- Entry points (GUI thread; the device page is the only caller) -------
+
+    // Takes the record as the keyboard effect: blanks the keys unless the type
+    // is Custom, sets the effect up and starts the ticks and the view refresh.
+    void setKeyboardLightConfig(const colorInfoData& data);
+    // Live change of brightness, speed, colours or direction: no blanking, no
+    // set-up, no start.
+    void updateKeyboardLightConfig(const colorInfoData& data);
+    // Takes the record as the side effect, blanks the side LEDs and sets the
+    // side effect up; starts nothing (the keyboard configuration does).
+    void setSideLightConfig(const colorInfoData& data);
+    void updateSideLightConfig(const colorInfoData& data);
+    // From the keyboard's light-mode replies; call before any configuration.
+    void setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax,
+                                  int sideSpeedMax, int sideBrightnessMax);
+    void setKeyboardKeyCount(int keyCount);
+    // The music-rhythm path is not part of this engine yet: these two accept
+    // the device page's calls and change nothing.
+    void initMusicalRhythm(int keyCount, int bandCount, double lowHz, double highHz);
+    void setMusicCaptureRunning(bool on);
+    // Custom set-up: every cell takes the present colour of its key button.
+    void takeCustomColorsFromKeys();
+    // Each listed button's colour goes into the cell at its row and column.
+    void applyCustomLightColors(const QList<keyboardButCustom*>& buttons);
+    void onDeviceKeyPressed(int row, int column);
+    void stopLightThreads();
+    void setLightSyncStreaming(bool on);
+    // All 132 key display colours to opaque black; cells, buttons and side
+    // colours are left alone, so a running effect repaints at its next tick.
+    void clearLed_WaveFullColor_TabSaveUpdateAll();
+    void setSideLightPresent(bool present);
+    void setHidInterface(MainHidInterFace* hid);
+    void setSideLightButtons(const QList<sideLightButtonCustom*>& buttons);
+    void setKeyboardModelName(const QString& name);
+
+    // --- Colour stream -------------------------------------------------------
+
+    // Builds the ten reports of one frame (eight key packets, two side
+    // packets) from the display colours and queues them on hidInterface.
+    void sendColorFrame();
+    void sendColorPacket(int zone, int packetIndex, const unsigned char* colorBytes, int byteCount);
+
+    // --- Colour arithmetic that reads nothing of the engine ---------------------
+    static void blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out);
+
+public slots:
+    void onDviceUpdateAllKeyColor();
+    void onDviceUpdateAllSideLightColor();
+    void onDviceUpdateAllKeyColorUI();
+    void onDviceUpdateAllSideLightColorUI();
+    void onDviceUpdateAllKeyColorSendKeyboardHid();
+
+public:
+    // --- State (GUI thread only) ------------------------------------------------
+
+    template <typename T>
+    using grid = std::array<std::array<T, kColumns>, kRows>;
+
+    // Borrowed view links. The device page copies the view's grid into the key
+    // buttons slot by slot; it knows the grid under both names. Empty slots are
+    // skipped everywhere.
+    grid<keyboardButCustom*> keyButtons{};
+    grid<keyboardButCustom*>& keyButtonGrid = keyButtons;
+    QList<sideLightButtonCustom*> sideLightButtons;   // entry n is side cell n
+    MainHidInterFace* hidInterface = nullptr;
+    QString keyboardModelName;
+    int keyCount = 104;
+    int ledCount = 131;
+
+    // Effect selection and parameters; -1 runs nothing.
+    int keyEffectId = -1;
+    int sideEffectId = -1;
+    colorInfoData keyConfig;
+    colorInfoData sideConfig;
+
+    int keyType = 0;
+    int keyLevel = 0;           // brightness + 1, the key into keyLevelMap
+    int keySpeed = 0;
+    lightRgb keyColor1;
+    lightRgb keyColor2;
+    int keyDirection = 0;       // 6 and 7 arrive as 0 and 1
+    bool keyFullColor = false;  // use the effect's palette instead of colour 1
+
+    int sideType = 0;
+    int sideLevel = 0;
+    int sideSpeed = 0;
+    lightRgb sideColor1;
+    lightRgb sideColor2;
+    int sideDirection = 0;
+    bool sideFullColor = false;
+
+    // Brightness and speed ranges from the keyboard.
+    int keySpeedMax = 0;
+    int sideSpeedMax = 0;
+    int keyLevelCount = 0;      // brightness maximum + 1
+    int sideLevelCount = 0;
+    QMap<int, int> keyLevelMap; // level -> its inverse, level count - level + 1
+    QMap<int, int> sideLevelMap;
+    int keyDarkenStep = 32;
+    int sideDarkenStep = 32;
+
+    // The effects' working state.
+    grid<lightCell> keyCells{};
+    std::array<lightCell, kSideCells> sideCells{};
+
+    std::array<lightRgb, 7> breathPalette{};   // channels kept as their low 8 bits
+    uint8_t breathIndex = 0;
+    uint8_t breathSize = 0;
+    uint8_t pauseCount = 0;     // shared by Breath and both Neons
+    uint8_t effectFlags = 0;    // bit 0: pause
+
+    // Origins of the Aurora and Ripple presses; taken slots form a block at the
+    // top end, and the next free slot counts down from 19.
+    uint8_t originNext = kOriginSlots - 1;
+    std::array<uint8_t, kOriginSlots> originRows{};
+    std::array<uint8_t, kOriginSlots> originColumns{};
+    std::array<uint8_t, kOriginSlots> originRadii{};
+
+    // What the view shows and the stream sends.
+    grid<QColor> keyDisplayColors{};
+    std::array<QColor, kSideCells> sideDisplayColors{};
+
+    bool keyTicking = false;
+    bool sideTicking = false;
+    bool sideLightPresent = false;
+    bool musicDisplayOn = true;
+
+    std::unique_ptr<updateLightMainThread> keyTimer;
+    std::unique_ptr<updateLightMainThreadSide> sideTimer;
+    std::unique_ptr<updateLightMainThreadUI> uiTimer;
+    std::unique_ptr<sendLightUpdataThread> streamTimer;
+
+    bool frameSending = false;
+    bool packetSending = false;
+
+private:
+    void takeKeyboardConfig(const colorInfoData& data);
+    void takeSideConfig(const colorInfoData& data);
+    void blankKeys();
+    void blankSideLeds();
+
+    void initKeyboardEffect();
+    void initSideEffect();
+    void setKeyEffect(int id);
+    void setSideEffect(int id);
+    void startEffectThreads();
+    void stopEffectThreads();
+    void startUiThread();
+    void stopUiThread();
+    void countPauseTicks();
+    bool pauseSet() const { return (effectFlags & 1) != 0; }
+
+    // The display step: opaque colour, the zone's alpha, darkened by the
+    // brightness factor (100 leaves it, 200 halves its value).
+    int keyDarkenFactor() const;
+    void showKeyColor(int row, int column, const lightRgb& color, int darkenFactor);
+    int sideSlotCount() const;
+    void fillKeyCells(const lightRgb& color, int level, int ramp);
+
+    // Ambient keyboard effects.
+    void initKeyEffect_Static();
+    void updateKeyColor_Static();
+    void initKeyEffect_Custom();
+    void updateKeyColor_Custom();
+    void initKeyEffect_Breath();
+    void updateKeyColor_Breath();
+    void initKeyEffect_Neon();
+    void updateKeyColor_Neon();
+    void initKeyEffect_Wave();
+    void updateKeyColor_Wave();
+    void initKeyEffect_Radar();
+    void updateKeyColor_Radar();
+    // The single-colour pulse that Wave and Radar share.
+    void updateKeyColor_Pulse();
+    // Single-colour start: cell = colour 1 over colour 2 by `level`.
+    void setPulseCell(lightCell& cell, int level, int ramp);
+};
