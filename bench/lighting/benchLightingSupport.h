@@ -1,62 +1,59 @@
 #pragma once
-// A stand-in keyboard view for the benchmarks: 132 key buttons laid out like
-// a full-size keyboard, and a light record from a few fields.
+// The simulated keyboard behind an open transport, for the benchmarks that
+// stream; the key view and light records come from the lighting tests.
 
-#include "colorInfoData.h"
-#include "keyboardButCustom.h"
-#include "lightDealMain.h"
-
-#include <QWidget>
+#include "MainHidInterFace.h"
+#include "hidsim.h"
+#include "lightingTestSupport.h"
 
 #include <memory>
 
 namespace lightingbench {
 
+using KeyView = lightingtest::KeyGrid;
+
+// Colour 1 over colour 2 is red over blue.
 inline colorInfoData light(int type, bool fullColor, int direction = 0, int brightness = 2, int speed = 3)
 {
-    colorInfoData d;
-    d.ledType = type;
-    d.ledBrightness = brightness;
-    d.ledSpeed = speed;
-    d.ledModeR = 255;
-    d.ledModeG = 40;
-    d.ledModeB = 10;
-    d.ledBgR = 0;
-    d.ledBgG = 30;
-    d.ledBgB = 200;
-    d.ledDirection = direction;
-    d.ledModeType = fullColor ? 1 : 0;
-    return d;
+    lightingtest::Light l;
+    l.type = type;
+    l.fullColor = fullColor;
+    l.direction = direction;
+    l.brightness = brightness;
+    l.speed = speed;
+    return lightingtest::record(l);
 }
 
-class KeyView
-{
-public:
-    KeyView()
-        : view(std::make_unique<QWidget>())
+// A transport opened on a fresh simulated keyboard, light data on and its
+// thread running; `hid` is empty when the keyboard cannot be opened.
+struct SimulatedTransport {
+    SimulatedTransport()
     {
-        view->resize(720, 230);
-        for (int r = 0; r < lightDealMain::kRows; ++r) {
-            for (int c = 0; c < lightDealMain::kColumns; ++c) {
-                auto* b = new keyboardButCustom(view.get());
-                b->setKeySize(30, 34);
-                b->move(10 + 32 * c, 10 + 36 * r);
-                b->setRowAndColumn(r, c);
-                b->setKeyFunctionView(false);
-                b->setColor(QColor(r * 40, c * 11, 128, 180));
-                buttons[r][c] = b;
-            }
+        hidsim::reset();
+        keyboard = hidsim::addKeyboard();
+        hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
+        if (hid->hidOpenPath(0x0416, 0xB23C, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+            hid.reset();
+            return;
         }
+        hid->setLightDataEnabled(true);
+        hid->start();
     }
-    void attach(lightDealMain& engine) const
+    ~SimulatedTransport()
     {
-        for (int r = 0; r < lightDealMain::kRows; ++r)
-            for (int c = 0; c < lightDealMain::kColumns; ++c)
-                engine.keyButtonGrid[r][c] = buttons[r][c];
+        hid.reset();
+        hidsim::reset();
     }
 
-    std::unique_ptr<QWidget> view;
-    lightDealMain::grid<keyboardButCustom*> buttons{};
+    int keyboard = -1;
+    std::unique_ptr<MainHidInterFace> hid;
 };
+
+// The benchmarks draw offscreen unless told otherwise.
+inline void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 } // namespace lightingbench

@@ -8,9 +8,6 @@
 
 #include "benchLightingSupport.h"
 
-#include "MainHidInterFace.h"
-#include "hidsim.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -47,20 +44,16 @@ enum class Run { TransportOnly, ViewShown, ViewHidden };
 
 void measure(Run run, int seconds)
 {
-    hidsim::reset();
-    const int keyboard = hidsim::addKeyboard();
-    auto hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
-    if (hid->hidOpenPath(0x0416, 0xB23C, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+    lightingbench::SimulatedTransport transport;
+    if (!transport.hid) {
         std::printf("cannot open the simulated keyboard\n");
         return;
     }
-    hid->setLightDataEnabled(true);
-    hid->start();
 
     KeyView keys;
     lightDealMain engine;
     keys.attach(engine);
-    engine.setHidInterface(hid.get());
+    engine.setHidInterface(transport.hid.get());
     if (run == Run::ViewShown)
         keys.view->show();
     if (run != Run::TransportOnly) {
@@ -70,7 +63,7 @@ void measure(Run run, int seconds)
     }
 
     QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double process0 = processCpuSeconds();
     const double gui0 = threadCpuSeconds();
     QElapsedTimer wall;
@@ -82,7 +75,7 @@ void measure(Run run, int seconds)
     engine.stopLightThreads();
 
     int colourReports = 0;
-    for (const hidsim::Written& w : hidsim::written(keyboard))
+    for (const hidsim::Written& w : hidsim::written(transport.keyboard))
         colourReports += w.data[1] == 0x0F ? 1 : 0;
 
     const char* name = run == Run::TransportOnly ? "transport only (baseline)"
@@ -92,18 +85,13 @@ void measure(Run run, int seconds)
                 name, elapsed, 100.0 * gui / elapsed, 100.0 * process / elapsed, colourReports,
                 colourReports / 10.0 / elapsed);
     std::fflush(stdout);
-
-    engine.setHidInterface(nullptr);
-    hid.reset();
-    hidsim::reset();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lightingbench::preferOffscreen();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     measure(Run::TransportOnly, seconds);

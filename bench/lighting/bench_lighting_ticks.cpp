@@ -4,9 +4,6 @@
 
 #include "benchLightingSupport.h"
 
-#include "MainHidInterFace.h"
-#include "hidsim.h"
-
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -87,35 +84,27 @@ void BM_StreamFrameBuildOnly(benchmark::State& state)
 // light queue when the queue is empty and dropped while a frame waits there.
 void BM_StreamFrameIntoTransport(benchmark::State& state)
 {
-    hidsim::reset();
-    const int keyboard = hidsim::addKeyboard();
-    auto hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
-    if (hid->hidOpenPath(0x0416, 0xB23C, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+    lightingbench::SimulatedTransport transport;
+    if (!transport.hid) {
         state.SkipWithError("cannot open the simulated keyboard");
         return;
     }
-    hid->setLightDataEnabled(true);
-    hid->start();
     lightDealMain engine;
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(2, true));
     runTicksWithoutPacing(engine);
     engine.onDviceUpdateAllKeyColor();
-    engine.setHidInterface(hid.get());
+    engine.setHidInterface(transport.hid.get());
     for (auto _ : state)
         engine.sendColorFrame();
     state.SetItemsProcessed(state.iterations() * 10);
-    engine.setHidInterface(nullptr);
-    hid.reset();
-    hidsim::reset();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lightingbench::preferOffscreen();
     QApplication app(argc, argv);
     for (const Effect& e : kEffects) {
         benchmark::RegisterBenchmark((std::string("EffectTick/") + e.name + "/dimmed").c_str(), BM_EffectTick, e, 2);

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the keyboard view: 132 key buttons in the engine's grid, and
-// light records built from the few fields a test cares about.
+// light records built from the few fields a test cares about. The lighting
+// benchmarks use it too.
 
 #include "colorInfoData.h"
 #include "keyboardButCustom.h"
@@ -47,19 +48,22 @@ inline QColor slotPattern(int slot, int alpha = 180)
     return QColor(slot, 255 - slot, (slot * 7) & 0xFF, alpha);
 }
 
-// 132 buttons on one parent widget, handed to the engine slot by slot as the
-// device page does.
+// 132 buttons laid out on one parent widget in the light colour view of the
+// lighting page, handed to the engine slot by slot as the device page does.
 class KeyGrid
 {
 public:
     KeyGrid()
         : view(std::make_unique<QWidget>())
     {
+        view->resize(10 + 36 * lightDealMain::kColumns, 10 + 40 * lightDealMain::kRows);
         for (int r = 0; r < lightDealMain::kRows; ++r) {
             for (int c = 0; c < lightDealMain::kColumns; ++c) {
                 auto* b = new keyboardButCustom(view.get());
                 b->setKeySize(34, 38);
+                b->move(10 + 36 * c, 10 + 40 * r);
                 b->setRowAndColumn(r, c);
+                b->setKeyFunctionView(false);
                 buttons[r][c] = b;
             }
         }

@@ -6,6 +6,9 @@
 #include "lightColorTables.h"
 #include "sideLightButtonCustom.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -316,10 +319,8 @@ TEST_F(Engine, AppliedCustomColoursReachTheirCells)
 
 TEST_F(Engine, BreathSingleColourCycle)
 {
-    Light l;
+    Light l;   // red over blue
     l.type = 1;
-    l.color1 = kRed;
-    l.color2 = kBlue;
     configure(l);
     EXPECT_EQ(cell(3, 3).level, 255);
     EXPECT_EQ(shown(3, 3), QColor(255, 0, 0, 255));
@@ -407,10 +408,8 @@ TEST_F(Engine, NeonFullColourCyclesTheRing)
 
 TEST_F(Engine, NeonSingleColourPauseSkipsSixCells)
 {
-    Light l;
+    Light l;   // red over blue
     l.type = 3;
-    l.color1 = kRed;
-    l.color2 = kBlue;
     configure(l);
     tick(255);
     EXPECT_EQ(cell(1, 1).level, 255);
@@ -715,6 +714,48 @@ TEST_F(Engine, SideConfigurationAloneTicksNothing)
     EXPECT_FALSE(fresh.keyTimer->isRunning());
     EXPECT_FALSE(fresh.sideTimer->isRunning());
     EXPECT_FALSE(fresh.uiTimer->isRunning());
+}
+
+// A strip longer than the 33 side cells: every LED is blanked, only the
+// first 33 have display colours, and nothing indexes past them.
+TEST_F(Engine, SideLedsBeyondTheCellsAreOnlyBlanked)
+{
+    QWidget view;
+    QList<sideLightButtonCustom*> leds;
+    for (int i = 0; i < 40; ++i)
+        leds.append(new sideLightButtonCustom(&view));
+    leds.insert(5, nullptr);
+    engine.setSideLightPresent(true);
+    engine.setSideLightButtons(leds);
+    Light l;
+    engine.setSideLightConfig(record(l, 1));
+    configure(l);
+    for (const QColor& c : engine.sideDisplayColors)
+        EXPECT_EQ(c, QColor(0, 0, 0, 180));
+    engine.onDviceUpdateAllSideLightColor();
+    engine.onDviceUpdateAllSideLightColorUI();
+}
+
+// The engine's threads are joined when it goes: none of them outlives it or
+// reaches it afterwards.
+TEST(EngineLifetime, DestroyingARunningEngineJoinsItsThreads)
+{
+    for (int i = 0; i < 5; ++i) {
+        KeyGrid keys;
+        auto engine = std::make_unique<lightDealMain>();
+        keys.attach(*engine);
+        engine->setSpeedAndBrightnessMax(4, 4, 4, 4);
+        Light l;
+        l.speed = 4;
+        engine->setKeyboardLightConfig(record(l));
+        engine->setLightSyncStreaming(true);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 40)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        engine.reset();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(Engine, ClearBlanksOnlyTheKeyDisplayColours)

@@ -36,14 +36,31 @@ bool rowBit(int bits, int row)
 
 } // namespace
 
+void lightDealMain::startCell(lightCell& cell, const lightRgb& color, int level, int ramp)
+{
+    cell.setColor(color);
+    cell.level = level;
+    cell.ramp = ramp;
+    cell.counter = 0;
+}
+
 void lightDealMain::fillKeyCells(const lightRgb& color, int level, int ramp)
 {
-    for (auto& row : keyCells) {
-        for (lightCell& cell : row) {
-            cell.setColor(color);
-            cell.level = level;
-            cell.ramp = ramp;
-            cell.counter = 0;
+    for (auto& row : keyCells)
+        for (lightCell& cell : row)
+            startCell(cell, color, level, ramp);
+}
+
+// A sweep that moves each cell by `step` and shows its colour as it is.
+template <typename Step>
+void lightDealMain::stepKeyCells(Step step)
+{
+    const int factor = keyDarkenFactor();
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            lightCell& cell = keyCells[r][c];
+            step(cell);
+            showKeyColor(r, c, cell.color(), factor);
         }
     }
 }
@@ -59,10 +76,7 @@ void lightDealMain::initKeyEffect_Static()
 // Shows every cell's colour; the level plays no part.
 void lightDealMain::updateKeyColor_Static()
 {
-    const int factor = keyDarkenFactor();
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            showKeyColor(r, c, keyCells[r][c].color(), factor);
+    stepKeyCells([](lightCell&) {});
 }
 
 void lightDealMain::initKeyEffect_Custom()
@@ -73,11 +87,7 @@ void lightDealMain::initKeyEffect_Custom()
             if (!button)
                 continue;
             const QColor color = button->color();
-            lightCell& cell = keyCells[r][c];
-            cell.setColor({color.red(), color.green(), color.blue()});
-            cell.level = kFullLevel;
-            cell.ramp = RampStill;
-            cell.counter = 0;
+            startCell(keyCells[r][c], {color.red(), color.green(), color.blue()}, kFullLevel, RampStill);
         }
     }
     setKeyEffect(10);
@@ -152,16 +162,18 @@ void lightDealMain::initKeyEffect_Neon()
 
 void lightDealMain::updateKeyColor_Neon()
 {
+    if (keyFullColor) {
+        // All keys show one colour cycling round the ring.
+        stepKeyCells([](lightCell& cell) {
+            cell.setColor(hueWalkStep(cell.color(), 1, 6));
+            cell.level = kFullLevel;
+        });
+        return;
+    }
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             lightCell& cell = keyCells[r][c];
-            if (keyFullColor) {
-                cell.setColor(hueWalkStep(cell.color(), 1, 6));
-                cell.level = kFullLevel;
-                showKeyColor(r, c, cell.color(), factor);
-                continue;
-            }
             if (!pauseSet()) {
                 const uint8_t report = rampLevel(cell.level, 1, static_cast<uint8_t>(cell.ramp));
                 if (report == RampRising) {
@@ -185,10 +197,7 @@ void lightDealMain::updateKeyColor_Neon()
 
 void lightDealMain::setPulseCell(lightCell& cell, int level, int ramp)
 {
-    cell.setColor(blend(keyColor1, keyColor2, level));
-    cell.level = level;
-    cell.ramp = ramp;
-    cell.counter = 0;
+    startCell(cell, blend(keyColor1, keyColor2, level), level, ramp);
 }
 
 void lightDealMain::initKeyEffect_Wave()
@@ -206,11 +215,7 @@ void lightDealMain::initKeyEffect_Wave()
                 case 5: color = ladderOrBlack(ringFrame[r][c]); break;
                 default: color = hueOrBlack(rowFrame[r][c]); break;
                 }
-                lightCell& cell = keyCells[r][c];
-                cell.setColor(color);
-                cell.level = kFullLevel;
-                cell.ramp = RampStill;
-                cell.counter = 0;
+                startCell(keyCells[r][c], color, kFullLevel, RampStill);
             }
         }
     } else {
@@ -252,14 +257,9 @@ void lightDealMain::updateKeyColor_Wave()
         updateKeyColor_Pulse();
         return;
     }
-    const int factor = keyDarkenFactor();
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            lightCell& cell = keyCells[r][c];
-            cell.setColor(hueWalkStep(cell.color(), keyDirection & 1, 9));
-            showKeyColor(r, c, cell.color(), factor);
-        }
-    }
+    // Every key walks the ring at the same speed from its own start colour.
+    const int direction = keyDirection & 1;
+    stepKeyCells([direction](lightCell& cell) { cell.setColor(hueWalkStep(cell.color(), direction, 9)); });
 }
 
 void lightDealMain::initKeyEffect_Radar()
@@ -267,13 +267,8 @@ void lightDealMain::initKeyEffect_Radar()
     if (keyFullColor) {
         const lightTables::grid& frame = lightTables::radarFrames(keyCount);
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                lightCell& cell = keyCells[r][c];
-                cell.setColor(hueOrBlack(frame[r][c]));
-                cell.level = kFullLevel;
-                cell.ramp = RampStill;
-                cell.counter = 0;
-            }
+            for (int c = 0; c < kColumns; ++c)
+                startCell(keyCells[r][c], hueOrBlack(frame[r][c]), kFullLevel, RampStill);
         }
     } else {
         const lightTables::grid& levels = lightTables::radarLevels(keyCount);
@@ -299,14 +294,8 @@ void lightDealMain::updateKeyColor_Radar()
         updateKeyColor_Pulse();
         return;
     }
-    const int factor = keyDarkenFactor();
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            lightCell& cell = keyCells[r][c];
-            cell.setColor(hueWalkStepRadar(cell.color(), keyDirection, 12));
-            showKeyColor(r, c, cell.color(), factor);
-        }
-    }
+    const int mode = keyDirection;
+    stepKeyCells([mode](lightCell& cell) { cell.setColor(hueWalkStepRadar(cell.color(), mode, 12)); });
 }
 
 // Each key pulses between about 6 and 255 from its own start phase, shown as

@@ -261,11 +261,11 @@ int lightDealMain::sideSlotCount() const
 void lightDealMain::blankSideLeds()
 {
     const QColor blank(0, 0, 0, kBlankAlpha);
-    for (int n = 0; n < sideSlotCount(); ++n) {
-        if (sideLightButtons[n])
-            sideLightButtons[n]->setColor(blank);
+    for (sideLightButtonCustom* led : qAsConst(sideLightButtons))
+        if (led)
+            led->setColor(blank);
+    for (int n = 0; n < sideSlotCount(); ++n)
         sideDisplayColors[n] = blank;
-    }
 }
 
 void lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll()
@@ -293,7 +293,7 @@ void lightDealMain::initKeyboardEffect()
 
 void lightDealMain::initSideEffect()
 {
-    // The side effects are computed elsewhere later; until then the side LEDs
+    // No side effect has a computation here yet; until one has, the side LEDs
     // keep the blank colour their configuration gave them.
     sideEffectId = sideType;
 }
@@ -317,6 +317,7 @@ void lightDealMain::onDviceUpdateAllSideLightColor()
 {
     if (!sideTicking || !sideLightPresent)
         return;
+    // The side effect ticks join here with their computations.
 }
 
 void lightDealMain::setKeyEffect(int id)

@@ -101,8 +101,8 @@ public:
     using grid = std::array<std::array<T, kColumns>, kRows>;
 
     // Borrowed view links. The device page copies the view's grid into the key
-    // buttons slot by slot; it knows the grid under both names. Empty slots are
-    // skipped everywhere.
+    // buttons slot by slot; callers use either name for the same grid. Empty
+    // slots are skipped everywhere.
     grid<keyboardButCustom*> keyButtons{};
     grid<keyboardButCustom*>& keyButtonGrid = keyButtons;
     QList<sideLightButtonCustom*> sideLightButtons;   // entry n is side cell n
@@ -199,7 +199,11 @@ private:
     int keyDarkenFactor() const;
     void showKeyColor(int row, int column, const lightRgb& color, int darkenFactor);
     int sideSlotCount() const;
+    // A set-up's start state of one cell, and of all of them.
+    static void startCell(lightCell& cell, const lightRgb& color, int level, int ramp);
     void fillKeyCells(const lightRgb& color, int level, int ramp);
+    template <typename Step>
+    void stepKeyCells(Step step);
 
     // Ambient keyboard effects.
     void initKeyEffect_Static();
