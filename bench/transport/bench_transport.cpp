@@ -2,7 +2,8 @@
 //  1. pass-back latency with delivery off: from the moment an input report is
 //     readable (what hidsim::inject returns) to the moment the transport has
 //     written it back, over many reports injected at 1000 per second;
-//  2. the CPU time that one open, idle transport costs per second of wall time.
+//  2. the CPU time that one open, idle transport costs per second of wall time
+//     (and, for comparison, a never-opened one, whose 1 ms timer alone runs).
 //
 // Usage: bench_transport [--reports N] [--idle-seconds S]
 
@@ -148,10 +149,39 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// CPU seconds per wall second while the event loop runs for `seconds`.
+double cpuShareWhileRunning(int seconds, double* wallSeconds)
+{
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    *wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+    return (cpuSeconds() - cpuStart) / *wallSeconds;
+}
+
+void printCpu(const char* what, double share, double wallSeconds)
+{
+    std::printf("%s: %.1f ms CPU per s of wall time (%.1f%% of one core) over %.1f s\n", what, 1000.0 * share,
+                100.0 * share, wallSeconds);
+    std::fflush(stdout);
+}
+
 void idleCpu(int seconds)
 {
     hidsim::reset();
     const int keyboard = hidsim::addKeyboard();
+    double wallSeconds = 0;
+
+    // The enumerating object is never opened; only its 1 ms timer runs.
+    {
+        MainHidInterFace enumerating(0, QStringLiteral("mainThread"));
+        const double share = cpuShareWhileRunning(seconds, &wallSeconds);
+        printCpu("never-opened transport (1 ms timer only)", share, wallSeconds);
+    }
+
     MainHidInterFace hid(1, QStringLiteral("Board26"));
     // Delivery on, as for the current keyboard: the hand-shake replies reach
     // the GUI thread, which releases them.
@@ -165,24 +195,10 @@ void idleCpu(int seconds)
         return;
     }
     hid.start();
-
-    // Let the serial exchange pass before measuring.
-    QEventLoop loop;
-    QTimer::singleShot(200, &loop, &QEventLoop::quit);
-    loop.exec();
-
-    const double cpuStart = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpuStart;
+    cpuShareWhileRunning(1, &wallSeconds);   // let the serial exchange pass
+    const double share = cpuShareWhileRunning(seconds, &wallSeconds);
     hid.hidApi_Close();
-    std::printf("idle open transport (thread, 1 ms timer, hand-shake): %.1f ms CPU per s of wall time (%.1f%% of one "
-                "core) over %.1f s\n",
-                1000.0 * cpu / wallSeconds, 100.0 * cpu / wallSeconds, wallSeconds);
-    std::fflush(stdout);
+    printCpu("idle open transport (thread, 1 ms timer, hand-shake)", share, wallSeconds);
 }
 
 } // namespace

@@ -17,6 +17,14 @@ using namespace transporttest;
 
 namespace {
 
+// A stop is synchronous: no tick may come after it returned.
+void expectNoTickAfterStop(const std::atomic<int>& ticks)
+{
+    const int atStop = ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(atStop, ticks);
+}
+
 TEST(PeriodicTimer, TicksUntilStoppedAndNeverAfterStopReturns)
 {
     std::atomic<int> ticks{0};
@@ -27,9 +35,7 @@ TEST(PeriodicTimer, TicksUntilStoppedAndNeverAfterStopReturns)
 
     timer.stop();
     EXPECT_FALSE(timer.isRunning());
-    const int atStop = ticks;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(atStop, ticks);
+    expectNoTickAfterStop(ticks);
 }
 
 TEST(PeriodicTimer, RestartReplacesTheRunningTimer)
@@ -73,9 +79,7 @@ TEST(Timer, EmitsFromItsOwnThreadUntilStopped)
 
     timer.stop();
     EXPECT_FALSE(timer.GetIsCreateFlag());
-    const int atStop = ticks;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(atStop, ticks);
+    expectNoTickAfterStop(ticks);
 }
 
 TEST(Timer, ReceiverOnTheGuiThreadGetsTicksQueued)
