@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QTimer>
 
+#include <chrono>
+
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +25,13 @@ constexpr char kVendorInterfacePathMark[] = "mi_02";
 constexpr int kShakeHandsIntervalMs = 700;
 constexpr int kTickIntervalMs = 1;
 constexpr long kTurnPauseUs = 100;
+// A keyboard that has been quiet this long is read with a short blocking wait
+// instead of being polled every 100 us: an idle tray program must not keep a
+// core busy. Any report read or written makes it quick again at once, and
+// input always wakes the wait, so key answers never wait for it; only a command
+// queued while the keyboard is quiet may wait up to one idle read.
+constexpr auto kIdleAfter = std::chrono::milliseconds(50);
+constexpr int kIdleReadTimeoutMs = 2;
 constexpr int kLightBatchSize = 10;      // one colour frame: 8 key packets, 2 side packets
 constexpr size_t kLightQueueLimit = 30;
 
@@ -204,7 +213,9 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
     connect(m_shakeHandsTimer, &QTimer::timeout, this, &MainHidInterFace::onShakeHandsRuning);
 
     m_timer = new Timer(this);
-    connect(m_timer, &Timer::sigTimeout, this, &MainHidInterFace::onTimeout);
+    // The tick does no work; taking it on the timer's own thread spares the
+    // GUI thread a thousand wake-ups a second per keyboard.
+    connect(m_timer, &Timer::sigTimeout, this, &MainHidInterFace::onTimeout, Qt::DirectConnection);
     m_timer->start(kTickIntervalMs);
 }
 
@@ -393,17 +404,18 @@ void MainHidInterFace::onTimeout()
 
 void MainHidInterFace::run()
 {
+    auto lastActivity = std::chrono::steady_clock::now();
     while (m_isOpen) {
-        if (m_nextTurnIsWrite)
-            writeTurn();
-        else
-            readTurn();
+        const bool idle = std::chrono::steady_clock::now() - lastActivity > kIdleAfter;
+        const bool active = m_nextTurnIsWrite ? writeTurn() : readTurn(idle ? kIdleReadTimeoutMs : 0);
+        if (active)
+            lastActivity = std::chrono::steady_clock::now();
         m_nextTurnIsWrite = !m_nextTurnIsWrite;
         timing::pauseMicroseconds(kTurnPauseUs);
     }
 }
 
-void MainHidInterFace::writeTurn()
+bool MainHidInterFace::writeTurn()
 {
     // At most one report per write turn, and commands always go first.
     Frame report;
@@ -419,13 +431,13 @@ void MainHidInterFace::writeTurn()
     if (haveCommand) {
         // Command write failures are not reported and not retried.
         hid_write(m_device, report.data(), report.size());
-        return;
+        return true;
     }
     {
         std::lock_guard<std::mutex> lock(m_lightQueueMutex);
         // Light reports wait while disabled and while their batch is still open.
         if (lightDataQueue.empty() || !lightDataEnabled || lightBatchOpen)
-            return;
+            return false;
         report = lightDataQueue.front();
         lightDataQueue.pop_front();
     }
@@ -441,14 +453,16 @@ void MainHidInterFace::writeTurn()
         emit sigHidWriteErrorInfo(QStringLiteral("hid_write lightData ERROR:[%1] %2")
                                       .arg(result)
                                       .arg(wideText(hid_error(m_device))));
+    return true;
 }
 
-void MainHidInterFace::readTurn()
+bool MainHidInterFace::readTurn(int timeoutMs)
 {
     Frame report{};
-    const int n = hid_read(m_device, report.data(), report.size());
+    const int n = timeoutMs > 0 ? hid_read_timeout(m_device, report.data(), report.size(), timeoutMs)
+                                : hid_read(m_device, report.data(), report.size());
     if (n <= 0)
-        return;
+        return false;
     if (report[1] == hidReport::CmdSerialInquiry) {
         diag(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
@@ -458,6 +472,7 @@ void MainHidInterFace::readTurn()
         emit sigHidDataArrived(heapCopy(report.data()), n, threadIndex);
     else
         queueReport(report.data(), int(report.size()));
+    return true;
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)

@@ -83,8 +83,9 @@ private:
     using Frame = hidReport::Frame;
     enum class ExchangeOutcome { Retry, Unsupported, Done };
 
-    void writeTurn();
-    void readTurn();
+    // Each returns whether a report went out or came in.
+    bool writeTurn();
+    bool readTurn(int timeoutMs);
     ExchangeOutcome exchangeAttempt(hid_device* device, QString* model);
 
     hid_device* m_device = nullptr;
