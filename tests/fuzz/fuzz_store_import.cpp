@@ -23,7 +23,12 @@ struct Workspace {
     xmlInterface store;
 };
 
-Workspace* g_work = nullptr;
+// Destroyed at exit, which removes its folder.
+Workspace& workspace()
+{
+    static Workspace w;
+    return w;
+}
 
 void silent(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -107,13 +112,13 @@ void readAsBuiltInFile(Workspace& w)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(silent);
-    g_work = new Workspace;
+    workspace();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Workspace& w = *g_work;
+    Workspace& w = workspace();
     QFile file(QFile::decodeName(w.importFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
