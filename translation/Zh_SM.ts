@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DCustomLightListItem</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Light Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DDeviceListItem</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DLinkagePage</name>
     <message>
         <source>Form</source>
@@ -67,6 +89,20 @@
     </message>
 </context>
 <context>
+    <name>DPerformancePage</name>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DSoftKeyboardPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Exe Crash</source>
@@ -74,6 +110,28 @@
     </message>
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>keyboardKeyTool</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>keyboardPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>한자</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>한영</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -93,6 +151,17 @@
     </message>
     <message>
         <source>Modify Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>profileListItem</name>
+    <message>
+        <source>profileListItem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile01</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -177,6 +177,7 @@ DMainWidget::~DMainWidget()
     delete m_linkagePage;
     delete m_mainHid;
     delete m_xmlInterface;
+    delete m_trayIcon;  // before the menu it shows
     delete m_trayMenu;
     delete ui;
 }

@@ -1,0 +1,36 @@
+// Crashes on purpose after installing the crash handler, for the crash test.
+// Usage: frame_crash_trigger <data folder> segv|thread|abort|nofolder
+
+#include "appPlatformCrash.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern "C" __attribute__((noinline)) void quorixCrashOnPurpose()
+{
+    volatile int* nowhere = nullptr;
+    *nowhere = 42;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    appPlatform::installCrashHandler();
+    QCoreApplication app(argc, argv);
+    const char* mode = argv[2];
+    if (std::strcmp(mode, "nofolder") != 0)
+        appPlatform::setCrashDataFolder(QString::fromLocal8Bit(argv[1]));
+    if (std::strcmp(mode, "thread") == 0) {
+        std::thread worker(quorixCrashOnPurpose);
+        worker.join();
+    } else if (std::strcmp(mode, "abort") == 0) {
+        std::abort();
+    } else {
+        quorixCrashOnPurpose();
+    }
+    return 0;
+}

@@ -1,0 +1,301 @@
+// The application object, its start step and the translations. Whole
+// start-ups run in child processes of this program (one application object
+// per process), each with its own data folders.
+
+#include "DAppllication.h"
+#include "DLoginWidget.h"
+#include "DMainWidget.h"
+#include "QtLinguist.h"
+#include "appPlatformCrash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+// ---- child side ----
+
+QString g_crashBoxSeen;
+
+// Closes the crash box that the start-up shows, and remembers it.
+void closeCrashBoxWhenShown()
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            g_crashBoxSeen = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->close();
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(50);
+}
+
+int runChildStart(int argc, char** argv, bool expectCrashBox)
+{
+    if (expectCrashBox)
+        qAddPreRoutine(closeCrashBoxWhenShown);
+    DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
+    int mainWidgets = 0;
+    bool mainVisible = false, loginVisible = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DMainWidget*>(w)) {
+            ++mainWidgets;
+            mainVisible = w->isVisible();
+        }
+        if (qobject_cast<DLoginWidget*>(w))
+            loginVisible = w->isVisible();
+    }
+    QSettings settings(DAppllication::userSettingsFile(DAppllication::dataFolder()), QSettings::IniFormat);
+    printf("mainWidgets=%d\nmainVisible=%d\nloginVisible=%d\nactivation=%d\nlanguage=%s\ncrashBox=%s\n",
+           mainWidgets, int(mainVisible), int(loginVisible),
+           int(qobject_cast<DMainWidget*>(app.activationWindow()) != nullptr),
+           qPrintable(settings.value(QStringLiteral("Language/selectLanguageIndex")).toString()),
+           qPrintable(g_crashBoxSeen));
+    fflush(stdout);
+    return 0;
+}
+
+// ---- parent side ----
+
+struct ChildResult {
+    int exitCode = -1;
+    QMap<QString, QString> values;
+    QByteArray err;
+};
+
+// Runs a whole start-up in a child with its own data folders; `prepare` sets
+// up the data folder first.
+ChildResult runStart(const QTemporaryDir& home, const QStringList& args,
+                     const std::function<void(const QString& dataFolder)>& prepare, bool expectCrashBox = false)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child's data folder: <XDG_DATA_HOME>/<program name>.
+    const QString dataFolder = home.path() + QStringLiteral("/data/") + QCoreApplication::applicationName();
+    prepare(dataFolder);
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            QStringList{expectCrashBox ? QStringLiteral("--child-start-crash") : QStringLiteral("--child-start")} + args);
+    ChildResult r;
+    if (!p.waitForFinished(120000))
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError();
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            r.values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    }
+    return r;
+}
+
+void writeSetting(const QString& dataFolder, const QString& key, const QVariant& value)
+{
+    QSettings s(DAppllication::userSettingsFile(dataFolder), QSettings::IniFormat);
+    s.setValue(key, value);
+}
+
+} // namespace
+
+class TestFrameApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(QtLinguist::translationFolder() + QStringLiteral("English.qm")),
+                 "the translations must lie beside the test program");
+    }
+
+    void languageFiles()
+    {
+        QtLinguist linguist;
+        const QMap<int, QString> files = linguist.languageFiles();
+        QCOMPARE(files.size(), 8);
+        QCOMPARE(files.value(1), QStringLiteral("Zh_SM.qm"));
+        QCOMPARE(files.value(2), QStringLiteral("Zh_TR.qm"));
+        QCOMPARE(files.value(3), QStringLiteral("English.qm"));
+        QCOMPARE(files.value(7), QStringLiteral("Arabic.qm"));
+        QCOMPARE(files.value(8), QStringLiteral("Spanish.qm"));
+        for (const QString& f : files)
+            QVERIFY2(QFile::exists(QtLinguist::translationFolder() + f), qPrintable(f));
+    }
+
+    void systemLocaleTable_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Chinese (China)") << "zh_CN" << 1;
+        QTest::newRow("Chinese (Taiwan)") << "zh_TW" << 2;
+        QTest::newRow("Chinese (Hong Kong)") << "zh_HK" << 2;
+        QTest::newRow("English") << "en_US" << 3;
+        QTest::newRow("Japanese") << "ja_JP" << 4;
+        QTest::newRow("Korean") << "ko_KR" << 5;
+        QTest::newRow("Russian") << "ru_RU" << 6;
+        QTest::newRow("Arabic") << "ar_EG" << 7;
+        QTest::newRow("Spanish") << "es_ES" << 8;
+        QTest::newRow("French") << "fr_FR" << 3;
+        QTest::newRow("C") << "C" << 3;
+    }
+
+    void systemLocaleTable()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, code);
+        QCOMPARE(QtLinguist::languageForLocale(QLocale(locale)), code);
+    }
+
+    void setLanguageLoadsOnlyKnownCodesWithFiles_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Simplified Chinese") << 1 << true;
+        QTest::newRow("Spanish") << 8 << true;
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("nine") << 9 << false;
+        QTest::newRow("-1") << -1 << false;
+    }
+
+    void setLanguageLoadsOnlyKnownCodesWithFiles()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, loaded);
+        QtLinguist linguist;
+        QCOMPARE(linguist.setLanguage(code), loaded);
+    }
+
+    void startLanguageWrittenBack_data()
+    {
+        QTest::addColumn<QString>("stored");  // "none": no settings folder; "absent": folder, no key
+        QTest::addColumn<QString>("expected");  // "system": the system language
+        QTest::newRow("first run") << "none" << "system";
+        QTest::newRow("key absent") << "absent" << "system";
+        QTest::newRow("-1") << "-1" << "system";
+        QTest::newRow("Japanese") << "4" << "4";
+        QTest::newRow("out of range stays") << "42" << "42";
+        QTest::newRow("zero stays") << "0" << "0";
+    }
+
+    void startLanguageWrittenBack()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        const QString data = tmp.path() + QStringLiteral("/data");
+        if (stored != QLatin1String("none"))
+            QVERIFY(QDir().mkpath(data + QStringLiteral("/UserConfig")));
+        if (stored != QLatin1String("none") && stored != QLatin1String("absent"))
+            writeSetting(data, QStringLiteral("Language/selectLanguageIndex"), stored.toInt());
+
+        QtLinguist linguist;
+        const int system = linguist.defaultLanguage();
+        const int want = expected == QLatin1String("system") ? system : expected.toInt();
+        QCOMPARE(DAppllication::selectStartLanguage(&linguist, data), want);
+        QSettings s(DAppllication::userSettingsFile(data), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Language/selectLanguageIndex")).toInt(), want);
+        QVERIFY(s.value(QStringLiteral("Language/selectLanguageIndex")).toInt() != -1);
+    }
+
+    void trayStartRule_data()
+    {
+        QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("inTray");
+        QTest::newRow("autostarted") << true << QStringList{"/usr/bin/quorix", "--AutoUp"} << true;
+        QTest::newRow("autostart off") << false << QStringList{"/usr/bin/quorix", "--AutoUp"} << false;
+        QTest::newRow("lower case") << true << QStringList{"/usr/bin/quorix", "--autoup"} << false;
+        QTest::newRow("no argument") << true << QStringList{"/usr/bin/quorix"} << false;
+        QTest::newRow("word inside another") << true << QStringList{"/usr/bin/quorix", "xAutoUpx"} << true;
+    }
+
+    void trayStartRule()
+    {
+        QFETCH(bool, autoStart);
+        QFETCH(QStringList, commandLine);
+        QFETCH(bool, inTray);
+        QCOMPARE(DAppllication::startsInTray(autoStart, commandLine), inTray);
+    }
+
+    void wholeStart_data()
+    {
+        QTest::addColumn<QString>("autoStart");  // "absent", "true", "false"
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("visible");
+        // The first-run defaults, written by the main window, turn autostart on.
+        QTest::newRow("first run with the word") << "absent" << QStringList{"--AutoUp"} << false;
+        QTest::newRow("first run") << "absent" << QStringList{} << true;
+        QTest::newRow("started by the autostart entry") << "true" << QStringList{"--AutoUp"} << false;
+        QTest::newRow("by hand with the word, autostart off") << "false" << QStringList{"--AutoUp"} << true;
+        QTest::newRow("by hand, autostart on") << "true" << QStringList{} << true;
+        QTest::newRow("lower-case word") << "true" << QStringList{"--autoup"} << true;
+    }
+
+    void wholeStart()
+    {
+        QFETCH(QString, autoStart);
+        QFETCH(QStringList, args);
+        QFETCH(bool, visible);
+        QTemporaryDir home;
+        const ChildResult r = runStart(home, args, [&](const QString& data) {
+            if (autoStart != QLatin1String("absent")) {
+                QDir().mkpath(data + QStringLiteral("/UserConfig"));
+                writeSetting(data, QStringLiteral("AutoStart/isAutoStart"), autoStart == QLatin1String("true"));
+            }
+        });
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.values.value("mainWidgets"), QStringLiteral("1"));  // the start step finished once
+        QCOMPARE(r.values.value("mainVisible"), visible ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(r.values.value("loginVisible"), QStringLiteral("0"));
+        QCOMPARE(r.values.value("activation"), QStringLiteral("1"));
+        QVERIFY(!r.values.value("language").isEmpty());
+        QVERIFY(r.values.value("language") != QStringLiteral("-1"));
+        QCOMPARE(r.values.value("crashBox"), QString());
+    }
+
+    void crashOfTheLastRunIsShownOnce()
+    {
+        QString dataFolder;
+        QTemporaryDir home;
+        const ChildResult r = runStart(home, {}, [&](const QString& data) {
+            dataFolder = data;
+            const QString folder = appPlatform::crashDumpFolder(data);
+            QDir().mkpath(folder);
+            QFile notice(folder + QStringLiteral("/crash.pending"));
+            notice.open(QIODevice::WriteOnly);
+            notice.write("2024_01_02_03_04_05.dmp");
+        }, true);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(r.values.value("crashBox").startsWith(QStringLiteral("Exe Crash|")));
+        QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorroy for this crash !")));
+        QCOMPARE(r.values.value("mainVisible"), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(appPlatform::crashDumpFolder(dataFolder) + QStringLiteral("/crash.pending")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--child-start") == 0 || std::strcmp(argv[1], "--child-start-crash") == 0))
+        return runChildStart(argc, argv, std::strcmp(argv[1], "--child-start-crash") == 0);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestFrameApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_frame_app.moc"

@@ -1,0 +1,136 @@
+// Crash reports: a child process crashes on purpose; its report must be in
+// the dump folder, and the next start must find the notice once.
+
+#include "appPlatformCrash.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CrashRun {
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int code = 0;
+    QByteArray stderrText;
+};
+
+CrashRun runTrigger(const QString& dataFolder, const char* mode)
+{
+    QProcess p;
+    p.start(QStringLiteral(FRAME_CRASH_TRIGGER), {dataFolder, QString::fromLatin1(mode)});
+    CrashRun run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.status = p.exitStatus();
+    run.code = p.exitCode();
+    run.stderrText = p.readAllStandardError();
+    return run;
+}
+
+QStringList dumps(const QString& dataFolder)
+{
+    return QDir(appPlatform::crashDumpFolder(dataFolder)).entryList({QStringLiteral("*.dmp")}, QDir::Files, QDir::Name);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+struct CrashCase {
+    const char* mode;
+    int signal;
+    const char* signalText;
+    const char* mustName;  // a function the stack trace must name
+};
+
+class CrashReport : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashReport, IsWrittenUnderDataFolderAndProcessStillDiesOfTheSignal)
+{
+    const CrashCase c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // Neither the data folder nor its parents exist yet.
+    const QString data = tmp.path() + QStringLiteral("/not/yet/there/quorix");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+
+    const CrashRun run = runTrigger(data, c.mode);
+    EXPECT_EQ(run.status, QProcess::CrashExit);
+    EXPECT_EQ(run.code, c.signal);
+
+    const QStringList files = dumps(data);
+    ASSERT_EQ(files.size(), 1) << run.stderrText.toStdString();
+    const QString name = files.first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.dmp$")).match(name).hasMatch());
+    const QDateTime stamp = QDateTime::fromString(name.left(19), QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
+    EXPECT_GE(stamp, before.addSecs(-1));
+    EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(2));
+
+    const QByteArray report = contents(appPlatform::crashDumpFolder(data) + QLatin1Char('/') + name);
+    EXPECT_TRUE(report.contains(QByteArray("signal: ") + QByteArray::number(c.signal) + " (" + c.signalText + ")"));
+    EXPECT_TRUE(report.contains(c.mustName)) << report.toStdString();
+    EXPECT_TRUE(report.contains("thread: "));
+
+    // The next start learns of it once.
+    EXPECT_EQ(appPlatform::takeCrashNotice(data), name);
+    EXPECT_EQ(appPlatform::takeCrashNotice(data), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashReport,
+    ::testing::Values(CrashCase{"segv", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
+                      CrashCase{"thread", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
+                      CrashCase{"abort", SIGABRT, "SIGABRT", "abort"}));
+
+TEST(CrashReportFile, ADumpOfTheSameSecondIsReplacedNotAppended)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + QStringLiteral("/data");
+    const QString folder = appPlatform::crashDumpFolder(data);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Old dumps under every name the crash may get in the next minute.
+    const QByteArray old(64 * 1024, 'O');
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = -1; s < 60; ++s) {
+        QFile f(folder + QLatin1Char('/') + now.addSecs(s).toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")) + ".dmp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    runTrigger(data, "segv");
+
+    int replaced = 0;
+    for (const QString& name : dumps(data)) {
+        const QByteArray c = contents(folder + QLatin1Char('/') + name);
+        if (!c.startsWith('O')) {
+            ++replaced;
+            EXPECT_FALSE(c.contains("OOOO")) << name.toStdString();
+            EXPECT_EQ(name, appPlatform::takeCrashNotice(data));
+        }
+    }
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST(CrashReportFile, WithoutAFolderTheReportGoesToStandardErrorOnly)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + QStringLiteral("/data");
+    const CrashRun run = runTrigger(data, "nofolder");
+    EXPECT_EQ(run.status, QProcess::CrashExit);
+    EXPECT_TRUE(run.stderrText.contains("Exe Crash"));
+    EXPECT_TRUE(run.stderrText.contains("quorixCrashOnPurpose"));
+    EXPECT_FALSE(QDir(data).exists());
+}

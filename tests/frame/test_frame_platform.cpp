@@ -1,0 +1,168 @@
+// The frame's platform layer: the autostart entry and the single-instance lock.
+
+#include "appPlatformAutostart.h"
+#include "appPlatformSingleInstance.h"
+#include "appPlatformSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads an Exec value back as a desktop environment does: first the string
+// value's escapes (\\ \s \n \t \r), then the quoting of the arguments.
+QStringList parseExec(const QString& value)
+{
+    QString unescaped;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar n = value[++i];
+            unescaped += n == QLatin1Char('s') ? QChar(' ') : n == QLatin1Char('n') ? QChar('\n')
+                       : n == QLatin1Char('t') ? QChar('\t') : n == QLatin1Char('r') ? QChar('\r') : n;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QStringList args;
+    QString current;
+    bool quoted = false, inArg = false;
+    for (int i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped[i];
+        if (c == QLatin1Char('%') && i + 1 < unescaped.size() && unescaped[i + 1] == QLatin1Char('%')) {
+            current += c;
+            ++i;
+            inArg = true;
+        } else if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < unescaped.size()) {
+                current += unescaped[++i];
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = inArg = true;
+        } else if (c == QLatin1Char(' ')) {
+            if (inArg)
+                args << current;
+            current.clear();
+            inArg = false;
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (inArg)
+        args << current;
+    return args;
+}
+
+QString execLineOf(const QString& entryPath)
+{
+    QFile file(entryPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("Exec="))
+            return QString::fromUtf8(line.mid(5));
+    }
+    return QString();
+}
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+class AutostartExecQuoting : public ::testing::TestWithParam<const char*> {};
+
+// Whatever a path contains, the desktop reads back exactly the program path
+// and "--AutoUp": no character of the path may change the command.
+TEST_P(AutostartExecQuoting, RoundTripsThroughTheDesktopEntryRules)
+{
+    const QString program = QString::fromUtf8(GetParam());
+    const QString exec = appPlatform::desktopExecLine(program, {QStringLiteral("--AutoUp")});
+    ASSERT_FALSE(exec.isEmpty());
+    EXPECT_EQ(parseExec(exec), (QStringList{program, QStringLiteral("--AutoUp")})) << exec.toStdString();
+    // The %-codes of the Exec key never appear unescaped.
+    EXPECT_FALSE(QString(exec).replace(QLatin1String("%%"), QString()).contains(QLatin1Char('%')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AutostartExecQuoting,
+    ::testing::Values("/usr/bin/quorix",
+                      "/home/user/My Programs/quorix",
+                      "/opt/q\"uote/quorix",
+                      "/opt/$HOME/`id`/quorix",
+                      "/opt/back\\slash/quorix",
+                      "/opt/100%done/%f/quorix",
+                      "/opt/semi;colon & amp/quorix",
+                      "/opt/ümlaut/键盘/quorix"));
+
+TEST(AutostartEntry, ALineBreakInAPathIsRefused)
+{
+    EXPECT_TRUE(appPlatform::desktopExecLine(QStringLiteral("/opt/a\nb/quorix"), {}).isEmpty());
+    EXPECT_FALSE(appPlatform::writeAutostartEntry(QStringLiteral("quorixtest-nl"), QStringLiteral("/a\nb"), {}));
+    EXPECT_FALSE(QFile::exists(appPlatform::autostartEntryPath(QStringLiteral("quorixtest-nl"))));
+}
+
+TEST(AutostartEntry, WrittenInTheUsersAutostartFolderAndRemoved)
+{
+    const QString name = QStringLiteral("quorixtest");
+    const QString path = appPlatform::autostartEntryPath(name);
+    EXPECT_EQ(path, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                        + QStringLiteral("/autostart/quorixtest.desktop"));
+    const QString program = QStringLiteral("/opt/My Apps/quorix");
+    ASSERT_TRUE(appPlatform::writeAutostartEntry(name, program, {QStringLiteral("--AutoUp")}));
+
+    QSettings entry(path, QSettings::IniFormat);
+    EXPECT_EQ(entry.value(QStringLiteral("Desktop Entry/Type")).toString(), QStringLiteral("Application"));
+    EXPECT_EQ(parseExec(execLineOf(path)), (QStringList{program, QStringLiteral("--AutoUp")}));
+
+    // Written again, it is replaced whole.
+    ASSERT_TRUE(appPlatform::writeAutostartEntry(name, QStringLiteral("/usr/bin/quorix"), {QStringLiteral("--AutoUp")}));
+    EXPECT_EQ(parseExec(execLineOf(path)), (QStringList{QStringLiteral("/usr/bin/quorix"), QStringLiteral("--AutoUp")}));
+
+    EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
+}
+
+TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstGoes)
+{
+    const QString key = QStringLiteral("ZQ Keyboard1.0 test");
+    auto first = std::make_unique<AppSingleInstanceLock>(key);
+    ASSERT_TRUE(first->tryLock());
+    EXPECT_TRUE(first->tryLock());  // taking it again is harmless
+    EXPECT_TRUE(first->lockFilePath().endsWith(QStringLiteral("/ZQ Keyboard1.0 test.lock")));
+
+    AppSingleInstanceLock second(key);
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_FALSE(second.isLocked());
+
+    // The lock file stays behind, as after a crash; it blocks nothing.
+    first.reset();
+    EXPECT_TRUE(QFile::exists(second.lockFilePath()));
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST(SingleInstanceLock, OtherKeysDoNotInterfere)
+{
+    AppSingleInstanceLock a(QStringLiteral("key-a"));
+    AppSingleInstanceLock b(QStringLiteral("key-b"));
+    EXPECT_TRUE(a.tryLock());
+    EXPECT_TRUE(b.tryLock());
+}
+
+TEST(SystemUtilities, VersionCodeTurnsHighDpiScalingOn)
+{
+    EXPECT_NE(getSystemVersion(), 1);
+}

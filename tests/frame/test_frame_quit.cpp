@@ -1,0 +1,41 @@
+// Quitting by the close button when close-to-tray is off: the stop line goes
+// to the daily log, the window closes and the event loop ends with 0. The
+// end of the event loop is final for a process, hence this program of its own.
+
+#include "DMainWidget.h"
+#include "deviceChangeManual.h"
+#include "frameTestSupport.h"
+#include "hidsim.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+class TestFrameQuit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closeWithoutTrayQuitsWithZero()
+    {
+        qApp->setQuitOnLastWindowClosed(false);
+        hidsim::reset();
+        hidsim::addKeyboard();
+        writeUserSettings({{"AutoStart/isAutoStart", false},
+                           {"MinimizeToTray/isMinimizeToTray", false},
+                           {"CloseToTray/isCloseToTray", false}});
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        QEventLoop loop;
+        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.findChild<QWidget*>("pushButton_Close"), Qt::LeftButton); });
+        QTimer::singleShot(60000, &loop, [&] { loop.exit(99); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(!w.isVisible());
+        QVERIFY(dailyLogText().contains(QStringLiteral("********************--------------------*** Stop collect log:")));
+    }
+};
+
+QTEST_MAIN(TestFrameQuit)
+#include "test_frame_quit.moc"
