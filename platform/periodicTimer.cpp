@@ -25,11 +25,11 @@ bool PeriodicTimer::start(int intervalMs, std::function<void()> tick)
         closeDescriptors();
         return false;
     }
-    itimerspec spec{};
-    spec.it_interval.tv_sec = intervalMs / 1000;
-    spec.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
-    spec.it_value = spec.it_interval;
-    if (timerfd_settime(m_timerFd, 0, &spec, nullptr) != 0) {
+    itimerspec period{};
+    period.it_interval.tv_sec = intervalMs / 1000;
+    period.it_interval.tv_nsec = long(intervalMs % 1000) * 1000000L;
+    period.it_value = period.it_interval;
+    if (timerfd_settime(m_timerFd, 0, &period, nullptr) != 0) {
         closeDescriptors();
         return false;
     }

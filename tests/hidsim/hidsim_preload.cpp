@@ -99,13 +99,13 @@ void closeAll(Control* c)
 
 __attribute__((constructor)) void hidsimPreloadStart()
 {
-    const char* spec = std::getenv("HIDSIM_KEYBOARDS");
-    if (!spec) {
+    const char* described = std::getenv("HIDSIM_KEYBOARDS");
+    if (!described) {
         hidsim::addKeyboard();
     } else {
         std::vector<hidsim::KeyboardConfig> list;
         std::string error;
-        if (!hidsim::parseKeyboards(spec, &list, &error))
+        if (!hidsim::parseKeyboards(described, &list, &error))
             complain("HIDSIM_KEYBOARDS: " + error);
         for (const auto& config : list)
             hidsim::addKeyboard(config);
