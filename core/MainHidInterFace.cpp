@@ -38,6 +38,7 @@ constexpr size_t kLightQueueLimit = 30;
 constexpr int kExchangeAttempts = 3;
 constexpr long kExchangePauseMs = 250;
 constexpr int kReplyWaitMs = 500;
+constexpr int kStaleReportLimit = 64;
 
 const char kUdevRuleFile[] = "/etc/udev/rules.d/60-quorix.rules";
 const QString kUnknownKeyboardName = QStringLiteral("Keyboard Name");
@@ -568,6 +569,12 @@ QString MainHidInterFace::getHidInfo(int vendorId, int productId, QString path)
 // information inquiry, then the three replies.
 MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* device, QString* model)
 {
+    // Replies that came too late for the last attempt (or a key report that
+    // took a reply's place) would otherwise be read as this attempt's replies
+    // and put every further attempt out of step.
+    Frame stale;
+    for (int i = 0; i < kStaleReportLimit && hid_read_timeout(device, stale.data(), stale.size(), 0) > 0; ++i) {
+    }
     writeRequest(device, hidReport::handShakeWithInfoFlag(), QStringLiteral("0x01"));
     writeRequest(device, hidReport::deviceInfoInquiry(), QStringLiteral("0x0d"));
 

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace transporttest;
 
@@ -387,6 +388,26 @@ TEST_P(ExchangeOpenFailure, GivesKeyboardNameAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Errors, ExchangeOpenFailure,
     ::testing::ValuesIn(openFailureCases()), CaseName());
+
+TEST_F(Enumeration, ARetryIsNotPutOutOfStepByTheLastAttemptsReplies)
+{
+    // A key report that arrives during the first attempt takes the place of
+    // the information reply; the replies it displaced must not be read as the
+    // second attempt's.
+    const std::vector<int> ids = add({board()});
+    std::thread keyPress([&] {
+        waitUntil([&] { return hidsim::openHandleCount(ids[0]) > 0; });
+        hidsim::injectKeys(ids[0], 0, {0x04});
+    });
+    const qint64 before = dailyLogSize();
+
+    EXPECT_EQ(QStringLiteral("Board26"), exchangeWith(ids[0]));
+    keyPress.join();
+
+    const QStringList lines = dailyLogTextsSince(before);
+    EXPECT_EQ(1, lines.filter(QLatin1String("gotto Loop")).size()) << lines.join('\n').toStdString();
+    EXPECT_EQ(2, int(writtenReports(ids[0], hidReport::CmdDeviceInfo).size()));
+}
 
 TEST_F(Enumeration, RunsTheExchangeWithAKeyboardOpenInARunningTransport)
 {
