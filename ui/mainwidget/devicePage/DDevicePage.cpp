@@ -1,65 +1,482 @@
 #include "DDevicePage.h"
+#include "DDevicePageSupport.h"
 
+#include "CbNotice.h"
+#include "ColorWheelTool.h"
+#include "CustomButton.h"
+#include "DChangProfilePage.h"
+#include "DChangeKeyPage.h"
+#include "DCustomEventListPage.h"
+#include "DDataManager.h"
+#include "DDeviceListItem.h"
+#include "DHotKeyPage.h"
+#include "DKeyCombinationPage.h"
+#include "DKeyDisablePage.h"
+#include "DKeyWithAppPage.h"
+#include "DKeyWithTextPage.h"
+#include "DMacroCmdPage.h"
+#include "DMouseKeyPage.h"
+#include "DMultimediaPage.h"
+#include "DPerformancePage.h"
+#include "DResetDefaultPage.h"
+#include "DSoftKeyboardPage.h"
+#include "MainHidInterFace.h"
+#include "keyboardPage.h"
+#include "lightDealMain.h"
+#include "ui_DDevicePage.h"
+
+#include <QButtonGroup>
 #include <QDebug>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
 
-DDevicePage::DDevicePage(QWidget* parent)
-    : QWidget(parent)
+namespace {
+
+struct ButtonCaption {
+    const char* caption;
+    const char* icon;
+};
+
+// The three painted button lists, in the order of their buttons below.
+const ButtonCaption kKeyFunctionCaptions[] = {
+    {QT_TRANSLATE_NOOP("DDevicePage", "Default"), ":/images/device/defaultDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Macro"), ":/images/device/macroDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Remap key"), ":/images/device/RemapKeyDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Mouse"), ":/images/device/mouseDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Text"), ":/images/device/textDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Disable"), ":/images/device/disableDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Multimedia"), ":/images/device/multimediaDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "key combination"), ":/images/device/combinationKeyDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Launch application"), ":/images/device/openAppDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Shortcuts"), ":/images/device/ShortcutsDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Switch profile"), ":/images/device/SwitchProfileDef.png"},
+};
+
+// Indexed by the keyboard mode button's id; id 13 has no button.
+const ButtonCaption kKeyboardModeCaptions[] = {
+    {QT_TRANSLATE_NOOP("DDevicePage", "Static"), ":/images/deviceLed/StaticDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Neon"), ":/images/deviceLed/NeonDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Breath"), ":/images/deviceLed/BreathDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Wave"), ":/images/deviceLed/WaveDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Twinkle"), ":/images/deviceLed/TwinkleDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Snack"), ":/images/deviceLed/SnackDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Radar"), ":/images/deviceLed/RadarDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Aurora"), ":/images/deviceLed/AuroraDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Ripple"), ":/images/deviceLed/RippleDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Speed Respond"), ":/images/deviceLed/SpeedRespondDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Reactive"), ":/images/deviceLed/ReactiveDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Custom"), ":/images/deviceLed/CustomLedDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Cross"), ":/images/deviceLed/CrossDef.png"},
+    {nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Musical Rhythm"), ":/images/deviceLed/MusicalRhythmDef.png"},
+};
+
+const ButtonCaption kSideModeCaptions[] = {
+    {QT_TRANSLATE_NOOP("DDevicePage", "Static"), ":/images/deviceLed/StaticDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Neon"), ":/images/deviceLed/NeonDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Breath"), ":/images/deviceLed/BreathDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Wave"), ":/images/deviceLed/WaveDef.png"},
+    {QT_TRANSLATE_NOOP("DDevicePage", "Collision"), ":/images/deviceLed/CollisionDef.png"},
+};
+
+using devicePage::diag;
+
+// Buttons go into the group with their index in the list as id; null entries
+// (ids without a button) are skipped.
+QButtonGroup* makeGroup(QWidget* owner, const QList<QAbstractButton*>& buttons)
 {
-    connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, this,
-            &DDevicePage::onMacroListHaveChangedSendToDevice);
+    auto* group = new QButtonGroup(owner);
+    for (int id = 0; id < buttons.size(); ++id) {
+        if (buttons.at(id))
+            group->addButton(buttons.at(id), id);
+    }
+    return group;
 }
 
-DDevicePage::~DDevicePage() = default;
-
-void DDevicePage::setMacroFileAndXmlInterface(const char* macroXmlPath, xmlInterface* xml)
+void setCaptions(const QList<CustomButton*>& buttons, const ButtonCaption* captions)
 {
-    m_macroXmlPath = QByteArray(macroXmlPath);
-    m_xmlInterface = xml;
-}
-
-QList<hidStructInfo> DDevicePage::hidStructInfoList() const
-{
-    return m_hidStructInfoList;
-}
-
-void DDevicePage::buildDeviceList(QList<hidStructInfo> list)
-{
-    m_hidStructInfoList = list;
-    emit sigHidDeviceListUpdate(list);
-}
-
-void DDevicePage::onDeviceArrivalOrRemoval(bool arrival, QString deviceName)
-{
-    Q_UNUSED(deviceName);
-    if (arrival) {
-        qDebug().noquote() << "------------------------------------------ ****************************** "
-                              "Keyboard [ Insert ] ****************************** "
-                              "--------------------------------------------";
-    } else {
-        qDebug().noquote() << "------------------------------------------ ****************************** "
-                              "Keyboard [ OutPut ] ****************************** "
-                              "--------------------------------------------";
+    for (int id = 0; id < buttons.size(); ++id) {
+        if (!buttons.at(id))
+            continue;
+        buttons.at(id)->setIconAndText(QString::fromLatin1(captions[id].icon),
+                                      QCoreApplication::translate("DDevicePage", captions[id].caption));
+        buttons.at(id)->setSelected(false);
     }
 }
 
-void DDevicePage::activateFirstDevice()
+void hostInLayout(QWidget* page, QWidget* host)
 {
+    host->layout()->addWidget(page);
+}
+
+} // namespace
+
+DDevicePage::DDevicePage(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::DDevicePage)
+{
+    m_dialogs = defaultDialogs();
+    ui->setupUi(this);
+    ui->pushButton_MoreOperate->hide();
+    ui->pushButton_PerformanceChang->hide();
+
+    ui->label_currentProfileName->installEventFilter(this);
+    installEventFilter(this);
+
+    m_fileDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+
+    m_notice = new CbNotice(this);
+    m_notice->setFontPixelSize(14);
+
+    QFont deviceNameFont = DDataManager::instance()->font();
+    deviceNameFont.setPointSize(DDataManager::instance()->useLocalFont() ? 16 : 14);
+    ui->label_DeviceName->setFont(deviceNameFont);
+
+    createKeyFunctionPages();
+    createKeyboardView();
+    createToolPages();
+
+    m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
+
+    ui->frame_Custom->hide();
+    initCaptions();
+
+    createButtonGroups();
+    createColorWheelTool();
+
+    m_lightSyncTimer = new QTimer(this);
+    connect(m_lightSyncTimer, &QTimer::timeout, this, &DDevicePage::onSendLight0x17Cmd);
+    ui->pushButton_Test->hide();
+
+    connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
+    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, this,
+            &DDevicePage::onMacroListHaveChangedSendToDevice);
+
+    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(this);
+    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
+            &DDevicePage::onKeyboardLightModeReply);
+    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
+            &DDevicePage::onSideLightModeReply);
+    resetKeyFunctionTable();
+}
+
+// The program normally ends with the page alive; when the page does go, every
+// thread it owns is stopped and joined first, transports last but one so no
+// light frame is queued on a closed keyboard, and the widgets go after that.
+DDevicePage::~DDevicePage()
+{
+    m_lightSyncTimer->stop();
+    m_lightDealMain->setLightSyncStreaming(false);
+    m_lightDealMain->setMusicCaptureRunning(false);
+    m_lightDealMain->stopLightThreads();
+    m_lightDealMain.reset();
+
+    // Stops a macro play, which writes into the current keyboard's queue.
+    m_keyFunctionEngine.reset();
+
+    for (MainHidInterFace* hid : qAsConst(m_hidMap)) {
+        hid->hidApi_Close();
+        delete hid;
+    }
+    m_hidMap.clear();
+    m_currentHid = nullptr;
+    m_retiredHids.clear();
+
+    delete ui;
+}
+
+void DDevicePage::createKeyFunctionPages()
+{
+    m_macroCmdPage = new DMacroCmdPage(ui->page_Macro);
+    m_resetDefaultPage = new DResetDefaultPage(ui->page_Default);
+    m_changeKeyPage = new DChangeKeyPage(ui->page_RemapKey);
+    m_mouseKeyPage = new DMouseKeyPage(ui->page_Mouse);
+    m_keyWithTextPage = new DKeyWithTextPage(ui->page_Text);
+    m_keyDisablePage = new DKeyDisablePage(ui->page_Disable);
+    m_multimediaPage = new DMultimediaPage(ui->page_Multimedia);
+    m_keyCombinationPage = new DKeyCombinationPage(ui->page_CombinationKey);
+    m_hotKeyPage = new DHotKeyPage(ui->page_Shortcuts);
+    m_changProfilePage = new DChangProfilePage(ui->page_SwitchProfile);
+    m_keyWithAppPage = new DKeyWithAppPage(ui->page_OpenApp);
+
+    // Every page reports a saved record, a save and a cancel; the reset page's
+    // record change means "back to the plain key".
+    auto connectPage = [this](auto* page, QWidget* host) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::sigCustomKeyInfoSaveSuccessful, this, &DDevicePage::onCustomKeyInfoSaveSuccessful);
+        connect(page, &Page::sigClickedCancel, this, &DDevicePage::onClickedCancel);
+        hostInLayout(page, host);
+    };
+    auto connectUpdate = [this](auto* page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::sigShoudUpdateKeyboard, this, &DDevicePage::onShoudUpdateKeyboard);
+    };
+
+    connectUpdate(m_macroCmdPage);
+    connectPage(m_macroCmdPage, ui->page_Macro);
+    connect(m_resetDefaultPage, &DResetDefaultPage::sigShoudUpdateKeyboard, this,
+            &DDevicePage::onKeyboardAlreadyLoad);
+    connectPage(m_resetDefaultPage, ui->page_Default);
+    connectUpdate(m_changeKeyPage);
+    connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
+            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+    connectPage(m_changeKeyPage, ui->page_RemapKey);
+    connectUpdate(m_mouseKeyPage);
+    connectPage(m_mouseKeyPage, ui->page_Mouse);
+    connectUpdate(m_keyWithTextPage);
+    connectPage(m_keyWithTextPage, ui->page_Text);
+    connectUpdate(m_keyDisablePage);
+    connectPage(m_keyDisablePage, ui->page_Disable);
+    connectUpdate(m_multimediaPage);
+    connectPage(m_multimediaPage, ui->page_Multimedia);
+    connectUpdate(m_keyCombinationPage);
+    connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
+            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+    connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
+            &DDevicePage::onSoftKeyboardClickedKeyReset);
+    connectPage(m_keyCombinationPage, ui->page_CombinationKey);
+    connectUpdate(m_hotKeyPage);
+    connectPage(m_hotKeyPage, ui->page_Shortcuts);
+    connectUpdate(m_changProfilePage);
+    connectPage(m_changProfilePage, ui->page_SwitchProfile);
+    connectUpdate(m_keyWithAppPage);
+    connectPage(m_keyWithAppPage, ui->page_OpenApp);
+}
+
+void DDevicePage::createKeyboardView()
+{
+    m_keyboardPage = new keyboardPage(0, ui->KeyboardFrame);
+    connect(m_keyboardPage, &keyboardPage::sigKeyboardAlreadyLoad, this, &DDevicePage::onKeyboardAlreadyLoad_Over);
+    connect(m_keyboardPage, &keyboardPage::sigUpdateCustomLight, this, &DDevicePage::onUpdateCustomLight);
+    connect(m_keyboardPage, &keyboardPage::sigKeyboardClicked, this, &DDevicePage::onKeyboardClicked);
+    ui->horizontalLayout_17->addWidget(m_keyboardPage);
+}
+
+void DDevicePage::createToolPages()
+{
+    m_performancePage = new DPerformancePage(ui->page_Performance);
+    hostInLayout(m_performancePage, ui->page_Performance);
+    connect(m_performancePage, &DPerformancePage::sigResetoreCurrentProfile, this,
+            &DDevicePage::onResetoreCurrentProfile);
+
+    m_customEventListPage = new DCustomEventListPage(ui->page_CustomList);
+    connect(m_customEventListPage, &DCustomEventListPage::sigCustomEventItemMouseClicked, this,
+            &DDevicePage::onKeyboardClicked);
+    hostInLayout(m_customEventListPage, ui->page_CustomList);
+
+    m_softKeyboardPage = new DSoftKeyboardPage(ui->page_SoftKeyboard);
+    hostInLayout(m_softKeyboardPage, ui->page_SoftKeyboard);
+    connect(m_softKeyboardPage, &DSoftKeyboardPage::sigSoftKeyboardAlreadyLoad, this,
+            &DDevicePage::onSoftKeyboardAlreadyLoad);
+    connect(m_softKeyboardPage, &DSoftKeyboardPage::sigSoftKeyboardClicked, this,
+            &DDevicePage::onSoftKeyboardClicked);
+    m_softKeyboardPage->loadKeyboardInfo();
+    m_keyNameMap = m_softKeyboardPage->keyNameMap();
+}
+
+void DDevicePage::createButtonGroups()
+{
+    QButtonGroup* mainPanels = makeGroup(this, {ui->pushButton_Custom, ui->pushButton_Led,
+                                                ui->pushButton_PerformanceChang});
+    ui->pushButton_Custom->setChecked(true);
+    connect(mainPanels, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedMainPage);
+
+    QList<QAbstractButton*> keyFunctions;
+    for (CustomButton* button : keyFunctionButtons())
+        keyFunctions.append(button);
+    connect(makeGroup(this, keyFunctions), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
+    ui->stackedWidget_Customize->setCurrentWidget(ui->page_Default);
+
+    connect(makeGroup(this, {ui->pushButton_KeyboardLed, ui->pushButton_SideLed}), &QButtonGroup::idClicked, this,
+            &DDevicePage::onCurIndexChanged_LedSelect);
+
+    QList<QAbstractButton*> keyboardModes;
+    for (CustomButton* button : keyboardModeButtons())
+        keyboardModes.append(button);
+    connect(makeGroup(this, keyboardModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Led);
+
+    QList<QAbstractButton*> sideModes;
+    for (CustomButton* button : sideModeButtons())
+        sideModes.append(button);
+    connect(makeGroup(this, sideModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_SideLed);
+
+    connect(makeGroup(this, {ui->pushButton_Performance, ui->pushButton_CustomList, ui->pushButton_SoftKeyboard}),
+            &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedOperate);
+}
+
+void DDevicePage::createColorWheelTool()
+{
+    m_colorWheelTool = new ColorWheelTool(ui->page);
+    ui->page->layout()->addWidget(m_colorWheelTool);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendUpdataColorBuildUp, this,
+            &DDevicePage::onSendUpdataColorBuildUp);
+    connect(m_colorWheelTool, &ColorWheelTool::sigInitColorOver, this, &DDevicePage::onInitColorOver);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this,
+            &DDevicePage::onSendSetKeyboardColorData);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, &DDevicePage::onSendSetSideColorData);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
+            &DDevicePage::onSelectKeyboardLightType);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSetLightEffectSuccessful, this,
+            &DDevicePage::onSetLightEffectSuccessful);
+    connect(m_colorWheelTool, &ColorWheelTool::sigLightCancelSettings, this, &DDevicePage::onLightCancelSettings);
+    connect(m_colorWheelTool, &ColorWheelTool::sigLightConfigHaveChanged, this,
+            &DDevicePage::onLightConfigHaveChanged);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendKeyboardAndSideLightSpeedAndBrightness, this,
+            &DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness);
+}
+
+void DDevicePage::setMacroFileAndXmlInterface(const QByteArray& macroXmlPath, xmlInterface* xml)
+{
+    m_macroXmlPath = macroXmlPath;
+    m_xmlInterface = xml;
+    m_keyFunctionEngine->setXmlInterface(xml);
+}
+
+QPoint DDevicePage::noticePosition() const
+{
+    const int sidePanel = ui->frame_Custom->isHidden() ? 0 : ui->frame_Custom->width() / 2;
+    return QPoint(rect().center().x() + ui->frame->width() / 2 + sidePanel, 125);
+}
+
+void DDevicePage::showNotice(const QString& text)
+{
+    m_notice->showNotice(text, noticePosition());
+}
+
+bool DDevicePage::eventFilter(QObject* obj, QEvent* e)
+{
+    if (obj != ui->label_currentProfileName)
+        return QWidget::eventFilter(obj, e);
+    if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+        return false;
+    if (!currentHidIsOpen()) {
+        showNotice(tr("Please open hid first!"));
+        return false;
+    }
+
+    ui->lightOperateFrame->hide();
+    leaveDevicePage();
+    diag(QStringLiteral("-------------- Label [profile name] Clicked ---------------"));
+    ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_ProfileOperate);
+    m_currentMainPage = 2;
+    ui->frame_Custom->show();
+    // No visible panel button stays checked while the profile panel is open.
+    ui->pushButton_Custom->setChecked(false);
+    ui->pushButton_Led->setChecked(false);
+    ui->pushButton_PerformanceChang->setChecked(true);
+    m_keyboardPage->setLightingMode(false);
+    m_keyboardPage->setSideLightsVisible(false);
+    m_keyboardPage->setCustomLightEditMode(false);
+    m_keyboardPage->clearSelectedKeys();
+    m_keyboardPage->setKeyFunctionView(false, true);
+    ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+    ui->pushButton_Performance->setChecked(true);
+    ui->frame_7->show();
+    ui->frame_6->setMaximumHeight(200);
+    rebuildProfileList(0);
+    return true;
+}
+
+void DDevicePage::onKeyboardAlreadyLoad_Over()
+{
+    if (m_keyboardPage)
+        m_keyboardPage->hideKeyToolTips();
+}
+
+void DDevicePage::leaveDevicePage()
+{
+}
+
+void DDevicePage::enterDevicePage()
+{
+}
+
+void DDevicePage::on_pushButton_Test_clicked()
+{
+}
+
+// --- Captions and language change ---------------------------------------------
+
+QList<CustomButton*> DDevicePage::keyFunctionButtons() const
+{
+    return {ui->toolButton_Default, ui->toolButton_Macro, ui->toolButton_RemapKey, ui->toolButton_Mouse,
+            ui->toolButton_Text, ui->toolButton_Disable, ui->toolButton_Multimedia, ui->toolButton_CombinationKey,
+            ui->toolButton_OpenApp, ui->toolButton_Shortcuts, ui->toolButton_SwitchProfile};
+}
+
+QList<CustomButton*> DDevicePage::keyboardModeButtons() const
+{
+    return {ui->toolButton_Static, ui->toolButton_Neon, ui->toolButton_Breath, ui->toolButton_Wave,
+            ui->toolButton_Twinkle, ui->toolButton_Snack, ui->toolButton_Radar, ui->toolButton_Aurora,
+            ui->toolButton_Ripple, ui->toolButton_SpeedRespond, ui->toolButton_Reactive, ui->toolButton_CustomLed,
+            ui->toolButton_Cross, nullptr, ui->toolButton_MusicalRhythm};
+}
+
+QList<CustomButton*> DDevicePage::sideModeButtons() const
+{
+    return {ui->toolButton_SideStatic, ui->toolButton_SideNeon, ui->toolButton_SideBreath, ui->toolButton_SideWave,
+            ui->toolButton_SideCollision};
+}
+
+void DDevicePage::initKeyFunctionList()
+{
+    setCaptions(keyFunctionButtons(), kKeyFunctionCaptions);
+}
+
+void DDevicePage::initKeyboardLightModeList()
+{
+    setCaptions(keyboardModeButtons(), kKeyboardModeCaptions);
+}
+
+void DDevicePage::initSideLightModeList()
+{
+    setCaptions(sideModeButtons(), kSideModeCaptions);
+}
+
+void DDevicePage::initCaptions()
+{
+    initKeyFunctionList();
+    initKeyboardLightModeList();
+    initSideLightModeList();
+    ui->pushButton_Import->setToolTip(tr("Import"));
+    ui->pushButton_Add->setToolTip(tr("Add"));
 }
 
 void DDevicePage::updateAllUi()
 {
-}
+    ui->retranslateUi(this);
+    initCaptions();
+    if (m_currentDeviceItem)
+        ui->label_DeviceName->setText(m_currentDeviceItem->displayName());
+    ui->label_currentProfileName->setText(m_selectedProfileName);
 
-void DDevicePage::onHomePageDeviceItemClicked(QString hidPath)
-{
-    qDebug().noquote() << "------------------------------------------- ************************************* "
-                          "HomePage -> hidPath:"
-                       << hidPath;
-}
+    const QList<CustomButton*> keyFunctions = keyFunctionButtons();
+    if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
+        keyFunctions.at(m_keyFunctionId)->setSelected(true);
+    const QList<CustomButton*> keyboardModes = keyboardModeButtons();
+    if (m_keyboardLightModeId >= 0 && m_keyboardLightModeId < keyboardModes.size()
+        && keyboardModes.at(m_keyboardLightModeId))
+        keyboardModes.at(m_keyboardLightModeId)->setSelected(true);
+    const QList<CustomButton*> sideModes = sideModeButtons();
+    if (m_sideLightModeId >= 0 && m_sideLightModeId < sideModes.size())
+        sideModes.at(m_sideLightModeId)->setSelected(true);
 
-void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
-{
-    Q_UNUSED(strMacroIndex);
-    Q_UNUSED(strMacroName);
+    m_macroCmdPage->retranslate();
+    m_resetDefaultPage->retranslate();
+    m_changeKeyPage->retranslate();
+    m_mouseKeyPage->retranslate();
+    m_keyWithTextPage->retranslate();
+    m_keyDisablePage->retranslate();
+    m_multimediaPage->retranslate();
+    m_keyCombinationPage->retranslate();
+    m_hotKeyPage->retranslate();
+    m_changProfilePage->retranslate();
+    m_keyWithAppPage->retranslate();
+    m_performancePage->retranslate();
+    m_customEventListPage->retranslate();
+    m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+    m_colorWheelTool->retranslate();
 }

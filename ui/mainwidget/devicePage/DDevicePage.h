@@ -1,38 +1,150 @@
 #pragma once
+// The device page: the hub of everything the program does with the keyboards.
+// It keeps one open keyboard per plugged-in supported keyboard (a list entry
+// and a transport thread each, found by the device path) and makes one of them
+// current; the current keyboard gets its folder, its ProfileConfig.ini and its
+// profile file, and its last profile is applied (key functions in the program,
+// light settings sent to the keyboard). The page also owns the keyboard view,
+// the key-function pages, the effect editor, the lighting engine, the macro
+// playback thread and the 256 key-function records.
+//
+// Everything here runs on the GUI thread; the transports' signals arrive
+// queued from their own threads.
 
+#include "colorInfoData.h"
+#include "hidReport.h"
 #include "hidStructInfo.h"
+#include "keyFunctionEngine.h"
+#include "storeRecords.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QElapsedTimer>
 #include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ui {
+class DDevicePage;
+}
+class ArrowWidget;
+class CbNotice;
+class ColorWheelTool;
+class CustomButton;
+class DChangProfilePage;
+class DChangeKeyPage;
+class DCustomEventListPage;
+class DCustomLightListItem;
+class DDeviceListItem;
+class DHotKeyPage;
+class DKeyCombinationPage;
+class DKeyDisablePage;
+class DKeyWithAppPage;
+class DKeyWithTextPage;
+class DMacroCmdPage;
+class DMouseKeyPage;
+class DMultimediaPage;
+class DPerformancePage;
+class DResetDefaultPage;
+class DSoftKeyboardPage;
+class MainHidInterFace;
+class QHBoxLayout;
+class QSettings;
+class QTimer;
+class QVBoxLayout;
+class keyboardButCustom;
+class keyboardPage;
+class lightDealMain;
+class profileListItem;
 class xmlInterface;
 
-// The device page: the open keyboards, the current one and everything shown
-// for it. This is the part the main window talks to.
-class DDevicePage : public QWidget
+class DDevicePage : public QWidget, public keyFunctionHost
 {
     Q_OBJECT
+    friend class DDevicePageProbe;   // the tests' window into the page's state
+
 public:
     explicit DDevicePage(QWidget* parent = nullptr);
     ~DDevicePage() override;
 
-    // The macro library's path and the program's one store object, lent by
-    // the main window before the first enumeration.
-    void setMacroFileAndXmlInterface(const char* macroXmlPath, xmlInterface* xml);
+    // The macro library's path (local 8-bit encoding) and the program's store.
+    void setMacroFileAndXmlInterface(const QByteArray& macroXmlPath, xmlInterface* xml);
+    // Where every toast of the page is centred, in page coordinates.
+    QPoint noticePosition() const;
 
-    // A copy of the list of found keyboards.
-    QList<hidStructInfo> hidStructInfoList() const;
-
-    // The enumeration's result; at start-up every keyboard of it is opened.
+    // --- Open keyboards and hot-plug ---------------------------------------
     void buildDeviceList(QList<hidStructInfo> list);
-    // After a hot-plug enumeration: opens new keyboards or closes gone ones.
-    void onDeviceArrivalOrRemoval(bool arrival, QString deviceName);
-    // Makes the first keyboard current unless one has been made current since
-    // the keyboards were opened.
     void activateFirstDevice();
-    // Re-applies every translated text after a language change.
+    void onDeviceArrivalOrRemoval(bool inserted, QString hidPath);
+    void assignDeviceSerial(MainHidInterFace* hid);
+    void clearDeviceList();
+    QList<hidStructInfo> hidStructInfoList() const;
+    void leaveDevicePage();
+    void enterDevicePage();
+
+    // --- Profiles ------------------------------------------------------------
+    void switchProfile(int profileIndex) override;
+    void resetKeyFunctionTable();
+    void rebuildProfileList(int reason);
+    void clearProfileList();
+    void addDefaultLightRecords(int profileIndex);
+
+    // --- Captions and language change ----------------------------------------
+    void initCaptions();
+    void initKeyFunctionList();
+    void initKeyboardLightModeList();
+    void initSideLightModeList();
     void updateAllUi();
+
+    // --- Lighting ----------------------------------------------------------------
+    void send0x07Cmd(colorInfoData colorData);
+    void leaveLightSync();
+    void showLightingPage();
+    void applyKeyboardLightMode(int ledType);
+    void applySideLightMode(int ledType);
+    void setAllKeysAssigned(bool assigned);
+
+    // --- Custom lights -----------------------------------------------------------
+    void addDefaultCustomLights(int profileIndex);
+    void loadDefaultCustomLightKeys(int profileIndex, int customLightIndex);
+    void rebuildCustomLightList();
+    void clearCustomLightList();
+    void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
+    void sendKeyColorGrid(int slot);
+    // gridColours: the whole grid, R, G, B per cell, row by row.
+    void sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
+
+    // --- Modal questions and file choices ---------------------------------------
+    // Tests put their own in, so nothing ever waits for a user.
+    struct Dialogs {
+        std::function<bool(QWidget* parent)> confirmProfileReset;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseApplication;
+    };
+    static Dialogs defaultDialogs();
+    void setDialogs(Dialogs dialogs);
+
+    // --- What the key-function engine asks of the page ------------------------------
+    QByteArray profileXmlPath() const override { return m_profileXmlPath; }
+    int profileIndex() const override { return m_profileIndex; }
+    void offerKeyReportToCapturePage(const unsigned char* report, int length) override;
+    int keyboardLightModeId() const override { return m_keyboardLightModeId; }
+    bool isLightInfoLoading() const override { return m_isLightInfoLoading; }
+    bool keyGridPosition(int code, int* row, int* column) const override;
+    void deviceKeyPressed(int row, int column) override;
 
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
@@ -40,11 +152,228 @@ signals:
     void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
 public slots:
+    void onKeyboardAlreadyLoad_Over();
     void onHomePageDeviceItemClicked(QString hidPath);
+    void onDeviceItemPressed();
+    void onHidSNDataArrived(void* handle, unsigned char* data, QString strHidName);
+    void onOpenHidSuccessful();
+    void onHidWriteErrorInfo(QString errorInfo);
+    void onInitLoadHid(QString strHidName);
+    void onHidDataArrived(unsigned char* data, int length, int threadIndex);
+    void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
+    void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
+    // Key assignment.
+    void onShoudUpdateKeyboard(int keyDec);
+    void onKeyboardAlreadyLoad(int keyDec);
+    void onCustomKeyInfoSaveSuccessful();
+    void onClickedCancel();
+    void onChangKeyOrCombinationKeyFocusIn(bool isFocus);
+    void onSoftKeyboardClickedKeyReset();
+    void onKeyboardClicked(int keyDec, QString keyCharacter);
+    void onSoftKeyboardAlreadyLoad();
+    void onSoftKeyboardClicked(int keyDec, QString keyCharacter);
+    void onCurIndexChanged_Key(int selIndex);
+
+    // Profile page.
+    void onResetoreCurrentProfile();
+    void onProfileItemMouseClicked(QString strProfileIndex, QString strProfileName);
+    void onExportProfileChildList(QString strProfileIndex, QString strProfileName);
+    void onDeleteProfile(QString strProfileIndex, QString strProfileName);
+    void on_pushButton_MoreOperate_clicked();
+    void on_pushButton_Import_clicked();
+    void on_pushButton_Add_clicked();
+    void on_pushButton_selectAppPath_clicked();
+    void on_pushButton_OK_clicked();
+
+    // Lighting commands.
+    void onSendSetKeyboardColorData();
+    void onSendSetSideColorData();
+    void on_pushButton_LightOnOff_clicked();
+    void on_checkBox_LightSynchronize_clicked();
+    void onSendLight0x17Cmd();
+    void onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
+    void onSetLightEffectSuccessful();
+    void onLightCancelSettings(int ledSelMode);
+
+    // Custom lights.
+    void onUpdateCustomLight();
+    void onCustomLightItemMouseClicked(QString strCustomLightIndex, QString strCustomLightName);
+    void onCustomLightUsingStatus(bool isUsing);
+    void onModifyCustomLightItemNameIsEmpty();
+    void onModifyCustomLightItemNameSuccess();
+
+    // Page navigation.
+    void onCurIndexChangedMainPage(int selIndex);
+    void onCurIndexChangedOperate(int selIndex);
+    void onCurIndexChanged_LedSelect(int selIndex);
+    void onCurIndexChanged_Led(int selIndex);
+    void onCurIndexChanged_SideLed(int selIndex);
+    void onSelectKeyboardLightType(int selLedType);
+    void onSelectSideLightType(int selLedType);
+    void onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
+                                                      int sideSpeedMax, int sideBrightnessMax);
+    void onSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
+    void onInitColorOver();
+    void on_pushButton_CloseKeyCustom_clicked();
+    void on_pushButton_CloseLedCustom_clicked();
+    void on_pushButton_CloseProfile_clicked();
+    void on_pushButton_Test_clicked();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
 private:
+    // Construction steps.
+    void createKeyFunctionPages();
+    void createKeyboardView();
+    void createToolPages();
+    void createButtonGroups();
+    void createColorWheelTool();
+
+    // Open keyboards.
+    DDeviceListItem* openDevice(const hidStructInfo& info, bool deliverReports);
+    bool closeDevice(const QString& path);
+    void switchToDevice(const QString& hidPath);
+    void makeDeviceCurrent(DDeviceListItem* item);
+    void showCurrentIndicator(DDeviceListItem* item);
+    void setCurrentTransport(const QString& path);
+    void adoptTransport(MainHidInterFace* hid);
+    void replaceKeyboardView(DDeviceListItem* item);
+    bool ownsOpenTransport(const MainHidInterFace* hid) const;
+    bool currentHidIsOpen() const;
+    int queueOnCurrent(const hidReport::Frame& report);
+
+    // Per-keyboard load.
+    bool waitForSerialNumber();
+    void createProfileFile();
+    void restoreProfileConfig();
+    int restoreProfileValue(const char* key, int defaultValue, const char* label);
+    void writeProfileConfig(const char* key, int value);
+    std::optional<int> readProfileConfig(const char* key) const;
+    void showLightSwitchState();
+
+    // Profile switching and the profile page.
+    void runProfileSwitch(int profileIndex);
+    void markAssignedKeys();
+    void refreshAssignedKeyList();
+    void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
+    void resendProfileLights(int profileIndex);
+    void applyKeyboardLightItem(const colorInfoData& item);
+    static customKeyInfo unassignedKeyInfo(int keyCode);
+
+    // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
+    static int keyboardLedTypeOfButton(int id);
+    static int keyboardButtonIdOfLedType(int ledType);
+    static int sideLedTypeOfButton(int id);
+    static int sideButtonIdOfLedType(int ledType);
+    bool waitForLightModeReplies();
+    void showNotice(const QString& text);
+    QList<CustomButton*> keyFunctionButtons() const;
+    QList<CustomButton*> keyboardModeButtons() const;
+    QList<CustomButton*> sideModeButtons() const;
+    void handOverKeyButtonGrid();
+    void showCustomLightEditing(bool on);
+    void blankKeyboardView(int alpha);
+    void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
+    void selectCustomLightItem(DCustomLightListItem* selected);
+    void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
+    void saveKeyboardViewIntoCustomLight();
+    QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
+
+    Ui::DDevicePage* ui;
+    CbNotice* m_notice = nullptr;
+
+    // Key-function pages and the other views the page hosts.
+    DMacroCmdPage* m_macroCmdPage = nullptr;
+    DResetDefaultPage* m_resetDefaultPage = nullptr;
+    DChangeKeyPage* m_changeKeyPage = nullptr;
+    DMouseKeyPage* m_mouseKeyPage = nullptr;
+    DKeyWithTextPage* m_keyWithTextPage = nullptr;
+    DKeyDisablePage* m_keyDisablePage = nullptr;
+    DMultimediaPage* m_multimediaPage = nullptr;
+    DKeyCombinationPage* m_keyCombinationPage = nullptr;
+    DHotKeyPage* m_hotKeyPage = nullptr;
+    DChangProfilePage* m_changProfilePage = nullptr;
+    DKeyWithAppPage* m_keyWithAppPage = nullptr;
+    DPerformancePage* m_performancePage = nullptr;
+    DCustomEventListPage* m_customEventListPage = nullptr;
+    DSoftKeyboardPage* m_softKeyboardPage = nullptr;
+    keyboardPage* m_keyboardPage = nullptr;
+    ColorWheelTool* m_colorWheelTool = nullptr;
+    std::unique_ptr<lightDealMain> m_lightDealMain;
+    // The 256 key-function records, the decoder and the macro playback thread.
+    std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
+    QTimer* m_lightSyncTimer = nullptr;
+
+    // Store and files. Paths are in the local 8-bit encoding the store takes.
     xmlInterface* m_xmlInterface = nullptr;
     QByteArray m_macroXmlPath;
+    QByteArray m_profileXmlPath;
+
+    // Open keyboards, by device path.
+    QMap<QString, MainHidInterFace*> m_hidMap;
+    QMap<QString, DDeviceListItem*> m_deviceItemMap;
+    QMap<QString, hidStructInfo> m_hidStructInfoMap;
+    QList<DDeviceListItem*> m_deviceItemList;
     QList<hidStructInfo> m_hidStructInfoList;
+    QStringList m_strHidPathList_New;
+    QStringList m_strHidPathList_Old;
+    DDeviceListItem* m_currentDeviceItem = nullptr;
+    MainHidInterFace* m_currentHid = nullptr;
+    // Transports of unplugged keyboards: closed, out of every map, kept until
+    // the page goes because replies of theirs may still be queued to it.
+    std::vector<std::unique_ptr<MainHidInterFace>> m_retiredHids;
+    int m_threadIndexCounter = 0;
+    bool m_deviceListBuilt = false;
+    bool m_deviceActivated = false;
+    QHBoxLayout* m_deviceListLayout = nullptr;
+    QString m_currentDeviceSnInfo;
+
+    // Per-keyboard load.
+    bool m_serialWaitDone = false;
+    bool m_serialWaitRunning = false;
+    QElapsedTimer m_waitTimer;
+    QString m_deviceConfigDir;
+    std::unique_ptr<QSettings> m_profileConfig;
+    int m_profileIndex = 1;
+    int m_lastKeyboardLightType = 2;
+    int m_lastSideLightType = 2;
+    int m_lightOpenOrClose = 1;
+
+    // Which key-function page is open: the remap page (1) and the combination
+    // page (2) capture keys from the keyboard's own reports.
+    int m_capturePageCode = -1;
+
+    // Profiles and key routing.
+    QString m_selectedProfileIndex;
+    QString m_selectedProfileName;
+    bool m_selectFirstProfile = false;
+    profileListItem* m_selectedProfileItem = nullptr;
+    QList<profileListItem*> m_profileItemList;
+    QVBoxLayout* m_profileListLayout = nullptr;
+    QPointer<ArrowWidget> m_moreOperatePopup;
+    QString m_fileDialogFolder;
+    QMap<int, QString> m_keyNameMap;
+    QStringList m_assignedKeyList;
+    // Guarded: the button goes with the keyboard view it belongs to.
+    QPointer<keyboardButCustom> m_selectedKeyButton;
+    int m_selectedKeyDec = -1;
+    QString m_selectedKeyCharacter;
+    int m_keyFunctionId = -1;
+    bool m_keyFieldHasFocus = false;
+    bool m_switchingProfile = false;
+    std::optional<int> m_pendingProfileSwitch;
+    Dialogs m_dialogs;
+
+    // Lighting.
+    int m_currentMainPage = -1;
+    int m_keyboardLightModeId = -1;
+    int m_sideLightModeId = -1;
+    bool m_isLightInfoLoading = false;
+    bool m_lightInquiryRunning = false;
+    QList<DCustomLightListItem*> m_customLightItems;
+    DCustomLightListItem* m_currentCustomLightItem = nullptr;
+    QVBoxLayout* m_customLightLayout = nullptr;
 };

@@ -29,6 +29,20 @@ colorInfoData withZone(colorInfoData data, int zone)
     return data;
 }
 
+// The item a mode gets when the profile has none.
+colorInfoData defaultLightRecord(int zone, int ledType)
+{
+    colorInfoData data;
+    data.ledKeyboardOrSide = zone;
+    data.ledType = ledType;
+    data.ledBrightness = 3;
+    data.ledSpeed = 3;
+    data.ledModeR = 255;
+    data.ledDirection = defaultDirection(ledType);
+    data.ledModeType = 1;
+    return data;
+}
+
 } // namespace
 
 ColorWheelTool::ColorWheelTool(QWidget* parent)
@@ -43,19 +57,6 @@ ColorWheelTool::ColorWheelTool(QWidget* parent)
 }
 
 ColorWheelTool::~ColorWheelTool() = default;
-
-colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
-{
-    colorInfoData data;
-    data.ledKeyboardOrSide = zone;
-    data.ledType = ledType;
-    data.ledBrightness = 3;
-    data.ledSpeed = 3;
-    data.ledModeR = 255;
-    data.ledDirection = defaultDirection(ledType);
-    data.ledModeType = 1;
-    return data;
-}
 
 void ColorWheelTool::retranslate()
 {

@@ -38,10 +38,6 @@ public:
     int ledSelMode() const { return m_ledSelMode; }
     int ledType() const { return m_ledType; }
 
-    // The default item a mode gets when the profile has none: the device page
-    // writes the same parameters into a new profile.
-    static colorInfoData defaultLightRecord(int zone, int ledType);
-
 signals:
     void sigSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
     void sigInitColorOver();

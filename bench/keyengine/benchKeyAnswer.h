@@ -1,0 +1,163 @@
+#pragma once
+// The key-answer measurement shared by the key-function benchmarks: key
+// reports injected into a simulated keyboard at 1000 per second, and the time
+// from each one becoming readable to its answering 0x04 report being written.
+// Every key report is answered by exactly one keyboard report, so the n-th
+// answer belongs to the n-th report.
+
+#include "MainHidInterFace.h"
+#include "hidReport.h"
+#include "hidsim.h"
+
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace benchKeyAnswer {
+
+constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
+
+inline void dropDebugOutput(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// Runs the event loop until `done` is set, then `extraMs` longer.
+inline void runEventsUntil(const std::atomic<bool>& done, int extraMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    QTimer::singleShot(extraMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline void runEvents(int ms)
+{
+    const std::atomic<bool> done{true};
+    runEventsUntil(done, ms);
+}
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+inline Percentiles percentiles(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
+    return {at(0.50), at(0.99), values.back()};
+}
+
+// Report i presses one of twenty letters, report i + 1 lets it go.
+inline hidsim::Report keyReport(int i, uint8_t modifiers)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = hidReport::CmdKeyboard;
+    r[5] = 9;
+    r[6] = modifiers;
+    if (i % 2 == 0)
+        r[8] = uint8_t(0x04 + (i / 2) % 20);
+    return r;
+}
+
+struct Measured {
+    std::vector<double> latencyUs;   // readable -> answer written, per report
+    std::vector<double> readUs;      // readable -> read by the transport
+    std::vector<double> answerUs;    // read -> answer written
+    size_t answered = 0;
+};
+
+// Injects `reports` key reports at 1000 per second while the GUI thread runs
+// its event loop and times their answers. The transport must deliver nothing
+// but these reports meanwhile (the caller silences the keyboard's own
+// replies), so the n-th delivery is the n-th report.
+inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, uint8_t modifiers)
+{
+    std::mutex readMutex;
+    std::vector<uint64_t> readAt;
+    readAt.reserve(size_t(reports));
+    // Runs on the transport thread as it delivers; the copy itself belongs
+    // to the receiver, so it is not touched here.
+    const QMetaObject::Connection reads = QObject::connect(
+        transport, &MainHidInterFace::sigHidDataArrived, transport,
+        [&](unsigned char*, int, int) {
+            std::lock_guard<std::mutex> lock(readMutex);
+            readAt.push_back(hidsim::nowNs());
+        },
+        Qt::DirectConnection);
+
+    hidsim::clearWritten(keyboard);
+    std::vector<uint64_t> readableAt(size_t(reports), 0);
+    std::atomic<bool> injected{false};
+    std::thread injector([&] {
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        for (int i = 0; i < reports; ++i) {
+            next.tv_nsec += kInjectPeriodNs;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+            }
+            readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(i, modifiers));
+        }
+        injected = true;
+    });
+    runEventsUntil(injected, 500);
+    injector.join();
+    QObject::disconnect(reads);
+
+    Measured m;
+    m.latencyUs.reserve(size_t(reports));
+    std::lock_guard<std::mutex> lock(readMutex);
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (w.data[1] != hidReport::CmdKeyboard)
+            continue;
+        const size_t n = m.answered++;
+        if (n >= readableAt.size())
+            continue;
+        m.latencyUs.push_back(double(w.timeNs - readableAt[n]) / 1000.0);
+        if (n < readAt.size()) {
+            m.readUs.push_back(double(readAt[n] - readableAt[n]) / 1000.0);
+            m.answerUs.push_back(double(w.timeNs - readAt[n]) / 1000.0);
+        }
+    }
+    return m;
+}
+
+inline void printLatency(const char* what, int reports, const Measured& m)
+{
+    const Percentiles all = percentiles(m.latencyUs);
+    const Percentiles read = percentiles(m.readUs);
+    const Percentiles answer = percentiles(m.answerUs);
+    std::printf("key-answer latency, %s, %d reports at 1000/s: p50 %.0f us, p99 %.0f us, max %.0f us, "
+                "answered %zu of %d\n"
+                "  readable -> read by the transport: p50 %.0f us, p99 %.0f us, max %.0f us\n"
+                "  read -> answer written (GUI thread, decoding, write turn): p50 %.0f us, p99 %.0f us, max %.0f us\n",
+                what, reports, all.p50, all.p99, all.max, m.answered, reports, read.p50, read.p99, read.max,
+                answer.p50, answer.p99, answer.max);
+    std::fflush(stdout);
+}
+
+} // namespace benchKeyAnswer

@@ -1,0 +1,160 @@
+// Key-answer latency of the key-function engine alone on a real transport to
+// the simulated keyboard (see benchKeyAnswer.h), and the decoder's own share.
+//
+// Scenarios:
+//   plain     - keys without functions, game mode off;
+//   remapped  - every key remapped, some to combinations;
+//   gamemode  - game mode on with Alt held, so every answer reads the
+//               game-mode switches from the profile file.
+//
+// Usage: bench_keyengine [--reports N] [--scenario plain|remapped|gamemode|all]
+
+#include "benchKeyAnswer.h"
+
+#include "MainHidInterFace.h"
+#include "keyFunctionEngine.h"
+#include "xmlInterface.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace benchKeyAnswer;
+
+namespace {
+
+constexpr int kVendorId = 0x0416;
+constexpr int kProductId = 0xB23C;
+constexpr uint8_t kLeftAlt = 0x04;
+
+class BenchHost : public keyFunctionHost
+{
+public:
+    QByteArray profileXmlPath() const override { return path; }
+    int profileIndex() const override { return 1; }
+    void offerKeyReportToCapturePage(const unsigned char*, int) override {}
+    int keyboardLightModeId() const override { return -1; }
+    bool isLightInfoLoading() const override { return false; }
+    bool keyGridPosition(int, int*, int*) const override { return false; }
+    void deviceKeyPressed(int, int) override {}
+    void switchProfile(int) override {}
+    QByteArray path;
+};
+
+void prepareProfile(xmlInterface& store, const QByteArray& path, const std::string& scenario)
+{
+    store.CreateXmlFile(path);
+    store.InsertProFileNode(path, "1", "Profile1", "", "");
+    store.UpDateFunctionSetting(path, "1", "1", "1", "0", "1");
+    if (scenario != "remapped")
+        return;
+    for (int k = 0; k < 20; ++k) {
+        const QByteArray code = QByteArray::number(0x04 + k);
+        if (k % 4 == 0)
+            store.InsertKeyItem(path, "1", code, "Key", "2", "1", "1", "5," + QByteArray::number(0x04 + 19 - k));
+        else
+            store.InsertKeyItem(path, "1", code, "Key", "0", "1", "1", QByteArray::number(0x04 + 19 - k));
+    }
+}
+
+void loadProfile(xmlInterface& store, const QByteArray& path, keyFunctionEngine& engine)
+{
+    QList<QByteArray> codes;
+    store.SelectAllKeyCodes(path, "1", codes);
+    for (const QByteArray& code : codes) {
+        customKeyInfo info = engine.keyEvent(code.toInt())->keyInfo();
+        store.SelectKeyItem(path, "1", code, &info);
+        engine.keyEvent(code.toInt())->setCustomKeyInfo(info);
+    }
+}
+
+void keyAnswerLatency(const std::string& scenario, int reports)
+{
+    QTemporaryDir dir;
+    xmlInterface store;
+    BenchHost host;
+    host.path = QFile::encodeName(dir.filePath(QStringLiteral("quorixProFile.xml")));
+    prepareProfile(store, host.path, scenario);
+
+    hidsim::reset();
+    hidsim::KeyboardConfig config;
+    config.gameMode = scenario == "gamemode" ? 1 : 0;
+    const int keyboard = hidsim::addKeyboard(config);
+    hidsim::ReplyBehaviour silent;
+    silent.drop = true;
+    hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
+
+    keyFunctionEngine engine(&host);
+    engine.setXmlInterface(&store);
+    loadProfile(store, host.path, engine);
+
+    MainHidInterFace hid(1, QStringLiteral("Board26"));
+    QObject receiver;
+    // The engine's own share: the time the decoder takes per key report.
+    std::vector<double> decodeUs;
+    decodeUs.reserve(size_t(reports) + 1000);
+    QObject::connect(&hid, &MainHidInterFace::sigHidDataArrived, &receiver,
+                     [&engine, &decodeUs](unsigned char* data, int length, int) {
+                         const uint64_t start = hidsim::nowNs();
+                         engine.onHidDataArrived(data, length);
+                         if (data[1] == hidReport::CmdKeyboard)
+                             decodeUs.push_back(double(hidsim::nowNs() - start) / 1000.0);
+                         delete[] data;
+                     });
+    QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
+                     [](void*, unsigned char* data, QString) { delete[] data; });
+    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+        std::fprintf(stderr, "cannot open the simulated keyboard\n");
+        return;
+    }
+    hid.start();
+    engine.setCurrentHid(&hid);
+
+    if (scenario == "gamemode") {
+        // The game-mode state comes from the keyboard's hand-shake reply.
+        std::atomic<bool> on{false};
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] { on = engine.gameModeOn(); });
+        poll.start(10);
+        runEventsUntil(on, 0);
+    }
+    // Start-up work (the serial inquiry, first events) is not what is measured.
+    runEvents(1000);
+    decodeUs.clear();
+
+    // From here on only the measured reports are delivered.
+    hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
+    const Measured m = measure(keyboard, &hid, reports, scenario == "gamemode" ? kLeftAlt : 0);
+    engine.setCurrentHid(nullptr);
+    hid.hidApi_Close();
+
+    printLatency(("engine alone (" + scenario + ")").c_str(), reports, m);
+    const Percentiles decode = percentiles(decodeUs);
+    std::printf("  decoding alone: p50 %.1f us, p99 %.1f us, max %.0f us\n", decode.p50, decode.p99, decode.max);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugOutput);
+    int reports = 100000;
+    std::string scenario = "all";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--reports") == 0)
+            reports = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--scenario") == 0)
+            scenario = argv[i + 1];
+    }
+    for (const char* s : {"plain", "remapped", "gamemode"}) {
+        if (scenario == "all" || scenario == s)
+            keyAnswerLatency(s, reports);
+    }
+    return 0;
+}

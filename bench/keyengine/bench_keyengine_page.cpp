@@ -1,0 +1,129 @@
+// Key-answer latency of the whole device page (see benchKeyAnswer.h): the page
+// opens a simulated keyboard as the program does, and its key reports are
+// answered through the page's own slot.
+//
+// Scenarios:
+//   idle  - the page loaded, not shown, no effect on screen;
+//   busy  - the page shown on the lighting panel with Wave running on the
+//           keyboard view and light-synchronous streaming to the keyboard
+//           (ten 0x0F reports every 30 ms through the same transport).
+//
+// Usage: bench_keyengine_page [--reports N] [--scenario idle|busy|all]
+// Runs on any Qt platform; QT_QPA_PLATFORM=offscreen paints into memory.
+
+#include "benchKeyAnswer.h"
+
+#include "DDataManager.h"
+#include "DDevicePage.h"
+#include "hidStructInfo.h"
+#include "xmlInterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace benchKeyAnswer;
+
+// The page's window for tests, here only to find the current transport.
+class DDevicePageProbe
+{
+public:
+    static MainHidInterFace* currentHid(const DDevicePage& page) { return page.m_currentHid; }
+};
+
+namespace {
+
+constexpr char kModel[] = "Board26";
+constexpr char kSerial[] = "BenchKeyboardSerial0000000000001";
+constexpr int kWaveButton = 3;
+
+int countWritten(int keyboard, int command)
+{
+    int n = 0;
+    for (const hidsim::Written& w : hidsim::written(keyboard))
+        n += w.data[1] == command ? 1 : 0;
+    return n;
+}
+
+void keyAnswerLatency(const std::string& scenario, int reports)
+{
+    hidsim::reset();
+    hidsim::KeyboardConfig config;
+    config.serialNumber = kSerial;
+    const int keyboard = hidsim::addKeyboard(config);
+
+    DDataManager* data = DDataManager::instance();
+    data->setHidNameList({QString::fromLatin1(kModel)});
+    data->setKeyNumMap({{QString::fromLatin1(kModel), 108}});
+    data->setLikeNameMap({{QString::fromLatin1(kModel), QStringLiteral("ZQ108")}});
+    QDir().mkpath(data->userConfigDir());
+
+    hidStructInfo info;
+    info.vendorId = 0x0416;
+    info.productId = 0xB23C;
+    copyHidField(info.path, hidsim::path(keyboard).c_str());
+    copyHidField(info.hidName, kModel);
+
+    xmlInterface xml;
+    DDevicePage page;
+    page.setMacroFileAndXmlInterface(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")),
+                                     &xml);
+    page.buildDeviceList({info});
+    runEvents(500);
+
+    if (scenario == "busy") {
+        page.resize(1280, 800);
+        page.show();
+        page.onCurIndexChangedMainPage(1);
+        page.onCurIndexChanged_Led(kWaveButton);
+        if (QCheckBox* sync = page.findChild<QCheckBox*>(QStringLiteral("checkBox_LightSynchronize"))) {
+            sync->setChecked(true);
+            page.on_checkBox_LightSynchronize_clicked();
+        }
+    }
+    // Start-up work (loading, the first paints) is not what is measured.
+    runEvents(1000);
+
+    MainHidInterFace* hid = DDevicePageProbe::currentHid(page);
+    if (!hid) {
+        std::fprintf(stderr, "the page did not open the simulated keyboard\n");
+        return;
+    }
+    // From here on only the measured reports are delivered.
+    hidsim::ReplyBehaviour silent;
+    silent.drop = true;
+    hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
+    runEvents(100);
+    const Measured m = measure(keyboard, hid, reports, 0);
+    const int streamed = countWritten(keyboard, hidReport::CmdColourPacket);
+
+    printLatency(("whole device page (" + scenario + ")").c_str(), reports, m);
+    std::printf("  colour packets written meanwhile: %d\n", streamed);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugOutput);
+    int reports = 100000;
+    std::string scenario = "all";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--reports") == 0)
+            reports = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--scenario") == 0)
+            scenario = argv[i + 1];
+    }
+    for (const char* s : {"idle", "busy"}) {
+        if (scenario == "all" || scenario == s)
+            keyAnswerLatency(s, reports);
+    }
+    return 0;
+}

@@ -1,0 +1,452 @@
+// The device page against the simulated keyboard: opening the keyboards,
+// the current one and its report delivery, plug and unplug, serial numbers
+// and the per-keyboard folder, the new profile file, and profile switching.
+
+#include "devicePageFixture.h"
+
+namespace devicePageTest {
+namespace {
+
+TEST_F(DevicePageTest, StartsOnTheDefaultKeyPageWithPlainKeys)
+{
+    start({});
+    EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Default"));
+    EXPECT_TRUE(widget<QPushButton>("pushButton_Custom")->isChecked());
+    EXPECT_TRUE(widget<QFrame>("frame_Custom")->isHidden());
+    EXPECT_TRUE(widget<QPushButton>("pushButton_MoreOperate")->isHidden());
+    EXPECT_TRUE(widget<QPushButton>("pushButton_PerformanceChang")->isHidden());
+    EXPECT_TRUE(widget<QPushButton>("pushButton_Test")->isHidden());
+    EXPECT_EQ(probe->profileIndex(), 1);
+    for (int code : {0, 4, 52, 224, 255}) {
+        const customKeyInfo info = probe->record(code);
+        EXPECT_EQ(QByteArray(info.keyCode), QByteArray::number(code));
+        EXPECT_EQ(QByteArray(info.operateType), QByteArray("-1"));
+        EXPECT_EQ(QByteArray(info.Value), QByteArray("-1"));
+        EXPECT_EQ(QByteArray(info.keyChar), QByteArray("-1"));
+    }
+}
+
+TEST_F(DevicePageTest, NoKeyboardShowsTheTipAndPublishesAnEmptyList)
+{
+    start({});
+    ASSERT_EQ(listUpdates->count(), 1);
+    EXPECT_TRUE(listUpdates->at(0).at(0).value<QList<hidStructInfo>>().isEmpty());
+    EXPECT_TRUE(page->findChildren<DDeviceListItem*>().isEmpty());
+    page->activateFirstDevice();
+    EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
+    EXPECT_EQ(probe->currentHid(), nullptr);
+}
+
+TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+    ASSERT_TRUE(QFileInfo(QFile::decodeName(profileFile(kSerialA))).isFile());
+    EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_KeyboardShow"));
+    EXPECT_EQ(widget<QLabel>("label_DeviceName")->text(), QStringLiteral("ZQ108"));
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Profile1"));
+
+    const QByteArray file = profileFile(kSerialA);
+    const xmlNodeMap profiles = xml.SelectAllNodes(file);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles.begin()->first, QByteArray("1"));
+    EXPECT_EQ(profiles.begin()->second, QByteArray("Profile1"));
+    for (int zone = 0; zone < 3; ++zone) {
+        colorInfoData item;
+        ASSERT_TRUE(xml.SelectLightItem(file, "1", zone, 2, &item)) << zone;
+        EXPECT_EQ(item.ledKeyboardOrSide, zone);
+        EXPECT_EQ(item.ledBrightness, 3);
+        EXPECT_EQ(item.ledSpeed, 3);
+        EXPECT_EQ(QColor(item.ledModeR, item.ledModeG, item.ledModeB), QColor(255, 0, 0));
+        EXPECT_EQ(QColor(item.ledBgR, item.ledBgG, item.ledBgB), QColor(0, 0, 0));
+        EXPECT_EQ(item.ledDirection, 0);
+        EXPECT_EQ(item.ledModeType, 1);
+        EXPECT_EQ(item.ledOpenOrClose, 0);
+    }
+
+    QList<customLedInfo> lights;
+    xml.SelectAllCustomLeds(file, "1", lights);
+    ASSERT_EQ(lights.size(), 5);
+    const char* const names[] = {"Alphabets", "WASD+Arrows", "Custom 3", "Custom 4", "Custom 5"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(text(lights[i].index), QString::number(i));
+        EXPECT_EQ(QByteArray(lights[i].name), QByteArray(names[i]));
+        EXPECT_EQ(QByteArray(lights[i].isUsing), QByteArray(i < 2 ? "Using" : "UnUsing"));
+        EXPECT_EQ(lights[i].usingFlagIndex, i < 2 ? i : -1);
+        QList<customLedItemInfo> keys;
+        xml.SelectCustomLedItems(file, "1", QByteArray::number(i), keys);
+        EXPECT_EQ(keys.isEmpty(), i >= 2) << i;
+    }
+
+    auto settings = profileConfig(kSerialA);
+    EXPECT_EQ(settings->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
+    EXPECT_EQ(settings->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 2);
+    EXPECT_EQ(settings->value(QStringLiteral("Profile/lastSideLightType")).toInt(), 2);
+    EXPECT_EQ(settings->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
+
+    // The profile's lighting went to the keyboard: Wave on both zones.
+    const auto [keyboard, side] = sentLights(id);
+    EXPECT_EQ(keyboard[6], 2);
+    EXPECT_EQ(keyboard[7], 3);
+    EXPECT_EQ(keyboard[8], 3);
+    EXPECT_EQ(side[6], 2);
+    EXPECT_TRUE(writtenWith(id, 0x16).empty());
+}
+
+// A serial number that is missing or not 32 letters and digits is replaced by
+// a new one, written to the keyboard, and names the folder instead.
+class SerialNumberTest : public DevicePageTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SerialNumberTest, UnusableSerialIsReplaced)
+{
+    const int id = addKeyboard(QString::fromLatin1(GetParam()));
+    start({id});
+
+    const QStringList folders = QDir(configDir() + QLatin1Char('/') + QLatin1String(kModel))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1) << folders.join(QLatin1Char(' ')).toStdString();
+    const QString serial = folders.first();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(serial).hasMatch());
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(serial));
+    // Nothing was made beside the model folder.
+    EXPECT_EQ(QDir(configDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QLatin1String(kModel)});
+
+    const auto writes = writtenWith(id, 0x16);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0][5], 0x20);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[0].data() + 6), 32), serial.toLatin1());
+    EXPECT_EQ(QString::fromStdString(hidsim::serialNumber(id)), serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Serials, SerialNumberTest,
+                         ::testing::Values("",                                   // none
+                                           "SHORT0123",                          // too short
+                                           "aaaaaaaaaaaaaaaa/../../../../evil",  // a path
+                                           "..aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",   // dots
+                                           "abcdefghijklmnop qrstuvwxyz01234")); // a blank
+
+TEST_F(DevicePageTest, TwoKeyboardsOnlyTheFirstIsDelivered)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    start({first, second});
+
+    const QList<DDeviceListItem*> items = probe->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->hidPath(), QString::fromStdString(hidsim::path(first)));
+    EXPECT_EQ(items[1]->hidPath(), QString::fromStdString(hidsim::path(second)));
+    EXPECT_EQ(probe->hid(items[0]->hidPath())->getThreadIndex(), 1);
+    EXPECT_EQ(probe->hid(items[1]->hidPath())->getThreadIndex(), 2);
+    EXPECT_EQ(probe->currentItem(), items[0]);
+    EXPECT_TRUE(items[0]->isIndicatorVisible());
+    EXPECT_FALSE(items[1]->isIndicatorVisible());
+    EXPECT_EQ(probe->currentHid(), probe->hid(items[0]->hidPath()));
+
+    auto firstDelivered = countDeliveries(probe->hid(items[0]->hidPath()));
+    auto secondDelivered = countDeliveries(probe->hid(items[1]->hidPath()));
+    hidsim::inject(second, keyReport(0x04));
+    EXPECT_TRUE(echoed(second, keyReport(0x04)));
+    hidsim::inject(first, keyReport(0x05));
+    EXPECT_TRUE(waitUntil([&] { return *firstDelivered > 0; }));
+    EXPECT_EQ(*secondDelivered, 0);
+}
+
+TEST_F(DevicePageTest, ClickingAnotherKeyboardMakesItCurrent)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    const QList<DDeviceListItem*> items = probe->items();
+    ASSERT_EQ(items.size(), 2);
+    MainHidInterFace* firstHid = probe->hid(items[0]->hidPath());
+    MainHidInterFace* secondHid = probe->hid(items[1]->hidPath());
+    keyboardPage* firstView = probe->keyboardView();
+
+    QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(probe->currentItem(), items[1]);
+    EXPECT_EQ(probe->currentHid(), secondHid);
+    EXPECT_FALSE(items[0]->isIndicatorVisible());
+    EXPECT_TRUE(items[1]->isIndicatorVisible());
+    EXPECT_NE(probe->keyboardView(), firstView);
+    // Same model, another keyboard: its own folder.
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(profileFile(kSerialB))));
+
+    auto firstDelivered = countDeliveries(firstHid);
+    auto secondDelivered = countDeliveries(secondHid);
+    hidsim::inject(first, keyReport(0x06));
+    EXPECT_TRUE(echoed(first, keyReport(0x06)));
+    hidsim::inject(second, keyReport(0x07));
+    EXPECT_TRUE(waitUntil([&] { return *secondDelivered > 0; }));
+    EXPECT_EQ(*firstDelivered, 0);
+
+    keyboardPage* secondView = probe->keyboardView();
+    QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(probe->keyboardView(), secondView);
+    EXPECT_EQ(probe->currentHid(), secondHid);
+}
+
+TEST_F(DevicePageTest, PlugAndUnplugFollowTheKeyboards)
+{
+    const int first = addKeyboard(kSerialA);
+    start({first});
+    const QString firstPath = QString::fromStdString(hidsim::path(first));
+
+    const int second = addKeyboard(kSerialB);
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    hotPlug(true, {first, second});
+    ASSERT_EQ(probe->items().size(), 2);
+    EXPECT_EQ(probe->items().last()->hidPath(), secondPath);
+    EXPECT_EQ(probe->hid(secondPath)->getThreadIndex(), 2);
+    EXPECT_EQ(currentPath(), firstPath);
+    hidsim::inject(second, keyReport(0x08));
+    EXPECT_TRUE(echoed(second, keyReport(0x08)));
+
+    // The current one goes: the remaining one becomes current and is loaded.
+    hidsim::unplug(first);
+    hotPlug(false, {second});
+    ASSERT_EQ(probe->items().size(), 1);
+    EXPECT_EQ(currentPath(), secondPath);
+    // Loaded as soon as its serial number is in.
+    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    auto delivered = countDeliveries(probe->hid(secondPath));
+    hidsim::inject(second, keyReport(0x09));
+    EXPECT_TRUE(waitUntil([&] { return *delivered > 0; }));
+
+    // The last one goes, then comes back: a new transport, loaded when its
+    // serial number arrives.
+    hidsim::unplug(second);
+    hotPlug(false, {});
+    EXPECT_TRUE(probe->items().isEmpty());
+    EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
+    hidsim::plug(second);
+    hotPlug(true, {second});
+    ASSERT_EQ(probe->items().size(), 1);
+    EXPECT_EQ(probe->hid(secondPath)->getThreadIndex(), 3);
+    EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_KeyboardShow"));
+    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+}
+
+TEST_F(DevicePageTest, UnpluggingAKeyboardThatIsNotCurrentChangesOnlyTheList)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    MainHidInterFace* current = probe->currentHid();
+    hidsim::unplug(second);
+    hotPlug(false, {first});
+    ASSERT_EQ(probe->items().size(), 1);
+    EXPECT_EQ(probe->currentHid(), current);
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+}
+
+// A keyboard whose serial number comes after the start-up wait is loaded when
+// it comes; another keyboard's reply in the meantime never takes its place.
+TEST_F(DevicePageTest, LateSerialReplyLoadsOnlyTheKeyboardMadeCurrent)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    hidsim::ReplyBehaviour late;
+    late.delayMs = 5000;
+    hidsim::setReplyBehaviour(first, 0x15, late);
+    late.delayMs = 2500;
+    hidsim::setReplyBehaviour(second, 0x15, late);
+    start({first, second});
+
+    const QString firstPath = QString::fromStdString(hidsim::path(first));
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    EXPECT_EQ(probe->currentHid(), nullptr);
+    EXPECT_EQ(currentPath(), firstPath);
+    ASSERT_TRUE(waitUntil([&] { return !probe->hid(secondPath)->serialNumber().isEmpty(); }));
+    EXPECT_EQ(probe->currentHid(), nullptr);
+    EXPECT_EQ(currentPath(), firstPath);
+
+    ASSERT_TRUE(waitUntil([&] { return probe->currentHid() != nullptr; }));
+    EXPECT_EQ(probe->currentHid(), probe->hid(firstPath));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialB)));
+}
+
+// The start-up wait for a serial number handles events; a switch made inside
+// it loads its own keyboard, and the interrupted load does not go on with the
+// wrong one.
+TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    bool clicked = false;
+    QTimer::singleShot(300, [&] {
+        const QList<DDeviceListItem*> items = probe->items();
+        ASSERT_EQ(items.size(), 2);
+        QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
+        clicked = true;
+    });
+    start({first, second});
+    ASSERT_TRUE(clicked);
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    EXPECT_EQ(currentPath(), secondPath);
+    EXPECT_EQ(probe->currentHid(), probe->hid(secondPath));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB, kOtherModel));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialB)));
+}
+
+TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "30", "1", "5", "1", "1", "-1"));
+    colorInfoData keyboard;
+    keyboard.ledType = 2;
+    keyboard.ledBrightness = 1;
+    keyboard.ledSpeed = 2;
+    keyboard.ledModeG = 255;
+    keyboard.ledModeType = 0;
+    ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboard));
+    colorInfoData side = keyboard;
+    side.ledKeyboardOrSide = 1;
+    side.ledBrightness = 4;
+    ASSERT_TRUE(xml.InsertLightItem(file, "2", side));
+    forgetWrites(id);
+
+    page->switchProfile(2);
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
+    EXPECT_EQ(QByteArray(probe->record(4).Value), QByteArray("5"));
+    EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("5"));
+    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("-1"));
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
+
+    const auto [keyboardReport, sideReport] = sentLights(id);
+    EXPECT_EQ(keyboardReport[7], 1);
+    EXPECT_EQ(keyboardReport[8], 2);
+    EXPECT_EQ(keyboardReport[10], 255);
+    EXPECT_EQ(keyboardReport[16], 0);
+    EXPECT_EQ(sideReport[7], 4);
+
+    // Back to the first profile: key 30 is plain again.
+    page->switchProfile(1);
+    EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("-1"));
+    EXPECT_EQ(QByteArray(probe->record(30).keyCode), QByteArray("30"));
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+}
+
+TEST_F(DevicePageTest, KeyboardKeepsItsLightTypeAcrossProfiles)
+{
+    // The last keyboard type (Snack) has no item in a new profile: only the
+    // side light is sent.
+    QDir().mkpath(folderOf(kSerialA));
+    profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 5);
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    ASSERT_TRUE(waitForEffects(id, 1));
+    QTest::qWait(200);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 5);
+}
+
+struct RestoreCase {
+    const char* name;
+    QList<int> profiles;
+    int lastProfileIndex;   // 0: absent
+    int expected;
+};
+
+class RestoreProfileTest : public DevicePageTest, public ::testing::WithParamInterface<RestoreCase>
+{
+};
+
+TEST_P(RestoreProfileTest, LastProfileComesFromTheSettingsOrTheSmallestIndex)
+{
+    const RestoreCase& c = GetParam();
+    QDir().mkpath(folderOf(kSerialA));
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.CreateXmlFile(file));
+    for (int index : c.profiles)
+        ASSERT_TRUE(xml.InsertProFileNode(file, QByteArray::number(index),
+                                          QStringLiteral("Name%1").arg(index).toUtf8(), "", ""));
+    if (c.lastProfileIndex)
+        profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), c.lastProfileIndex);
+
+    start({addKeyboard(kSerialA)});
+    EXPECT_EQ(probe->profileIndex(), c.expected);
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Name%1").arg(c.expected));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RestoreProfileTest,
+                         ::testing::Values(RestoreCase{"stored", {1, 3}, 3, 3},
+                                           RestoreCase{"absent", {5, 2, 10}, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevicePageTest, LightingOffShowsTheOffSwitch)
+{
+    QDir().mkpath(folderOf(kSerialA));
+    profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lightOpenOrClose"), 0);
+    start({addKeyboard(kSerialA)});
+    EXPECT_TRUE(widget<QPushButton>("pushButton_LightOnOff")->styleSheet().contains(QLatin1String("ledOff.png")));
+}
+
+TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(profileFile(kSerialA))));
+    forgetWrites(id);
+    page->switchProfile(4);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
+    EXPECT_EQ(probe->profileIndex(), 4);
+    QTest::qWait(200);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+    EXPECT_TRUE(writtenWith(id, 0x08).empty());
+}
+
+TEST_F(DevicePageTest, ProfileNameClickNeedsAnOpenKeyboard)
+{
+    start({});
+    auto* label = widget<QLabel>("label_currentProfileName");
+    QTest::mousePress(label, Qt::RightButton);
+    EXPECT_TRUE(probe->notice()->text().isEmpty());
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Please open hid first!"));
+    EXPECT_TRUE(widget<QFrame>("frame_Custom")->isHidden());
+}
+
+TEST_F(DevicePageTest, ProfileNameClickOpensTheProfilePage)
+{
+    start({addKeyboard(kSerialA)});
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    EXPECT_EQ(currentPageOf("stackedWidget_CustomAll"), QStringLiteral("page_ProfileOperate"));
+    EXPECT_EQ(probe->currentMainPage(), 2);
+    EXPECT_FALSE(widget<QFrame>("frame_Custom")->isHidden());
+    EXPECT_FALSE(widget<QPushButton>("pushButton_Custom")->isChecked());
+    EXPECT_FALSE(widget<QPushButton>("pushButton_Led")->isChecked());
+    EXPECT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
+}
+
+TEST_F(DevicePageTest, NoticesSitRightOfTheCentreBySidePanels)
+{
+    start({});
+    page->resize(1000, 650);
+    page->show();
+    QApplication::processEvents();
+    const int centre = page->rect().center().x();
+    const int leftBar = widget<QFrame>("frame")->width() / 2;
+    EXPECT_EQ(page->noticePosition(), QPoint(centre + leftBar, 125));
+    auto* side = widget<QFrame>("frame_Custom");
+    side->show();
+    QApplication::processEvents();
+    EXPECT_EQ(page->noticePosition(), QPoint(centre + leftBar + side->width() / 2, 125));
+}
+
+} // namespace
+} // namespace devicePageTest

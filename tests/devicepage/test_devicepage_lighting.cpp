@@ -1,0 +1,285 @@
+// The device page's lighting commands, custom lights, light-synchronous mode,
+// its profile page and its key routing, against the simulated keyboard.
+
+#include "devicePageFixture.h"
+
+#include "CustomButton.h"
+#include "DChangProfilePage.h"
+#include "DResetDefaultPage.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+
+namespace devicePageTest {
+namespace {
+
+// Index of the first report with that command at or after `from`; -1 for none.
+int indexOf(const std::vector<hidsim::Written>& writes, uint8_t command, size_t from = 0)
+{
+    for (size_t i = from; i < writes.size(); ++i) {
+        if (isCommand(writes[i], command))
+            return int(i);
+    }
+    return -1;
+}
+
+class DevicePageLightingTest : public DevicePageTest
+{
+protected:
+    // Starts once so the keyboard has its folder and profile, changes what the
+    // program finds there, and starts again.
+    int startWithStoredLight(int ledType)
+    {
+        const int id = addKeyboard(kSerialA);
+        start({id});
+        colorInfoData item;
+        item.ledType = ledType;
+        item.ledBrightness = 2;
+        item.ledSpeed = 1;
+        item.ledModeType = 1;
+        EXPECT_TRUE(xml.InsertLightItem(profileFile(kSerialA), "1", item));
+        profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), ledType);
+        forgetWrites(id);
+        restart({id});
+        return id;
+    }
+
+    void openLightingPanel()
+    {
+        QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+        ASSERT_EQ(currentPageOf("stackedWidget_CustomAll"), QStringLiteral("page_CustomLed"));
+    }
+
+    profileListItem* profileEntry(const QString& index) const
+    {
+        for (profileListItem* item : probe->profileItems()) {
+            if (item->profileIndex() == index)
+                return item;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DevicePageLightingTest, CustomLightingSendsTheGridBeforeTheEffect)
+{
+    const int id = startWithStoredLight(10);
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) { return indexOf(w, 0x07) >= 0; }, 5000));
+    const std::vector<hidsim::Written> writes = hidsim::written(id);
+    std::vector<hidsim::Report> chunks;
+    for (const hidsim::Written& w : writes) {
+        if (isCommand(w, 0x09))
+            chunks.push_back(w.data);
+    }
+    ASSERT_EQ(chunks.size(), 8u);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(chunks[size_t(k)][2], 0) << k;   // light 0 sits in slot 0
+        EXPECT_EQ(chunks[size_t(k)][4], k);
+        EXPECT_EQ(chunks[size_t(k)][5], k < 7 ? 54 : 18);
+    }
+    // Light 0 colours Q (row 2, column 1: cell 45) blue: chunk 2, third byte
+    // group 9 cells in.
+    EXPECT_EQ(chunks[2][6 + 27], 0);
+    EXPECT_EQ(chunks[2][6 + 28], 0);
+    EXPECT_EQ(chunks[2][6 + 29], 255);
+    const int lastChunk = [&] {
+        int last = -1;
+        for (size_t i = 0; i < writes.size(); ++i)
+            last = isCommand(writes[i], 0x09) ? int(i) : last;
+        return last;
+    }();
+    const int effect = indexOf(writes, 0x07);
+    EXPECT_GT(effect, lastChunk);
+    EXPECT_EQ(writes[size_t(effect)].data[6], 10);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 10);
+}
+
+TEST_F(DevicePageLightingTest, MusicalRhythmProfileStreamsFromTheProgram)
+{
+    const int id = startWithStoredLight(20);
+    EXPECT_TRUE(probe->lightInfoLoaded());
+    EXPECT_TRUE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
+    EXPECT_TRUE(widget<CustomButton>("toolButton_MusicalRhythm")->isSelected());
+    EXPECT_TRUE(probe->lightSyncTimerActive());
+    // The lighting page was shown first, then the key page again.
+    EXPECT_EQ(probe->currentMainPage(), 0);
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) { return indexOf(w, 0x17) >= 0; }, 5000));
+    const auto modeInquiries = writtenWith(id, 0x0A);
+    EXPECT_EQ(modeInquiries.size(), 1u);
+    const auto sync = writtenWith(id, 0x17);
+    ASSERT_FALSE(sync.empty());
+    EXPECT_EQ(sync.front()[6], 1);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+}
+
+TEST_F(DevicePageLightingTest, LightingPanelAsksForTheModesOnce)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    forgetWrites(id);
+    openLightingPanel();
+    EXPECT_EQ(writtenWith(id, 0x0A).size(), 1u);
+    EXPECT_EQ(writtenWith(id, 0x02).size(), 1u);
+    EXPECT_EQ(probe->currentMainPage(), 1);
+
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    EXPECT_EQ(probe->currentMainPage(), 0);
+    openLightingPanel();
+    EXPECT_EQ(writtenWith(id, 0x0A).size(), 1u);
+}
+
+TEST_F(DevicePageLightingTest, LeavingLightSyncStopsTheStreamBeforeTheOffCommand)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    openLightingPanel();
+    auto* box = widget<QCheckBox>("checkBox_LightSynchronize");
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->isChecked());
+    // The frames are made on the GUI thread, so events must run meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return indexOf(hidsim::written(id), 0x0F) >= 0; }));
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_FALSE(box->isChecked());
+    EXPECT_FALSE(probe->lightSyncTimerActive());
+    QTest::qWait(300);
+    const std::vector<hidsim::Written> writes = hidsim::written(id);
+    int off = -1;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (isCommand(writes[i], 0x17) && writes[i].data[6] == 0)
+            off = int(i);
+    }
+    ASSERT_GE(off, 0);
+    EXPECT_EQ(indexOf(writes, 0x0F, size_t(off)), -1);
+}
+
+TEST_F(DevicePageLightingTest, LightingSwitchTurnsOffAndOn)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    auto* lightSwitch = widget<QPushButton>("pushButton_LightOnOff");
+    forgetWrites(id);
+
+    QTest::mouseClick(lightSwitch, Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Close light successful"));
+    EXPECT_TRUE(lightSwitch->styleSheet().contains(QLatin1String("ledOff.png")));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 0);
+    colorInfoData item;
+    ASSERT_TRUE(xml.SelectLightItem(profileFile(kSerialA), "1", 0, 2, &item));
+    EXPECT_EQ(item.ledOpenOrClose, 1);
+
+    QTest::mouseClick(lightSwitch, Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Open light successful"));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
+
+    ASSERT_TRUE(waitForEffects(id, 2));
+    const auto effects = writtenWith(id, 0x07);
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0][17], 1);
+    EXPECT_EQ(effects[1][17], 0);
+}
+
+TEST_F(DevicePageLightingTest, AddingAProfileTakesTheNextIndex)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "10", "Ten", "", ""));
+    ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Two", "", ""));
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_EQ(probe->profileItems().size(), 3);
+    EXPECT_EQ(probe->profileItems()[2]->profileIndex(), QStringLiteral("10"));
+
+    QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Add profile successful"));
+    const xmlNodeMap profiles = xml.SelectAllNodes(file);
+    ASSERT_EQ(profiles.size(), 4u);
+    EXPECT_EQ(profiles.rbegin()->first, QByteArray("11"));
+    EXPECT_EQ(profiles.rbegin()->second, QByteArray("Profile11"));
+    colorInfoData item;
+    EXPECT_TRUE(xml.SelectLightItem(file, "11", 1, 2, &item));
+    QList<customLedInfo> lights;
+    xml.SelectAllCustomLeds(file, "11", lights);
+    EXPECT_EQ(lights.size(), 5);
+    EXPECT_EQ(probe->profileIndex(), 1);
+}
+
+TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "5", "Five", "", ""));
+    ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
+    page->addDefaultLightRecords(3);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_EQ(probe->profileItems().size(), 3);
+    forgetWrites(id);
+
+    emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
+    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
+    EXPECT_EQ(xml.SelectAllNodes(file).size(), 2u);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
+    EXPECT_TRUE(waitForEffects(id, 2));
+
+    // Deleting another profile changes nothing else; the last one stays.
+    emit profileEntry(QStringLiteral("5"))->sigDeleteProfile(QStringLiteral("5"), QStringLiteral("Five"));
+    EXPECT_EQ(probe->profileIndex(), 3);
+    emit profileEntry(QStringLiteral("3"))->sigDeleteProfile(QStringLiteral("3"), QStringLiteral("Three"));
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Need keep at least one profile"));
+    EXPECT_EQ(xml.SelectAllNodes(file).size(), 1u);
+}
+
+TEST_F(DevicePageLightingTest, ExportedFileStaysInTheChosenFolder)
+{
+    start({addKeyboard(kSerialA)});
+    QTemporaryDir outside;
+    const QString chosen = outside.filePath(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseExportFolder = [chosen](QWidget*, const QString&) { return chosen; };
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_FALSE(probe->profileItems().isEmpty());
+
+    // A name that came with an imported profile.
+    emit probe->profileItems().first()->sigExportProfileChildList(QStringLiteral("1"), QStringLiteral("../evil"));
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Export profile successful"));
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".._evil.xml")});
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(xml.SelectAllNodes(QFile::encodeName(chosen + QStringLiteral("/.._evil.xml"))).size(), 1u);
+}
+
+TEST_F(DevicePageLightingTest, ChoosingAKeyOpensThePageOfItsFunction)
+{
+    start({});
+    page->onCurIndexChanged_Key(2);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Please open hid first!"));
+    EXPECT_EQ(probe->keyFunctionId(), -1);
+
+    restart({addKeyboard(kSerialA)});
+    page->onCurIndexChanged_Key(2);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Please select one Key first!"));
+    EXPECT_EQ(probe->keyFunctionId(), -1);
+
+    ASSERT_TRUE(xml.InsertKeyItem(profileFile(kSerialA), "1", "4", "A", "7", "1", "1", "2"));
+    page->onKeyboardClicked(4, QStringLiteral("\"A\""));
+    EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_SwitchProfile"));
+    EXPECT_EQ(probe->keyFunctionId(), 10);
+    EXPECT_EQ(probe->capturePageCode(), 7);
+    auto* switchPage = page->findChild<DChangProfilePage*>();
+    EXPECT_EQ(switchPage->state().keyDec, 4);
+    EXPECT_EQ(switchPage->state().keyCharacter, QStringLiteral("A"));
+
+    // No item: the default page; the quote key keeps one quote of its caption.
+    page->onKeyboardClicked(52, QStringLiteral("\"'\"\"\""));
+    EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Default"));
+    EXPECT_EQ(probe->capturePageCode(), 10);
+    EXPECT_EQ(page->findChild<DResetDefaultPage*>()->state().keyCharacter, QStringLiteral("' \""));
+}
+
+} // namespace
+} // namespace devicePageTest

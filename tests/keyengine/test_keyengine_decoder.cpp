@@ -1,0 +1,410 @@
+// The input report decoder against a simulated keyboard: key events in report
+// order, the answering keyboard report, the game-mode filter, consumer
+// reports, the full-key echo and the light-mode lists.
+
+#include "keyEngineTestSupport.h"
+#include "transportTestSupport.h"
+
+
+using namespace keyenginetest;
+using transporttest::CaseName;
+
+namespace {
+
+struct Step {
+    uint8_t modifiers;
+    std::vector<uint8_t> usages;
+};
+
+struct Assignment {
+    int code;
+    const char* operateType;
+    const char* value;
+};
+
+// A run of key reports and the keyboard report that answers the last one.
+struct SequenceCase {
+    std::string name;
+    std::vector<Assignment> assignments;
+    std::vector<Step> steps;
+    KeyboardReport expected;
+};
+
+class KeySequence : public EngineTest, public ::testing::WithParamInterface<SequenceCase>
+{
+};
+
+TEST_P(KeySequence, AnswersTheLastReport)
+{
+    const SequenceCase& c = GetParam();
+    for (const Assignment& a : c.assignments)
+        assign(a.code, a.operateType, a.value);
+    std::vector<hidsim::Written> answer;
+    for (const Step& s : c.steps) {
+        answer = keys(s.modifiers, s.usages);
+        // Every key report is answered by exactly one keyboard report.
+        ASSERT_EQ(1u, withCommand(answer, hidReport::CmdKeyboard).size());
+    }
+    EXPECT_EQ(c.expected, keyBytes(withCommand(answer, hidReport::CmdKeyboard).back()));
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, KeySequence,
+    ::testing::Values(
+        SequenceCase{"PlainKeyGoesOutAsItself", {}, {{0, {A}}}, keyReport(0, {A})},
+        SequenceCase{"PlainKeyReleased", {}, {{0, {A}}, {0, {}}}, kEmpty},
+        SequenceCase{"TwoNewKeysInSlotOrder", {}, {{0, {A, B}}}, keyReport(0, {A, B})},
+        SequenceCase{"BothReleased", {}, {{0, {A, B}}, {0, {}}}, kEmpty},
+        // A key that the keyboard only moves to another slot is no event.
+        SequenceCase{"MovedKeyIsNoEvent", {}, {{0, {A}}, {0, {B, A}}}, keyReport(0, {A, B})},
+        SequenceCase{"ReleaseShiftsLaterSlots", {}, {{0, {A, B, C}}, {0, {A, C}}}, keyReport(0, {A, C})},
+        SequenceCase{"NextPressFillsAfterShift", {}, {{0, {A, B, C}}, {0, {A, C}}, {0, {A, C, D}}},
+                     keyReport(0, {A, C, D})},
+        SequenceCase{"ShiftDownWhileKeyUp", {}, {{0, {A}}, {0x02, {}}}, keyReport(0x02, {})},
+        SequenceCase{"RemapToLeftShift", {{A, "0", "225"}}, {{0, {A}}}, keyReport(0x02, {})},
+        SequenceCase{"RemapToLeftShiftReleased", {{A, "0", "225"}}, {{0, {A}}, {0, {}}}, kEmpty},
+        SequenceCase{"RemapToKey", {{A, "0", "5"}}, {{0, {A, C}}}, keyReport(0, {B, C})},
+        SequenceCase{"SameTargetTwiceFillsTwoSlots", {{A, "0", "30"}, {B, "0", "30"}}, {{0, {A, B}}},
+                     keyReport(0, {One, One})},
+        // A release takes every slot that holds its usage.
+        SequenceCase{"SameTargetReleaseTakesBoth", {{A, "0", "30"}, {B, "0", "30"}}, {{0, {A, B}}, {0, {B}}},
+                     kEmpty},
+        SequenceCase{"DisabledKeyNeverOut", {{A, "5", "-1"}}, {{0, {B}}, {0, {B, A}}, {0, {B, A, C}}},
+                     keyReport(0, {B, C})},
+        SequenceCase{"CombinationMask9", {{A, "2", "9,4"}}, {{0, {A}}}, keyReport(0x09, {A})},
+        SequenceCase{"CombinationReleased", {{A, "2", "9,4"}}, {{0, {A}}, {0, {}}}, kEmpty},
+        SequenceCase{"CombinationWithoutKeyPart", {{A, "2", "1"}}, {{0, {A}}}, keyReport(0x01, {})},
+        SequenceCase{"UnknownOperateTypeDoesNothing", {{A, "42", "4"}}, {{0, {A, B}}}, keyReport(0, {B})},
+        SequenceCase{"ModifierOfInputKeptAsBit", {}, {{0x11, {A}}}, keyReport(0x11, {A})}),
+    CaseName());
+
+TEST_F(EngineTest, EveryKeyReportIsOfferedToTheCapturePagesFirst)
+{
+    keys(0, {A});
+    consumer(0x01);
+    keys(0, {});
+    EXPECT_EQ((std::vector<int>{hidReport::CmdKeyboard, hidReport::CmdKeyboard}), host.offered);
+}
+
+TEST_F(EngineTest, EmptyKeyReportIsAnsweredWithTheEmptyFrame)
+{
+    const std::vector<hidsim::Written> answer = keys(0, {});
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_EQ(report(0x04, {9}), answer.front().data);
+}
+
+// ---- Game mode ------------------------------------------------------------------
+
+struct GameModeCase {
+    std::string name;
+    bool gameMode;
+    const char* switches[4];
+    std::vector<Assignment> assignments;
+    Step input;
+    KeyboardReport expected;
+};
+
+class GameModeFilter : public EngineTest, public ::testing::WithParamInterface<GameModeCase>
+{
+};
+
+TEST_P(GameModeFilter, FiltersTheAnswer)
+{
+    const GameModeCase& c = GetParam();
+    setFunctionSwitches(c.switches[0], c.switches[1], c.switches[2], c.switches[3]);
+    for (const Assignment& a : c.assignments)
+        assign(a.code, a.operateType, a.value);
+    setGameMode(c.gameMode);
+    const std::vector<hidsim::Written> answer = keys(c.input.modifiers, c.input.usages);
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_EQ(c.expected, keyBytes(answer.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoder, GameModeFilter,
+    ::testing::Values(
+        GameModeCase{"AltTabBlocked", true, {"1", "0", "0", "0"}, {}, {0x04, {Tab}}, keyReport(0x04, {})},
+        GameModeCase{"AltTabAllowed", true, {"0", "1", "1", "1"}, {}, {0x04, {Tab}}, keyReport(0x04, {Tab})},
+        GameModeCase{"GameModeOffFiltersNothing", false, {"1", "1", "1", "1"}, {}, {0x04, {Tab}},
+                     keyReport(0x04, {Tab})},
+        GameModeCase{"RightAltTabBlocked", true, {"1", "0", "0", "0"}, {}, {0x40, {A, Tab}}, keyReport(0x40, {A})},
+        GameModeCase{"AltF4Blocked", true, {"0", "1", "0", "0"}, {}, {0x04, {F4, Tab}}, keyReport(0x04, {Tab})},
+        GameModeCase{"AltTabF4HoldsAltOnly", true, {"1", "1", "0", "0"}, {}, {0x04, {Tab, F4}},
+                     keyReport(0x04, {})},
+        GameModeCase{"ShiftTabBlocked", true, {"0", "0", "1", "0"}, {}, {0x20, {Tab}}, keyReport(0x20, {})},
+        GameModeCase{"ShiftTabNeedsItsOwnSwitch", true, {"1", "1", "0", "1"}, {}, {0x02, {Tab}},
+                     keyReport(0x02, {Tab})},
+        GameModeCase{"WinAloneCleared", true, {"0", "0", "0", "1"}, {}, {0x08, {D}}, keyReport(0, {D})},
+        GameModeCase{"RightWinAloneCleared", true, {"0", "0", "0", "1"}, {}, {0x80, {D}}, keyReport(0, {D})},
+        GameModeCase{"CtrlWinNotFiltered", true, {"1", "1", "1", "1"}, {}, {0x09, {D}}, keyReport(0x09, {D})},
+        GameModeCase{"OnlyTheExactTextBlocks", true, {"11", "yes", "0", "0"}, {}, {0x04, {Tab}},
+                     keyReport(0x04, {Tab})},
+        // Two keys remapped to Tab sit side by side; both must go.
+        GameModeCase{"TwoTabsSideBySide", true, {"1", "0", "0", "0"}, {{One, "0", "43"}, {Two, "0", "43"}},
+                     {0x04, {One, Two, A}}, keyReport(0x04, {A})}),
+    CaseName());
+
+TEST_F(EngineTest, ProfileWithoutGameModeSwitchesBlocksNothing)
+{
+    addProfile(2);
+    loadProfile(2);
+    // Profile 2 is not in the file any more: the switches cannot be read.
+    store.DeleteNode(profilePath, "2");
+    setGameMode(true);
+    EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
+}
+
+TEST_F(EngineTest, BlockedKeyStaysOutWhileHeld)
+{
+    setFunctionSwitches("1", "0", "0", "0");
+    setGameMode(true);
+    keys(0x04, {Tab});
+    // Alt goes up while Tab stays down: Tab is not pressed anew.
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {Tab}).front()));
+    keys(0, {});
+    EXPECT_EQ(keyReport(0, {Tab}), keyBytes(keys(0, {Tab}).front()));
+}
+
+// ---- Consumer reports -----------------------------------------------------------------
+
+TEST_F(EngineTest, ConsumerKeyWithoutFunctionPassesThrough)
+{
+    std::vector<hidsim::Written> answer = consumer(0x04, 0x10, 0x80);
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_EQ(hidReport::CmdConsumer, answer[0].data[1]);
+    EXPECT_EQ(3, answer[0].data[5]);
+    EXPECT_EQ(0x04, answer[0].data[6]);
+    EXPECT_EQ(0x10, answer[0].data[7]);
+    EXPECT_EQ(0x80, answer[0].data[8]);
+    answer = consumer(0, 0, 0);
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_EQ(0, answer[0].data[6] | answer[0].data[7] | answer[0].data[8]);
+}
+
+TEST_F(EngineTest, ConsumerKeyWithFunctionIsWithheldWhileHeld)
+{
+    // Volume- (Media bit 1, code 129) types A.
+    assign(129, "0", "4");
+    std::vector<hidsim::Written> answer = consumer(0x01);
+    EXPECT_TRUE(withCommand(answer, hidReport::CmdKeyboard).empty());
+
+    // 0x01 -> 0x03 is one press, of code 129.
+    answer = consumer(0x03);
+    ASSERT_EQ(2u, answer.size());
+    EXPECT_EQ(hidReport::CmdKeyboard, answer[0].data[1]);
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(answer[0]));
+    EXPECT_EQ(hidReport::CmdConsumer, answer[1].data[1]);
+    EXPECT_EQ(0x01, answer[1].data[6]);
+
+    // 0x03 -> 0 releases 128 and 129; the key report follows the release.
+    answer = consumer(0);
+    ASSERT_EQ(2u, answer.size());
+    EXPECT_EQ(kEmpty, keyBytes(answer[0]));
+    EXPECT_EQ(0, answer[1].data[6]);
+
+    // Once the function is gone, the bit passes again: the release cleared it
+    // from the withheld bits.
+    engine->resetKeyFunctionTable();
+    answer = consumer(0x02);
+    EXPECT_EQ(0x02, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
+}
+
+TEST_F(EngineTest, ConsumerKeyAsMultimediaKeyIsAShortTap)
+{
+    // Calculator (Tools bit 2, code 215) plays Play/Pause (Media bit 3).
+    assign(215, "3", "3");
+    std::vector<hidsim::Written> answer = consumer(0, 0, 0x04);
+    const std::vector<hidsim::Written> media = withCommand(answer, hidReport::CmdConsumer);
+    ASSERT_EQ(2u, media.size());
+    EXPECT_EQ(0x08, media[0].data[6]);
+    EXPECT_EQ(0, media[0].data[8]);
+    EXPECT_EQ(0, media[1].data[6] | media[1].data[7] | media[1].data[8]);
+    EXPECT_EQ(1u, withCommand(answer, hidReport::CmdKeyboard).size());
+
+    answer = consumer(0, 0, 0);
+    EXPECT_EQ(1u, withCommand(answer, hidReport::CmdKeyboard).size());
+    EXPECT_EQ(0, withCommand(answer, hidReport::CmdConsumer).back().data[8]);
+}
+
+TEST_F(EngineTest, SeventhKeyIsDroppedAndItsReleaseRemovesNothing)
+{
+    // Calculator as Win+L while six keys are held: Win goes in, L does not fit.
+    assign(215, "9", "4");
+    const std::vector<uint8_t> six = {A, B, C, D, One, Two};
+    keys(0, six);
+    std::vector<hidsim::Written> answer = consumer(0, 0, 0x04);
+    EXPECT_EQ(keyReport(0x08, six), keyBytes(withCommand(answer, hidReport::CmdKeyboard).front()));
+    answer = consumer(0, 0, 0);
+    EXPECT_EQ(keyReport(0, six), keyBytes(withCommand(answer, hidReport::CmdKeyboard).front()));
+}
+
+// ---- Other input reports -----------------------------------------------------------------
+
+TEST_F(EngineTest, FullKeyReportIsEchoed)
+{
+    hidsim::Report input = report(hidReport::CmdFullKey, {0x33});
+    for (int i = 6; i < 64; ++i)
+        input[size_t(i)] = uint8_t(i);
+    const std::vector<hidsim::Written> answer = deliver(input);
+    ASSERT_EQ(1u, answer.size());
+    hidsim::Report expected = report(hidReport::CmdFullKey, {0x15});
+    for (int i = 6; i <= 18; ++i)
+        expected[size_t(i)] = uint8_t(i);
+    EXPECT_EQ(expected, answer.front().data);
+}
+
+TEST_F(EngineTest, ReportsWithoutAnswerSendNothing)
+{
+    transporttest::DebugCapture debug;
+    for (uint8_t command : {uint8_t(0x03), uint8_t(0x15), uint8_t(0x16), uint8_t(0x0D), uint8_t(0x99)}) {
+        EXPECT_TRUE(deliver(report(command, {0, 1})).empty()) << int(command);
+    }
+    EXPECT_TRUE(debug.contains(QStringLiteral("-------------------------- *** 0x16 write Successful *** ---------------")));
+}
+
+TEST_F(EngineTest, HandShakeReplySetsGameModeOnlyWithLengthByte)
+{
+    // The transport's own hand-shakes are answered as well; the keyboard's
+    // game-mode byte is kept in line with each step so they agree.
+    hidsim::setGameMode(keyboard, 1);
+    deliver(report(hidReport::CmdHandShake, {1, 1}));
+    EXPECT_TRUE(engine->gameModeOn());
+
+    deliver(report(hidReport::CmdHandShake, {0, 0}));   // no length byte: the state stays
+    EXPECT_TRUE(engine->gameModeOn());
+
+    hidsim::setGameMode(keyboard, 2);
+    deliver(report(hidReport::CmdHandShake, {1, 2}));   // any value but 1 is off
+    EXPECT_FALSE(engine->gameModeOn());
+}
+
+// ---- Light-mode lists -----------------------------------------------------------------------
+
+struct LightReply {
+    QList<int> modes;
+    int speedMax = -1;
+    int brightnessMax = -1;
+};
+
+TEST_F(EngineTest, KeyboardLightModeReplyAsksForTheSideList)
+{
+    hidsim::KeyboardConfig config;
+    std::vector<LightReply> keyboardReplies;
+    std::vector<LightReply> sideReplies;
+    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
+                     [&](QList<int> m, int s, int b) { keyboardReplies.push_back({m, s, b}); });
+    QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
+                     [&](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
+
+    const hidReport::Frame inquiry = hidReport::lightModeInquiry();
+    ASSERT_EQ(0, hid->queueReport(inquiry.data(), 64));
+    ASSERT_TRUE(transporttest::waitUntil([&] { return !sideReplies.empty(); }));
+
+    ASSERT_EQ(1u, keyboardReplies.size());
+    QList<int> expectedModes;
+    for (uint8_t m : config.keyboardModes)
+        expectedModes << m;
+    EXPECT_EQ(expectedModes, keyboardReplies[0].modes);
+    EXPECT_EQ(config.keyboardSpeedMax, keyboardReplies[0].speedMax);
+    EXPECT_EQ(config.keyboardBrightnessMax, keyboardReplies[0].brightnessMax);
+    EXPECT_EQ((QList<int>{0, 1, 2, 3, 4}), sideReplies[0].modes);
+
+    // The side inquiry goes out after the keyboard list came back.
+    const std::vector<hidsim::Written> side = writtenWith(hidReport::CmdSideLightModeList);
+    const std::vector<hidsim::Written> keyboardInquiry = writtenWith(hidReport::CmdLightModeList);
+    ASSERT_EQ(1u, side.size());
+    ASSERT_EQ(1u, keyboardInquiry.size());
+    EXPECT_GT(side[0].timeNs, keyboardInquiry[0].timeNs);
+}
+
+TEST_F(EngineTest, SideListWithoutModesStillReplies)
+{
+    const hidsim::Report reply = report(hidReport::CmdSideLightModeList, {0, 0xA5, 3, 5});
+    std::vector<LightReply> sideReplies;
+    QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
+                     [&](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
+    EXPECT_TRUE(deliver(reply).empty());
+    ASSERT_EQ(1u, sideReplies.size());
+    EXPECT_TRUE(sideReplies[0].modes.isEmpty());
+    EXPECT_EQ(3, sideReplies[0].speedMax);
+    EXPECT_EQ(5, sideReplies[0].brightnessMax);
+}
+
+TEST_F(EngineTest, NoCurrentKeyboardQueuesNothing)
+{
+    engine->setCurrentHid(nullptr);
+    // Fed straight to the decoder: without a current keyboard nothing would
+    // answer the test's own fence either.
+    engine->onHidDataArrived(report(hidReport::CmdKeyboard, {9, 0, 0, A}).data(), 64);
+    engine->onHidDataArrived(report(hidReport::CmdConsumer, {3, 0x01}).data(), 64);
+    // The state moved on all the same.
+    EXPECT_EQ(keyReport(0, {A}), engine->outputKeyReport());
+
+    engine->setCurrentHid(hid.get());
+    const std::vector<hidsim::Written> answer = keys(0, {A});
+    EXPECT_EQ(1u, writtenWith(hidReport::CmdKeyboard).size());
+    EXPECT_TRUE(writtenWith(hidReport::CmdConsumer).empty());
+}
+
+TEST_F(EngineTest, ClosedKeyboardRefusalIsLogged)
+{
+    MainHidInterFace closed(2, QStringLiteral("Board26"));
+    engine->setCurrentHid(&closed);
+    transporttest::DebugCapture debug;
+    engine->pressReportKey(A, 1);
+    engine->sendKeyReport();
+    const unsigned char consumerBytes[3] = {1, 0, 0};
+    engine->sendMultimediaWebToolData(consumerBytes);
+    engine->pressMouseFunction(0, 1);
+    EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Key] Failed ...")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Multimedia] Failed ...")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write MouseKey] Failed ...")));
+    engine->setCurrentHid(hid.get());
+}
+
+// A function that runs an event loop (the profile switch waits for the light
+// modes) must not let the next report be decoded in the middle of this one.
+TEST_F(EngineTest, ReportArrivingInsideAProfileSwitchWaitsItsTurn)
+{
+    addProfile(2);
+    assign(F1, "7", "2");
+    host.onSwitchProfile = [this](int profile) {
+        loadProfile(profile);
+        transporttest::runEvents(300);
+    };
+    const hidsim::Report first = report(hidReport::CmdKeyboard, {9, 0, 0, F1});
+    const hidsim::Report second = report(hidReport::CmdKeyboard, {9, 0, 0, F1, A});
+    hidsim::inject(keyboard, first);
+    hidsim::inject(keyboard, second);
+    keys(0, {});   // everything up
+
+    EXPECT_EQ(2, host.index);
+    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    // A went out while it was held.
+    bool sawA = false;
+    for (const hidsim::Written& w : writtenWith(hidReport::CmdKeyboard))
+        sawA = sawA || keyBytes(w) == keyReport(0, {A});
+    EXPECT_TRUE(sawA);
+}
+
+TEST_F(EngineTest, LightModeReplyInsideAProfileSwitchIsHandledAtOnce)
+{
+    addProfile(2);
+    assign(F1, "7", "2");
+    bool replied = false;
+    bool repliedInside = false;
+    QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply, [&] { replied = true; });
+    host.onSwitchProfile = [&](int profile) {
+        loadProfile(profile);
+        // As the page does when the new profile's effect needs the light modes.
+        const hidReport::Frame inquiry = hidReport::lightModeInquiry();
+        hid->queueReport(inquiry.data(), 64);
+        repliedInside = transporttest::waitUntil([&] { return replied; }, 5000);
+    };
+    keys(0, {F1});
+    EXPECT_TRUE(repliedInside);
+}
+
+} // namespace

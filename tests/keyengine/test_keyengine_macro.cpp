@@ -1,0 +1,440 @@
+// Macro playback on its own thread, measured on the simulated keyboard's time
+// stamps, and the bound copies of the profile.
+
+#include "keyEngineTestSupport.h"
+#include "transportTestSupport.h"
+
+#include <QFile>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace keyenginetest;
+using transporttest::runEvents;
+using transporttest::waitUntil;
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;   // time stamps are in ns
+
+class Macro : public EngineTest
+{
+protected:
+    void bind(int index, const QList<macroEventInfo>& events, int profile = 1)
+    {
+        const QByteArray i = QByteArray::number(index);
+        ASSERT_TRUE(store.InsertBindMacro(profilePath, QByteArray::number(profile), events, i, "Macro" + i));
+    }
+
+    void bindKey(uint8_t key, int macroIndex, int mode, int repeatNum = 1)
+    {
+        assign(key, "1", QByteArray::number(macroIndex), QByteArray::number(mode).constData(),
+               QByteArray::number(repeatNum).constData());
+    }
+
+    // Times at which a usage appeared in (true) or left (false) the keyboard
+    // reports written, in order.
+    std::vector<std::pair<bool, uint64_t>> edges(uint8_t usage) const
+    {
+        std::vector<std::pair<bool, uint64_t>> out;
+        bool held = false;
+        for (const hidsim::Written& w : writtenWith(hidReport::CmdKeyboard)) {
+            const KeyboardReport r = keyBytes(w);
+            const bool now = std::find(r.begin() + 2, r.end(), usage) != r.end();
+            if (now != held)
+                out.push_back({now, w.timeNs});
+            held = now;
+        }
+        return out;
+    }
+
+    int presses(uint8_t usage) const
+    {
+        int n = 0;
+        for (const auto& e : edges(usage))
+            n += e.first ? 1 : 0;
+        return n;
+    }
+
+    bool waitIdle() { return waitUntil([this] { return !engine->isMacroRunning(); }); }
+};
+
+TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 5), keyDown(Two, 6), keyUp(Two, 100)});
+    bindKey(F2, 7, 1);
+    const uint64_t pressed = keys(0, {F2}).front().timeNs;
+    keys(0, {});
+    // The play ends when its last report is queued; it is written a moment later.
+    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(Two).size() == 2; }));
+
+    const auto one = edges(One);
+    const auto two = edges(Two);
+    ASSERT_EQ(2u, one.size());
+    ASSERT_EQ(2u, two.size());
+    // Lower bounds only (a sleep never ends early), less 1 ms for the write
+    // turn of the transport; upper bounds loose.
+    EXPECT_GE(one[0].second + 1 * kMs, pressed + 10 * kMs);        // delay 0 waits 10
+    EXPECT_GE(one[1].second + 1 * kMs, one[0].second + 10 * kMs);   // delay 5 waits 10
+    EXPECT_GE(two[0].second + 1 * kMs, one[1].second + 6 * kMs);    // delay 6 waits 6
+    EXPECT_GE(two[1].second + 1 * kMs, two[0].second + 100 * kMs);
+    EXPECT_LT(two[1].second, pressed + 5000 * kMs);
+}
+
+TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 1000)});
+    bindKey(F2, 7, 1);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(engine->isMacroRunning());
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    runEvents(50);
+    EXPECT_EQ(1, presses(One));
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+TEST_F(Macro, CountPlayRunsItsPassesThenEnds)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindKey(F2, 7, 2, 3);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(3, presses(One));
+
+    // A count of 0 plays nothing but still ends.
+    bindKey(F1, 7, 2, 0);
+    keys(0, {F1});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(3, presses(One));
+}
+
+TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
+{
+    // A macro that presses without releasing fills the report pass by pass.
+    bind(7, {keyDown(One, 10)});
+    bindKey(F2, 7, 3);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport()[4] == One; }));
+    keys(0, {F2});
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    const size_t written = writtenWith(hidReport::CmdKeyboard).size();
+    runEvents(100);
+    EXPECT_EQ(written, writtenWith(hidReport::CmdKeyboard).size());
+}
+
+TEST_F(Macro, HoldPlayRunsWhileTheKeyIsHeld)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindKey(F2, 7, 4);
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 3; }));
+    EXPECT_TRUE(engine->isMacroRunning());
+    keys(0, {});
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    const int played = presses(One);
+    runEvents(100);
+    EXPECT_EQ(played, presses(One));
+}
+
+TEST_F(Macro, ReleaseStopsTheHoldPlayInTheMiddle)
+{
+    bind(7, {keyDown(A, 0), keyUp(A, 0), keyDown(B, 0), keyUp(B, 400), keyDown(C, 0), keyUp(C, 0)});
+    bindKey(F2, 7, 4);
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] { return presses(B) == 1; }));
+    keys(0, {});
+    EXPECT_EQ(0, presses(C));
+    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+TEST_F(Macro, StoppedPlayReleasesItsMouseButtons)
+{
+    bind(7, {macroEvent("0", "mouse", "513", "down"), keyDown(One, 0), keyUp(One, 400),
+             macroEvent("0", "mouse", "514", "up")});
+    bindKey(F2, 7, 4);
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] {
+        const auto mouse = writtenWith(hidReport::CmdMouse);
+        return !mouse.empty() && mouse.back().data[6] == 0x01;
+    }));
+    keys(0, {});
+    ASSERT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(0, engine->mouseReport()[0]);
+    const auto mouse = writtenWith(hidReport::CmdMouse);
+    EXPECT_EQ(0, mouse.back().data[6]);
+}
+
+struct MouseEventCase {
+    std::string name;
+    std::vector<std::pair<const char*, const char*>> events;   // message, explain
+    std::vector<uint8_t> buttons;                               // of each report
+};
+
+class MacroMouse : public Macro, public ::testing::WithParamInterface<MouseEventCase>
+{
+};
+
+TEST_P(MacroMouse, ButtonBitsFollowTheMessages)
+{
+    QList<macroEventInfo> events;
+    for (const auto& e : GetParam().events)
+        events << macroEvent("0", "mouse", e.first, e.second);
+    bind(7, events);
+    bindKey(F2, 7, 1);
+    engine->pressMouseFunction(4, 1);   // a wheel step left over from a wheel key
+    ASSERT_TRUE(waitUntil([this] { return writtenWith(hidReport::CmdMouse).size() == 1; }));
+    const size_t before = 1;
+    keys(0, {F2});
+    keys(0, {});
+    const size_t expected = before + GetParam().buttons.size();
+    ASSERT_TRUE(waitUntil([&] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdMouse).size() >= expected; }));
+    runEvents(30);
+    std::vector<uint8_t> buttons;
+    const auto mouse = writtenWith(hidReport::CmdMouse);
+    for (size_t i = before; i < mouse.size(); ++i) {
+        buttons.push_back(mouse[i].data[6]);
+        EXPECT_EQ(0, mouse[i].data[11]);   // every played event sends wheel 0
+    }
+    EXPECT_EQ(GetParam().buttons, buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Playback, MacroMouse,
+    ::testing::Values(
+        MouseEventCase{"LeftClick", {{"513", "down"}, {"514", "up"}}, {0x01, 0x00}},
+        MouseEventCase{"RightAndMiddle", {{"516", "down"}, {"519", "down"}, {"517", "up"}, {"520", "up"}},
+                       {0x02, 0x06, 0x04, 0x00}},
+        // Pressed twice, the left button does not become the right one.
+        MouseEventCase{"LeftTwiceIsStillLeft", {{"513", "down"}, {"513", "down"}, {"514", "up"}},
+                       {0x01, 0x01, 0x00}},
+        MouseEventCase{"OtherMessageSendsUnchanged", {{"513", "down"}, {"522", "down"}, {"514", "up"}},
+                       {0x01, 0x01, 0x00}},
+        MouseEventCase{"ReleaseMessageWithDownIsNothing", {{"514", "down"}}, {0x00}}),
+    transporttest::CaseName());
+
+TEST_F(Macro, OtherEventTypesSendNothing)
+{
+    bind(7, {macroEvent("0", "Key", "30", "down"), macroEvent("0", "wheel", "30", "down")});
+    bindKey(F2, 7, 1);
+    const size_t keyReports = writtenWith(hidReport::CmdKeyboard).size();
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(keyReports + 2, writtenWith(hidReport::CmdKeyboard).size());   // only the two answers
+    EXPECT_TRUE(writtenWith(hidReport::CmdMouse).empty());
+}
+
+TEST_F(Macro, SecondHoldKeyTakesOverAndEitherReleaseEndsIt)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 20)});
+    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindKey(F1, 7, 4);
+    bindKey(F2, 8, 4);
+    keys(0, {F1});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
+    keys(0, {F1, F2});
+    const int onePlayed = presses(One);
+    ASSERT_TRUE(waitUntil([this] { return presses(Two) >= 2; }));
+    EXPECT_EQ(onePlayed, presses(One));
+    keys(0, {F2});   // F1 goes up: the running play ends, whichever key started it
+    EXPECT_FALSE(engine->isMacroRunning());
+    const int twoPlayed = presses(Two);
+    runEvents(100);
+    EXPECT_EQ(twoPlayed, presses(Two));
+}
+
+TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 20)});
+    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindKey(F1, 7, 4);
+    bindKey(F2, 8, 3);
+    keys(0, {F1});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
+    keys(0, {F1, F2});
+    EXPECT_FALSE(engine->isMacroRunning());
+    runEvents(100);
+    EXPECT_EQ(0, presses(Two));
+}
+
+TEST_F(Macro, TogglePressWaitsForARunningCountPlay)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 300)});
+    bind(8, {keyDown(Two, 0), keyUp(Two, 0)});
+    bindKey(F1, 7, 2, 2);
+    bindKey(F2, 8, 3);
+    keys(0, {F1});
+    keys(0, {});
+    ASSERT_TRUE(engine->isMacroRunning());
+    keys(0, {F2});
+    // The count play ran to its end; the toggle key only stopped it.
+    EXPECT_EQ(2, presses(One));
+    EXPECT_FALSE(engine->isMacroRunning());
+    runEvents(100);
+    EXPECT_EQ(0, presses(Two));
+}
+
+// Counts how often a file is opened while it lives.
+class OpenCounter
+{
+public:
+    explicit OpenCounter(const QByteArray& path)
+        : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, path.constData(), IN_OPEN);
+    }
+    ~OpenCounter()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool valid() const { return m_fd >= 0; }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return m_opens;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_opens += (e->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_opens = 0;
+};
+
+TEST_F(Macro, TogglePlayWithoutBoundCopyDoesNotSpin)
+{
+    bindKey(F2, 99, 3);   // no bound copy of macro 99
+    OpenCounter opens(profilePath);
+    ASSERT_TRUE(opens.valid());
+    keys(0, {F2});
+    keys(0, {});
+    runEvents(500);
+    ASSERT_TRUE(engine->isMacroRunning());
+    keys(0, {F2});
+    EXPECT_FALSE(engine->isMacroRunning());
+    // One read of the file per pass; with the 10 ms floor about 50 in half a
+    // second, thousands without it.
+    EXPECT_GT(opens.count(), 0);
+    EXPECT_LT(opens.count(), 200);
+}
+
+TEST_F(Macro, PlayKeepsTheProfileItStartedWith)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindKey(F2, 7, 3);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
+    // Another keyboard became current meanwhile: no such file, no such profile.
+    host.path = "/nonexistent/quorixProFile.xml";
+    host.index = 5;
+    const int before = presses(One);
+    EXPECT_TRUE(waitUntil([&] { return presses(One) >= before + 3; }));
+    host.path = profilePath;
+    host.index = 1;
+    keys(0, {F2});
+    EXPECT_FALSE(engine->isMacroRunning());
+}
+
+TEST_F(Macro, EngineGoneStopsAPlayAtOnce)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 60000)});
+    bindKey(F2, 7, 2, 1000);
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) == 1; }));
+    engine.reset();   // must not wait out the minute
+    SUCCEED();
+}
+
+// ---- Bound copies ----------------------------------------------------------------------
+
+class BoundCopy : public Macro
+{
+protected:
+    void SetUp() override
+    {
+        Macro::SetUp();
+        ASSERT_TRUE(store.InsertMacroNode(macroPath, "7", "Macro7"));
+        ASSERT_TRUE(store.InsertItems(macroPath, {keyDown(Two, 0), keyUp(Two, 0)}, "7"));
+        bind(7, {keyDown(One, 0), keyUp(One, 0)});
+    }
+
+    QList<macroEventInfo> boundEvents(const char* index)
+    {
+        QList<macroEventInfo> events;
+        store.SelectBindMacroItems(profilePath, "1", index, events);
+        return events;
+    }
+
+    static QByteArray readAll(const QByteArray& path)
+    {
+        QFile f(QFile::decodeName(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void refresh(const char* index, const char* name)
+    {
+        engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, QString::fromUtf8(index),
+                                                   QString::fromUtf8(name));
+    }
+};
+
+TEST_F(BoundCopy, EditedMacroReplacesTheCopyAndPlaysAnew)
+{
+    bindKey(F1, 7, 1);
+    bindKey(F2, 7, 1);   // two keys, still one copy
+    transporttest::DebugCapture debug;
+    refresh("7", "Macro7");
+    EXPECT_TRUE(debug.contains(
+        QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:7 strMacroName:Macro7")));
+
+    const QList<macroEventInfo> events = boundEvents("7");
+    ASSERT_EQ(2, events.size());
+    EXPECT_STREQ("31", events[0].keyCode);
+
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(1, presses(Two));
+    EXPECT_EQ(0, presses(One));
+}
+
+TEST_F(BoundCopy, MacroThatNoMacroKeyUsesWritesNothing)
+{
+    // A remap key whose value happens to be the macro's index is no user of it.
+    assign(F1, "0", "7");
+    const QByteArray before = readAll(profilePath);
+    refresh("7", "Macro7");
+    EXPECT_EQ(before, readAll(profilePath));
+    EXPECT_STREQ("30", boundEvents("7").front().keyCode);
+}
+
+TEST_F(BoundCopy, MissingProfileWritesNothing)
+{
+    bindKey(F1, 7, 1);
+    const QByteArray before = readAll(profilePath);
+    engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
+                                               QStringLiteral("Macro7"));
+    EXPECT_EQ(before, readAll(profilePath));
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// Assigning functions to keys: choosing a key, opening the page of its
+// function, taking back what a page saved, and the soft keyboard's clicks.
+
+#include "DDevicePage.h"
+#include "DDevicePageSupport.h"
+
+#include "CustomButton.h"
+#include "DChangProfilePage.h"
+#include "DChangeKeyPage.h"
+#include "DCustomEventListPage.h"
+#include "DHotKeyPage.h"
+#include "DKeyCombinationPage.h"
+#include "DKeyDisablePage.h"
+#include "DKeyWithAppPage.h"
+#include "DKeyWithTextPage.h"
+#include "DMacroCmdPage.h"
+#include "DMouseKeyPage.h"
+#include "DMultimediaPage.h"
+#include "DResetDefaultPage.h"
+#include "DSoftKeyboardPage.h"
+#include "keyEventClass.h"
+#include "lightDealMain.h"
+#include "keyboardButCustom.h"
+#include "keyboardPage.h"
+#include "ui_DDevicePage.h"
+#include "xmlInterface.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kApostropheKey = 52;
+constexpr int kRemapId = 2;
+constexpr int kCombinationId = 7;
+
+// Button id of each stored operateType 0-9.
+const int kButtonOfOperateType[] = {2, 1, 7, 6, 3, 5, 4, 10, 8, 9};
+// Page code of each button id 0-10.
+const int kPageCodeOfButton[] = {10, 0, 1, 4, 6, 5, 3, 2, 8, 9, 7};
+
+using devicePage::diag;
+
+} // namespace
+
+void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
+{
+    m_selectedKeyDec = keyDec;
+    m_selectedKeyCharacter =
+        keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
+
+    if (m_xmlInterface && QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile()) {
+        customKeyInfo info;
+        copyRecordText(info.keyCode, "-1");
+        m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), QByteArray::number(keyDec), &info);
+        if (xmlReadNumber(info.keyCode) != -1) {
+            const int operateType = xmlReadNumber(info.operateType);
+            if (operateType >= 0 && operateType <= 9)
+                onCurIndexChanged_Key(kButtonOfOperateType[operateType]);
+        } else {
+            onCurIndexChanged_Key(0);
+        }
+        if ((ui->frame_Custom->isHidden() || m_currentMainPage != 0) && currentHidIsOpen()) {
+            diag(QStringLiteral("------------------------ *** ui->frame_Custom->isHidden *** ------------------------"));
+            ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomKey);
+            ui->frame_Custom->show();
+            ui->pushButton_Custom->setChecked(true);
+            ui->pushButton_Led->setChecked(false);
+            ui->pushButton_PerformanceChang->setChecked(false);
+        }
+    }
+
+    diag(QStringLiteral("------------------------ *** setAlreadyClickSelected *** ------------------------"));
+    if (m_selectedKeyButton)
+        m_selectedKeyButton->setSelected(false, true);
+    m_selectedKeyButton = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
+    if (m_selectedKeyButton)
+        m_selectedKeyButton->setSelected(true, true);
+}
+
+void DDevicePage::onCurIndexChanged_Key(int selIndex)
+{
+    if (!currentHidIsOpen()) {
+        showNotice(tr("Please open hid first!"));
+        return;
+    }
+    if (m_selectedKeyDec == -1) {
+        showNotice(tr("Please select one Key first!"));
+        return;
+    }
+    m_keyFunctionId = selIndex;
+    if (selIndex == kRemapId || selIndex == kCombinationId) {
+        ui->stackedWidget_Tool->setCurrentWidget(ui->page_SoftKeyboard);
+        ui->pushButton_SoftKeyboard->setChecked(true);
+    } else {
+        onCurIndexChangedOperate(1);
+        ui->pushButton_CustomList->setChecked(true);
+    }
+    initKeyFunctionList();
+    if (selIndex < 0 || selIndex > 10)
+        return;
+
+    m_capturePageCode = kPageCodeOfButton[selIndex];
+    keyFunctionButtons().at(selIndex)->setSelected(true);
+
+    // Every page takes the same hand-over; only the remap and combination
+    // pages need the key names.
+    auto open = [this](auto* page, QWidget* host) {
+        ui->stackedWidget_Customize->setCurrentWidget(host);
+        page->setHidAndXmlInterface(m_currentHid, m_xmlInterface);
+        page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
+        page->setXmlPaths(m_macroXmlPath, m_profileXmlPath);
+    };
+    auto openAndLoad = [&open](auto* page, QWidget* host) {
+        open(page, host);
+        page->loadKeyFunction();
+    };
+    switch (selIndex) {
+    case 0:
+        open(m_resetDefaultPage, ui->page_Default);
+        break;
+    case kRemapId:
+        open(m_changeKeyPage, ui->page_RemapKey);
+        m_changeKeyPage->setKeyNameMap(m_keyNameMap);
+        m_changeKeyPage->loadKeyFunction();
+        m_softKeyboardPage->setSelectMode(0);
+        break;
+    case kCombinationId:
+        open(m_keyCombinationPage, ui->page_CombinationKey);
+        m_keyCombinationPage->setKeyNameMap(m_keyNameMap);
+        m_keyCombinationPage->loadKeyFunction();
+        m_softKeyboardPage->setSelectMode(1);
+        break;
+    case 1: openAndLoad(m_macroCmdPage, ui->page_Macro); break;
+    case 3: openAndLoad(m_mouseKeyPage, ui->page_Mouse); break;
+    case 4: openAndLoad(m_keyWithTextPage, ui->page_Text); break;
+    case 5: openAndLoad(m_keyDisablePage, ui->page_Disable); break;
+    case 6: openAndLoad(m_multimediaPage, ui->page_Multimedia); break;
+    case 8: openAndLoad(m_keyWithAppPage, ui->page_OpenApp); break;
+    case 9: openAndLoad(m_hotKeyPage, ui->page_Shortcuts); break;
+    case 10: openAndLoad(m_changProfilePage, ui->page_SwitchProfile); break;
+    default: break;
+    }
+}
+
+void DDevicePage::refreshAssignedKeyList()
+{
+    if (ui->stackedWidget_Tool->currentWidget() != ui->page_CustomList)
+        return;
+    diag(QStringLiteral("------------------------ *** Into CustomList *** ------------------------"));
+    m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+}
+
+void DDevicePage::onShoudUpdateKeyboard(int keyDec)
+{
+    keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
+    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
+    if (!button || !record)
+        return;
+    const QString code = QString::number(keyDec);
+    if (!m_assignedKeyList.contains(code))
+        m_assignedKeyList.append(code);
+    button->setAssigned(true);
+    customKeyInfo info = unassignedKeyInfo(keyDec);
+    if (m_xmlInterface)
+        m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), code.toLatin1(), &info);
+    record->setCustomKeyInfo(info);
+    refreshAssignedKeyList();
+}
+
+void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
+{
+    keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
+    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
+    if (!button || !record)
+        return;
+    m_assignedKeyList.removeAll(QString::number(keyDec));
+    button->setAssigned(false);
+    record->setCustomKeyInfo(unassignedKeyInfo(keyDec));
+    refreshAssignedKeyList();
+}
+
+void DDevicePage::onCustomKeyInfoSaveSuccessful()
+{
+    showNotice(tr("Operate successful"));
+}
+
+void DDevicePage::onClickedCancel()
+{
+    onCurIndexChanged_Key(0);
+}
+
+void DDevicePage::onChangKeyOrCombinationKeyFocusIn(bool isFocus)
+{
+    diag(QStringLiteral("------------------------ *** ChangKey or CombinationKey [isFocus Status]*** "
+                        "------------------------"));
+    m_keyFieldHasFocus = isFocus;
+    if (m_capturePageCode == 2)
+        m_softKeyboardPage->setMultiSelect(isFocus);
+}
+
+void DDevicePage::onSoftKeyboardClicked(int keyDec, QString keyCharacter)
+{
+    Q_UNUSED(keyCharacter)
+    if (!m_keyFieldHasFocus || !currentHidIsOpen())
+        return;
+    if (m_capturePageCode == 1)
+        m_changeKeyPage->recordKeyUsage(keyDec);
+    else if (m_capturePageCode == 2)
+        m_keyCombinationPage->recordKeyUsage(keyDec);
+}
+
+void DDevicePage::onSoftKeyboardClickedKeyReset()
+{
+    m_softKeyboardPage->clearSelection();
+}
+
+void DDevicePage::onSoftKeyboardAlreadyLoad()
+{
+    m_keyNameMap = m_softKeyboardPage->keyNameMap();
+}
+
+// --- The key path of the current keyboard -----------------------------------------
+
+void DDevicePage::onHidDataArrived(unsigned char* data, int length, int threadIndex)
+{
+    Q_UNUSED(threadIndex)
+    // The slot owns the copy; the engine reads it during the call only.
+    std::unique_ptr<unsigned char[]> report(data);
+    m_keyFunctionEngine->onHidDataArrived(report.get(), length);
+}
+
+void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)
+{
+    // The pages take a modifiable buffer but only read it during the call.
+    hidReport::Frame copy{};
+    std::copy_n(report, std::min<int>(length, hidReport::kReportSize), copy.begin());
+    if (m_capturePageCode == 1)
+        m_changeKeyPage->recordFromDeviceReport(copy.data(), length);
+    else if (m_capturePageCode == 2)
+        m_keyCombinationPage->recordFromDeviceReport(copy.data(), length);
+}
+
+bool DDevicePage::keyGridPosition(int code, int* row, int* column) const
+{
+    keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(code) : nullptr;
+    if (!button)
+        return false;
+    *row = button->row();
+    *column = button->column();
+    return true;
+}
+
+void DDevicePage::deviceKeyPressed(int row, int column)
+{
+    m_lightDealMain->onDeviceKeyPressed(row, column);
+}
+
+void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
+{
+    if (m_profileXmlPath.isEmpty())
+        return;
+    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_profileXmlPath, profileKey(), m_macroXmlPath,
+                                                            strMacroIndex, strMacroName);
+}

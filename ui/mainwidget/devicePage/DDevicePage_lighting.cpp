@@ -1,0 +1,236 @@
+// Lighting commands: the effect reports from the editor's record, the lighting
+// switch, and light-synchronous mode, in which the program computes the colours
+// and streams them.
+
+#include "DDevicePage.h"
+#include "DDevicePageSupport.h"
+
+#include "ColorWheelTool.h"
+#include "DCustomLightListItem.h"
+#include "MainHidInterFace.h"
+#include "keyboardPage.h"
+#include "lightDealMain.h"
+#include "ui_DDevicePage.h"
+#include "xmlInterface.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+
+constexpr int kCustomLight = 10;
+constexpr int kCustomLightButton = 11;
+constexpr int kNoSlot = 2;
+constexpr int kLightSyncKeepAliveMs = 3000;
+
+// ledType of each keyboard and side mode button, by button id (13: none).
+const int kKeyboardLedTypes[] = {0, 3, 1, 2, 9, 5, 4, 7, 8, 12, 6, 10, 11, -1, 20};
+const int kSideLedTypes[] = {0, 4, 1, 2, 3};
+
+using devicePage::diag;
+
+template <size_t N>
+int lookUp(const int (&table)[N], int id)
+{
+    return id >= 0 && id < int(N) ? table[id] : -1;
+}
+
+template <size_t N>
+int reverseLookUp(const int (&table)[N], int ledType)
+{
+    if (ledType < 0)
+        return -1;
+    for (size_t id = 0; id < N; ++id) {
+        if (table[id] == ledType)
+            return int(id);
+    }
+    return -1;
+}
+
+} // namespace
+
+int DDevicePage::keyboardLedTypeOfButton(int id)
+{
+    return lookUp(kKeyboardLedTypes, id);
+}
+
+int DDevicePage::keyboardButtonIdOfLedType(int ledType)
+{
+    return reverseLookUp(kKeyboardLedTypes, ledType);
+}
+
+int DDevicePage::sideLedTypeOfButton(int id)
+{
+    return lookUp(kSideLedTypes, id);
+}
+
+int DDevicePage::sideButtonIdOfLedType(int ledType)
+{
+    return reverseLookUp(kSideLedTypes, ledType);
+}
+
+void DDevicePage::send0x07Cmd(colorInfoData colorData)
+{
+    if (queueOnCurrent(hidReport::keyboardEffect(colorData)) < 0)
+        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
+    else
+        diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(colorData.ledType));
+}
+
+void DDevicePage::onSendSetKeyboardColorData()
+{
+    diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
+    const colorInfoData data = m_colorWheelTool->colorData();
+    writeProfileConfig("lastKeyboardLightType", data.ledType);
+    m_lastKeyboardLightType = data.ledType;
+
+    if (data.ledType != kCustomLight) {
+        if (m_isLightInfoLoading)
+            m_lightDealMain->setKeyboardLightConfig(data);
+        send0x07Cmd(data);
+        return;
+    }
+
+    int slot = kNoSlot;
+    if (m_isLightInfoLoading) {
+        // The keyboard view holds the colours the user edited.
+        saveKeyboardViewIntoCustomLight();
+        if (m_currentCustomLightItem && m_currentCustomLightItem->usingStatus() == QLatin1String("Using"))
+            slot = m_currentCustomLightItem->usingFlagIndex();
+    } else {
+        rebuildCustomLightList();
+        if (m_currentCustomLightItem)
+            slot = m_currentCustomLightItem->usingFlagIndex();
+    }
+    sendKeyColorGrid(slot);
+}
+
+void DDevicePage::onSendSetSideColorData()
+{
+    diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
+    const colorInfoData data = m_colorWheelTool->colorData();
+    writeProfileConfig("lastSideLightType", data.ledType);
+    m_lastSideLightType = data.ledType;
+    if (queueOnCurrent(hidReport::sideEffect(data)) < 0)
+        diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
+    else
+        diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
+}
+
+void DDevicePage::on_pushButton_LightOnOff_clicked()
+{
+    if (!m_xmlInterface)
+        return;
+    colorInfoData item;
+    if (!m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType, &item))
+        return;
+    if (const std::optional<int> stored = readProfileConfig("lightOpenOrClose"))
+        m_lightOpenOrClose = *stored;
+
+    // The next click reads the stored state again; m_lightOpenOrClose keeps
+    // what was read.
+    const int offFlag = m_lightOpenOrClose == 1 ? 1 : 0;
+    ui->pushButton_LightOnOff->setStyleSheet(
+        QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
+                              : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
+    writeProfileConfig("lightOpenOrClose", offFlag ? 0 : 1);
+
+    item.ledOpenOrClose = offFlag;
+    if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
+        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
+        return;
+    }
+    diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
+    showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
+    m_xmlInterface->UpDateLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType, item);
+    m_colorWheelTool->setColorData(item);
+}
+
+void DDevicePage::on_checkBox_LightSynchronize_clicked()
+{
+    if (ui->checkBox_LightSynchronize->isChecked()) {
+        m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
+        if (m_currentHid)
+            m_currentHid->setLightDataEnabled(true);
+        if (queueOnCurrent(hidReport::lightSync(true)) < 0) {
+            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+            return;
+        }
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+        m_lightDealMain->setLightSyncStreaming(true);
+        m_lightSyncTimer->start(kLightSyncKeepAliveMs);
+        return;
+    }
+
+    // Light data off first, so no frame is written after the off command.
+    if (m_currentHid)
+        m_currentHid->setLightDataEnabled(false);
+    m_lightDealMain->setLightSyncStreaming(false);
+    if (m_currentHid)
+        m_currentHid->clearLightQueue();
+    if (queueOnCurrent(hidReport::lightSync(false)) < 0) {
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        return;
+    }
+    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    if (m_lightSyncTimer->isActive())
+        m_lightSyncTimer->stop();
+}
+
+void DDevicePage::onSendLight0x17Cmd()
+{
+    if (queueOnCurrent(hidReport::lightSync(true)) < 0)
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+}
+
+void DDevicePage::leaveLightSync()
+{
+    if (ui->checkBox_LightSynchronize->isChecked()) {
+        if (queueOnCurrent(hidReport::lightSync(false)) < 0)
+            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        else
+            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+        ui->checkBox_LightSynchronize->setChecked(false);
+    }
+    m_lightDealMain->stopLightThreads();
+    m_lightDealMain->setMusicCaptureRunning(false);
+}
+
+void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode)
+{
+    const colorInfoData data = m_colorWheelTool->colorData();
+    const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
+    if (ledSelMode == 0 && m_keyboardLightModeId == kCustomLightButton) {
+        if (liveChange)
+            m_lightDealMain->updateKeyboardLightConfig(data);
+        else if (m_keyboardPage)
+            m_keyboardPage->setSelectedKeysColor(data.ledModeR, data.ledModeG, data.ledModeB);
+        return;
+    }
+    if (!m_isLightInfoLoading || m_currentMainPage != 1)
+        return;
+    if (ledSelMode == 0) {
+        if (liveChange)
+            m_lightDealMain->updateKeyboardLightConfig(data);
+        else
+            m_lightDealMain->setKeyboardLightConfig(data);
+    } else {
+        if (liveChange)
+            m_lightDealMain->updateSideLightConfig(data);
+        else
+            m_lightDealMain->setSideLightConfig(data);
+    }
+}
+
+void DDevicePage::onSetLightEffectSuccessful()
+{
+    showNotice(tr("Set light effect successfully"));
+}
+
+void DDevicePage::onLightCancelSettings(int ledSelMode)
+{
+    if (ledSelMode == 0)
+        onCurIndexChanged_Led(0);
+    else
+        onCurIndexChanged_SideLed(0);
+}

@@ -1,0 +1,344 @@
+// Navigation between the key panel, the lighting panel and the tool area, and
+// the state of the lighting panel: its first opening asks the keyboard which
+// light modes it has; choosing a zone or a mode previews it on screen.
+
+#include "DDevicePage.h"
+#include "DDevicePageSupport.h"
+
+#include "ColorWheelTool.h"
+#include "CustomButton.h"
+#include "DCustomEventListPage.h"
+#include "DDataManager.h"
+#include "DDeviceListItem.h"
+#include "DSoftKeyboardPage.h"
+#include "MainHidInterFace.h"
+#include "keyboardButCustom.h"
+#include "keyboardPage.h"
+#include "lightDealMain.h"
+#include "ui_DDevicePage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLightInquiryWaitMs = 1200;
+// A keyboard that answers none of these is taken not to answer at all.
+constexpr int kLightInquiryAttempts = 3;
+constexpr int kCustomLight = 10;
+constexpr int kMusicalRhythm = 20;
+
+using devicePage::diag;
+
+} // namespace
+
+void DDevicePage::onCurIndexChangedMainPage(int selIndex)
+{
+    if (!currentHidIsOpen()) {
+        showNotice(tr("Please open hid first!"));
+        return;
+    }
+    ui->frame_6->show();
+    ui->frame_Custom->show();
+    if (selIndex != 0) {
+        m_lightDealMain->setHidInterface(m_currentHid);
+        if (m_isLightInfoLoading)
+            showLightingPage();
+        else
+            waitForLightModeReplies();
+        return;
+    }
+
+    ui->lightOperateFrame->hide();
+    ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomKey);
+    m_keyboardPage->setLightingMode(false);
+    m_keyboardPage->setSideLightsVisible(false);
+    ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+    ui->pushButton_Performance->setChecked(true);
+    ui->frame_7->show();
+    ui->frame_6->setMaximumHeight(200);
+    m_currentMainPage = 0;
+    m_keyboardPage->setCustomLightEditMode(false);
+    m_keyboardPage->clearSelectedKeys();
+    m_keyboardPage->setKeyFunctionView(true, true);
+    markAssignedKeys();
+    onCurIndexChangedOperate(1);
+    ui->pushButton_CustomList->setChecked(true);
+}
+
+// Asks the keyboard for its light modes and waits for the answers, handling
+// events meanwhile: the decoder shows the lighting panel when the side reply
+// comes. Returns whether the answers came.
+bool DDevicePage::waitForLightModeReplies()
+{
+    if (m_lightInquiryRunning)
+        return false;
+    m_lightInquiryRunning = true;
+    MainHidInterFace* const asked = m_currentHid;
+    auto stillAsked = [this, asked] { return m_currentHid == asked && currentHidIsOpen(); };
+    QTimer wake;
+    wake.start(10);
+    for (int attempt = 0; attempt < kLightInquiryAttempts && !m_isLightInfoLoading && stillAsked(); ++attempt) {
+        if (queueOnCurrent(hidReport::lightModeInquiry()) < 0)
+            diag(QStringLiteral("---------- *** Inquire [Light Mode] Failed *** ----------"));
+        else
+            diag(QStringLiteral("---------- *** Inquire [Light Mode] Successful *** ---------- "));
+        if (m_isLightInfoLoading)
+            break;
+        m_waitTimer.start();
+        while (m_waitTimer.elapsed() < kLightInquiryWaitMs && stillAsked()) {
+            if (m_isLightInfoLoading) {
+                diag(QStringLiteral("---------- *** ----------------------------------------------- Inquire "
+                                    "[Light Mode] --- m_isLightInfoLoading == true *** ---------- "));
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        if (m_isLightInfoLoading || !stillAsked())
+            break;
+        diag(QStringLiteral("---------- *** ----------------------------------------------- Inquire [Light Mode] "
+                            "--- goto loop *** ---------- "));
+        DDataManager::instance()->writeLog(
+            QStringLiteral("--------------------------------------- ***  000-00 *** Inquire [Light Mode] --- goto loop"));
+    }
+    m_lightInquiryRunning = false;
+    return m_isLightInfoLoading;
+}
+
+void DDevicePage::showLightingPage()
+{
+    ui->lightOperateFrame->show();
+    ui->pushButton_KeyboardLed->setChecked(true);
+    setAllKeysAssigned(false);
+    m_colorWheelTool->setCurrentProfile(m_profileXmlPath, m_xmlInterface, m_profileIndex);
+    ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
+    m_keyboardPage->setLightingMode(true);
+    m_keyboardPage->setSideLightsVisible(true);
+    onCurIndexChanged_LedSelect(0);
+    ui->stackedWidget_Tool->setCurrentWidget(ui->page_3);
+    ui->frame_7->hide();
+    ui->frame_6->setMaximumHeight(100);
+    m_currentMainPage = 1;
+    m_keyboardPage->setKeyFunctionView(false, false);
+    if (m_selectedKeyButton)
+        m_selectedKeyButton->setSelected(false, true);
+}
+
+void DDevicePage::setAllKeysAssigned(bool assigned)
+{
+    if (!m_keyboardPage)
+        return;
+    const QMap<int, keyboardButCustom*> buttons = m_keyboardPage->keyButtonMap();
+    for (keyboardButCustom* button : buttons)
+        button->setAssigned(assigned);
+}
+
+void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
+{
+    diag(QStringLiteral("------------------------------------ *** onCurIndexChanged_LedSelect *** "
+                        "-------------------------------------------"));
+    m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
+    if (m_currentDeviceItem)
+        m_lightDealMain->setKeyboardModelName(m_currentDeviceItem->hidName());
+
+    if (selIndex != 0) {
+        m_lastSideLightType = readProfileConfig("lastSideLightType").value_or(2);
+        m_lightDealMain->setSideLightPresent(true);
+        ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
+        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        return;
+    }
+
+    ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
+    handOverKeyButtonGrid();
+    m_lastKeyboardLightType = readProfileConfig("lastKeyboardLightType").value_or(2);
+    if (m_currentDeviceItem) {
+        const int keyCount = DDataManager::instance()->keyNumMap().value(m_currentDeviceItem->hidName(), 0);
+        m_lightDealMain->setKeyboardKeyCount(keyCount);
+        m_lightDealMain->setKeyboardKeyCount(keyCount);
+        m_lightDealMain->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
+    }
+    m_lightDealMain->setSideLightPresent(false);
+    if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
+        m_lightDealMain->setSideLightPresent(true);
+        m_lightDealMain->setSideLightButtons(m_keyboardPage->sideLightButtons());
+        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+    }
+    m_colorWheelTool->setLedTarget(0, m_lastKeyboardLightType);
+    m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
+}
+
+void DDevicePage::onCurIndexChanged_Led(int selIndex)
+{
+    m_keyboardLightModeId = selIndex;
+    initKeyboardLightModeList();
+    const int ledType = keyboardLedTypeOfButton(selIndex);
+    if (ledType < 0)
+        return;
+    applyKeyboardLightMode(ledType);
+    keyboardModeButtons().at(selIndex)->setSelected(true);
+}
+
+void DDevicePage::applyKeyboardLightMode(int ledType)
+{
+    m_colorWheelTool->setLedType(ledType);
+    if (m_currentHid)
+        m_currentHid->requestLightQueueFlush();
+    m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
+    if (ledType == kMusicalRhythm) {
+        m_lightDealMain->setMusicCaptureRunning(true);
+        return;
+    }
+    m_lightDealMain->setMusicCaptureRunning(false);
+    showCustomLightEditing(ledType == kCustomLight);
+}
+
+void DDevicePage::showCustomLightEditing(bool on)
+{
+    if (m_keyboardPage)
+        m_keyboardPage->setCustomLightEditMode(on);
+    if (on) {
+        rebuildCustomLightList();
+        ui->frame_CustomLight->show();
+    } else {
+        ui->frame_CustomLight->hide();
+    }
+}
+
+void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
+{
+    m_sideLightModeId = selIndex;
+    initSideLightModeList();
+    const int ledType = sideLedTypeOfButton(selIndex);
+    if (ledType < 0)
+        return;
+    applySideLightMode(ledType);
+    sideModeButtons().at(selIndex)->setSelected(true);
+}
+
+void DDevicePage::applySideLightMode(int ledType)
+{
+    m_colorWheelTool->setLedType(ledType);
+    m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+}
+
+void DDevicePage::onSelectKeyboardLightType(int selLedType)
+{
+    showCustomLightEditing(selLedType == kCustomLight);
+    initKeyboardLightModeList();
+    const int id = keyboardButtonIdOfLedType(selLedType);
+    if (id < 0)
+        return;
+    m_keyboardLightModeId = id;
+    keyboardModeButtons().at(id)->setSelected(true);
+}
+
+void DDevicePage::onSelectSideLightType(int selLedType)
+{
+    initSideLightModeList();
+    const int id = sideButtonIdOfLedType(selLedType);
+    if (id < 0)
+        return;
+    m_sideLightModeId = id;
+    sideModeButtons().at(id)->setSelected(true);
+}
+
+void DDevicePage::onCurIndexChangedOperate(int selIndex)
+{
+    switch (selIndex) {
+    case 0:
+        ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+        break;
+    case 1:
+        ui->stackedWidget_Tool->setCurrentWidget(ui->page_CustomList);
+        m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+        break;
+    case 2:
+        m_softKeyboardPage->setSelectMode(m_capturePageCode == 1 ? 0 : m_capturePageCode == 2 ? 1 : 2);
+        ui->stackedWidget_Tool->setCurrentWidget(ui->page_SoftKeyboard);
+        break;
+    default:
+        break;
+    }
+}
+
+void DDevicePage::on_pushButton_CloseKeyCustom_clicked()
+{
+    ui->frame_Custom->hide();
+    ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+    ui->pushButton_Performance->setChecked(true);
+}
+
+void DDevicePage::on_pushButton_CloseLedCustom_clicked()
+{
+    ui->frame_Custom->hide();
+}
+
+void DDevicePage::on_pushButton_CloseProfile_clicked()
+{
+    ui->frame_Custom->hide();
+}
+
+void DDevicePage::onSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor)
+{
+    if (m_keyboardPage)
+        m_keyboardPage->setColorBuildUp(listColorScale, listColor);
+}
+
+void DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
+                                                               int sideSpeedMax, int sideBrightnessMax)
+{
+    m_lightDealMain->setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax,
+                                              sideBrightnessMax);
+}
+
+void DDevicePage::onInitColorOver()
+{
+    diag(QStringLiteral("------------------- onInitColorOver ------------------"));
+}
+
+// The keyboard's list of its own light modes: only those get a button.
+void DDevicePage::onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
+{
+    const QList<CustomButton*> buttons = keyboardModeButtons();
+    for (CustomButton* button : buttons) {
+        if (button && button != ui->toolButton_MusicalRhythm)
+            button->hide();
+    }
+    for (int ledType : qAsConst(modes)) {
+        const int id = keyboardButtonIdOfLedType(ledType);
+        if (id >= 0 && buttons.at(id) != ui->toolButton_MusicalRhythm)
+            buttons.at(id)->show();
+    }
+    diag(QStringLiteral("---------- ***[Keyboard] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
+             .arg(speedMax)
+             .arg(brightnessMax)
+             .arg(modes.size()));
+    m_colorWheelTool->setSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
+}
+
+void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
+{
+    ui->frame_19->hide();
+    const QList<CustomButton*> buttons = sideModeButtons();
+    for (CustomButton* button : buttons)
+        button->hide();
+    if (!modes.isEmpty()) {
+        ui->frame_19->show();
+        for (int ledType : qAsConst(modes)) {
+            const int id = sideButtonIdOfLedType(ledType);
+            if (id >= 0)
+                buttons.at(id)->show();
+        }
+        diag(QStringLiteral("---------- ***[Side] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
+                 .arg(speedMax)
+                 .arg(brightnessMax)
+                 .arg(modes.size()));
+    }
+    m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
+    m_isLightInfoLoading = true;
+    showLightingPage();
+}

@@ -1,0 +1,182 @@
+// Making a profile of the current keyboard current: the key-function table is
+// rebuilt from its key items, the pages are told, and its light settings go
+// to the keyboard.
+
+#include "DDevicePage.h"
+#include "DDevicePageSupport.h"
+
+#include "ColorWheelTool.h"
+#include "CustomButton.h"
+#include "DChangProfilePage.h"
+#include "DChangeKeyPage.h"
+#include "DCustomEventListPage.h"
+#include "DHotKeyPage.h"
+#include "DKeyCombinationPage.h"
+#include "DKeyDisablePage.h"
+#include "DKeyWithAppPage.h"
+#include "DKeyWithTextPage.h"
+#include "DMacroCmdPage.h"
+#include "DMouseKeyPage.h"
+#include "DMultimediaPage.h"
+#include "DPerformancePage.h"
+#include "DResetDefaultPage.h"
+#include "keyboardButCustom.h"
+#include "keyboardPage.h"
+#include "lightDealMain.h"
+#include "ui_DDevicePage.h"
+#include "xmlInterface.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMusicalRhythm = 20;
+constexpr int kMusicalRhythmButton = 14;
+
+using devicePage::diag;
+
+} // namespace
+
+customKeyInfo DDevicePage::unassignedKeyInfo(int keyCode)
+{
+    customKeyInfo info;
+    copyRecordText(info.keyCode, QByteArray::number(keyCode));
+    copyRecordText(info.keyChar, "-1");
+    copyRecordText(info.operateType, "-1");
+    copyRecordText(info.repeatNum, "-1");
+    copyRecordText(info.mode, "-1");
+    copyRecordText(info.Value, "-1");
+    return info;
+}
+
+void DDevicePage::resetKeyFunctionTable()
+{
+    m_keyFunctionEngine->resetKeyFunctionTable();
+}
+
+// A switch can start another one from inside its own waits (a profile key
+// pressed, a list click); that one runs after the present switch is done,
+// never in the middle of it.
+void DDevicePage::switchProfile(int profileIndex)
+{
+    if (m_switchingProfile) {
+        m_pendingProfileSwitch = profileIndex;
+        return;
+    }
+    m_switchingProfile = true;
+    std::optional<int> next = profileIndex;
+    while (next) {
+        m_pendingProfileSwitch.reset();
+        runProfileSwitch(*next);
+        next = m_pendingProfileSwitch;
+    }
+    m_switchingProfile = false;
+}
+
+void DDevicePage::runProfileSwitch(int profileIndex)
+{
+    resetKeyFunctionTable();
+    m_profileIndex = profileIndex;
+    diag(QStringLiteral("--------------------------------------- *** m_profileIndex:") + QString::number(profileIndex));
+    writeProfileConfig("lastProfileIndex", profileIndex);
+    m_selectedProfileIndex = QString::number(profileIndex);
+
+    if (m_xmlInterface && QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile()) {
+        const QMap<int, keyboardButCustom*> buttons =
+            m_keyboardPage ? m_keyboardPage->keyButtonMap() : QMap<int, keyboardButCustom*>();
+        for (const QString& code : qAsConst(m_assignedKeyList)) {
+            if (keyboardButCustom* button = buttons.value(code.toInt()))
+                button->setAssigned(false);
+        }
+
+        QList<QByteArray> keyCodes;
+        m_xmlInterface->SelectAllKeyCodes(m_profileXmlPath, profileKey(), keyCodes);
+        m_assignedKeyList.clear();
+        const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
+        for (const QByteArray& keyCode : qAsConst(keyCodes)) {
+            const int code = xmlReadNumber(keyCode.constData());
+            keyEventClass* record = m_keyFunctionEngine->keyEvent(code);
+            if (!record) {
+                diag(QStringLiteral("--------------------- key item outside the key table, keyCode:")
+                     + QString::fromLatin1(keyCode));
+                continue;
+            }
+            customKeyInfo info = unassignedKeyInfo(code);
+            m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), QByteArray::number(code), &info);
+            record->setCustomKeyInfo(info);
+            m_assignedKeyList.append(QString::number(code));
+            if (keyboardButCustom* button = buttons.value(code); button && marksShown)
+                button->setAssigned(true);
+        }
+
+        proFileInfo info;
+        m_xmlInterface->SelectProFileInfo(m_profileXmlPath, profileKey(), &info);
+        m_selectedProfileName = QString::fromUtf8(recordText(info.name));
+        ui->label_currentProfileName->setText(m_selectedProfileName);
+
+        refreshAssignedKeyList();
+
+        m_macroCmdPage->setProfileIndex(m_profileIndex);
+        m_changeKeyPage->setProfileIndex(m_profileIndex);
+        m_keyCombinationPage->setProfileIndex(m_profileIndex);
+        m_multimediaPage->setProfileIndex(m_profileIndex);
+        m_mouseKeyPage->setProfileIndex(m_profileIndex);
+        m_keyDisablePage->setProfileIndex(m_profileIndex);
+        m_keyWithTextPage->setProfileIndex(m_profileIndex);
+        m_changProfilePage->setProfileIndex(m_profileIndex);
+        m_keyWithAppPage->setProfileIndex(m_profileIndex);
+        m_resetDefaultPage->setProfileIndex(m_profileIndex);
+        m_hotKeyPage->setProfileIndex(m_profileIndex);
+        m_performancePage->setProfileIndex(m_profileIndex);
+
+        m_macroCmdPage->loadKeyFunction();
+        m_changeKeyPage->loadKeyFunction();
+        m_keyCombinationPage->loadKeyFunction();
+        m_multimediaPage->loadKeyFunction();
+        m_mouseKeyPage->loadKeyFunction();
+        m_keyDisablePage->loadKeyFunction();
+        m_keyWithTextPage->loadKeyFunction();
+        m_changProfilePage->loadKeyFunction();
+        m_keyWithAppPage->loadKeyFunction();
+        m_hotKeyPage->loadKeyFunction();
+        m_performancePage->loadGameModeSettings();
+
+        // The keyboard keeps its light types across profiles; a profile gives
+        // the parameters of each type it has an item for.
+        colorInfoData keyboardItem;
+        if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType,
+                                            &keyboardItem))
+            applyKeyboardLightItem(keyboardItem);
+
+        colorInfoData sideItem;
+        if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 1, m_lastSideLightType, &sideItem)) {
+            m_colorWheelTool->setColorData(sideItem);
+            onSendSetSideColorData();
+        }
+        m_colorWheelTool->clearCustomColors();
+    }
+    diag(QStringLiteral("--------------------- Chang profile ------------------"));
+}
+
+void DDevicePage::applyKeyboardLightItem(const colorInfoData& item)
+{
+    m_colorWheelTool->setColorData(item);
+    if (item.ledType != kMusicalRhythm) {
+        m_lightDealMain->setMusicCaptureRunning(false);
+        onSendSetKeyboardColorData();
+        return;
+    }
+    // The music-rhythm effect is computed here and streamed: the lighting page
+    // learns the keyboard's modes first (unless the profile page is in view).
+    if (m_currentMainPage != 2) {
+        onCurIndexChangedMainPage(1);
+        onCurIndexChangedMainPage(0);
+    }
+    ui->checkBox_LightSynchronize->setChecked(true);
+    onCurIndexChanged_Led(kMusicalRhythmButton);
+    on_checkBox_LightSynchronize_clicked();
+    ui->toolButton_MusicalRhythm->setSelected(true);
+}
+

@@ -1,0 +1,6 @@
+#include "keyEventClass.h"
+
+keyEventClass::keyEventClass(QObject* parent)
+    : QObject(parent)
+{
+}

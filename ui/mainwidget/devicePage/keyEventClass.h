@@ -1,0 +1,20 @@
+#pragma once
+// The function assigned to one key code of the current profile; the key-function
+// engine keeps one per key code 0-255 and looks it up for every key event.
+
+#include "storeRecords.h"
+
+#include <QObject>
+
+class keyEventClass : public QObject
+{
+    Q_OBJECT
+public:
+    explicit keyEventClass(QObject* parent = nullptr);
+
+    void setCustomKeyInfo(customKeyInfo info) { m_customKeyInfo = info; }
+    const customKeyInfo& keyInfo() const { return m_customKeyInfo; }
+
+private:
+    customKeyInfo m_customKeyInfo;
+};

@@ -1,0 +1,877 @@
+#include "keyFunctionEngine.h"
+
+#include "MainHidInterFace.h"
+#include "appLauncher.h"
+#include "playMacroThread.h"
+#include "xmlInterface.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr int kModifierUsageFirst = 0xE0;
+constexpr int kModifierUsageLast = 0xE7;
+constexpr int kFirstKeySlot = 2;
+constexpr int kSlotEnd = 8;
+
+constexpr int kUsageLeftCtrl = 0xE0;
+constexpr int kUsageV = 0x19;
+constexpr int kUsageTab = 0x2B;
+constexpr int kUsageF4 = 0x3D;
+
+constexpr unsigned char kModLeftShift = 0x02;
+constexpr unsigned char kModLeftAlt = 0x04;
+constexpr unsigned char kModLeftWin = 0x08;
+constexpr unsigned char kModRightShift = 0x20;
+constexpr unsigned char kModRightAlt = 0x40;
+constexpr unsigned char kModRightWin = 0x80;
+// The modifiers next to which a game-mode switch can block a key.
+constexpr unsigned char kModAltOrShift = kModLeftShift | kModLeftAlt | kModRightShift | kModRightAlt;
+
+// Light-mode button ids of the key-press effects.
+constexpr int kLightAurora = 7;
+constexpr int kLightRipple = 8;
+constexpr int kLightSpeedRespond = 9;
+constexpr int kLightReactive = 10;
+constexpr int kLightCross = 12;
+
+// Macro events: a delay of this or less waits the floor instead.
+constexpr int kMacroDelayFloorFrom = 5;
+constexpr int kMacroDelayFloorMs = 10;
+
+enum OperateType {
+    OperateNone = -1,
+    OperateRemap = 0,
+    OperateMacro = 1,
+    OperateCombination = 2,
+    OperateMultimedia = 3,
+    OperateMouse = 4,
+    OperateDisable = 5,
+    OperateText = 6,
+    OperateSwitchProfile = 7,
+    OperateOpenApp = 8,
+    OperateShortcut = 9,
+};
+
+enum MacroMode { MacroOnce = 1, MacroCount = 2, MacroToggle = 3, MacroHold = 4 };
+
+struct Chord {
+    int modifier;
+    int key;
+};
+// Shortcut function values 0-11: Alt+F4, Alt+Tab, Win+D, Win+E, Win+L,
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+F, Ctrl+N, Ctrl+P, Ctrl+S.
+constexpr Chord kShortcuts[] = {
+    {0xE2, 0x3D}, {0xE2, 0x2B}, {0xE3, 0x07}, {0xE3, 0x08}, {0xE3, 0x0F}, {0xE0, 0x06},
+    {0xE0, 0x1B}, {0xE0, 0x19}, {0xE0, 0x09}, {0xE0, 0x11}, {0xE0, 0x13}, {0xE0, 0x16},
+};
+
+// Mouse function values: the button bit each one holds, 0 for the wheel and
+// for values without a button.
+unsigned char mouseButtonOf(int value)
+{
+    switch (value) {
+    case 0: return 0x01;   // "Mouse Left"
+    case 1: return 0x04;   // "Mouse Center"
+    case 2: return 0x02;   // "Mouse Right"
+    case 5: return 0x08;   // "Mouse left side key-Go"
+    case 6: return 0x10;   // "Mouse left side key-Back"
+    default: return 0;
+    }
+}
+constexpr int kMouseWheelUp = 3;
+constexpr int kMouseWheelDown = 4;
+
+// Mouse events of a macro by their message number: the button bit a press
+// ("down") sets or a release clears.
+struct MouseMessage {
+    int message;
+    bool down;
+    unsigned char button;
+};
+constexpr MouseMessage kMouseMessages[] = {
+    {513, true, 0x01}, {516, true, 0x02}, {519, true, 0x04},
+    {514, false, 0x01}, {517, false, 0x02}, {520, false, 0x04},
+};
+
+void diag(const char* text)
+{
+    qDebug().noquote() << text;
+}
+
+bool fieldIs(const char* field, const char* text)
+{
+    return std::strcmp(field, text) == 0;
+}
+
+bool slotsHold(const KeyboardReport& report, unsigned char usage)
+{
+    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+        if (report[size_t(slot)] == usage)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+keyFunctionHost::~keyFunctionHost() = default;
+
+keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_defaultLauncher(std::make_unique<appLauncher>())
+    , m_launcher(m_defaultLauncher.get())
+{
+    static constexpr int kMediaCodes[8] = {128, 129, 127, 8, 16, 32, 64, 128};
+    static constexpr int kToolsCodes[8] = {1, 2, 215, 8, 16, 32, 64, 128};
+    for (int bit = 0; bit < 8; ++bit) {
+        for (consumerGroupInfo& group : m_consumerGroups) {
+            group.bitValues[size_t(bit)] = 1 << bit;
+            group.keyCodes[size_t(bit)] = 1 << bit;
+        }
+        m_consumerGroups[0].keyCodes[size_t(bit)] = kMediaCodes[bit];
+        m_consumerGroups[2].keyCodes[size_t(bit)] = kToolsCodes[bit];
+    }
+    for (auto& record : m_keyEventList)
+        record = std::make_unique<keyEventClass>();
+    resetKeyFunctionTable();
+    m_playMacroThread = std::make_unique<playMacroThread>(this);
+}
+
+keyFunctionEngine::~keyFunctionEngine()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
+        m_shutdown = true;
+    }
+    m_sleepWake.notify_all();
+    m_macroToggleOn = false;
+    m_macroHoldOn = false;
+    m_playMacroThread->wait();
+}
+
+void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
+{
+    m_xmlInterface = xml;
+}
+
+void keyFunctionEngine::setCurrentHid(MainHidInterFace* hid)
+{
+    std::lock_guard<std::mutex> lock(m_hidMutex);
+    m_currentHid = hid;
+}
+
+void keyFunctionEngine::setLauncher(appLauncher* launcher)
+{
+    m_launcher = launcher ? launcher : m_defaultLauncher.get();
+}
+
+keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidReport::Frame& report)
+{
+    std::lock_guard<std::mutex> lock(m_hidMutex);
+    if (!m_currentHid)
+        return QueueResult::NoKeyboard;
+    return m_currentHid->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused
+                                                                            : QueueResult::Queued;
+}
+
+// ---- Input report decoder ----------------------------------------------------
+
+void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length)
+{
+    if (!data)
+        return;
+    const bool keyState = data[1] == hidReport::CmdKeyboard || data[1] == hidReport::CmdConsumer;
+    if (!keyState) {
+        // Touches no key state, and a profile switch that waits for the light
+        // modes needs the light-mode replies while it waits.
+        decodeReport(data, length);
+        return;
+    }
+    if (m_decoding) {
+        // A function of the key report being decoded runs an event loop (a
+        // profile switch may wait for the keyboard's light modes) and the next
+        // key report arrived inside it: decoding it now would interleave two
+        // reports and leave the older one as the previous state. It waits its
+        // turn.
+        PendingReport pending{};
+        std::memcpy(pending.data.data(), data, pending.data.size());
+        pending.length = length;
+        m_pendingReports.push_back(pending);
+        return;
+    }
+    m_decoding = true;
+    decodeReport(data, length);
+    while (!m_pendingReports.empty()) {
+        const PendingReport pending = m_pendingReports.front();
+        m_pendingReports.pop_front();
+        decodeReport(pending.data.data(), pending.length);
+    }
+    m_decoding = false;
+}
+
+void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
+{
+    switch (data[1]) {
+    case hidReport::CmdHandShake:
+        if (const std::optional<bool> gameMode = hidReport::handShakeGameMode(data))
+            m_gameModeOn = *gameMode;
+        break;
+    case hidReport::CmdKeyboard:
+        decodeKeyReport(data, length);
+        break;
+    case hidReport::CmdLightModeList:
+    case hidReport::CmdSideLightModeList:
+        decodeLightModeList(data);
+        break;
+    case hidReport::CmdFullKey:
+        echoFullKeyReport(data);
+        break;
+    case hidReport::CmdConsumer:
+        decodeConsumerReport(data);
+        break;
+    case hidReport::CmdWriteSerial:
+        diag("-------------------------- *** 0x16 write Successful *** -----------------------");
+        break;
+    default:
+        break;
+    }
+}
+
+int keyFunctionEngine::modifierBitToUsage(int bitValue)
+{
+    for (int bit = 0; bit < 8; ++bit) {
+        if (bitValue == 1 << bit)
+            return kModifierUsageFirst + bit;
+    }
+    return -1;
+}
+
+void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length)
+{
+    if (m_host)
+        m_host->offerKeyReportToCapturePage(data, length);
+
+    KeyboardReport now;
+    std::memcpy(now.data(), data + hidReport::kPayloadOffset, now.size());
+    const KeyboardReport old = m_lastInputKeyReport;
+
+    // All presses of a report come before all its releases; a key that only
+    // moved to another slot is neither.
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((now[0] & ~old[0]) & (1 << bit))
+            executeKeyFunction(KindKey, GroupNone, kModifierUsageFirst + bit, 1);
+    }
+    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+        const unsigned char usage = now[size_t(slot)];
+        if (usage != 0 && !slotsHold(old, usage))
+            executeKeyFunction(KindKey, GroupNone, usage, 1);
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((old[0] & ~now[0]) & (1 << bit))
+            executeKeyFunction(KindKey, GroupNone, kModifierUsageFirst + bit, 0);
+    }
+    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+        const unsigned char usage = old[size_t(slot)];
+        if (usage != 0 && !slotsHold(now, usage))
+            executeKeyFunction(KindKey, GroupNone, usage, 0);
+    }
+    m_lastInputKeyReport = now;
+
+    if (m_gameModeOn)
+        applyGameModeFilter();
+    sendKeyReport();
+}
+
+void keyFunctionEngine::applyGameModeFilter()
+{
+    unsigned char modifiers = 0;
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        modifiers = m_outputKeyReport[0];
+    }
+    const bool winAlone = modifiers == kModLeftWin || modifiers == kModRightWin;
+    // The switches are read only when the report holds something they can
+    // block, so plain typing in game mode costs no file read.
+    if (!winAlone && !(modifiers & kModAltOrShift))
+        return;
+    if (!m_xmlInterface || !m_host)
+        return;
+
+    functionSettingInfo settings;   // empty fields: nothing blocked
+    m_xmlInterface->SelectFunctionSetting(m_host->profileXmlPath(), QByteArray::number(m_host->profileIndex()),
+                                          &settings);
+    if (winAlone && fieldIs(settings.feature4, "1")) {
+        QMutexLocker lock(&m_keyStateMutex);
+        m_outputKeyReport[0] = 0;
+        return;
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!(modifiers & (1 << bit)))
+            continue;
+        switch (modifierBitToUsage(1 << bit)) {
+        case 0xE2:   // Left Alt
+        case 0xE6:   // Right Alt
+            if (fieldIs(settings.feature1, "1"))
+                pressReportKey(kUsageTab, 0);
+            if (fieldIs(settings.feature2, "1"))
+                pressReportKey(kUsageF4, 0);
+            break;
+        case 0xE1:   // Left Shift
+        case 0xE5:   // Right Shift
+            if (fieldIs(settings.feature3, "1"))
+                pressReportKey(kUsageTab, 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void keyFunctionEngine::decodeLightModeList(const unsigned char* data)
+{
+    diag("---------- *** Recvive [Light Mode Info] Successful *** ---------- ");
+    const hidReport::LightModeList list = hidReport::parseLightModeList(data);
+    for (int mode : list.modes) {
+        qDebug().noquote() << QStringLiteral(
+                                  "---------- *** Recvive [Light Mode Info]  *** ---------->>>>>>>>>>>>>> lightModeType:")
+                                  + QString::number(mode);
+    }
+    // The page's handlers of the two signals show the buttons and the maxima.
+    if (data[1] == hidReport::CmdLightModeList) {
+        emit sigKeyboardLightModeReply(list.modes, list.speedMax, list.brightnessMax);
+        if (queueOnCurrentHid(hidReport::sideLightModeInquiry()) == QueueResult::Queued)
+            diag("---------- *** Inquire [Side Light Mode] Successful *** ---------- ");
+        else
+            diag("---------- *** Inquire [Side Light Mode] Failed *** ----------");
+        return;
+    }
+    emit sigSideLightModeReply(list.modes, list.speedMax, list.brightnessMax);
+}
+
+void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
+{
+    for (int g = 0; g < 3; ++g) {
+        consumerGroupInfo& group = m_consumerGroups[size_t(g)];
+        const unsigned char now = data[hidReport::kPayloadOffset + g];
+        const unsigned char last = group.lastBits;
+        if (now != last) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((now & ~last) & (1 << bit))
+                    executeKeyFunction(KindConsumer, g + 1, group.keyCodes[size_t(bit)], 1);
+            }
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((last & ~now) & (1 << bit))
+                    executeKeyFunction(KindConsumer, g + 1, group.keyCodes[size_t(bit)], 0);
+            }
+        }
+        group.lastBits = now;
+    }
+    qDebug().noquote() << QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
+                                         "[Tools] TemporaryNum:%3")
+                              .arg(m_consumerGroups[0].assignedMask)
+                              .arg(m_consumerGroups[1].assignedMask)
+                              .arg(m_consumerGroups[2].assignedMask);
+    // A consumer key whose function runs is withheld while it is held.
+    for (int g = 0; g < 3; ++g) {
+        m_consumerReport[g] = static_cast<unsigned char>(data[hidReport::kPayloadOffset + g]
+                                                         & ~m_consumerGroups[size_t(g)].assignedMask);
+    }
+    sendMultimediaWebToolData(m_consumerReport);
+}
+
+void keyFunctionEngine::echoFullKeyReport(const unsigned char* data)
+{
+    switch (queueOnCurrentHid(hidReport::fullKeyEcho(data))) {
+    case QueueResult::Refused:
+        diag("USB serial port [Write Key] Failed ...");
+        break;
+    case QueueResult::Queued:
+        diag("USB serial port [Write Full Key] Successful ...");
+        break;
+    case QueueResult::NoKeyboard:
+        break;
+    }
+}
+
+// ---- Key table ---------------------------------------------------------------
+
+customKeyInfo keyFunctionEngine::unassignedKeyInfo(int keyCode)
+{
+    customKeyInfo info;
+    copyRecordText(info.keyCode, QByteArray::number(keyCode));
+    copyRecordText(info.keyChar, "-1");
+    copyRecordText(info.operateType, "-1");
+    copyRecordText(info.repeatNum, "-1");
+    copyRecordText(info.mode, "-1");
+    copyRecordText(info.Value, "-1");
+    return info;
+}
+
+void keyFunctionEngine::resetKeyFunctionTable()
+{
+    for (int code = 0; code < kKeyCodes; ++code)
+        m_keyEventList[size_t(code)]->setCustomKeyInfo(unassignedKeyInfo(code));
+}
+
+keyEventClass* keyFunctionEngine::keyEvent(int code) const
+{
+    return code >= 0 && code < kKeyCodes ? m_keyEventList[size_t(code)].get() : nullptr;
+}
+
+// ---- Key functions -----------------------------------------------------------
+
+void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pressed)
+{
+    if (code < 0 || code >= kKeyCodes)
+        return;
+    keyPressLightHook(code, pressed);
+
+    // Everything the function needs is read before it runs: a profile switch
+    // refills the table under this record.
+    const customKeyInfo& info = m_keyEventList[size_t(code)]->keyInfo();
+    const int operateType = xmlReadNumber(info.operateType);
+    switch (operateType) {
+    case OperateNone:
+        if (kind == KindKey)
+            pressReportKey(code, pressed);
+        break;
+    case OperateRemap:
+        pressReportKey(xmlReadNumber(info.Value), pressed);
+        break;
+    case OperateMacro:
+        controlMacroThread(xmlReadNumber(info.mode), xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value),
+                           pressed);
+        break;
+    case OperateCombination:
+        pressKeyCombination(QString::fromUtf8(recordText(info.Value)), pressed);
+        break;
+    case OperateMultimedia:
+        pressMultimediaFunction(xmlReadNumber(info.Value), pressed);
+        break;
+    case OperateMouse:
+        pressMouseFunction(xmlReadNumber(info.Value), pressed);
+        break;
+    case OperateDisable:
+        break;
+    case OperateText:
+        typeText(QString::fromUtf8(recordText(info.Value)), pressed);
+        break;
+    case OperateSwitchProfile:
+        switchProfileByKey(xmlReadNumber(info.Value), pressed);
+        break;
+    case OperateOpenApp:
+        launchApplication(QString::fromUtf8(recordText(info.Value)), pressed);
+        break;
+    case OperateShortcut:
+        pressShortcut(xmlReadNumber(info.Value), pressed);
+        break;
+    default:
+        break;
+    }
+
+    if (kind == KindConsumer && operateType != OperateNone) {
+        updateAssignedMask(group, code, pressed);
+        sendKeyReport();
+    }
+}
+
+void keyFunctionEngine::keyPressLightHook(int code, int pressed)
+{
+    if (!m_host)
+        return;
+    const int modeId = m_host->keyboardLightModeId();
+    const bool keyPressEffect = modeId == kLightAurora || modeId == kLightRipple || modeId == kLightSpeedRespond
+        || modeId == kLightReactive || modeId == kLightCross;
+    if (!keyPressEffect || !m_host->isLightInfoLoading())
+        return;
+    if (pressed) {
+        int row = 0;
+        int column = 0;
+        if (!m_host->keyGridPosition(code, &row, &column))
+            return;
+        if (modeId == kLightSpeedRespond)
+            m_host->deviceKeyPressed(0, 0);
+        else
+            m_host->deviceKeyPressed(row, column);
+    } else if (modeId == kLightSpeedRespond) {
+        m_host->deviceKeyPressed(0, 0);
+    }
+}
+
+void keyFunctionEngine::updateAssignedMask(int group, int code, int pressed)
+{
+    if (group < GroupMedia || group > GroupTools)
+        return;
+    consumerGroupInfo& info = m_consumerGroups[size_t(group - 1)];
+    for (int bit = 0; bit < 8; ++bit) {
+        if (info.keyCodes[size_t(bit)] != code)
+            continue;
+        if (pressed)
+            info.assignedMask |= info.bitValues[size_t(bit)];
+        else
+            info.assignedMask &= ~info.bitValues[size_t(bit)];
+        return;
+    }
+}
+
+void keyFunctionEngine::pressReportKey(int usage, int pressed)
+{
+    QMutexLocker lock(&m_keyStateMutex);
+    if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast) {
+        const unsigned char bit = static_cast<unsigned char>(1 << (usage - kModifierUsageFirst));
+        if (pressed)
+            m_outputKeyReport[0] |= bit;
+        else
+            m_outputKeyReport[0] &= static_cast<unsigned char>(~bit);
+        return;
+    }
+    // A report slot holds one byte; a stored number beyond it names no key.
+    if (usage <= 0 || usage > 0xFF)
+        return;
+    if (pressed) {
+        if (m_nextKeySlot < kSlotEnd)
+            m_outputKeyReport[size_t(m_nextKeySlot++)] = static_cast<unsigned char>(usage);
+        return;
+    }
+    // Every slot holding the usage goes; the later ones move up in press order.
+    int slot = kFirstKeySlot;
+    while (slot < m_nextKeySlot) {
+        if (m_outputKeyReport[size_t(slot)] != usage) {
+            ++slot;
+            continue;
+        }
+        for (int later = slot; later + 1 < kSlotEnd; ++later)
+            m_outputKeyReport[size_t(later)] = m_outputKeyReport[size_t(later + 1)];
+        m_outputKeyReport[kSlotEnd - 1] = 0;
+        --m_nextKeySlot;
+    }
+}
+
+void keyFunctionEngine::pressKeyCombination(QString value, int pressed)
+{
+    const int comma = value.indexOf(QLatin1Char(','));
+    const QByteArray maskText = value.left(comma < 0 ? value.size() : comma).toLatin1();
+    const QByteArray usageText = comma < 0 ? QByteArray() : value.mid(comma + 1).toLatin1();
+    const int mask = xmlReadNumber(maskText.constData());
+    const int usage = xmlReadNumber(usageText.constData());
+    for (int bit = 0; bit < 8; ++bit) {
+        if (mask & (1 << bit))
+            pressReportKey(kModifierUsageFirst + bit, pressed);
+    }
+    pressReportKey(usage, pressed);
+}
+
+void keyFunctionEngine::pressMultimediaFunction(int value, int pressed)
+{
+    m_consumerReport[0] = pressed && value >= 0 && value <= 7 ? static_cast<unsigned char>(1 << value) : 0;
+    sendMultimediaWebToolData(m_consumerReport);
+}
+
+void keyFunctionEngine::pressMouseFunction(int value, int pressed)
+{
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        unsigned char& buttons = m_mouseReport[0];
+        unsigned char& wheel = m_mouseReport[1];
+        // Buttons are bits: two keys on the same button must not add up to
+        // another button. The wheel step is taken back on the release.
+        if (value == kMouseWheelUp)
+            wheel = static_cast<unsigned char>(pressed ? wheel + 1 : wheel - 1);
+        else if (value == kMouseWheelDown)
+            wheel = static_cast<unsigned char>(pressed ? wheel + 0xFF : wheel - 0xFF);
+        else if (pressed)
+            buttons |= mouseButtonOf(value);
+        else
+            buttons &= static_cast<unsigned char>(~mouseButtonOf(value));
+    }
+    sendMouseReport();
+}
+
+void keyFunctionEngine::typeText(QString text, int pressed)
+{
+    // The text may be a password: it goes to the clipboard and nowhere else.
+    if (pressed) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    }
+    pressReportKey(kUsageLeftCtrl, pressed);
+    pressReportKey(kUsageV, pressed);
+}
+
+void keyFunctionEngine::switchProfileByKey(int profile, int pressed)
+{
+    if (pressed && m_host)
+        m_host->switchProfile(profile);
+}
+
+void keyFunctionEngine::launchApplication(QString path, int pressed)
+{
+    if (pressed)
+        m_launcher->launch(path);
+}
+
+void keyFunctionEngine::pressShortcut(int value, int pressed)
+{
+    if (value < 0 || value >= int(std::size(kShortcuts)))
+        return;
+    pressReportKey(kShortcuts[value].modifier, pressed);
+    pressReportKey(kShortcuts[value].key, pressed);
+}
+
+// ---- Output reports ------------------------------------------------------------
+
+void keyFunctionEngine::sendKeyReport()
+{
+    KeyboardReport report;
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        report = m_outputKeyReport;
+    }
+    if (queueOnCurrentHid(hidReport::keyboardReport(report.data())) == QueueResult::Refused)
+        diag("USB serial port [Write Key] Failed ...");
+}
+
+void keyFunctionEngine::sendMultimediaWebToolData(const unsigned char consumer[3])
+{
+    if (queueOnCurrentHid(hidReport::consumerReport(consumer[0], consumer[1], consumer[2])) == QueueResult::Refused)
+        diag("USB serial port [Write Multimedia] Failed ...");
+}
+
+void keyFunctionEngine::sendMouseReport()
+{
+    std::array<unsigned char, 2> mouse;
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        mouse = m_mouseReport;
+    }
+    switch (queueOnCurrentHid(hidReport::mouseReport(mouse[0], mouse[1]))) {
+    case QueueResult::Refused:
+        diag("USB serial port [Write MouseKey] Failed ...");
+        break;
+    case QueueResult::Queued:
+        diag("USB serial port [Write MouseKey CMD] Successful ...");
+        break;
+    case QueueResult::NoKeyboard:
+        break;
+    }
+}
+
+KeyboardReport keyFunctionEngine::outputKeyReport() const
+{
+    QMutexLocker lock(&m_keyStateMutex);
+    return m_outputKeyReport;
+}
+
+std::array<unsigned char, 2> keyFunctionEngine::mouseReport() const
+{
+    QMutexLocker lock(&m_keyStateMutex);
+    return m_mouseReport;
+}
+
+// ---- Macro playback ----------------------------------------------------------------
+
+void keyFunctionEngine::controlMacroThread(int mode, int repeatNum, int macroIndex, int pressed)
+{
+    const bool modeFlagPlay = m_macroToggleOn || m_macroHoldOn;
+    // A once or count play runs to its end; its key does nothing meanwhile.
+    if ((mode == MacroOnce || mode == MacroCount) && m_macroRunning && !modeFlagPlay)
+        return;
+    if (pressed) {
+        switch (mode) {
+        case MacroOnce:
+        case MacroCount:
+            if (modeFlagPlay) {
+                stopMacroPlay();
+                m_macroRunning = false;
+                return;
+            }
+            m_macroRunning = true;
+            startMacroPlay(mode, repeatNum, macroIndex);
+            return;
+        case MacroToggle:
+            if (m_macroRunning) {
+                stopMacroPlay();
+                m_macroRunning = false;
+                return;
+            }
+            m_macroRunning = true;
+            m_macroToggleOn = true;
+            startMacroPlay(mode, repeatNum, macroIndex);
+            return;
+        case MacroHold:
+            if (m_macroRunning)
+                stopMacroPlay();
+            m_macroRunning = true;
+            m_macroHoldOn = true;
+            startMacroPlay(mode, repeatNum, macroIndex);
+            return;
+        default:
+            return;
+        }
+    }
+    if (mode == MacroHold) {
+        m_macroHoldOn = false;
+        m_macroRunning = false;
+        m_playMacroThread->wait();
+    }
+}
+
+void keyFunctionEngine::stopMacroPlay()
+{
+    m_macroToggleOn = false;
+    m_macroHoldOn = false;
+    m_playMacroThread->wait();
+}
+
+void keyFunctionEngine::startMacroPlay(int mode, int repeatNum, int macroIndex)
+{
+    macroPlayProfile profile;
+    if (m_host) {
+        profile.path = m_host->profileXmlPath();
+        profile.index = QByteArray::number(m_host->profileIndex());
+    }
+    m_playMacroThread->wait();   // a previous run may still be finishing
+    m_playMacroThread->setMacroInfo(mode, repeatNum, macroIndex);
+    m_playMacroThread->setProfile(profile);
+    m_playMacroThread->start();
+}
+
+void keyFunctionEngine::runMacroLoop(int mode, int count, int macroIndex, const macroPlayProfile& profile)
+{
+    unsigned char heldButtons = 0;   // the mouse buttons this play holds down
+    switch (mode) {
+    case MacroOnce:
+    case MacroCount: {
+        const int passes = mode == MacroOnce ? 1 : count;
+        for (int pass = 0; pass < passes && !m_shutdown; ++pass)
+            playMacroOnDevice(mode, macroIndex, profile, heldButtons);
+        m_macroRunning = false;
+        return;
+    }
+    case MacroToggle:
+    case MacroHold:
+        while (!playStopped(mode)) {
+            if (!playMacroOnDevice(mode, macroIndex, profile, heldButtons))
+                break;
+        }
+        // Whether the stop came at an event or between passes, the play
+        // leaves no key and no button of its own held.
+        releaseStoppedPlay(heldButtons);
+        return;
+    default:
+        return;
+    }
+}
+
+bool keyFunctionEngine::playStopped(int mode) const
+{
+    if (m_shutdown)
+        return true;
+    if (mode == MacroToggle)
+        return !m_macroToggleOn;
+    if (mode == MacroHold)
+        return !m_macroHoldOn;
+    return false;
+}
+
+bool keyFunctionEngine::playMacroOnDevice(int mode, int macroIndex, const macroPlayProfile& profile,
+                                          unsigned char& heldButtons)
+{
+    QList<macroEventInfo> events;
+    if (m_xmlInterface)
+        m_xmlInterface->SelectBindMacroItems(profile.path, profile.index, QByteArray::number(macroIndex), events);
+    // A missing copy is an empty pass; it waits the floor so that a toggle or
+    // hold play of it does not spin on the profile file.
+    if (events.isEmpty())
+        return macroSleep(kMacroDelayFloorMs);
+
+    for (const macroEventInfo& event : events) {
+        if (playStopped(mode))
+            return false;
+        const int delay = xmlReadNumber(event.delay);
+        if (!macroSleep(delay > kMacroDelayFloorFrom ? delay : kMacroDelayFloorMs))
+            return false;
+        if (std::strstr(event.type, "key")) {
+            pressReportKey(xmlReadNumber(event.keyCode), fieldIs(event.operateExplain, "down") ? 1 : 0);
+            sendKeyReport();
+        } else if (std::strstr(event.type, "mouse")) {
+            playMouseEvent(event, heldButtons);
+        }
+    }
+    return true;
+}
+
+void keyFunctionEngine::playMouseEvent(const macroEventInfo& event, unsigned char& heldButtons)
+{
+    const int message = xmlReadNumber(event.keyCode);
+    const bool down = fieldIs(event.operateExplain, "down");
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        for (const MouseMessage& m : kMouseMessages) {
+            if (m.message != message || m.down != down)
+                continue;
+            if (down) {
+                m_mouseReport[0] |= m.button;
+                heldButtons |= m.button;
+            } else {
+                m_mouseReport[0] &= static_cast<unsigned char>(~m.button);
+                heldButtons &= static_cast<unsigned char>(~m.button);
+            }
+        }
+        m_mouseReport[1] = 0;
+    }
+    sendMouseReport();
+}
+
+void keyFunctionEngine::releaseStoppedPlay(unsigned char heldButtons)
+{
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        m_outputKeyReport.fill(0);
+        m_nextKeySlot = kFirstKeySlot;
+    }
+    sendKeyReport();
+    if (!heldButtons)
+        return;
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        m_mouseReport[0] &= static_cast<unsigned char>(~heldButtons);
+        m_mouseReport[1] = 0;
+    }
+    sendMouseReport();
+}
+
+bool keyFunctionEngine::macroSleep(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_sleepMutex);
+    return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown.load(); });
+}
+
+void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,
+                                                           const QByteArray& profileKey,
+                                                           const QByteArray& macroXmlPath,
+                                                           const QString& strMacroIndex, const QString& strMacroName)
+{
+    qDebug().noquote() << QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:")
+            + strMacroIndex + QStringLiteral(" strMacroName:") + strMacroName;
+    if (!m_xmlInterface)
+        return;
+    const QByteArray index = strMacroIndex.toUtf8();
+    const QByteArray name = strMacroName.toUtf8();
+    // Only macro keys bind a copy; another kind of key whose value happens to
+    // equal the macro's index does not.
+    const QByteArray macroKind = QByteArray::number(OperateMacro);
+    if (m_xmlInterface->CountKeyItemsByValue(profileXmlPath, profileKey, macroKind, index) <= 0)
+        return;
+    m_xmlInterface->DeleteBindMacro(profileXmlPath, profileKey, index, name);
+    QList<macroEventInfo> events;
+    m_xmlInterface->SelectAll(macroXmlPath, index, name, events);
+    m_xmlInterface->InsertBindMacro(profileXmlPath, profileKey, events, index, name);
+}

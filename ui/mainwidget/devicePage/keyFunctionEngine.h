@@ -1,0 +1,221 @@
+#pragma once
+// The software key functions of the current keyboard. The keyboard does not
+// remap its keys: it reports every key change and passes on whatever report
+// the program answers with. This object turns each input report into key
+// events, runs the function assigned to each key (remap, macro, combination,
+// multimedia, mouse, disable, text, profile switch, launch, shortcut) and
+// queues the answering keyboard, consumer or mouse report on the current
+// keyboard's transport. It also plays macros on its own thread.
+//
+// Everything runs on the GUI thread except the macro playback thread, which
+// shares the output key report and the mouse bytes under m_keyStateMutex and
+// reads the bound macro copies through the store (which has its own lock).
+//
+// The answer to a key report is on the path a user feels: it does no file
+// I/O (but the game-mode switches, read only while game mode is on and a
+// modifier they can block is held), no painting and no logging on success.
+
+#include "hidReport.h"
+#include "keyEventClass.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+class MainHidInterFace;
+class appLauncher;
+class playMacroThread;
+class xmlInterface;
+
+// Modifier bits (bit n = usage 0xE0 + n), a reserved byte, then six key
+// usages in the order the keys were pressed; 0 is an empty slot.
+using KeyboardReport = std::array<unsigned char, 8>;
+
+// One bitmap of the consumer report (Media, Browser, Tools).
+struct consumerGroupInfo {
+    unsigned char lastBits = 0;          // the bitmap of the previous input report
+    int assignedMask = 0;                // held bits whose key has a function of its own
+    std::array<int, 8> bitValues{};
+    std::array<int, 8> keyCodes{};       // the key-table code of each bit
+};
+
+// What the engine needs of the device page that owns it. Called on the GUI
+// thread only.
+class keyFunctionHost
+{
+public:
+    virtual ~keyFunctionHost();
+
+    // The current keyboard's profile file and the current profile's number.
+    virtual QByteArray profileXmlPath() const = 0;
+    virtual int profileIndex() const = 0;
+    // Every 0x04 input report, before it is decoded: the remap and combination
+    // pages capture keys from it while they are open. Read during the call only.
+    virtual void offerKeyReportToCapturePage(const unsigned char* report, int length) = 0;
+    // The chosen keyboard light-mode button and whether the current keyboard's
+    // light modes are known; key presses light keys only in the key-press effects.
+    virtual int keyboardLightModeId() const = 0;
+    virtual bool isLightInfoLoading() const = 0;
+    // Where a key code sits on the keyboard view; false when it is not shown.
+    virtual bool keyGridPosition(int code, int* row, int* column) const = 0;
+    // The lighting engine's key-press hook.
+    virtual void deviceKeyPressed(int row, int column) = 0;
+    // Makes another profile current; the key table is refilled before it returns.
+    virtual void switchProfile(int profileIndex) = 0;
+};
+
+// The profile a macro play reads its bound copy from, taken when the play
+// starts, so the playback thread never reads what the GUI thread changes.
+struct macroPlayProfile {
+    QByteArray path;
+    QByteArray index;
+};
+
+class keyFunctionEngine : public QObject
+{
+    Q_OBJECT
+public:
+    enum EventKind { KindKey = 4, KindConsumer = 6 };
+    enum ConsumerGroup { GroupNone = -1, GroupMedia = 1, GroupBrowser = 2, GroupTools = 3 };
+    static constexpr int kKeyCodes = 256;
+
+    // The host must outlive the engine.
+    explicit keyFunctionEngine(keyFunctionHost* host, QObject* parent = nullptr);
+    // Stops a running macro play and waits for its thread.
+    ~keyFunctionEngine() override;
+
+    void setXmlInterface(xmlInterface* xml);
+    // The transport that answers go to; null for none. Safe against the
+    // playback thread: once this returns, the previous transport is no longer
+    // used, so its owner may close or delete it.
+    void setCurrentHid(MainHidInterFace* hid);
+    // Null restores the launcher that starts programs for real. Not owned.
+    void setLauncher(appLauncher* launcher);
+
+    // ---- Input report decoder ----------------------------------------------
+
+    // One input report of the current keyboard (64 bytes, read during the call
+    // only; the caller releases it).
+    void onHidDataArrived(const unsigned char* data, int length);
+    // 0xE0 + n when bitValue is exactly 1 << n (n 0-7), else -1.
+    static int modifierBitToUsage(int bitValue);
+    void echoFullKeyReport(const unsigned char* data);
+    bool gameModeOn() const { return m_gameModeOn; }
+
+    // ---- Key table ---------------------------------------------------------
+
+    // Every record back to keyCode = its own code and "-1" everywhere else.
+    void resetKeyFunctionTable();
+    // The record of a key without a function.
+    static customKeyInfo unassignedKeyInfo(int keyCode);
+    // The record object of a key code; null outside 0-255.
+    keyEventClass* keyEvent(int code) const;
+
+    // ---- Key functions and output reports -----------------------------------
+
+    void executeKeyFunction(int kind, int group, int code, int pressed);
+    void pressReportKey(int usage, int pressed);
+    void pressKeyCombination(QString value, int pressed);
+    void pressMultimediaFunction(int value, int pressed);
+    void pressMouseFunction(int value, int pressed);
+    void typeText(QString text, int pressed);
+    void switchProfileByKey(int profile, int pressed);
+    void launchApplication(QString path, int pressed);
+    void pressShortcut(int value, int pressed);
+
+    // The builders copy their state under the lock and queue without it.
+    void sendKeyReport();
+    void sendMultimediaWebToolData(const unsigned char consumer[3]);
+    void sendMouseReport();
+
+    KeyboardReport outputKeyReport() const;
+    std::array<unsigned char, 2> mouseReport() const;
+
+    // ---- Macro playback --------------------------------------------------------
+
+    // Starts or stops a play for one key event of a macro key.
+    void controlMacroThread(int mode, int repeatNum, int macroIndex, int pressed);
+    bool isMacroRunning() const { return m_macroRunning; }
+    // The passes of one play; runs on the playback thread.
+    void runMacroLoop(int mode, int count, int macroIndex, const macroPlayProfile& profile);
+    // Replaces the profile's bound copy of an edited library macro, when a
+    // macro key of that profile uses it.
+    void onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath, const QByteArray& profileKey,
+                                            const QByteArray& macroXmlPath, const QString& strMacroIndex,
+                                            const QString& strMacroName);
+
+signals:
+    // A keyboard (0x0A) or side (0x02) light-mode list; the side inquiry is
+    // queued right after the keyboard list has been handled.
+    void sigKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
+    void sigSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
+
+private:
+    enum class QueueResult { NoKeyboard, Refused, Queued };
+    QueueResult queueOnCurrentHid(const hidReport::Frame& report);
+
+    void decodeReport(const unsigned char* data, int length);
+    void decodeKeyReport(const unsigned char* data, int length);
+    void applyGameModeFilter();
+    void decodeLightModeList(const unsigned char* data);
+    void decodeConsumerReport(const unsigned char* data);
+    void keyPressLightHook(int code, int pressed);
+    void updateAssignedMask(int group, int code, int pressed);
+
+    void stopMacroPlay();
+    void startMacroPlay(int mode, int repeatNum, int macroIndex);
+    // One pass; false when the play was stopped in its middle.
+    bool playMacroOnDevice(int mode, int macroIndex, const macroPlayProfile& profile,
+                           unsigned char& heldButtons);
+    bool playStopped(int mode) const;
+    void playMouseEvent(const macroEventInfo& event, unsigned char& heldButtons);
+    // Leaves nothing held by a toggle or hold play that was stopped.
+    void releaseStoppedPlay(unsigned char heldButtons);
+    // False when the engine shuts down during the sleep.
+    bool macroSleep(int ms);
+
+    keyFunctionHost* m_host = nullptr;
+    xmlInterface* m_xmlInterface = nullptr;
+    std::unique_ptr<appLauncher> m_defaultLauncher;
+    appLauncher* m_launcher = nullptr;
+
+    std::mutex m_hidMutex;                       // guards m_currentHid
+    MainHidInterFace* m_currentHid = nullptr;
+
+    // Decoder state (GUI thread).
+    KeyboardReport m_lastInputKeyReport{};
+    bool m_gameModeOn = false;
+    std::array<consumerGroupInfo, 3> m_consumerGroups;
+    unsigned char m_consumerReport[3] = {};
+    bool m_decoding = false;
+    struct PendingReport {
+        hidReport::Frame data;
+        int length;
+    };
+    std::deque<PendingReport> m_pendingReports;
+
+    // Output state shared with the playback thread.
+    mutable QMutex m_keyStateMutex;
+    KeyboardReport m_outputKeyReport{};
+    int m_nextKeySlot = 2;
+    std::array<unsigned char, 2> m_mouseReport{};   // buttons, wheel step
+
+    std::array<std::unique_ptr<keyEventClass>, kKeyCodes> m_keyEventList;
+
+    std::atomic<bool> m_macroRunning{false};
+    std::atomic<bool> m_macroToggleOn{false};
+    std::atomic<bool> m_macroHoldOn{false};
+    std::unique_ptr<playMacroThread> m_playMacroThread;
+    std::mutex m_sleepMutex;
+    std::condition_variable m_sleepWake;
+    std::atomic<bool> m_shutdown{false};         // set under m_sleepMutex
+};
