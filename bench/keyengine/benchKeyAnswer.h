@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -158,6 +163,25 @@ inline void printLatency(const char* what, int reports, const Measured& m)
                 what, reports, all.p50, all.p99, all.max, m.answered, reports, read.p50, read.p99, read.max,
                 answer.p50, answer.p99, answer.max);
     std::fflush(stdout);
+}
+
+// The common command line, --reports N and --scenario NAME|all: runs each
+// named scenario that is asked for, in order.
+inline void runScenarios(int argc, char** argv, std::initializer_list<const char*> scenarios,
+                         const std::function<void(const std::string&, int)>& run)
+{
+    int reports = 100000;
+    std::string wanted = "all";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--reports") == 0)
+            reports = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--scenario") == 0)
+            wanted = argv[i + 1];
+    }
+    for (const char* s : scenarios) {
+        if (wanted == "all" || wanted == s)
+            run(s, reports);
+    }
 }
 
 } // namespace benchKeyAnswer

@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 using namespace benchKeyAnswer;
@@ -144,17 +142,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     qInstallMessageHandler(dropDebugOutput);
-    int reports = 100000;
-    std::string scenario = "all";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--reports") == 0)
-            reports = std::max(2, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--scenario") == 0)
-            scenario = argv[i + 1];
-    }
-    for (const char* s : {"plain", "remapped", "gamemode"}) {
-        if (scenario == "all" || scenario == s)
-            keyAnswerLatency(s, reports);
-    }
+    runScenarios(argc, argv, {"plain", "remapped", "gamemode"}, keyAnswerLatency);
     return 0;
 }

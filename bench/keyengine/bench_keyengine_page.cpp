@@ -4,11 +4,13 @@
 //
 // Scenarios:
 //   idle  - the page loaded, not shown, no effect on screen;
-//   busy  - the page shown on the lighting panel with Wave running on the
-//           keyboard view and light-synchronous streaming to the keyboard
-//           (ten 0x0F reports every 30 ms through the same transport).
+//   stream - Wave running and light-synchronous streaming to the keyboard
+//            (ten 0x0F reports every 30 ms through the same transport), the
+//            page not shown;
+//   busy  - the same with the page shown on the lighting panel, so the
+//           keyboard view is painted as the effect runs.
 //
-// Usage: bench_keyengine_page [--reports N] [--scenario idle|busy|all]
+// Usage: bench_keyengine_page [--reports N] [--scenario idle|stream|busy|all]
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen paints into memory.
 
 #include "benchKeyAnswer.h"
@@ -23,8 +25,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 using namespace benchKeyAnswer;
@@ -76,9 +76,11 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     page.buildDeviceList({info});
     runEvents(500);
 
-    if (scenario == "busy") {
-        page.resize(1280, 800);
-        page.show();
+    if (scenario != "idle") {
+        if (scenario == "busy") {
+            page.resize(1280, 800);
+            page.show();
+        }
         page.onCurIndexChangedMainPage(1);
         page.onCurIndexChanged_Led(kWaveButton);
         if (QCheckBox* sync = page.findChild<QCheckBox*>(QStringLiteral("checkBox_LightSynchronize"))) {
@@ -113,17 +115,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     qInstallMessageHandler(dropDebugOutput);
-    int reports = 100000;
-    std::string scenario = "all";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--reports") == 0)
-            reports = std::max(2, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--scenario") == 0)
-            scenario = argv[i + 1];
-    }
-    for (const char* s : {"idle", "busy"}) {
-        if (scenario == "all" || scenario == s)
-            keyAnswerLatency(s, reports);
-    }
+    runScenarios(argc, argv, {"idle", "stream", "busy"}, keyAnswerLatency);
     return 0;
 }

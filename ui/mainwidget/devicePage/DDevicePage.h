@@ -261,7 +261,6 @@ private:
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
     void resendProfileLights(int profileIndex);
     void applyKeyboardLightItem(const colorInfoData& item);
-    static customKeyInfo unassignedKeyInfo(int keyCode);
 
     // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
     static int keyboardLedTypeOfButton(int id);

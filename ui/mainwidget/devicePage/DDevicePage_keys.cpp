@@ -164,7 +164,7 @@ void DDevicePage::onShoudUpdateKeyboard(int keyDec)
     if (!m_assignedKeyList.contains(code))
         m_assignedKeyList.append(code);
     button->setAssigned(true);
-    customKeyInfo info = unassignedKeyInfo(keyDec);
+    customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(keyDec);
     if (m_xmlInterface)
         m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), code.toLatin1(), &info);
     record->setCustomKeyInfo(info);
@@ -179,7 +179,7 @@ void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
         return;
     m_assignedKeyList.removeAll(QString::number(keyDec));
     button->setAssigned(false);
-    record->setCustomKeyInfo(unassignedKeyInfo(keyDec));
+    record->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(keyDec));
     refreshAssignedKeyList();
 }
 
@@ -261,8 +261,8 @@ void DDevicePage::deviceKeyPressed(int row, int column)
 
 void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
 {
-    if (m_profileXmlPath.isEmpty())
-        return;
+    // Without a current keyboard there is no profile file; the store then
+    // finds no key using the macro and writes nothing.
     m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_profileXmlPath, profileKey(), m_macroXmlPath,
                                                             strMacroIndex, strMacroName);
 }

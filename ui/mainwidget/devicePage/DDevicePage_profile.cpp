@@ -39,18 +39,6 @@ using devicePage::diag;
 
 } // namespace
 
-customKeyInfo DDevicePage::unassignedKeyInfo(int keyCode)
-{
-    customKeyInfo info;
-    copyRecordText(info.keyCode, QByteArray::number(keyCode));
-    copyRecordText(info.keyChar, "-1");
-    copyRecordText(info.operateType, "-1");
-    copyRecordText(info.repeatNum, "-1");
-    copyRecordText(info.mode, "-1");
-    copyRecordText(info.Value, "-1");
-    return info;
-}
-
 void DDevicePage::resetKeyFunctionTable()
 {
     m_keyFunctionEngine->resetKeyFunctionTable();
@@ -103,7 +91,7 @@ void DDevicePage::runProfileSwitch(int profileIndex)
                      + QString::fromLatin1(keyCode));
                 continue;
             }
-            customKeyInfo info = unassignedKeyInfo(code);
+            customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
             m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), QByteArray::number(code), &info);
             record->setCustomKeyInfo(info);
             m_assignedKeyList.append(QString::number(code));
