@@ -8,6 +8,7 @@
 // Usage: bench_transport [--reports N] [--idle-seconds S]
 
 #include "MainHidInterFace.h"
+#include "benchSupport.h"
 #include "hidReport.h"
 #include "hidsim.h"
 
@@ -34,28 +35,8 @@ constexpr int kProductId = 0xB23C;
 constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
 constexpr size_t kSequenceOffset = 20;      // past the key usages, ignored by the keyboard
 
-// Runs the event loop (the hand-shake timer and the 1 ms ticks need it) until
-// `done` is set, then `extraMs` longer.
-void runEventsUntil(const std::atomic<bool>& done, int extraMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done)
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-    QTimer::singleShot(extraMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The transport's diagnostics would bury the figures.
-void dropDebugOutput(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
+using benchSupport::dropDebugOutput;
+using benchSupport::runEventsUntil;
 
 hidsim::Report keyReport(uint32_t sequence)
 {
