@@ -214,6 +214,7 @@ void putModeList(Report& r, const std::vector<uint8_t>& modes, uint8_t speedMax,
     r[i++] = 0xA5;
     r[i++] = speedMax;
     r[i++] = brightnessMax;
+    r[5] = uint8_t(i - kTextOffset);
 }
 
 // The keyboard's answer to one output report, as the protocol table has it.
@@ -224,6 +225,14 @@ void answerLocked(Keyboard& kb, const Report& out)
     auto b = kb.behaviours.find(command);
     if (b != kb.behaviours.end())
         behaviour = b->second;
+
+    // Requests carry the length byte of their command (0x20 for a serial
+    // write, 0 for every inquiry); replies carry their payload length. A reply
+    // that a transport passes back unchanged is therefore not taken for a new
+    // request, and a keyboard whose reports are passed back does not start an
+    // endless exchange with its own replies.
+    if (out[5] != (command == 0x16 ? kSerialSize : 0))
+        return;
 
     std::vector<Report> replies;
     switch (command) {
@@ -236,15 +245,18 @@ void answerLocked(Keyboard& kb, const Report& out)
     }
     case 0x0D: {
         Report info = reply(0x0D);
+        info[5] = kReportSize - kTextOffset;
         putText(info, behaviour.textOverride.empty() ? kb.config.firmwareText : behaviour.textOverride,
                 kReportSize - kTextOffset);
         Report date = reply(0x0D);
+        date[5] = kReportSize - kTextOffset;
         putText(date, kb.config.buildDate, kReportSize - kTextOffset);
         replies = {info, date};
         break;
     }
     case 0x15: {
         Report r = reply(0x15);
+        r[5] = kSerialSize;
         putText(r, behaviour.textOverride.empty() ? kb.serial : behaviour.textOverride, kSerialSize);
         replies.push_back(r);
         break;

@@ -33,6 +33,11 @@
 //   0x0A / 0x02       -> keyboard / side light-mode list: mode numbers, 0xA5,
 //                       speed maximum, brightness maximum
 //   anything else     -> recorded only
+// A request carries the length byte [5] of its command (0x20 for 0x16, 0 for
+// the inquiries); replies carry their payload length in [5] (0x01: 1, 0x0D:
+// 58, 0x15: 0x20, mode lists: their byte count). An output report whose [5]
+// is not that of the request, such as a reply passed back unchanged, is
+// recorded and not answered.
 // A ReplyBehaviour applies to every reply of its command (both of 0x0D);
 // its textOverride replaces the firmware text (0x0D) or the serial (0x15).
 

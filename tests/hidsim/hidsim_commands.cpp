@@ -1,5 +1,6 @@
 #include "hidsim_commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -156,6 +157,65 @@ bool runCommand(const std::string& line, std::string* error)
         return false;
     }
     return true;
+}
+
+std::string writtenLine(int id, const Written& written)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string line = std::to_string(id) + ' ' + std::to_string(written.handle) + ' ' +
+                       std::to_string(written.timeNs) + ' ';
+    for (uint8_t b : written.data) {
+        line += digits[b >> 4];
+        line += digits[b & 0x0F];
+    }
+    line += '\n';
+    return line;
+}
+
+bool parseWrittenLine(const std::string& line, int* id, Written* written)
+{
+    std::istringstream in(line);
+    std::string idText, handleText, timeText, hex, rest;
+    if (!(in >> idText >> handleText >> timeText >> hex) || (in >> rest) || hex.size() != 2 * written->data.size())
+        return false;
+    unsigned long idValue = 0, handleValue = 0;
+    if (!number(idText, 10, 1000000, &idValue) || !number(handleText, 10, 1000000, &handleValue) ||
+        timeText.find_first_not_of("0123456789") != std::string::npos ||
+        hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    Written w{};
+    w.timeNs = std::strtoull(timeText.c_str(), nullptr, 10);
+    w.handle = int(handleValue);
+    for (size_t i = 0; i < w.data.size(); ++i) {
+        unsigned long b = 0;
+        if (!number(hex.substr(2 * i, 2), 16, 0xFF, &b))
+            return false;
+        w.data[i] = uint8_t(b);
+    }
+    *id = int(idValue);
+    *written = w;
+    return true;
+}
+
+std::string WrittenLines::takeNew()
+{
+    struct Line {
+        uint64_t timeNs;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (int id = 1; !path(id).empty(); ++id) {
+        const std::vector<Written> all = written(id);
+        size_t& taken = m_taken[id];
+        for (size_t i = std::min(taken, all.size()); i < all.size(); ++i)
+            lines.push_back({all[i].timeNs, writtenLine(id, all[i])});
+        taken = all.size();
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.timeNs < b.timeNs; });
+    std::string text;
+    for (const Line& l : lines)
+        text += l.text;
+    return text;
 }
 
 } // namespace hidsim

@@ -4,6 +4,7 @@
 
 #include "hidsim.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,22 @@ bool parseKeyboards(const std::string& text, std::vector<KeyboardConfig>* out, s
 // "unplug 1", "plug 1", "game 1 1", "add model=Board22"). Returns false and
 // sets `error` when the line is not understood or names no keyboard.
 bool runCommand(const std::string& line, std::string* error);
+
+// One line of the record of written reports (HIDSIM_WRITTEN):
+// "<id> <handle> <monotonic ns> <128 hex digits>\n".
+std::string writtenLine(int id, const Written& written);
+// Reads a line made by writtenLine, with or without its line end.
+bool parseWrittenLine(const std::string& line, int* id, Written* written);
+
+// Hands out the reports written since its last call, over every keyboard
+// (ids 1, 2, ... as added), as lines ordered by time.
+class WrittenLines
+{
+public:
+    std::string takeNew();
+
+private:
+    std::map<int, size_t> m_taken;     // reports already handed out, by keyboard
+};
 
 } // namespace hidsim

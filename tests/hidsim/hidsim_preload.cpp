@@ -1,10 +1,13 @@
-// Start-up of the preload build: the keyboards come from HIDSIM_KEYBOARDS, and
-// a background thread reads control lines from the FIFO named by
-// HIDSIM_CONTROL (see README.md).
+// Start-up of the preload build: the keyboards come from HIDSIM_KEYBOARDS, a
+// background thread reads control lines from the FIFO named by HIDSIM_CONTROL,
+// and another appends every report the program writes to the file named by
+// HIDSIM_WRITTEN (see README.md).
 
 #include "hidsim_commands.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,21 @@ struct Control {
 };
 
 Control* control = nullptr;
+
+struct WrittenRecord {
+    int file = -1;
+    std::atomic<bool> stop{false};
+    hidsim::WrittenLines lines;
+    std::thread watcher;
+};
+
+WrittenRecord* record = nullptr;
+
+// A sweep follows each write at once, but under a stream of writes no sooner
+// than this after the previous one, as every sweep copies the whole record.
+constexpr int kSweepGapMs = 20;
+// Bounds the wait for a write, so a stop request is seen this soon.
+constexpr int kWatchMs = 100;
 
 void complain(const std::string& text)
 {
@@ -97,6 +115,86 @@ void closeAll(Control* c)
             close(fd);
 }
 
+void appendNewLines(WrittenRecord* r)
+{
+    const std::string text = r->lines.takeNew();
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(r->file, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += size_t(n);
+    }
+}
+
+// True on the next write by the program, false when none came in time.
+bool waitForNextWrite(int timeoutMs)
+{
+    // waitWritten tries its condition once at once, then after every write to
+    // any keyboard; the keyboard id plays no part here.
+    bool entered = false;
+    return hidsim::waitWritten(
+        0,
+        [&entered](const std::vector<hidsim::Written>&) {
+            const bool again = entered;
+            entered = true;
+            return again;
+        },
+        timeoutMs);
+}
+
+void watchWrites(WrittenRecord* r)
+{
+    while (!r->stop.load()) {
+        appendNewLines(r);
+        if (waitForNextWrite(kWatchMs))
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSweepGapMs));
+    }
+}
+
+// The variable's value, removed from the environment: programs this one
+// starts inherit LD_PRELOAD and must neither read our commands nor add their
+// own keyboards' reports to our record. Empty when unset.
+std::string takeVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::string();
+    std::string text = value;
+    unsetenv(name);
+    return text;
+}
+
+void startWrittenRecord()
+{
+    const std::string filePath = takeVariable("HIDSIM_WRITTEN");
+    if (filePath.empty())
+        return;
+    auto* r = new WrittenRecord;
+    r->file = open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (r->file < 0) {
+        complain("cannot open " + filePath + ": " + std::strerror(errno));
+        delete r;
+        return;
+    }
+    r->watcher = std::thread(watchWrites, r);
+    record = r;
+}
+
+void stopWrittenRecord()
+{
+    if (!record)
+        return;
+    record->stop = true;
+    record->watcher.join();
+    appendNewLines(record);            // what came after the last sweep
+    close(record->file);
+    delete record;
+    record = nullptr;
+}
+
 __attribute__((constructor)) void hidsimPreloadStart()
 {
     const char* described = std::getenv("HIDSIM_KEYBOARDS");
@@ -110,13 +208,11 @@ __attribute__((constructor)) void hidsimPreloadStart()
         for (const auto& config : list)
             hidsim::addKeyboard(config);
     }
+    startWrittenRecord();
 
-    const char* fifo = std::getenv("HIDSIM_CONTROL");
-    if (!fifo || !*fifo)
+    const std::string fifoPath = takeVariable("HIDSIM_CONTROL");
+    if (fifoPath.empty())
         return;
-    std::string fifoPath = fifo;
-    // Programs this one starts inherit LD_PRELOAD; they must not read our commands.
-    unsetenv("HIDSIM_CONTROL");
     auto* c = new Control;
     if (!openFifo(fifoPath.c_str(), c)) {
         closeAll(c);
@@ -129,6 +225,7 @@ __attribute__((constructor)) void hidsimPreloadStart()
 
 __attribute__((destructor)) void hidsimPreloadStop()
 {
+    stopWrittenRecord();
     if (!control)
         return;
     char wake = 0;

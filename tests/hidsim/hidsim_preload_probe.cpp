@@ -1,7 +1,8 @@
 // Lists what the hidapi in this process enumerates; with a control FIFO given
-// it also sends "keys <id> 02 04" through it and prints the report that
-// arrives on the first vendor interface. Built on the real hidraw backend, so
-// it shows the simulated keyboards only when hidsim_preload is preloaded.
+// it also sends "keys <id> 02 04" through it, prints the report that arrives
+// on the first vendor interface and writes it back, as a keyboard that is not
+// current gets it. Built on the real hidraw backend, so it shows the
+// simulated keyboards only when hidsim_preload is preloaded.
 
 #include <hidapi/hidapi.h>
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < 14 && i < n; ++i)
             std::printf(" %02x", report[i]);
         std::printf("\n");
+        if (n > 0)
+            hid_write(dev, report, sizeof report);
         hid_close(dev);
     }
     hid_exit();

@@ -1,4 +1,5 @@
 #include "hidsim.h"
+#include "hidsim_commands.h"
 
 #include <hidapi/hidapi.h>
 
@@ -201,20 +202,27 @@ TEST_F(HidSim, RepliesOfTheProtocol)
         {"enumeration hand-shake", plain, bytes({0x01, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x88}),
          {bytes({0x01, 0x01, 0, 0, 0, 1, 0})}},
         {"information", plain, bytes({0x01, 0x0D}),
-         {bytes({0x01, 0x0D}, "x,y,Board26,z"), bytes({0x01, 0x0D}, "Nov  3 2020,07:52:49")}},
+         {bytes({0x01, 0x0D, 0, 0, 0, 58}, "x,y,Board26,z"), bytes({0x01, 0x0D, 0, 0, 0, 58}, "Nov  3 2020,07:52:49")}},
         {"information filling the report", longFirmware, bytes({0x01, 0x0D}),
-         {bytes({0x01, 0x0D}, longText.substr(0, 58)), bytes({0x01, 0x0D}, "Nov  3 2020,07:52:49")}},
-        {"serial", withSerial, bytes({0x01, 0x15}), {bytes({0x01, 0x15}, serial)}},
-        {"no serial", plain, bytes({0x01, 0x15}), {bytes({0x01, 0x15})}},
+         {bytes({0x01, 0x0D, 0, 0, 0, 58}, longText.substr(0, 58)), bytes({0x01, 0x0D, 0, 0, 0, 58}, "Nov  3 2020,07:52:49")}},
+        {"serial", withSerial, bytes({0x01, 0x15}), {bytes({0x01, 0x15, 0, 0, 0, 0x20}, serial)}},
+        {"no serial", plain, bytes({0x01, 0x15}), {bytes({0x01, 0x15, 0, 0, 0, 0x20})}},
         {"write serial", plain, bytes({0x01, 0x16, 0, 0, 0, 0x20}, serial), {bytes({0x01, 0x16})}},
         {"keyboard modes", plain, bytes({0x01, 0x0A}),
-         {bytes({0x01, 0x0A, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 0xA5, 4, 4})}},
+         {bytes({0x01, 0x0A, 0, 0, 0, 17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 0xA5, 4, 4})}},
         {"keyboard modes, other maxima", fewModes, bytes({0x01, 0x0A}),
-         {bytes({0x01, 0x0A, 0, 0, 0, 0, 0, 7, 0xA5, 5, 6})}},
-        {"side modes", plain, bytes({0x01, 0x02}), {bytes({0x01, 0x02, 0, 0, 0, 0, 0, 1, 2, 3, 4, 0xA5, 4, 4})}},
+         {bytes({0x01, 0x0A, 0, 0, 0, 5, 0, 7, 0xA5, 5, 6})}},
+        {"side modes", plain, bytes({0x01, 0x02}), {bytes({0x01, 0x02, 0, 0, 0, 8, 0, 1, 2, 3, 4, 0xA5, 4, 4})}},
         {"key report", plain, bytes({0x01, 0x04, 0, 0, 0, 9, 0, 0, 4}), {}},
         {"light effect", plain, bytes({0x01, 0x07, 0, 0, 0, 0x0E, 1}), {}},
         {"reset profile", plain, bytes({0x01, 0x14, 0, 0, 0, 0, 1}), {}},
+        // Replies passed back unchanged are not requests: no endless exchange.
+        {"hand-shake reply passed back", plain, bytes({0x01, 0x01, 0, 0, 0, 1, 0}), {}},
+        {"serial reply passed back", withSerial, bytes({0x01, 0x15, 0, 0, 0, 0x20}, serial), {}},
+        {"empty serial reply passed back", plain, bytes({0x01, 0x15, 0, 0, 0, 0x20}), {}},
+        {"information reply passed back", plain, bytes({0x01, 0x0D, 0, 0, 0, 58}, "x,y,Board26,z"), {}},
+        {"mode list passed back", plain, bytes({0x01, 0x0A, 0, 0, 0, 8, 0, 1, 2, 3, 4, 0xA5, 4, 4}), {}},
+        {"serial acknowledgement passed back", plain, bytes({0x01, 0x16}), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,12 +279,12 @@ TEST_F(HidSim, DroppedWrongAndOverriddenReplies)
 
     out = bytes({0x01, 0x0D});
     hid_write(d, out.data(), out.size());
-    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x04}, "a,b:c,Board22,d"),
-                                              bytes({0x01, 0x04}, "Nov  3 2020,07:52:49")}));
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x04, 0, 0, 0, 58}, "a,b:c,Board22,d"),
+                                              bytes({0x01, 0x04, 0, 0, 0, 58}, "Nov  3 2020,07:52:49")}));
 
     out = bytes({0x01, 0x15});
     hid_write(d, out.data(), out.size());
-    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15}, "short")}));
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15, 0, 0, 0, 0x20}, "short")}));
 }
 
 TEST_F(HidSim, WrittenSerialIsTheOneInquiredNext)
@@ -291,7 +299,7 @@ TEST_F(HidSim, WrittenSerialIsTheOneInquiredNext)
     readAll(d);
     out = bytes({0x01, 0x15});
     hid_write(d, out.data(), out.size());
-    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15}, serial)}));
+    EXPECT_EQ(readAll(d), (std::vector<Report>{bytes({0x01, 0x15, 0, 0, 0, 0x20}, serial)}));
 }
 
 TEST_F(HidSim, WritesAreRecordedWithTimeAndHandle)
@@ -500,6 +508,49 @@ TEST(HidSimPreload, RefusesAControlPathThatIsNotAPrivateFifo)
     EXPECT_TRUE(probe.readAllStandardError().contains("is not a FIFO of this user"));
     // Unset HIDSIM_KEYBOARDS: one keyboard with the defaults.
     EXPECT_EQ(probe.readAllStandardOutput().count("device 0416 b23c"), 3);
+}
+
+// HIDSIM_WRITTEN: the probe writes back the key report it read; the file gets
+// one line for it after what it held already, stamped with the monotonic
+// clock that this process shares.
+TEST(HidSimPreload, AppendsWrittenReportsToTheNamedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("control");
+    const QString record = dir.filePath("written");
+    {
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier\n");
+    }
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", HIDSIM_PRELOAD_LIBRARY);
+    env.insert("HIDSIM_KEYBOARDS", "model=Board26");
+    env.insert("HIDSIM_CONTROL", fifo);
+    env.insert("HIDSIM_WRITTEN", record);
+    probe.setProcessEnvironment(env);
+    const uint64_t before = hidsim::nowNs();
+    probe.start(HIDSIM_PRELOAD_PROBE, {fifo});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const uint64_t after = hidsim::nowNs();
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);                // "earlier", the report, "" after the last line end
+    EXPECT_EQ(lines[0], "earlier");
+    EXPECT_TRUE(lines[2].isEmpty());
+    int id = 0;
+    hidsim::Written w{};
+    ASSERT_TRUE(hidsim::parseWrittenLine(lines[1].toStdString(), &id, &w)) << lines[1].toStdString();
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(w.handle, 0);
+    EXPECT_GE(w.timeNs, before);
+    EXPECT_LE(w.timeNs, after);
+    EXPECT_EQ(w.data, bytes({0x01, 0x04, 0, 0, 0, 9, 0x02, 0, 0x04}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 TEST(HidSimCommands, ParsesKeyboards)
@@ -118,6 +120,69 @@ TEST_F(HidSimCommand, RejectsBadLines)
     }
     hidsim::Report r{};
     EXPECT_EQ(hid_read_timeout(dev, r.data(), r.size(), 0), 0);
+}
+
+TEST(HidSimWrittenLine, RoundTrips)
+{
+    hidsim::Written w{1234567890123ull, hidsim::Report{}, 3};
+    w.data[0] = 0x01;
+    w.data[1] = 0x15;
+    w.data[63] = 0xAB;
+    const std::string line = hidsim::writtenLine(2, w);
+    EXPECT_EQ(line, "2 3 1234567890123 0115" + std::string(122, '0') + "ab\n");
+
+    int id = 0;
+    hidsim::Written back{};
+    ASSERT_TRUE(hidsim::parseWrittenLine(line, &id, &back));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(back.handle, 3);
+    EXPECT_EQ(back.timeNs, w.timeNs);
+    EXPECT_EQ(back.data, w.data);
+}
+
+TEST(HidSimWrittenLine, RejectsBadLines)
+{
+    const std::string hex(128, '0');
+    for (const std::string& line : std::vector<std::string>{"", "1 0 5", "1 0 5 " + hex + " extra", "1 0 5 " + hex.substr(2),
+                                    "1 0 5 " + hex + "00", "x 0 5 " + hex, "1 -1 5 " + hex, "1 0 -5 " + hex,
+                                    "1 0 5 zz" + hex.substr(2), "1 0 5 +f" + hex.substr(2)}) {
+        int id = 0;
+        hidsim::Written w{};
+        EXPECT_FALSE(hidsim::parseWrittenLine(line, &id, &w)) << line;
+    }
+}
+
+TEST_F(HidSimCommand, WrittenLinesHandOutEachReportOnceInTimeOrder)
+{
+    const int second = hidsim::addKeyboard();
+    hid_device* other = hid_open_path(hidsim::path(second).c_str());
+    ASSERT_NE(other, nullptr);
+    hidsim::WrittenLines lines;
+    EXPECT_EQ(lines.takeNew(), "");
+
+    const uint8_t first[64] = {0x01, 0x07};
+    const uint8_t then[64] = {0x01, 0x08};
+    const uint8_t last[64] = {0x01, 0x09};
+    hid_write(other, first, sizeof first);
+    hid_write(dev, then, sizeof then);
+    hid_write(other, last, sizeof last);
+    const auto commandsOf = [](const std::string& text) {
+        std::vector<std::pair<int, int>> found;  // (keyboard, command)
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            int id = 0;
+            hidsim::Written w{};
+            EXPECT_TRUE(hidsim::parseWrittenLine(line, &id, &w)) << line;
+            found.emplace_back(id, w.data[1]);
+        }
+        return found;
+    };
+    EXPECT_EQ(commandsOf(lines.takeNew()), (std::vector<std::pair<int, int>>{{2, 0x07}, {1, 0x08}, {2, 0x09}}));
+    EXPECT_EQ(lines.takeNew(), "");
+
+    hid_write(dev, last, sizeof last);
+    EXPECT_EQ(commandsOf(lines.takeNew()), (std::vector<std::pair<int, int>>{{1, 0x09}}));
+    hid_close(other);
 }
 
 } // namespace

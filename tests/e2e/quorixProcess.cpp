@@ -1,0 +1,150 @@
+#include "quorixProcess.h"
+
+#include "hidsim_commands.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollMs = 50;
+
+QString pathIn(const QTemporaryDir& dir, const char* name)
+{
+    return dir.path() + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+QuorixProcess::QuorixProcess(const QString& keyboards)
+    : m_keyboards(keyboards)
+{
+}
+
+QuorixProcess::~QuorixProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+}
+
+bool QuorixProcess::start()
+{
+    if (!m_home.isValid())
+        return false;
+    const QString run = pathIn(m_home, "run");
+    if (!QDir().mkpath(run) || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Never the desktop of whoever runs the tests.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), pathIn(m_home, "data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), pathIn(m_home, "config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), pathIn(m_home, "cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HIDSIM_PRELOAD_LIBRARY));
+    env.insert(QStringLiteral("HIDSIM_KEYBOARDS"), m_keyboards);
+    env.insert(QStringLiteral("HIDSIM_CONTROL"), pathIn(m_home, "control"));
+    if (m_recordWritten)
+        env.insert(QStringLiteral("HIDSIM_WRITTEN"), pathIn(m_home, "written"));
+    else
+        env.remove(QStringLiteral("HIDSIM_WRITTEN"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_home.path());
+    // Files, not pipes: nobody reads the pipes while the test waits, and the
+    // program's plentiful debug output would fill them and stop it.
+    m_process.setStandardOutputFile(pathIn(m_home, "stdout"));
+    m_process.setStandardErrorFile(pathIn(m_home, "stderr"));
+    m_process.start(QStringLiteral(QUORIX_PROGRAM), QStringList());
+    return m_process.waitForStarted(30000);
+}
+
+qint64 QuorixProcess::pid() const
+{
+    return m_process.processId();
+}
+
+bool QuorixProcess::isRunning() const
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
+QString QuorixProcess::dataFolder() const
+{
+    // No organisation name is set and the application name is the program's
+    // file name.
+    return pathIn(m_home, "data") + QStringLiteral("/quorix");
+}
+
+QuorixProcess::Reports QuorixProcess::written() const
+{
+    Reports reports;
+    QFile file(pathIn(m_home, "written"));
+    if (!file.open(QIODevice::ReadOnly))
+        return reports;
+    QByteArray text = file.readAll();
+    text.truncate(text.lastIndexOf('\n') + 1);
+    for (const QByteArray& line : text.split('\n')) {
+        Report r{};
+        if (!line.isEmpty() && hidsim::parseWrittenLine(line.toStdString(), &r.keyboard, &r.written))
+            reports.push_back(r);
+    }
+    return reports;
+}
+
+bool QuorixProcess::waitWritten(const std::function<bool(const Reports&)>& done, int timeoutMs) const
+{
+    return waitFor([&] { return done(written()) || !isRunning(); }, timeoutMs) && done(written());
+}
+
+bool QuorixProcess::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+bool QuorixProcess::control(const QString& line) const
+{
+    // Non-blocking: with the program gone there is no reader and the open
+    // fails at once instead of waiting for one.
+    const int fd = ::open(QFile::encodeName(pathIn(m_home, "control")).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray text = line.toUtf8() + '\n';
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+bool QuorixProcess::terminate(int timeoutMs)
+{
+    if (!isRunning())
+        return true;
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    return m_process.waitForFinished(timeoutMs);
+}
+
+QString QuorixProcess::errorText() const
+{
+    QFile file(pathIn(m_home, "stderr"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}

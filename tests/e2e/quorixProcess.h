@@ -1,0 +1,63 @@
+#pragma once
+// The real program as a child process on simulated keyboards (the preload
+// build of hidsim), offscreen, with home and data folders of its own that go
+// away with this object. What the program writes to the keyboards is read
+// back from the HIDSIM_WRITTEN record; key presses go in through the control
+// FIFO.
+
+#include "hidsim.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+class QuorixProcess
+{
+public:
+    struct Report {
+        int keyboard;                  // hidsim keyboard id, 1, 2, ...
+        hidsim::Written written;
+    };
+    using Reports = std::vector<Report>;
+
+    // `keyboards` is the HIDSIM_KEYBOARDS text.
+    explicit QuorixProcess(const QString& keyboards);
+    ~QuorixProcess();                  // kills the program if it still runs
+
+    // Off: no HIDSIM_WRITTEN record, and no thread of ours in the program
+    // that keeps it (for measuring the program alone). Set before start().
+    void setRecordWritten(bool on) { m_recordWritten = on; }
+    bool start();
+    qint64 pid() const;
+    bool isRunning() const;
+
+    // The program's data location (QStandardPaths::AppDataLocation as the
+    // program sees it): UserConfig, LogCollect and dump are under it.
+    QString dataFolder() const;
+
+    // The reports written so far, in time order; a line still being written
+    // is left out.
+    Reports written() const;
+    // Polls the record until `done` holds, the program ends or the time is up.
+    bool waitWritten(const std::function<bool(const Reports&)>& done, int timeoutMs) const;
+    // Polls until `done` holds or the time is up.
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs);
+
+    // One line to the control FIFO ("keys 1 00 04").
+    bool control(const QString& line) const;
+
+    // Sends SIGTERM and waits for the end.
+    bool terminate(int timeoutMs);
+    QProcess& process() { return m_process; }
+    // The program's standard error (its debug output), for failure messages.
+    QString errorText() const;
+
+private:
+    QTemporaryDir m_home;
+    QString m_keyboards;
+    bool m_recordWritten = true;
+    QProcess m_process;
+};

@@ -1,0 +1,153 @@
+// The real main window with its real device page, in this process, on
+// simulated keyboards; plug and unplug notices are injected in place of udev.
+// A second keyboard plugged in is opened but not made current; when the
+// current one is pulled out the other takes over.
+//
+// Whether a keyboard is current shows in what it is sent back for a key
+// report that carries a mark in bytes the keyboard report does not use: the
+// current keyboard gets the engine's answer, a plain frame without the mark;
+// any other keyboard gets its report back unchanged, mark and all.
+
+#include "DMainWidget.h"
+#include "deviceChangeManual.h"
+#include "devicePageFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace devicePageTest;
+
+const QString kNotice = QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-3 usb:v0416pB23C");
+constexpr int kUsage = 0x04;
+constexpr size_t kMarkAt = 40;
+constexpr uint8_t kMark = 0x5A;
+
+hidsim::Report markedKey()
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = 0x04;
+    r[5] = 9;
+    r[8] = kUsage;
+    r[kMarkAt] = kMark;
+    return r;
+}
+
+hidsim::Report answer()
+{
+    hidsim::Report r = markedKey();
+    r[kMarkAt] = 0;
+    return r;
+}
+
+int countWritten(int id, const hidsim::Report& data)
+{
+    const std::vector<hidsim::Written> all = hidsim::written(id);
+    return int(std::count_if(all.begin(), all.end(), [&](const hidsim::Written& w) { return w.data == data; }));
+}
+
+class HotPlugInTheMainWindow : public DevicePageTest
+{
+protected:
+    void TearDown() override
+    {
+        probe.reset();
+        window.reset();
+        DevicePageTest::TearDown();
+    }
+
+    void openWindow()
+    {
+        source = new ManualDeviceChangeSource;
+        window = std::make_unique<DMainWidget>(nullptr, source);
+        probe = std::make_unique<DDevicePageProbe>(*window->devicePage());
+    }
+
+    QString pathOf(int id) const { return QString::fromStdString(hidsim::path(id)); }
+
+    bool isCurrent(int id) const
+    {
+        return currentPath() == pathOf(id) && probe->currentHid() && probe->currentHid() == probe->hid(pathOf(id));
+    }
+
+    // A current keyboard's marked key report is answered, not sent back.
+    void expectAnswered(int id)
+    {
+        const int answers = countWritten(id, answer());
+        hidsim::inject(id, markedKey());
+        EXPECT_TRUE(waitUntil([&] { return countWritten(id, answer()) > answers; }));
+        EXPECT_EQ(countWritten(id, markedKey()), 0);
+        hidsim::injectKeys(id, 0, {});
+    }
+
+    // Any other keyboard gets its report back as it was, and no answer.
+    void expectPassedBack(int id)
+    {
+        hidsim::inject(id, markedKey());
+        EXPECT_TRUE(waitUntil([&] { return countWritten(id, markedKey()) == 1; }));
+        QTest::qWait(300);             // time for an answer that must not come
+        EXPECT_EQ(countWritten(id, answer()), 0);
+    }
+
+    ManualDeviceChangeSource* source = nullptr;
+    std::unique_ptr<DMainWidget> window;
+};
+
+TEST_F(HotPlugInTheMainWindow, SecondKeyboardIsOpenedButNotMadeCurrent)
+{
+    const int first = addKeyboard(kSerialA);
+    openWindow();
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(first); }));
+    ASSERT_TRUE(waitForEffects(first, 2));
+    expectAnswered(first);
+
+    const int second = addKeyboard(kSerialB);
+    source->injectArrival(kNotice);
+    ASSERT_EQ(probe->items().size(), 2);
+    ASSERT_NE(probe->hid(pathOf(second)), nullptr);
+    EXPECT_TRUE(probe->hid(pathOf(second))->isOpen());
+    ASSERT_TRUE(waitUntil([&] { return !writtenWith(second, 0x15).empty(); }));
+    const std::vector<hidsim::Written> writes = hidsim::written(second);
+    const auto inquiry = std::find_if(writes.begin(), writes.end(),
+                                      [](const hidsim::Written& w) { return isCommand(w, 0x15); });
+    for (auto w = writes.begin(); w != inquiry; ++w) {
+        // Only the enumeration's information exchange came before, elsewhere.
+        EXPECT_NE(w->handle, inquiry->handle);
+        EXPECT_TRUE(isCommand(*w, 0x01) || isCommand(*w, 0x0D)) << int(w->data[1]);
+    }
+    EXPECT_TRUE(isCurrent(first));
+    expectPassedBack(second);
+    EXPECT_TRUE(writtenWith(second, 0x07).empty());
+    expectAnswered(first);
+}
+
+// Disabled while a keyboard that is not current bounces its own replies: the
+// serial and hand-shake replies it is passed back are requests of the same
+// command to the keyboard, which answers them again, thousands of times a
+// second. The enumeration after the unplug then reads those replies where it
+// waits for the information reply, cannot name the keyboard, and the page
+// closes it with the one pulled out. Run with --gtest_also_run_disabled_tests.
+TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
+{
+    const int first = addKeyboard(kSerialA);
+    openWindow();
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(first); }));
+    const int second = addKeyboard(kSerialB);
+    source->injectArrival(kNotice);
+    ASSERT_TRUE(waitUntil([&] { return !writtenWith(second, 0x15).empty(); }));
+
+    hidsim::unplug(first);
+    source->injectRemoval(kNotice);
+    ASSERT_EQ(probe->items().size(), 1);
+    EXPECT_EQ(probe->hid(pathOf(first)), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(second); }));
+    // Loaded as the current keyboard: its own folder and the profile's lights.
+    EXPECT_TRUE(waitUntil([&] { return !writtenWith(second, 0x07).empty() && !writtenWith(second, 0x08).empty(); }));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    EXPECT_TRUE(QFile::exists(folderOf(kSerialB) + QStringLiteral("/quorixProFile.xml")));
+    hidsim::clearWritten(second);
+    expectAnswered(second);
+}
+
+} // namespace
