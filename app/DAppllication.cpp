@@ -133,6 +133,12 @@ void DAppllication::onLoginFinished(bool bok)
         return;
     m_loginWidget->fadeOutAndHide();
     m_mainWidget = new DMainWidget;
+    if (m_mainWidget->quitRequested()) {
+        // Quit was chosen while the start-up waited for a keyboard; the event
+        // loop did not run yet, so end it as soon as it does.
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
     m_mainWidget->activateWindow();
     m_mainWidget->show();
     setActivationWindow(m_mainWidget, true);

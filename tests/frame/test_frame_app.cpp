@@ -7,9 +7,11 @@
 #include "DMainWidget.h"
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
+#include "hidsim.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -65,6 +67,43 @@ int runChildStart(int argc, char** argv, bool expectCrashBox)
     return 0;
 }
 
+// Chooses the tray menu's quit as soon as the main window has its menu, which
+// is while its constructor still waits for the keyboard, and then runs the
+// event loop as main does.
+int runChildQuitDuringStart(int argc, char** argv)
+{
+    hidsim::addKeyboard();
+    static bool beforeLoop = false;
+    qAddPreRoutine([] {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* main = qobject_cast<DMainWidget*>(w);
+                if (main && main->trayMenu()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    beforeLoop = QThread::currentThread()->loopLevel() == 0;
+                    main->trayMenu()->actions().last()->trigger();
+                    return;
+                }
+            }
+        });
+        timer->start(1);
+    });
+    DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
+    bool shownAfterQuit = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DMainWidget*>(w))
+            shownAfterQuit = w->isVisible();
+    }
+    // A lost quit would leave the program running; stop it here instead.
+    QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(99); });
+    const int code = app.exec();
+    printf("quitBeforeLoop=%d\nshownAfterQuit=%d\nexec=%d\n", int(beforeLoop), int(shownAfterQuit), code);
+    fflush(stdout);
+    return 0;
+}
+
 // ---- parent side ----
 
 struct ChildResult {
@@ -76,7 +115,8 @@ struct ChildResult {
 // Runs a whole start-up in a child with its own data folders; `prepare` sets
 // up the data folder first.
 ChildResult runStart(const QTemporaryDir& home, const QStringList& args,
-                     const std::function<void(const QString& dataFolder)>& prepare, bool expectCrashBox = false)
+                     const std::function<void(const QString& dataFolder)>& prepare,
+                     const QString& mode = QStringLiteral("--child-start"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -89,8 +129,7 @@ ChildResult runStart(const QTemporaryDir& home, const QStringList& args,
 
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(),
-            QStringList{expectCrashBox ? QStringLiteral("--child-start-crash") : QStringLiteral("--child-start")} + args);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{mode} + args);
     ChildResult r;
     if (!p.waitForFinished(120000))
         p.kill();
@@ -279,17 +318,30 @@ private slots:
             QFile notice(folder + QStringLiteral("/crash.pending"));
             notice.open(QIODevice::WriteOnly);
             notice.write("2024_01_02_03_04_05.dmp");
-        }, true);
+        }, QStringLiteral("--child-start-crash"));
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.values.value("crashBox").startsWith(QStringLiteral("Exe Crash|")));
         QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorroy for this crash !")));
         QCOMPARE(r.values.value("mainVisible"), QStringLiteral("1"));
         QVERIFY(!QFile::exists(appPlatform::crashDumpFolder(dataFolder) + QStringLiteral("/crash.pending")));
     }
+
+    void quitChosenWhileStartUpWaitsEndsTheProgram()
+    {
+        QTemporaryDir home;
+        const ChildResult r = runStart(home, {}, [](const QString&) {}, QStringLiteral("--child-quit-during-start"));
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY2(r.values.value("quitBeforeLoop") == QLatin1String("1"),
+                 "the quit must come while the start-up waits, before the event loop runs");
+        QCOMPARE(r.values.value("shownAfterQuit"), QStringLiteral("0"));
+        QCOMPARE(r.values.value("exec"), QStringLiteral("0"));
+    }
 };
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--child-quit-during-start") == 0)
+        return runChildQuitDuringStart(argc, argv);
     if (argc > 1 && (std::strcmp(argv[1], "--child-start") == 0 || std::strcmp(argv[1], "--child-start-crash") == 0))
         return runChildStart(argc, argv, std::strcmp(argv[1], "--child-start-crash") == 0);
     QApplication app(argc, argv);

@@ -541,6 +541,7 @@ void DMainWidget::on_pushButton_Close_clicked()
 void DMainWidget::onQuitApp()
 {
     logLine(QStringLiteral("********************--------------------*** Stop collect log:") + now());
+    m_quitRequested = true;
     close();
     // The event loop ends and the application object destroys this window,
     // whose pages stop every keyboard's thread and close the keyboards.

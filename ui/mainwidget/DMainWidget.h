@@ -67,6 +67,11 @@ public:
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
+    // True once a quit path has run. A quit chosen from the tray while the
+    // constructor still waits for a keyboard comes before the event loop
+    // runs, so there is no loop yet for it to end; the application object
+    // looks here once the window is built.
+    bool quitRequested() const { return m_quitRequested; }
 
 public slots:
     void onCurIndexChanged(int selIndex);
@@ -109,6 +114,7 @@ private:
     bool m_leftButtonDown = false;
     int m_resizeRegion = NoRegion;
     int m_curPageId = PageHome;
+    bool m_quitRequested = false;
 
     QWidget* m_settingsCover = nullptr;
     MainHidInterFace* m_mainHid = nullptr;
