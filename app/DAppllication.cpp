@@ -148,6 +148,7 @@ void DAppllication::onLoginFinished(bool bok)
     bool autoStart = false;
     if (settings.contains(QStringLiteral("AutoStart/isAutoStart")))
         autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
-    if (startsInTray(autoStart, arguments()))
+    // Without a tray icon a hidden window could never be shown again.
+    if (startsInTray(autoStart, arguments()) && m_mainWidget->trayIcon())
         m_mainWidget->hide();
 }

@@ -29,12 +29,34 @@ function(quorix_library name)
   endif()
 endfunction()
 
+# quorix_register_test(<test name> <executable target> [LABEL ..] [TIMEOUT ..]
+#                      [WRAPPER <command...>] [ARGS <arguments...>])
+# Registers one run of a test executable, with the environment every test gets.
+function(quorix_register_test name target)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${target}> ${T_ARGS})
+  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${T_LABEL}
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
+  # Qt wants its runtime folder private.
+  file(MAKE_DIRECTORY "${home}/run")
+  file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
 # quorix_add_test(<name> LABEL <unit|gui|x11|audio|e2e> SOURCES ... [LIBS ...]
-#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>])
+#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>])
 # GoogleTest unless QTEST is given. Every test runs offscreen with its own
 # XDG folders under the build tree, never the user's.
 function(quorix_add_test name)
-  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Core Threads::Threads)
   if(T_QTEST)
@@ -45,19 +67,7 @@ function(quorix_add_test name)
       target_link_libraries(${name} PRIVATE quorix_gtest_main)
     endif()
   endif()
-  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
-  if(NOT T_LABEL)
-    set(T_LABEL unit)
-  endif()
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
-  endif()
-  set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
-  set_tests_properties(${name} PROPERTIES
-    LABELS ${T_LABEL}
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
-  file(MAKE_DIRECTORY "${home}/run")
+  quorix_register_test(${name} ${name} LABEL "${T_LABEL}" TIMEOUT "${T_TIMEOUT}" WRAPPER ${T_WRAPPER} ARGS ${T_ARGS})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.

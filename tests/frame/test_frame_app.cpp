@@ -46,6 +46,12 @@ int runChildStart(int argc, char** argv, bool expectCrashBox)
 {
     if (expectCrashBox)
         qAddPreRoutine(closeCrashBoxWhenShown);
+    // Offscreen there is no tray; the child stands for a desktop with one
+    // unless the test says otherwise.
+    if (qEnvironmentVariableIsSet("QUORIX_TEST_NO_TRAY"))
+        DMainWidget::systemTrayAvailable = [] { return false; };
+    else
+        DMainWidget::systemTrayAvailable = [] { return true; };
     DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
     int mainWidgets = 0;
     bool mainVisible = false, loginVisible = true;
@@ -116,9 +122,11 @@ struct ChildResult {
 // up the data folder first.
 ChildResult runStart(const QTemporaryDir& home, const QStringList& args,
                      const std::function<void(const QString& dataFolder)>& prepare,
-                     const QString& mode = QStringLiteral("--child-start"))
+                     const QString& mode = QStringLiteral("--child-start"), bool withTray = true)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!withTray)
+        env.insert(QStringLiteral("QUORIX_TEST_NO_TRAY"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
@@ -275,20 +283,24 @@ private slots:
     {
         QTest::addColumn<QString>("autoStart");  // "absent", "true", "false"
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("withTray");
         QTest::addColumn<bool>("visible");
         // The first-run defaults, written by the main window, turn autostart on.
-        QTest::newRow("first run with the word") << "absent" << QStringList{"--AutoUp"} << false;
-        QTest::newRow("first run") << "absent" << QStringList{} << true;
-        QTest::newRow("started by the autostart entry") << "true" << QStringList{"--AutoUp"} << false;
-        QTest::newRow("by hand with the word, autostart off") << "false" << QStringList{"--AutoUp"} << true;
-        QTest::newRow("by hand, autostart on") << "true" << QStringList{} << true;
-        QTest::newRow("lower-case word") << "true" << QStringList{"--autoup"} << true;
+        QTest::newRow("first run with the word") << "absent" << QStringList{"--AutoUp"} << true << false;
+        QTest::newRow("first run") << "absent" << QStringList{} << true << true;
+        QTest::newRow("started by the autostart entry") << "true" << QStringList{"--AutoUp"} << true << false;
+        QTest::newRow("by hand with the word, autostart off") << "false" << QStringList{"--AutoUp"} << true << true;
+        QTest::newRow("by hand, autostart on") << "true" << QStringList{} << true << true;
+        QTest::newRow("lower-case word") << "true" << QStringList{"--autoup"} << true << true;
+        // Hidden without a tray, the window could never be shown again.
+        QTest::newRow("autostart entry, no tray") << "true" << QStringList{"--AutoUp"} << false << true;
     }
 
     void wholeStart()
     {
         QFETCH(QString, autoStart);
         QFETCH(QStringList, args);
+        QFETCH(bool, withTray);
         QFETCH(bool, visible);
         QTemporaryDir home;
         const ChildResult r = runStart(home, args, [&](const QString& data) {
@@ -296,7 +308,7 @@ private slots:
                 QDir().mkpath(data + QStringLiteral("/UserConfig"));
                 writeSetting(data, QStringLiteral("AutoStart/isAutoStart"), autoStart == QLatin1String("true"));
             }
-        });
+        }, QStringLiteral("--child-start"), withTray);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QCOMPARE(r.values.value("mainWidgets"), QStringLiteral("1"));  // the start step finished once
         QCOMPARE(r.values.value("mainVisible"), visible ? QStringLiteral("1") : QStringLiteral("0"));

@@ -70,6 +70,13 @@ QPoint bottomRightOf(QWidget* w) { return w->mapToGlobal(w->rect().bottomRight()
 
 } // namespace
 
+// Offscreen there is no tray; while one of these lives, the window is made
+// as on a desktop that has one.
+struct TrayDesktop {
+    TrayDesktop() { DMainWidget::systemTrayAvailable = [] { return true; }; }
+    ~TrayDesktop() { DMainWidget::systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable; }
+};
+
 class TestFrameMainWindow : public QObject
 {
     Q_OBJECT
@@ -378,6 +385,7 @@ private slots:
 
     void pageButtonsSwitchPagesAndStopRecording()
     {
+        const TrayDesktop tray;   // the close button must hide, not quit
         auto w = makeWindow();
         w->show();
         auto* stack = child<QStackedWidget>(w.get(), "stackedWidget_Main");
@@ -584,6 +592,7 @@ private slots:
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", toTray},
                            {"CloseToTray/isCloseToTray", true}});
+        const TrayDesktop tray;
         auto w = makeWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -598,6 +607,7 @@ private slots:
 
     void closeToTrayHides()
     {
+        const TrayDesktop tray;
         auto w = makeWindow();
         w->show();
         QTest::mouseClick(child<QPushButton>(w.get(), "pushButton_Close"), Qt::LeftButton);
@@ -605,6 +615,21 @@ private slots:
         // Hidden, not closed: the tray menu brings it back.
         w->trayMenu()->actions().at(2)->trigger();
         QVERIFY(w->isVisible());
+    }
+
+    void withoutATrayMinimiseToTrayMinimises()
+    {
+        writeUserSettings({{"AutoStart/isAutoStart", false},
+                           {"MinimizeToTray/isMinimizeToTray", true},
+                           {"CloseToTray/isCloseToTray", true}});
+        auto w = makeWindow();   // offscreen: no tray
+        QVERIFY(!w->trayIcon());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(child<QPushButton>(w.get(), "pushButton_Min"), Qt::LeftButton);
+        QTRY_VERIFY(w->isMinimized());
+        // The close button quitting without a tray is test_frame_quit's: the
+        // end of the event loop would stop this program's later tests.
     }
 
     void maximiseButtonPictureFollowsOnlyItsOwnClicks()

@@ -16,14 +16,26 @@ class TestFrameQuit : public QObject
     Q_OBJECT
 
 private slots:
-    void closeWithoutTrayQuitsWithZero()
+    // One case a process: the end of the event loop cannot be undone. The
+    // build runs the program once per case, naming it on the command line.
+    void closeQuitsWithZero_data()
     {
+        QTest::addColumn<bool>("closeToTray");
+        QTest::newRow("close-to-tray off") << false;
+        // Offscreen there is no tray: hiding would leave nothing to show the
+        // window again, so the close button quits whatever the setting says.
+        QTest::newRow("close-to-tray on, no tray") << true;
+    }
+
+    void closeQuitsWithZero()
+    {
+        QFETCH(bool, closeToTray);
         qApp->setQuitOnLastWindowClosed(false);
         hidsim::reset();
         hidsim::addKeyboard();
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", false},
-                           {"CloseToTray/isCloseToTray", false}});
+                           {"CloseToTray/isCloseToTray", closeToTray}});
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

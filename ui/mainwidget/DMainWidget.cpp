@@ -245,10 +245,12 @@ void DMainWidget::retranslateTrayActions()
     m_quitAction->setText(tr("Quit(&Q)"));
 }
 
+bool (*DMainWidget::systemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+
 void DMainWidget::createTrayIcon()
 {
     createTrayMenu();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!systemTrayAvailable())
         return;
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setIcon(QIcon(QStringLiteral(":/images/trayLogo.ico")));
@@ -511,7 +513,7 @@ void DMainWidget::onSettingsWindowClose()
 void DMainWidget::on_pushButton_Min_clicked()
 {
     stopMacroRecordingIfActive();
-    if (readUserFlag(QStringLiteral("MinimizeToTray/isMinimizeToTray")))
+    if (m_trayIcon && readUserFlag(QStringLiteral("MinimizeToTray/isMinimizeToTray")))
         hide();
     else
         showMinimized();
@@ -532,7 +534,7 @@ void DMainWidget::on_pushButton_Max_clicked()
 void DMainWidget::on_pushButton_Close_clicked()
 {
     stopMacroRecordingIfActive();
-    if (readUserFlag(QStringLiteral("CloseToTray/isCloseToTray")))
+    if (m_trayIcon && readUserFlag(QStringLiteral("CloseToTray/isCloseToTray")))
         hide();
     else
         onQuitApp();

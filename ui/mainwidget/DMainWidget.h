@@ -65,6 +65,10 @@ public:
     DLinkagePage* linkagePage() const { return m_linkagePage; }
     MainHidInterFace* enumerator() const { return m_mainHid; }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    // Whether the desktop shows tray icons; tests replace it. Without a tray,
+    // hiding the window would leave nothing to bring it back, so the tray
+    // settings then minimise and quit as if they were off.
+    static bool (*systemTrayAvailable)();
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
     // True once a quit path has run. A quit chosen from the tray while the
