@@ -210,6 +210,24 @@ TEST_F(EngineTest, ConsumerKeyWithFunctionIsWithheldWhileHeld)
     EXPECT_EQ(0x02, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
 }
 
+TEST_F(EngineTest, ConsumerKeyThatLosesItsFunctionWhileDownPassesAgain)
+{
+    // Mute switches to profile 2, where Mute has no function of its own.
+    addProfile(2);
+    assign(127, "7", "2");
+    transporttest::DebugCapture debug;
+    std::vector<hidsim::Written> answer = consumer(0x04);
+    ASSERT_EQ(2, host.index);
+    EXPECT_EQ(0, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
+    EXPECT_TRUE(debug.lines().contains(QStringLiteral(
+        "------------------------- [Media] TemporaryNum:4 [Browser]TemporaryNum:0 [Tools] TemporaryNum:0")));
+
+    // Its release is looked up in profile 2; the bit must not stay withheld.
+    consumer(0);
+    answer = consumer(0x04);
+    EXPECT_EQ(0x04, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
+}
+
 TEST_F(EngineTest, ConsumerKeyAsMultimediaKeyIsAShortTap)
 {
     // Calculator (Tools bit 2, code 215) plays Play/Pause (Media bit 3).
@@ -260,7 +278,8 @@ TEST_F(EngineTest, ReportsWithoutAnswerSendNothing)
     for (uint8_t command : {uint8_t(0x03), uint8_t(0x15), uint8_t(0x16), uint8_t(0x0D), uint8_t(0x99)}) {
         EXPECT_TRUE(deliver(report(command, {0, 1})).empty()) << int(command);
     }
-    EXPECT_TRUE(debug.contains(QStringLiteral("-------------------------- *** 0x16 write Successful *** ---------------")));
+    EXPECT_TRUE(debug.lines().contains(
+        QStringLiteral("-------------------------- *** 0x16 write Successful *** -----------------------")));
 }
 
 TEST_F(EngineTest, HandShakeReplySetsGameModeOnlyWithLengthByte)
@@ -378,6 +397,9 @@ TEST_F(EngineTest, ReportArrivingInsideAProfileSwitchWaitsItsTurn)
     hidsim::inject(keyboard, first);
     hidsim::inject(keyboard, second);
     keys(0, {});   // everything up
+    // That call's fence was echoed inside the switch, ahead of the answers to
+    // the reports that waited; one more round trip puts them all on the wire.
+    deliver(report(hidReport::CmdIgnored));
 
     EXPECT_EQ(2, host.index);
     EXPECT_EQ(kEmpty, engine->outputKeyReport());

@@ -6,6 +6,13 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -63,7 +70,9 @@ TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
 {
     bind(7, {keyDown(One, 0), keyUp(One, 5), keyDown(Two, 6), keyUp(Two, 100)});
     bindKey(F2, 7, 1);
-    const uint64_t pressed = keys(0, {F2}).front().timeNs;
+    // Taken before the press is injected, so before the play starts.
+    const uint64_t start = hidsim::nowNs();
+    keys(0, {F2});
     keys(0, {});
     // The play ends when its last report is queued; it is written a moment later.
     ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(Two).size() == 2; }));
@@ -72,13 +81,15 @@ TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
     const auto two = edges(Two);
     ASSERT_EQ(2u, one.size());
     ASSERT_EQ(2u, two.size());
-    // Lower bounds only (a sleep never ends early), less 1 ms for the write
-    // turn of the transport; upper bounds loose.
-    EXPECT_GE(one[0].second + 1 * kMs, pressed + 10 * kMs);        // delay 0 waits 10
-    EXPECT_GE(one[1].second + 1 * kMs, one[0].second + 10 * kMs);   // delay 5 waits 10
-    EXPECT_GE(two[0].second + 1 * kMs, one[1].second + 6 * kMs);    // delay 6 waits 6
-    EXPECT_GE(two[1].second + 1 * kMs, two[0].second + 100 * kMs);
-    EXPECT_LT(two[1].second, pressed + 5000 * kMs);
+    // A sleep never ends early, so each report is written no sooner than the
+    // sum of the sleeps before it: 10 (delay 0), 10 (delay 5), 6, 100. Gaps
+    // between two written reports would not do: on a busy machine the earlier
+    // one can be written late, which shortens the gap after it.
+    EXPECT_GE(one[0].second, start + 10 * kMs);
+    EXPECT_GE(one[1].second, start + 20 * kMs);
+    EXPECT_GE(two[0].second, start + 26 * kMs);
+    EXPECT_GE(two[1].second, start + 126 * kMs);
+    EXPECT_LT(two[1].second, start + 5000 * kMs);
 }
 
 TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
@@ -251,6 +262,60 @@ TEST_F(Macro, SecondHoldKeyTakesOverAndEitherReleaseEndsIt)
     const int twoPlayed = presses(Two);
     runEvents(100);
     EXPECT_EQ(twoPlayed, presses(Two));
+}
+
+// Fails the run with a message when the GUI thread hangs in a step, instead
+// of leaving it to the runner's timeout.
+class HangGuard
+{
+public:
+    HangGuard(int seconds, const char* what)
+        : m_thread([this, seconds, what] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
+                std::fprintf(stderr, "Hung: %s\n", what);
+                std::abort();
+            }
+        })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;   // last: starts once the members above exist
+};
+
+TEST_F(Macro, HoldReleaseEndsATogglePlayStartedWhileTheHoldKeyWasDown)
+{
+    bind(7, {keyDown(One, 0), keyUp(One, 20)});
+    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindKey(F1, 7, 4);
+    bindKey(F2, 8, 3);
+    keys(0, {F1});        // hold play
+    keys(0, {F1, F2});    // the toggle press stops it
+    keys(0, {F1});
+    keys(0, {F1, F2});    // the next toggle press starts the toggle play
+    ASSERT_TRUE(waitUntil([this] { return presses(Two) >= 1; }));
+    {
+        HangGuard guard(30, "the hold key's release waits for a toggle play that goes on");
+        keys(0, {F2});    // F1 goes up
+    }
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    const int played = presses(Two);
+    runEvents(100);
+    EXPECT_EQ(played, presses(Two));
 }
 
 TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)

@@ -479,6 +479,10 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
     if (kind == KindConsumer && operateType != OperateNone) {
         updateAssignedMask(group, code, pressed);
         sendKeyReport();
+    } else if (kind == KindConsumer && !pressed) {
+        // The key lost its function while it was down (a profile switch): a
+        // bit left withheld would keep the key from the computer for good.
+        updateAssignedMask(group, code, 0);
     }
 }
 
@@ -717,6 +721,10 @@ void keyFunctionEngine::controlMacroThread(int mode, int repeatNum, int macroInd
         }
     }
     if (mode == MacroHold) {
+        // The release of a hold key ends whatever play runs. A toggle play
+        // started while this key was down would otherwise go on and the wait
+        // below would never return.
+        m_macroToggleOn = false;
         m_macroHoldOn = false;
         m_macroRunning = false;
         m_playMacroThread->wait();
