@@ -241,6 +241,12 @@ protected:
     {
         return page->findChild<T*>(QLatin1String(name));
     }
+    // The page's own device name; every device entry has a label of that name too.
+    QLabel* deviceNameLabel() const
+    {
+        return widget<QFrame>("frame_9")->findChild<QLabel*>(QStringLiteral("label_DeviceName"),
+                                                             Qt::FindDirectChildrenOnly);
+    }
     QString currentPageOf(const char* stacked) const
     {
         return widget<QStackedWidget>(stacked)->currentWidget()->objectName();

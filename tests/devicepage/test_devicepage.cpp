@@ -45,7 +45,7 @@ TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)
     EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
     ASSERT_TRUE(QFileInfo(QFile::decodeName(profileFile(kSerialA))).isFile());
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_KeyboardShow"));
-    EXPECT_EQ(widget<QLabel>("label_DeviceName")->text(), QStringLiteral("ZQ108"));
+    EXPECT_EQ(deviceNameLabel()->text(), QStringLiteral("ZQ108"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Profile1"));
 
     const QByteArray file = profileFile(kSerialA);
@@ -295,6 +295,36 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
     EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB, kOtherModel));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialB)));
+    // The interrupted switch leaves the page to the keyboard that won.
+    EXPECT_EQ(deviceNameLabel()->text(), QStringLiteral("ZQ87"));
+}
+
+// An unplug during the start-up wait removes the keyboard being loaded: the
+// remaining one is current and named, and the home page gets the list of the
+// keyboards that are still there.
+TEST_F(DevicePageTest, UnplugDuringTheSerialWaitLeavesTheOtherKeyboard)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    bool unplugged = false;
+    QTimer::singleShot(300, [&] {
+        hidsim::unplug(first);
+        hotPlug(false, {second});
+        unplugged = true;
+    });
+    start({first, second});
+    ASSERT_TRUE(unplugged);
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    ASSERT_EQ(probe->items().size(), 1);
+    EXPECT_EQ(currentPath(), secondPath);
+    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
+    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB, kOtherModel));
+    EXPECT_EQ(deviceNameLabel()->text(), QStringLiteral("ZQ87"));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
+
+    const QList<hidStructInfo> published = listUpdates->last().at(0).value<QList<hidStructInfo>>();
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(QString::fromLatin1(published.first().path), secondPath);
 }
 
 TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)

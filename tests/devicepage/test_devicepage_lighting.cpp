@@ -23,6 +23,17 @@ int indexOf(const std::vector<hidsim::Written>& writes, uint8_t command, size_t 
     return -1;
 }
 
+// A stored keyboard light item of that type, in full colour.
+colorInfoData keyboardLight(int ledType)
+{
+    colorInfoData item;
+    item.ledType = ledType;
+    item.ledBrightness = 2;
+    item.ledSpeed = 1;
+    item.ledModeType = 1;
+    return item;
+}
+
 class DevicePageLightingTest : public DevicePageTest
 {
 protected:
@@ -32,12 +43,7 @@ protected:
     {
         const int id = addKeyboard(kSerialA);
         start({id});
-        colorInfoData item;
-        item.ledType = ledType;
-        item.ledBrightness = 2;
-        item.ledSpeed = 1;
-        item.ledModeType = 1;
-        EXPECT_TRUE(xml.InsertLightItem(profileFile(kSerialA), "1", item));
+        EXPECT_TRUE(xml.InsertLightItem(profileFile(kSerialA), "1", keyboardLight(ledType)));
         profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), ledType);
         forgetWrites(id);
         restart({id});
@@ -95,6 +101,49 @@ TEST_F(DevicePageLightingTest, CustomLightingSendsTheGridBeforeTheEffect)
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 10);
 }
 
+// Once the lighting page has been shown, the keyboard view holds the custom
+// light of the profile in use; switching to another custom-lit profile sends
+// and keeps that profile's own light.
+TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
+{
+    const int id = startWithStoredLight(10);
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Two", "", ""));
+    ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(10)));
+    page->addDefaultCustomLights(2);
+    // Light 0 of profile 2: only Q, red.
+    ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
+    customLedItemInfo q;
+    copyRecordText(q.keyCode, "20");
+    copyRecordText(q.codeName, "Q");
+    q.indexX = 2;
+    q.indexY = 1;
+    q.colorR = 255;
+    q.transparentNum = 128;
+    ASSERT_TRUE(xml.InsertCustomLedItem(file, "2", "0", q));
+    openLightingPanel();
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    hidsim::clearWritten(id);
+
+    page->switchProfile(2);
+    QList<customLedItemInfo> stored;
+    xml.SelectCustomLedItems(file, "2", "0", stored);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(QByteArray(stored.first().keyCode), QByteArray("20"));
+    EXPECT_EQ(stored.first().colorR, 255);
+    EXPECT_EQ(stored.first().colorB, 0);
+
+    // Q (cell 45) goes red to slot 0, and W beside it stays dark.
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) { return indexOf(w, 0x07) >= 0; }, 5000));
+    const auto chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(chunks[2][2], 0);
+    EXPECT_EQ(chunks[2][6 + 27], 255);
+    EXPECT_EQ(chunks[2][6 + 29], 0);
+    EXPECT_EQ(chunks[2][6 + 32], 0);
+}
+
 TEST_F(DevicePageLightingTest, MusicalRhythmProfileStreamsFromTheProgram)
 {
     const int id = startWithStoredLight(20);
@@ -112,6 +161,44 @@ TEST_F(DevicePageLightingTest, MusicalRhythmProfileStreamsFromTheProgram)
     ASSERT_FALSE(sync.empty());
     EXPECT_EQ(sync.front()[6], 1);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
+}
+
+// A music-rhythm profile shows the lighting page first, which waits for the
+// keyboard's modes; a keyboard chosen in that time gets its own profile and is
+// not put into light-synchronous mode by the switch it interrupted.
+TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    QDir().mkpath(folderOf(kSerialB));
+    const QByteArray file = profileFile(kSerialB);
+    ASSERT_TRUE(xml.CreateXmlFile(file));
+    ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
+    ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
+    profileConfig(kSerialB)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
+    hidsim::ReplyBehaviour silent;
+    silent.drop = true;
+    hidsim::setReplyBehaviour(second, 0x0A, silent);
+    start({first, second});
+    forgetWrites(first);
+
+    const QString firstPath = QString::fromStdString(hidsim::path(first));
+    bool chosenBack = false;
+    QTimer::singleShot(300, [&] {
+        page->onHomePageDeviceItemClicked(firstPath);
+        chosenBack = true;
+    });
+    page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
+    ASSERT_TRUE(chosenBack);
+    EXPECT_EQ(currentPath(), firstPath);
+    EXPECT_EQ(probe->currentHid(), probe->hid(firstPath));
+    EXPECT_FALSE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
+    EXPECT_FALSE(probe->lightSyncTimerActive());
+    const auto [keyboard, side] = sentLights(first);
+    EXPECT_EQ(keyboard[6], 2);
+    EXPECT_EQ(side[6], 2);
+    QTest::qWait(200);
+    EXPECT_TRUE(writtenWith(first, 0x17).empty());
 }
 
 TEST_F(DevicePageLightingTest, LightingPanelAsksForTheModesOnce)
@@ -231,6 +318,29 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     emit profileEntry(QStringLiteral("3"))->sigDeleteProfile(QStringLiteral("3"), QStringLiteral("Three"));
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Need keep at least one profile"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 1u);
+}
+
+// A profile key can switch away from the entry last clicked; deleting the
+// profile it switched to applies the first remaining profile in full, even
+// when that is the entry clicked before.
+TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne)
+{
+    start({addKeyboard(kSerialA)});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "3", "4", "A", "5", "1", "1", "-1"));
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_TRUE(profileEntry(QStringLiteral("3")));
+    QTest::mousePress(profileEntry(QStringLiteral("3")), Qt::LeftButton);
+    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
+    page->switchProfile(1);
+    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+
+    emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
+    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
 }
 
 TEST_F(DevicePageLightingTest, ExportedFileStaysInTheChosenFolder)

@@ -260,7 +260,11 @@ private:
     void refreshAssignedKeyList();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
     void resendProfileLights(int profileIndex);
-    void applyKeyboardLightItem(const colorInfoData& item);
+    // The editor's record, just loaded from the profile, as the keyboard
+    // effect; a custom light goes as the profile stores it.
+    void sendStoredKeyboardLight();
+    // False when another keyboard became current while it waited.
+    bool applyKeyboardLightItem(const colorInfoData& item);
 
     // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
     static int keyboardLedTypeOfButton(int id);
@@ -372,6 +376,7 @@ private:
     int m_sideLightModeId = -1;
     bool m_isLightInfoLoading = false;
     bool m_lightInquiryRunning = false;
+    bool m_sendingStoredLight = false;
     QList<DCustomLightListItem*> m_customLightItems;
     DCustomLightListItem* m_currentCustomLightItem = nullptr;
     QVBoxLayout* m_customLightLayout = nullptr;

@@ -104,7 +104,9 @@ void DDevicePage::buildDeviceList(QList<hidStructInfo> list)
             activateFirstDevice();
         }
     }
-    emit sigHidDeviceListUpdate(list);
+    // The first load handles events while it waits, so a plug or unplug in
+    // that time has already replaced the list; the newest one is published.
+    emit sigHidDeviceListUpdate(m_hidStructInfoList);
 }
 
 void DDevicePage::activateFirstDevice()
@@ -162,12 +164,18 @@ void DDevicePage::replaceKeyboardView(DDeviceListItem* item)
 
 void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
 {
+    const QPointer<DDeviceListItem> entry(item);
     m_currentDeviceItem = item;
     showCurrentIndicator(item);
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
     m_isLightInfoLoading = false;
     onInitLoadHid(item->hidName());
+    // The load handles events while it waits: an unplug or a click in that
+    // time has made another keyboard current (this entry may be gone), and
+    // that switch has finished the page for its own keyboard.
+    if (!entry || m_currentDeviceItem != item)
+        return;
     if (m_currentHid) {
         onCurIndexChangedMainPage(0);
         on_pushButton_CloseKeyCustom_clicked();

@@ -92,8 +92,10 @@ void DDevicePage::onSendSetKeyboardColorData()
     }
 
     int slot = kNoSlot;
-    if (m_isLightInfoLoading) {
-        // The keyboard view holds the colours the user edited.
+    if (m_isLightInfoLoading && !m_sendingStoredLight) {
+        // The keyboard view holds the colours the user edited. A profile
+        // being applied sends what it has stored instead: the view still
+        // shows the profile before, which would overwrite this one's light.
         saveKeyboardViewIntoCustomLight();
         if (m_currentCustomLightItem && m_currentCustomLightItem->usingStatus() == QLatin1String("Using"))
             slot = m_currentCustomLightItem->usingFlagIndex();
@@ -103,6 +105,13 @@ void DDevicePage::onSendSetKeyboardColorData()
             slot = m_currentCustomLightItem->usingFlagIndex();
     }
     sendKeyColorGrid(slot);
+}
+
+void DDevicePage::sendStoredKeyboardLight()
+{
+    m_sendingStoredLight = true;
+    onSendSetKeyboardColorData();
+    m_sendingStoredLight = false;
 }
 
 void DDevicePage::onSendSetSideColorData()

@@ -135,8 +135,13 @@ void DDevicePage::runProfileSwitch(int profileIndex)
         // the parameters of each type it has an item for.
         colorInfoData keyboardItem;
         if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType,
-                                            &keyboardItem))
-            applyKeyboardLightItem(keyboardItem);
+                                            &keyboardItem)
+            && !applyKeyboardLightItem(keyboardItem)) {
+            // Another keyboard became current meanwhile; its own switch
+            // follows, and nothing more of this one may reach it.
+            diag(QStringLiteral("--------------------- Chang profile ------------------"));
+            return;
+        }
 
         colorInfoData sideItem;
         if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 1, m_lastSideLightType, &sideItem)) {
@@ -148,23 +153,30 @@ void DDevicePage::runProfileSwitch(int profileIndex)
     diag(QStringLiteral("--------------------- Chang profile ------------------"));
 }
 
-void DDevicePage::applyKeyboardLightItem(const colorInfoData& item)
+bool DDevicePage::applyKeyboardLightItem(const colorInfoData& item)
 {
     m_colorWheelTool->setColorData(item);
     if (item.ledType != kMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(false);
-        onSendSetKeyboardColorData();
-        return;
+        sendStoredKeyboardLight();
+        return true;
     }
     // The music-rhythm effect is computed here and streamed: the lighting page
     // learns the keyboard's modes first (unless the profile page is in view).
+    // That inquiry handles events while it waits, and a click or an unplug in
+    // that time makes another keyboard current.
     if (m_currentMainPage != 2) {
+        MainHidInterFace* const hid = m_currentHid;
+        DDeviceListItem* const device = m_currentDeviceItem;
         onCurIndexChangedMainPage(1);
+        if (m_currentHid != hid || m_currentDeviceItem != device)
+            return false;
         onCurIndexChangedMainPage(0);
     }
     ui->checkBox_LightSynchronize->setChecked(true);
     onCurIndexChanged_Led(kMusicalRhythmButton);
     on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
+    return true;
 }
 

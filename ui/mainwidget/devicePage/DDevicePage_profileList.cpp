@@ -133,7 +133,7 @@ void DDevicePage::resendProfileLights(int profileIndex)
     colorInfoData keyboardItem;
     if (m_xmlInterface->SelectLightItem(m_profileXmlPath, key, 0, m_lastKeyboardLightType, &keyboardItem)) {
         m_colorWheelTool->setColorData(keyboardItem);
-        onSendSetKeyboardColorData();
+        sendStoredKeyboardLight();
     }
     colorInfoData sideItem;
     if (m_xmlInterface->SelectLightItem(m_profileXmlPath, key, 1, m_lastSideLightType, &sideItem)) {
@@ -251,7 +251,9 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     if (strProfileIndex != m_selectedProfileIndex)
         return;
     // The current profile went: the remaining one with the smallest index
-    // becomes current.
+    // becomes current, applied in full even when its entry was the one last
+    // clicked (a profile key may have switched away from it since).
+    m_selectedProfileItem = nullptr;
     const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_profileXmlPath);
     if (profiles.empty())
         return;
