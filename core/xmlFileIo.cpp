@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <set>
+#include <string>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 
@@ -20,78 +23,165 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 // deep would overflow the stack before the parser could refuse it.
 constexpr int kMaxNesting = 256;
 
+// In UTF-8 mode TinyXML steps over a whole multi-byte character even where the
+// text ends inside one, reading up to three bytes past the terminating NUL.
+constexpr int kParserOverrun = 3;
+
 std::atomic<xmlBeforeReplaceHook> g_beforeReplace{nullptr};
 
-const char* skipPast(const char* p, const char* end, const char* terminator)
+// TinyXML's own scanning steps, which it keeps protected.
+struct TinyXmlSteps : TiXmlBase {
+    using TiXmlBase::IsAlpha;
+    using TiXmlBase::ReadName;
+    using TiXmlBase::SkipWhiteSpace;
+    using TiXmlBase::StringEqual;
+};
+
+enum class NodeKind { None, Declaration, Comment, CData, Unknown, Element };
+
+// What TiXmlNode::Identify makes of the text at p.
+NodeKind identifyNode(const char* p, TiXmlEncoding encoding)
 {
-    const std::size_t n = std::strlen(terminator);
-    for (; p + n <= end; ++p) {
-        if (std::memcmp(p, terminator, n) == 0)
-            return p + n;
+    p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    if (!p || !*p || *p != '<')
+        return NodeKind::None;
+    p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    if (!p || !*p)
+        return NodeKind::None;
+    if (TinyXmlSteps::StringEqual(p, "<?xml", true, encoding))
+        return NodeKind::Declaration;
+    if (TinyXmlSteps::StringEqual(p, "<!--", false, encoding))
+        return NodeKind::Comment;
+    if (TinyXmlSteps::StringEqual(p, "<![CDATA[", false, encoding))
+        return NodeKind::CData;
+    if (TinyXmlSteps::StringEqual(p, "<!", false, encoding))
+        return NodeKind::Unknown;
+    if (TinyXmlSteps::IsAlpha(static_cast<unsigned char>(p[1]), encoding) || p[1] == '_')
+        return NodeKind::Element;
+    return NodeKind::Unknown;
+}
+
+// Parses a node that holds no elements with TinyXML's own code. Returns where
+// TinyXML goes on, or null where it stops.
+const char* parseLeaf(NodeKind kind, const char* p, TiXmlEncoding encoding, TiXmlDeclaration* declaration = nullptr)
+{
+    switch (kind) {
+    case NodeKind::Declaration: {
+        TiXmlDeclaration own;
+        return (declaration ? declaration : &own)->Parse(p, nullptr, encoding);
     }
-    return end;
+    case NodeKind::Comment:
+        return TiXmlComment().Parse(p, nullptr, encoding);
+    case NodeKind::CData: {
+        TiXmlText text("");
+        text.SetCDATA(true);
+        return text.Parse(p, nullptr, encoding);
+    }
+    case NodeKind::Unknown:
+        return TiXmlUnknown().Parse(p, nullptr, encoding);
+    case NodeKind::None:
+    case NodeKind::Element:
+        break;
+    }
+    return nullptr;
 }
 
-bool startsWith(const char* p, const char* end, const char* prefix)
+// TiXmlElement::Parse and TiXmlElement::ReadValue step by step, without their
+// recursion: p is at an element. Returns where TinyXML goes on after it, or
+// null where it stops. Stops counting when more than limit elements are open.
+const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& deepest)
 {
-    const std::size_t n = std::strlen(prefix);
-    return std::size_t(end - p) >= n && std::memcmp(p, prefix, n) == 0;
-}
-
-// Deepest element nesting of the text, found by a scan that skips comments,
-// CDATA, declarations and quoted attribute values the way the parser does.
-bool nestingWithinLimit(const char* p, const char* end)
-{
-    int depth = 0;
-    while (p < end) {
-        const auto* lt = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!lt)
-            break;
-        p = lt + 1;
-        if (startsWith(p, end, "!--")) {
-            p = skipPast(p + 3, end, "-->");
-            continue;
-        }
-        if (startsWith(p, end, "![CDATA[")) {
-            p = skipPast(p + 8, end, "]]>");
-            continue;
-        }
-        if (p < end && (*p == '?' || *p == '!')) {
-            p = skipPast(p, end, ">");
-            continue;
-        }
-        if (p < end && *p == '/') {
-            if (depth > 0)
-                --depth;
-            p = skipPast(p, end, ">");
-            continue;
-        }
-        char quote = 0;
-        for (; p < end; ++p) {
-            if (quote) {
-                if (*p == quote)
-                    quote = 0;
-            } else if (*p == '"' || *p == '\'') {
-                quote = *p;
-            } else if (*p == '>') {
-                break;
+    std::vector<std::string> open; // names of the elements whose content is read
+    bool atStartTag = true;
+    for (;;) {
+        if (atStartTag) {
+            p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+            if (!p || !*p || *p != '<')
+                return nullptr;
+            p = TinyXmlSteps::SkipWhiteSpace(p + 1, encoding);
+            std::string name;
+            p = TinyXmlSteps::ReadName(p, &name, encoding);
+            if (!p || !*p)
+                return nullptr;
+            bool closedInStartTag = false;
+            std::set<std::string> attributes;
+            for (;;) {
+                p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+                if (!p || !*p)
+                    return nullptr;
+                if (*p == '/') {
+                    if (*++p != '>')
+                        return nullptr;
+                    ++p;
+                    closedInStartTag = true;
+                    break;
+                }
+                if (*p == '>') {
+                    ++p;
+                    break;
+                }
+                TiXmlAttribute attribute;
+                p = attribute.Parse(p, nullptr, encoding);
+                if (!p || !*p || !attributes.insert(attribute.NameTStr()).second)
+                    return nullptr;
             }
+            if (closedInStartTag) {
+                if (open.empty())
+                    return p;
+            } else {
+                open.push_back(name);
+                deepest = std::max(deepest, int(open.size()));
+                if (deepest > limit)
+                    return nullptr;
+            }
+            atStartTag = false;
         }
-        const bool selfClosing = p < end && p[-1] == '/';
-        if (p < end)
-            ++p;
-        if (!selfClosing && ++depth > kMaxNesting)
-            return false;
+
+        // The content of the innermost open element, from its start or from
+        // the end of a child element, up to its end tag or the next child.
+        const char* withWhiteSpace = p;
+        p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+        for (;;) {
+            if (!p || !*p)
+                return nullptr;
+            if (*p != '<') {
+                TiXmlText text("");
+                p = text.Parse(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, encoding);
+            } else if (TinyXmlSteps::StringEqual(p, "</", false, encoding)) {
+                const std::string endTag = "</" + open.back();
+                if (!TinyXmlSteps::StringEqual(p, endTag.c_str(), false, encoding))
+                    return nullptr;
+                p = TinyXmlSteps::SkipWhiteSpace(p + endTag.size(), encoding);
+                if (!p || *p != '>')
+                    return nullptr;
+                ++p;
+                open.pop_back();
+                if (open.empty())
+                    return p;
+                break;
+            } else {
+                const NodeKind kind = identifyNode(p, encoding);
+                if (kind == NodeKind::None)
+                    return nullptr;
+                if (kind == NodeKind::Element) {
+                    atStartTag = true;
+                    break;
+                }
+                p = parseLeaf(kind, p, encoding);
+            }
+            withWhiteSpace = p;
+            p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+        }
     }
-    return true;
 }
 
-// Line ends become "\n" as TinyXML's own file loader makes them.
+// Line ends become "\n" and the text ends at its first NUL, as TinyXML's own
+// file loader makes them.
 QByteArray normalizedLineEnds(const QByteArray& raw)
 {
     QByteArray out;
-    out.reserve(raw.size());
-    for (int i = 0; i < raw.size(); ++i) {
+    out.reserve(raw.size() + kParserOverrun);
+    for (int i = 0; i < raw.size() && raw.at(i) != '\0'; ++i) {
         const char c = raw.at(i);
         if (c == '\r') {
             out.append('\n');
@@ -105,6 +195,44 @@ QByteArray normalizedLineEnds(const QByteArray& raw)
 }
 
 } // namespace
+
+int xmlParseNesting(const char* p, int limit)
+{
+    int deepest = 0;
+    if (!p || !*p)
+        return deepest;
+    // TiXmlDocument::Parse: a byte-order mark sets UTF-8, else the first
+    // declaration of the document level does.
+    TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    if (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        encoding = TIXML_ENCODING_UTF8;
+    p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    while (p && *p) {
+        const NodeKind kind = identifyNode(p, encoding);
+        if (kind == NodeKind::None)
+            break;
+        if (kind == NodeKind::Element) {
+            p = walkElement(p, encoding, limit, deepest);
+            if (deepest > limit)
+                break;
+        } else if (kind == NodeKind::Declaration) {
+            TiXmlDeclaration declaration;
+            p = parseLeaf(kind, p, encoding, &declaration);
+            if (encoding == TIXML_ENCODING_UNKNOWN) {
+                const char* declared = declaration.Encoding();
+                encoding = !*declared || TinyXmlSteps::StringEqual(declared, "UTF-8", true, TIXML_ENCODING_UNKNOWN)
+                        || TinyXmlSteps::StringEqual(declared, "UTF8", true, TIXML_ENCODING_UNKNOWN)
+                    ? TIXML_ENCODING_UTF8
+                    : TIXML_ENCODING_LEGACY;
+            }
+        } else {
+            p = parseLeaf(kind, p, encoding);
+        }
+        p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    }
+    return deepest;
+}
 
 TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc)
 {
@@ -122,8 +250,9 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc)
     const QByteArray raw = file.readAll();
     if (raw.isEmpty() || raw.size() > kMaxFileSize)
         return nullptr;
-    const QByteArray text = normalizedLineEnds(raw);
-    if (!nestingWithinLimit(text.constData(), text.constData() + text.size())) {
+    QByteArray text = normalizedLineEnds(raw);
+    text.append(QByteArray(kParserOverrun, '\0'));
+    if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting) {
         qDebug().noquote() << "-------------- *** XML nested too deeply, not loaded:" << name;
         return nullptr;
     }

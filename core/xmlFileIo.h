@@ -14,6 +14,13 @@ class TiXmlElement;
 // unreadable, too large, nested too deeply, not well-formed or without root.
 TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc);
 
+// The deepest element nesting that TinyXML reaches while it parses the
+// NUL-terminated text, found by following its parser step by step with its
+// own scanning functions but without its recursion, so that markup it reads
+// differently from XML cannot hide nesting. Counts no further than limit + 1.
+// The text must go on with three more NULs, which TinyXML may read.
+int xmlParseNesting(const char* text, int limit);
+
 // Prints doc whole and writes it through a temporary file in the same folder
 // that replaces the target only once it is complete and synced, so a crash or
 // a full disk leaves the previous file as it was. Returns whether the file was

@@ -1,16 +1,25 @@
 // Feeds arbitrary bytes to the store as a file chosen for profile import and
 // for macro import, then works with what was imported the way the device page
-// and the macro page do.
+// and the macro page do. Also holds the store's nesting check against what
+// TinyXML itself builds from the same bytes.
 
+#include "xmlFileIo.h"
 #include "xmlInterface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +116,42 @@ void readAsBuiltInFile(Workspace& w)
     w.store.SelectDefaultCustomLedItems(w.importFile, "0", items);
 }
 
+int elementDepth(const TiXmlNode& top)
+{
+    int deepest = 0;
+    std::vector<std::pair<const TiXmlNode*, int>> pending{{&top, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const TiXmlElement* e = node->FirstChildElement(); e; e = e->NextSiblingElement())
+            pending.emplace_back(e, depth + 1);
+    }
+    return deepest;
+}
+
+// The loader refuses deep files by the nesting that xmlParseNesting finds, so
+// it must find every element TinyXML opens. Where it finds the bytes shallow
+// enough to parse safely, TinyXML's tree must nest as deep: its open elements,
+// plus at most one element closed in its start tag below them.
+void checkNestingAgainstTinyXml(const std::uint8_t* data, std::size_t size)
+{
+    constexpr int kShallow = 64;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.resize(std::strlen(text.c_str()));
+    text.append(3, '\0');
+    const int found = xmlParseNesting(text.c_str(), kShallow);
+    if (found > kShallow)
+        return;
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const int built = elementDepth(doc);
+    if (built < found || built > found + 1) {
+        std::fprintf(stderr, "nesting found %d, TinyXML built %d\n", found, built);
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -118,6 +163,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    checkNestingAgainstTinyXml(data, size);
+
     Workspace& w = workspace();
     QFile file(QFile::decodeName(w.importFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -167,11 +167,33 @@ TEST_F(StoreTest, FoldersAndPipesAreNotRead)
 
 TEST_F(StoreTest, DeepNestingIsRefusedWithoutCrashing)
 {
+    // Each nest follows markup that TinyXML reads otherwise than XML does; a
+    // check that reads it as XML misses the nest and the parser overflows.
+    const struct {
+        const char* name;
+        QByteArray before;
+    } cases[] = {
+        {"plain", "<Parameters>"},
+        {"unknown tag holding a quote", "<Parameters><1\">"},
+        {"quoted > in the declaration", "<?xml version=\"><b '\"?><Parameters>"},
+        {"entity reaching past a quote", "<Parameters>&#x<q a=\"x1;"},
+        {"UTF-8 lead byte taking a quote", "\xEF\xBB\xBF<Parameters v=\"\xC3\" b=\" c=\"d\">"},
+    };
     const int depth = 200000;
-    const QByteArray deep = writeFile("deep.xml", "<Parameters>" + QByteArray("<a>").repeated(depth) + "x" +
-                                                      QByteArray("</a>").repeated(depth) + "</Parameters>");
-    EXPECT_TRUE(store.SelectAllNodes(deep).empty());
-    EXPECT_FALSE(store.InsertMacroNode(deep, "1", "M"));
+    for (const auto& c : cases) {
+        const QByteArray deep = writeFile("deep.xml", c.before + QByteArray("<a>").repeated(depth) + "x" +
+                                                          QByteArray("</a>").repeated(depth) + "</Parameters>");
+        EXPECT_TRUE(store.SelectAllNodes(deep).empty()) << c.name;
+        EXPECT_FALSE(store.InsertMacroNode(deep, "1", "M")) << c.name;
+    }
+
+    // 256 open elements, the root among them, are the most that load.
+    for (const int open : {256, 257}) {
+        const QByteArray nest = writeFile("nest.xml", QByteArray("<Parameters>") +
+                                                          QByteArray("<a>").repeated(open - 1) +
+                                                          QByteArray("</a>").repeated(open - 1) + "</Parameters>");
+        EXPECT_EQ(store.SelectAllNodes(nest).size(), open == 256 ? 1u : 0u) << open;
+    }
 
     // Markup inside comments, CDATA and attribute values is not nesting.
     const QByteArray many = QByteArray("<a>").repeated(1000);
