@@ -23,14 +23,14 @@ constexpr int kVendorInterfaceNumber = 2;
 constexpr char kVendorInterfacePathMark[] = "mi_02";
 
 constexpr int kShakeHandsIntervalMs = 700;
-constexpr int kTickIntervalMs = 1;
 constexpr long kTurnPauseUs = 100;
-// A keyboard that has been quiet this long is read with a short blocking wait
-// instead of being polled every 100 us: an idle tray program must not keep a
-// core busy. Any report read or written makes it quick again at once, and
-// input always wakes the wait, so key answers never wait for it; only a command
-// queued while the keyboard is quiet may wait up to one idle read.
-constexpr auto kIdleAfter = std::chrono::milliseconds(50);
+// A keyboard that has been quiet this long (longer than the program takes to
+// answer a key report) is read with a short blocking wait instead of being
+// polled every 100 us: an idle tray program must not keep a core busy. Any
+// report read or written makes it quick again at once, and input always wakes
+// the wait, so key answers never wait for it; only a command queued while the
+// keyboard is quiet may wait up to one idle read.
+constexpr auto kIdleAfter = std::chrono::milliseconds(20);
 constexpr int kIdleReadTimeoutMs = 2;
 constexpr int kLightBatchSize = 10;      // one colour frame: 8 key packets, 2 side packets
 constexpr size_t kLightQueueLimit = 30;
@@ -214,10 +214,13 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
     connect(m_shakeHandsTimer, &QTimer::timeout, this, &MainHidInterFace::onShakeHandsRuning);
 
     m_timer = new Timer(this);
-    // The tick does no work; taking it on the timer's own thread spares the
-    // GUI thread a thousand wake-ups a second per keyboard.
+    // The tick does no work; taking it on the timer's own thread keeps it off
+    // the GUI thread.
     connect(m_timer, &Timer::sigTimeout, this, &MainHidInterFace::onTimeout, Qt::DirectConnection);
-    m_timer->start(kTickIntervalMs);
+    // A 1 ms multimedia timer exists for its side effect on the system timer
+    // resolution, which the transport's short pauses rely on. Linux sleeps are
+    // precise without it, and a tick nobody uses would wake the process a
+    // thousand times a second for the whole day, so it is not started here.
 }
 
 MainHidInterFace::~MainHidInterFace()
@@ -408,11 +411,23 @@ void MainHidInterFace::run()
     auto lastActivity = std::chrono::steady_clock::now();
     while (m_isOpen) {
         const bool idle = std::chrono::steady_clock::now() - lastActivity > kIdleAfter;
-        const bool active = m_nextTurnIsWrite ? writeTurn() : readTurn(idle ? kIdleReadTimeoutMs : 0);
+        bool active = false;
+        bool pause = true;
+        if (m_nextTurnIsWrite) {
+            active = writeTurn();
+        } else {
+            const int read = readTurn(idle ? kIdleReadTimeoutMs : 0);
+            active = read > 0;
+            // A quiet read has already waited; errors keep their pause.
+            pause = !(idle && read == 0);
+        }
         if (active)
             lastActivity = std::chrono::steady_clock::now();
+        else if (idle && m_nextTurnIsWrite)
+            pause = false;   // nothing was written: go straight to the waiting read
         m_nextTurnIsWrite = !m_nextTurnIsWrite;
-        timing::pauseMicroseconds(kTurnPauseUs);
+        if (pause)
+            timing::pauseMicroseconds(kTurnPauseUs);
     }
 }
 
@@ -457,13 +472,13 @@ bool MainHidInterFace::writeTurn()
     return true;
 }
 
-bool MainHidInterFace::readTurn(int timeoutMs)
+int MainHidInterFace::readTurn(int timeoutMs)
 {
     Frame report{};
     const int n = timeoutMs > 0 ? hid_read_timeout(m_device, report.data(), report.size(), timeoutMs)
                                 : hid_read(m_device, report.data(), report.size());
     if (n <= 0)
-        return false;
+        return n;
     if (report[1] == hidReport::CmdSerialInquiry) {
         diag(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
@@ -473,7 +488,7 @@ bool MainHidInterFace::readTurn(int timeoutMs)
         emit sigHidDataArrived(heapCopy(report.data()), n, threadIndex);
     else
         queueReport(report.data(), int(report.size()));
-    return true;
+    return n;
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)

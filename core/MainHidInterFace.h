@@ -83,9 +83,9 @@ private:
     using Frame = hidReport::Frame;
     enum class ExchangeOutcome { Retry, Unsupported, Done };
 
-    // Each returns whether a report went out or came in.
+    // Whether a report went out; the read's result (> 0 a report came in).
     bool writeTurn();
-    bool readTurn(int timeoutMs);
+    int readTurn(int timeoutMs);
     ExchangeOutcome exchangeAttempt(hid_device* device, QString* model);
 
     hid_device* m_device = nullptr;

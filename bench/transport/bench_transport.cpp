@@ -3,7 +3,7 @@
 //     readable (what hidsim::inject returns) to the moment the transport has
 //     written it back, over many reports injected at 1000 per second;
 //  2. the CPU time that one open, idle transport costs per second of wall time
-//     (and, for comparison, a never-opened one, whose 1 ms timer alone runs).
+//     (and, for comparison, a never-opened one, the enumerating object).
 //
 // Usage: bench_transport [--reports N] [--idle-seconds S]
 
@@ -160,7 +160,7 @@ void idleCpu(int seconds)
     {
         MainHidInterFace enumerating(0, QStringLiteral("mainThread"));
         const double share = cpuShareWhileRunning(seconds, &wallSeconds);
-        printCpu("never-opened transport (1 ms timer only)", share, wallSeconds);
+        printCpu("never-opened transport", share, wallSeconds);
     }
 
     MainHidInterFace hid(1, QStringLiteral("Board26"));
@@ -179,7 +179,7 @@ void idleCpu(int seconds)
     cpuShareWhileRunning(1, &wallSeconds);   // let the serial exchange pass
     const double share = cpuShareWhileRunning(seconds, &wallSeconds);
     hid.hidApi_Close();
-    printCpu("idle open transport (thread, 1 ms timer, hand-shake)", share, wallSeconds);
+    printCpu("idle open transport (thread, hand-shake)", share, wallSeconds);
 }
 
 } // namespace

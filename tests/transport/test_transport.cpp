@@ -363,9 +363,10 @@ TEST_F(Transport, ClosingTwice)
 {
     MainHidInterFace* hid = openTransport(keyboard);
     Received received(hid);
+    // The 1 ms timer exists but does not tick: on Linux it has nothing to do.
     Timer* tick = hid->findChild<Timer*>();
     ASSERT_NE(nullptr, tick);
-    EXPECT_TRUE(tick->GetIsCreateFlag());
+    EXPECT_FALSE(tick->GetIsCreateFlag());
     hid->start();
     ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
 
