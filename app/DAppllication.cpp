@@ -7,7 +7,6 @@
 #include "appPlatformCrash.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFont>
 #include <QMessageBox>
 #include <QSettings>
@@ -71,20 +70,15 @@ QString DAppllication::userSettingsFile(const QString& dataFolder)
 
 int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& dataFolder)
 {
+    // One object reads the stored choice and writes back the one used; a file
+    // that does not exist yet reads as no choice.
+    QSettings settings(userSettingsFile(dataFolder), QSettings::IniFormat);
     int code = linguist->defaultLanguage();
-    const QString settingsFolder = QStringLiteral("%1/UserConfig").arg(dataFolder);
-    const QString settingsFile = userSettingsFile(dataFolder);
-    if (QDir(settingsFolder).exists()) {
-        QSettings settings(settingsFile, QSettings::IniFormat);
-        int value = -1;
-        if (settings.contains(QStringLiteral("Language/selectLanguageIndex")))
-            value = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
-        if (value != -1)
-            code = value;
-    }
+    const int stored = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
+    if (stored != -1)
+        code = stored;
     linguist->setLanguage(code);
 
-    QSettings settings(settingsFile, QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Language"));
     settings.setValue(QStringLiteral("selectLanguageIndex"), code);
     settings.endGroup();
@@ -145,9 +139,7 @@ void DAppllication::onLoginFinished(bool bok)
 
     QSettings settings(DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini"),
                        QSettings::IniFormat);
-    bool autoStart = false;
-    if (settings.contains(QStringLiteral("AutoStart/isAutoStart")))
-        autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
+    const bool autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
     // Without a tray icon a hidden window could never be shown again.
     if (startsInTray(autoStart, arguments()) && m_mainWidget->trayIcon())
         m_mainWidget->hide();

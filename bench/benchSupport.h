@@ -1,6 +1,9 @@
 #pragma once
 // Small pieces every benchmark needs: quiet debug output, running the event
-// loop while the measurement's producer thread works, and percentiles.
+// loop while the measurement's producer thread works, paced injection into
+// the simulated keyboard, and percentiles.
+
+#include "hidsim.h"
 
 #include <QEventLoop>
 #include <QString>
@@ -8,7 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace benchSupport {
@@ -39,6 +46,38 @@ inline void runEvents(int ms)
 {
     const std::atomic<bool> done{true};
     runEventsUntil(done, ms);
+}
+
+constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
+
+// Injects `reports` reports, report i being makeReport(i), into the simulated
+// keyboard at 1000 per second from a thread of its own, on an absolute
+// schedule so that late wake-ups do not slow the rate, while this thread runs
+// its event loop until 500 ms after the last one. Returns the moment each
+// report became readable.
+template <typename MakeReport>
+std::vector<uint64_t> injectAt1000PerSecond(int keyboard, int reports, MakeReport makeReport)
+{
+    std::vector<uint64_t> readableAt(size_t(reports), 0);
+    std::atomic<bool> injected{false};
+    std::thread injector([&] {
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        for (int i = 0; i < reports; ++i) {
+            next.tv_nsec += kInjectPeriodNs;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+            }
+            readableAt[size_t(i)] = hidsim::inject(keyboard, makeReport(i));
+        }
+        injected = true;
+    });
+    runEventsUntil(injected, 500);
+    injector.join();
+    return readableAt;
 }
 
 struct Percentiles {

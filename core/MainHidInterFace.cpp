@@ -449,10 +449,14 @@ bool MainHidInterFace::writeTurn()
         hid_write(m_device, report.data(), report.size());
         return true;
     }
+    // Light reports wait while disabled and while their batch is still open.
+    // The switch is atomic and off for every keyboard but the streaming one,
+    // so an idle turn does not take the light queue's lock for it.
+    if (!lightDataEnabled)
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_lightQueueMutex);
-        // Light reports wait while disabled and while their batch is still open.
-        if (lightDataQueue.empty() || !lightDataEnabled || lightBatchOpen)
+        if (lightDataQueue.empty() || lightBatchOpen)
             return false;
         report = lightDataQueue.front();
         lightDataQueue.pop_front();
@@ -460,9 +464,10 @@ bool MainHidInterFace::writeTurn()
     const int result = hid_write(m_device, report.data(), report.size());
     {
         std::lock_guard<std::mutex> lock(m_lightQueueMutex);
-        if (lightDataQueue.size() > kLightQueueLimit)
-            lightDataQueue.clear();
-        if (lightQueueFlushPending.exchange(false))
+        // A pending flush is used up by this write even when the queue is
+        // emptied for its length anyway.
+        const bool flushRequested = lightQueueFlushPending.exchange(false);
+        if (flushRequested || lightDataQueue.size() > kLightQueueLimit)
             lightDataQueue.clear();
     }
     if (result < 0)

@@ -68,16 +68,16 @@ void X11InputHookBackend::uninstallMouseHook()
 
 long X11InputHookBackend::startObserving()
 {
-    long error = m_session->open();
-    if (error == InputHookNoError && !m_notifier) {
+    const long error = m_session->open();
+    if (error != InputHookNoError)
+        return error;
+    if (!m_notifier) {
         // Grabbed key events arrive on the control connection; nothing there
         // is needed, but it must be read lest it pile up.
         m_notifier = new QSocketNotifier(m_session->connectionNumber(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { m_session->discardPendingEvents(); });
     }
-    if (error == InputHookNoError)
-        error = m_session->startRecording();
-    return error;
+    return m_session->startRecording();
 }
 
 void X11InputHookBackend::stopObservingWhenUnused()

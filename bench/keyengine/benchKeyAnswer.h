@@ -22,14 +22,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <ctime>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace benchKeyAnswer {
-
-constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
 
 using benchSupport::dropDebugOutput;
 using benchSupport::percentiles;
@@ -40,14 +36,8 @@ using benchSupport::runEventsUntil;
 // Report i presses one of twenty letters, report i + 1 lets it go.
 inline hidsim::Report keyReport(int i, uint8_t modifiers)
 {
-    hidsim::Report r{};
-    r[0] = 0x01;
-    r[1] = hidReport::CmdKeyboard;
-    r[5] = 9;
-    r[6] = modifiers;
-    if (i % 2 == 0)
-        r[8] = uint8_t(0x04 + (i / 2) % 20);
-    return r;
+    const unsigned char keys[8] = {modifiers, 0, i % 2 == 0 ? uint8_t(0x04 + (i / 2) % 20) : uint8_t(0)};
+    return hidReport::keyboardReport(keys);
 }
 
 struct Measured {
@@ -77,25 +67,8 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
         Qt::DirectConnection);
 
     hidsim::clearWritten(keyboard);
-    std::vector<uint64_t> readableAt(size_t(reports), 0);
-    std::atomic<bool> injected{false};
-    std::thread injector([&] {
-        timespec next{};
-        clock_gettime(CLOCK_MONOTONIC, &next);
-        for (int i = 0; i < reports; ++i) {
-            next.tv_nsec += kInjectPeriodNs;
-            while (next.tv_nsec >= 1000000000L) {
-                next.tv_nsec -= 1000000000L;
-                ++next.tv_sec;
-            }
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
-            }
-            readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(i, modifiers));
-        }
-        injected = true;
-    });
-    runEventsUntil(injected, 500);
-    injector.join();
+    const std::vector<uint64_t> readableAt =
+        benchSupport::injectAt1000PerSecond(keyboard, reports, [modifiers](int i) { return keyReport(i, modifiers); });
     QObject::disconnect(reads);
 
     Measured m;

@@ -20,30 +20,23 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kVendorId = 0x0416;
 constexpr int kProductId = 0xB23C;
-constexpr long kInjectPeriodNs = 1000000;   // 1000 reports per second
 constexpr size_t kSequenceOffset = 20;      // past the key usages, ignored by the keyboard
 
 using benchSupport::dropDebugOutput;
-using benchSupport::runEventsUntil;
 
 hidsim::Report keyReport(uint32_t sequence)
 {
-    hidsim::Report r{};
-    r[0] = 0x01;
-    r[1] = hidReport::CmdKeyboard;
-    r[5] = 9;
+    const unsigned char noKeys[8] = {};
+    hidsim::Report r = hidReport::keyboardReport(noKeys);
     std::memcpy(r.data() + kSequenceOffset, &sequence, sizeof sequence);
     return r;
 }
@@ -53,15 +46,6 @@ uint32_t sequenceOf(const hidsim::Report& r)
     uint32_t sequence = 0;
     std::memcpy(&sequence, r.data() + kSequenceOffset, sizeof sequence);
     return sequence;
-}
-
-void addNs(timespec& t, long ns)
-{
-    t.tv_nsec += ns;
-    while (t.tv_nsec >= 1000000000L) {
-        t.tv_nsec -= 1000000000L;
-        ++t.tv_sec;
-    }
 }
 
 void passBackLatency(int reports)
@@ -84,21 +68,8 @@ void passBackLatency(int reports)
     hid.setEmitData(false);
     hid.start();
 
-    std::vector<uint64_t> readableAt(size_t(reports), 0);
-    std::atomic<bool> injected{false};
-    std::thread injector([&] {
-        timespec next{};
-        clock_gettime(CLOCK_MONOTONIC, &next);
-        for (int i = 0; i < reports; ++i) {
-            addNs(next, kInjectPeriodNs);
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
-            }
-            readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(uint32_t(i)));
-        }
-        injected = true;
-    });
-    runEventsUntil(injected, 500);
-    injector.join();
+    const std::vector<uint64_t> readableAt =
+        benchSupport::injectAt1000PerSecond(keyboard, reports, [](int i) { return keyReport(uint32_t(i)); });
     hid.hidApi_Close();
 
     std::vector<double> latencyUs;
@@ -114,11 +85,10 @@ void passBackLatency(int reports)
         std::printf("pass-back latency: no report came back\n");
         return;
     }
-    std::sort(latencyUs.begin(), latencyUs.end());
-    auto at = [&](double q) { return latencyUs[std::min(latencyUs.size() - 1, size_t(q * double(latencyUs.size())))]; };
+    const benchSupport::Percentiles latency = benchSupport::percentiles(latencyUs);
     std::printf("pass-back latency (delivery off), %d reports at 1000/s: p50 %.0f us, p99 %.0f us, max %.0f us, "
                 "passed back %zu of %d\n",
-                reports, at(0.50), at(0.99), latencyUs.back(), latencyUs.size(), reports);
+                reports, latency.p50, latency.p99, latency.max, latencyUs.size(), reports);
     std::fflush(stdout);
 }
 

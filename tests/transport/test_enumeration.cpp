@@ -97,15 +97,22 @@ Board failingOpen(const std::string& error)
 
 using InfoMap = QMap<QString, QString>;
 
-// What a line of the daily log says after its time stamp.
-QStringList dailyLogTextsSince(qint64 offset)
+// The newest daily log file; empty when there is none.
+QString dailyLogFile()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/LogCollect";
     const QStringList files = QDir(folder).entryList({QStringLiteral("*_Log.txt")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : folder + '/' + files.first();
+}
+
+// What a line of the daily log says after its time stamp.
+QStringList dailyLogTextsSince(qint64 offset)
+{
+    const QString path = dailyLogFile();
     QStringList texts;
-    if (files.isEmpty())
+    if (path.isEmpty())
         return texts;
-    QFile file(folder + '/' + files.first());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
         return texts;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -118,9 +125,8 @@ QStringList dailyLogTextsSince(qint64 offset)
 
 qint64 dailyLogSize()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/LogCollect";
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*_Log.txt")}, QDir::Files, QDir::Time);
-    return files.isEmpty() ? 0 : QFileInfo(folder + '/' + files.first()).size();
+    const QString path = dailyLogFile();
+    return path.isEmpty() ? 0 : QFileInfo(path).size();
 }
 
 QString exchangeLine(const char* step)

@@ -4,14 +4,18 @@
 // are both drawn from it, so they cannot disagree.
 #pragma once
 
+#include "keyLayoutFile.h"
+
 #include <QString>
 #include <QVector>
 
 namespace keyboardModels {
 
-constexpr int gridRows = 6;
-constexpr int gridColumns = 22;
-constexpr int fnUsage = -10;
+// The grid and the Fn code are those the program's reader of the layout files
+// expects, so the writer takes them from it.
+using KeyLayout::fnUsage;
+using KeyLayout::gridColumns;
+using KeyLayout::gridRows;
 
 struct KeyGeometry {
     int usage;          // HID keyboard usage, fnUsage for Fn

@@ -90,12 +90,9 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     QSettings defaults(QStringLiteral(":/images/configDir/QuorixDefaultConfig.ini"), QSettings::IniFormat);
     defaults.setIniCodec("UTF-8");
-    bool useLocalFont = false;
-    if (defaults.contains(QStringLiteral("UseLocalFont/useFontStatus")))
-        useLocalFont = defaults.value(QStringLiteral("UseLocalFont/useFontStatus"), false).toBool();
-    DDataManager::instance()->setUseLocalFont(useLocalFont);
-    if (defaults.contains(QStringLiteral("CompanyName/ComName")))
-        m_companyName = defaults.value(QStringLiteral("CompanyName/ComName"), m_companyName).toString();
+    DDataManager::instance()->setUseLocalFont(
+        defaults.value(QStringLiteral("UseLocalFont/useFontStatus"), false).toBool());
+    m_companyName = defaults.value(QStringLiteral("CompanyName/ComName"), m_companyName).toString();
     setWindowTitle(m_companyName);
 
     QFont titleFont = DDataManager::instance()->font();
@@ -125,16 +122,16 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
         QList<hidListItem> items;
         m_xmlInterface->SelectHidList(hidListPath, items);
         QStringList names;
-        for (const hidListItem& item : items)
-            names << QString::fromLatin1(item.hidName);
-        DDataManager::instance()->setHidNameList(names);
         QMap<QString, QString> aliases;
-        for (const hidListItem& item : items)
-            aliases.insert(QString::fromLatin1(item.hidName), QString::fromLatin1(item.likeName));
-        DDataManager::instance()->setLikeNameMap(aliases);
         QMap<QString, int> keyCounts;
-        for (const hidListItem& item : items)
-            keyCounts.insert(QString::fromLatin1(item.hidName), item.keyNum);
+        for (const hidListItem& item : items) {
+            const QString name = QString::fromLatin1(item.hidName);
+            names << name;
+            aliases.insert(name, QString::fromLatin1(item.likeName));
+            keyCounts.insert(name, item.keyNum);
+        }
+        DDataManager::instance()->setHidNameList(names);
+        DDataManager::instance()->setLikeNameMap(aliases);
         DDataManager::instance()->setKeyNumMap(keyCounts);
     }
 

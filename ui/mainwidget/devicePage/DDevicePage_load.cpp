@@ -4,6 +4,7 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
 
+#include "ColorWheelTool.h"
 #include "DCustomEventListPage.h"
 #include "DDataManager.h"
 #include "DPerformancePage.h"
@@ -144,16 +145,8 @@ void DDevicePage::addDefaultLightRecords(int profileIndex)
     if (!m_xmlInterface)
         return;
     const QByteArray key = QByteArray::number(profileIndex);
-    for (int zone = 0; zone < 3; ++zone) {
-        colorInfoData record;
-        record.ledKeyboardOrSide = zone;
-        record.ledType = 2;
-        record.ledBrightness = 3;
-        record.ledSpeed = 3;
-        record.ledModeR = 255;
-        record.ledModeType = 1;
-        m_xmlInterface->InsertLightItem(m_profileXmlPath, key, record);
-    }
+    for (int zone = 0; zone < 3; ++zone)
+        m_xmlInterface->InsertLightItem(m_profileXmlPath, key, ColorWheelTool::defaultLightRecord(zone, 2));
 }
 
 void DDevicePage::restoreProfileConfig()

@@ -29,8 +29,9 @@ colorInfoData withZone(colorInfoData data, int zone)
     return data;
 }
 
-// The item a mode gets when the profile has none.
-colorInfoData defaultLightRecord(int zone, int ledType)
+} // namespace
+
+colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
 {
     colorInfoData data;
     data.ledKeyboardOrSide = zone;
@@ -42,8 +43,6 @@ colorInfoData defaultLightRecord(int zone, int ledType)
     data.ledModeType = 1;
     return data;
 }
-
-} // namespace
 
 ColorWheelTool::ColorWheelTool(QWidget* parent)
     : QWidget(parent)

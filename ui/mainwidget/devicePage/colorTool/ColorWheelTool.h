@@ -38,6 +38,10 @@ public:
     int ledSelMode() const { return m_ledSelMode; }
     int ledType() const { return m_ledType; }
 
+    // The light item a mode of a zone gets when the profile has none; a new
+    // profile starts with these too.
+    static colorInfoData defaultLightRecord(int zone, int ledType);
+
 signals:
     void sigSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
     void sigInitColorOver();
