@@ -14,6 +14,7 @@
 
 #include "hidReport.h"
 #include "hidStructInfo.h"
+#include "keyReportSink.h"
 
 #include <QList>
 #include <QMap>
@@ -30,7 +31,7 @@ typedef struct hid_device_ hid_device;
 class QTimer;
 class Timer;
 
-class MainHidInterFace : public QThread
+class MainHidInterFace : public QThread, public keyReportSink
 {
     Q_OBJECT
 public:
@@ -45,7 +46,7 @@ public:
 
     // Producers, callable from any thread. Both copy 64 bytes of `report`
     // (`length` is ignored) and return -1 when the keyboard is not open.
-    int queueReport(const unsigned char* report, int length);
+    int queueReport(const unsigned char* report, int length) override;
     int queueLightReport(const unsigned char* report, int length);
 
     void setEmitData(bool emitData);

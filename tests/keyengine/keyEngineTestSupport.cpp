@@ -1,8 +1,17 @@
+// The key-function engine's test fixtures: a recording sink and a real
+// transport on a simulated keyboard, over one profile file. See the header.
+
 #include "keyEngineTestSupport.h"
 
+#include "MainHidInterFace.h"
+#include "hidsim.h"
 #include "transportTestSupport.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 
 namespace keyenginetest {
 
@@ -16,7 +25,36 @@ bool isFence(const hidsim::Written& w, int fence)
     return w.data[1] == hidReport::CmdFullKey && w.data[6] == kFenceMark && w.data[7] == (fence & 0xFF)
         && w.data[8] == ((fence >> 8) & 0xFF);
 }
+
+bool isTransportsOwn(const Report& r)
+{
+    return r[1] == hidReport::CmdHandShake || r[1] == hidReport::CmdSerialInquiry;
+}
 } // namespace
+
+uint64_t nowNs()
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+}
+
+int RecordingSink::queueReport(const unsigned char* report, int)
+{
+    if (refuse)
+        return -1;
+    Sent s{nowNs(), {}};
+    std::memcpy(s.data.data(), report, s.data.size());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sent.push_back(s);
+    return 0;
+}
+
+std::vector<Sent> RecordingSink::sent() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sent;
+}
 
 bool TestHost::keyGridPosition(int code, int* row, int* column) const
 {
@@ -34,19 +72,27 @@ void TestHost::switchProfile(int profile)
         onSwitchProfile(profile);
 }
 
-hidsim::Report report(uint8_t command, std::initializer_list<uint8_t> fromByte5)
+Report report(uint8_t command, std::initializer_list<uint8_t> fromByte5)
 {
-    hidsim::Report r{};
+    Report r{};
     r[0] = 0x01;
     r[1] = command;
     std::copy(fromByte5.begin(), fromByte5.end(), r.begin() + 5);
     return r;
 }
 
-KeyboardReport keyBytes(const hidsim::Written& w)
+Report keyInput(uint8_t modifiers, const std::vector<uint8_t>& usages)
+{
+    Report r = report(hidReport::CmdKeyboard, {9, modifiers});
+    for (size_t i = 0; i < usages.size() && i < 6; ++i)
+        r[8 + i] = usages[i];
+    return r;
+}
+
+KeyboardReport keyBytes(const Sent& s)
 {
     KeyboardReport r;
-    std::copy(w.data.begin() + 6, w.data.begin() + 14, r.begin());
+    std::copy(s.data.begin() + 6, s.data.begin() + 14, r.begin());
     return r;
 }
 
@@ -59,12 +105,12 @@ KeyboardReport keyReport(uint8_t modifiers, std::vector<uint8_t> usages)
     return r;
 }
 
-std::vector<hidsim::Written> withCommand(const std::vector<hidsim::Written>& reports, int command)
+std::vector<Sent> withCommand(const std::vector<Sent>& reports, int command)
 {
-    std::vector<hidsim::Written> out;
-    for (const hidsim::Written& w : reports) {
-        if (w.data[1] == command)
-            out.push_back(w);
+    std::vector<Sent> out;
+    for (const Sent& s : reports) {
+        if (s.data[1] == command)
+            out.push_back(s);
     }
     return out;
 }
@@ -91,14 +137,11 @@ macroEventInfo keyUp(int usage, int delayMs)
     return macroEvent(QByteArray::number(delayMs).constData(), "key", QByteArray::number(usage).constData(), "up");
 }
 
-void EngineTest::SetUp()
+// ---- Common to both settings -----------------------------------------------------
+
+void EngineFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    hidsim::reset();
-    hidsim::KeyboardConfig config;
-    config.serialNumber = "0123456789abcdef0123456789abcdef";
-    keyboard = hidsim::addKeyboard(config);
-
     profilePath = QFile::encodeName(dir.filePath(QStringLiteral("quorixProFile.xml")));
     macroPath = QFile::encodeName(dir.filePath(QStringLiteral("quorixMacro.xml")));
     ASSERT_TRUE(store.CreateXmlFile(profilePath));
@@ -110,6 +153,140 @@ void EngineTest::SetUp()
     engine = std::make_unique<keyFunctionEngine>(&host);
     engine->setXmlInterface(&store);
     engine->setLauncher(&launcher);
+}
+
+void EngineFixture::TearDown()
+{
+    engine.reset();   // stops a macro play before its sink goes
+}
+
+void EngineFixture::addProfile(int profile)
+{
+    const QByteArray index = QByteArray::number(profile);
+    ASSERT_TRUE(store.InsertProFileNode(profilePath, index, "Profile" + index, "", ""));
+}
+
+void EngineFixture::assign(int code, const char* operateType, const QByteArray& value, const char* mode,
+                           const char* repeatNum, int profile)
+{
+    const QByteArray index = QByteArray::number(profile);
+    const QByteArray keyCode = QByteArray::number(code);
+    store.DeleteKeyItem(profilePath, index, keyCode);
+    ASSERT_TRUE(store.InsertKeyItem(profilePath, index, keyCode, "Key", operateType, repeatNum, mode, value));
+    if (profile == host.index)
+        loadProfile(profile);
+}
+
+void EngineFixture::loadProfile(int profile)
+{
+    engine->resetKeyFunctionTable();
+    host.index = profile;
+    const QByteArray index = QByteArray::number(profile);
+    QList<QByteArray> codes;
+    store.SelectAllKeyCodes(profilePath, index, codes);
+    for (const QByteArray& code : codes) {
+        customKeyInfo info = engine->keyEvent(code.toInt())->keyInfo();
+        store.SelectKeyItem(profilePath, index, code, &info);
+        engine->keyEvent(code.toInt())->setCustomKeyInfo(info);
+    }
+}
+
+void EngineFixture::setFunctionSwitches(const char* f1, const char* f2, const char* f3, const char* f4)
+{
+    ASSERT_TRUE(store.UpDateFunctionSetting(profilePath, QByteArray::number(host.index), f1, f2, f3, f4));
+}
+
+void EngineFixture::bindMacro(int index, const QList<macroEventInfo>& events, int profile)
+{
+    const QByteArray i = QByteArray::number(index);
+    ASSERT_TRUE(store.InsertBindMacro(profilePath, QByteArray::number(profile), events, i, "Macro" + i));
+}
+
+void EngineFixture::bindKey(uint8_t key, int macroIndex, int mode, int repeatNum)
+{
+    assign(key, "1", QByteArray::number(macroIndex), QByteArray::number(mode).constData(),
+           QByteArray::number(repeatNum).constData());
+}
+
+std::vector<Sent> EngineFixture::keys(uint8_t modifiers, const std::vector<uint8_t>& usages)
+{
+    return deliver(keyInput(modifiers, usages));
+}
+
+std::vector<Sent> EngineFixture::consumer(uint8_t media, uint8_t browser, uint8_t tools)
+{
+    return deliver(report(hidReport::CmdConsumer, {3, media, browser, tools}));
+}
+
+KeyboardReport EngineFixture::lastKeyAnswer() const
+{
+    const std::vector<Sent> reports = writtenWith(hidReport::CmdKeyboard);
+    return reports.empty() ? KeyboardReport{} : keyBytes(reports.back());
+}
+
+std::vector<Sent> EngineFixture::writtenWith(int command) const
+{
+    return withCommand(allSent(), command);
+}
+
+std::vector<std::pair<bool, uint64_t>> EngineFixture::edges(uint8_t usage) const
+{
+    std::vector<std::pair<bool, uint64_t>> out;
+    bool held = false;
+    for (const Sent& s : writtenWith(hidReport::CmdKeyboard)) {
+        const KeyboardReport r = keyBytes(s);
+        const bool now = std::find(r.begin() + 2, r.end(), usage) != r.end();
+        if (now != held)
+            out.push_back({now, s.timeNs});
+        held = now;
+    }
+    return out;
+}
+
+int EngineFixture::presses(uint8_t usage) const
+{
+    int n = 0;
+    for (const auto& e : edges(usage))
+        n += e.first ? 1 : 0;
+    return n;
+}
+
+bool EngineFixture::waitIdle()
+{
+    return transporttest::waitUntil([this] { return !engine->isMacroRunning(); });
+}
+
+// ---- Recording sink ----------------------------------------------------------------
+
+void EngineTest::SetUp()
+{
+    EngineFixture::SetUp();
+    engine->setCurrentHid(&sink);
+}
+
+void EngineTest::setGameMode(bool on)
+{
+    deliver(report(hidReport::CmdHandShake, {1, uint8_t(on ? 1 : 0)}));
+    ASSERT_EQ(on, engine->gameModeOn());
+}
+
+std::vector<Sent> EngineTest::deliver(const Report& input)
+{
+    const size_t before = sink.sent().size();
+    engine->onHidDataArrived(input.data(), int(input.size()));
+    std::vector<Sent> all = sink.sent();
+    return std::vector<Sent>(all.begin() + std::ptrdiff_t(before), all.end());
+}
+
+// ---- Real transport ------------------------------------------------------------------
+
+void TransportEngineTest::SetUp()
+{
+    hidsim::reset();
+    hidsim::KeyboardConfig config;
+    config.serialNumber = "0123456789abcdef0123456789abcdef";
+    keyboard = hidsim::addKeyboard(config);
+    EngineFixture::SetUp();
 
     hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
     receiver = std::make_unique<QObject>();
@@ -127,9 +304,9 @@ void EngineTest::SetUp()
     engine->setCurrentHid(hid.get());
 }
 
-void EngineTest::TearDown()
+void TransportEngineTest::TearDown()
 {
-    engine.reset();   // stops a macro play before its transport goes
+    EngineFixture::TearDown();
     if (hid)
         hid->hidApi_Close();
     hid.reset();
@@ -137,51 +314,7 @@ void EngineTest::TearDown()
     hidsim::reset();
 }
 
-void EngineTest::addProfile(int profile)
-{
-    const QByteArray index = QByteArray::number(profile);
-    ASSERT_TRUE(store.InsertProFileNode(profilePath, index, "Profile" + index, "", ""));
-}
-
-void EngineTest::assign(int code, const char* operateType, const QByteArray& value, const char* mode,
-                        const char* repeatNum, int profile)
-{
-    const QByteArray index = QByteArray::number(profile);
-    const QByteArray keyCode = QByteArray::number(code);
-    store.DeleteKeyItem(profilePath, index, keyCode);
-    ASSERT_TRUE(store.InsertKeyItem(profilePath, index, keyCode, "Key", operateType, repeatNum, mode, value));
-    if (profile == host.index)
-        loadProfile(profile);
-}
-
-void EngineTest::loadProfile(int profile)
-{
-    engine->resetKeyFunctionTable();
-    host.index = profile;
-    const QByteArray index = QByteArray::number(profile);
-    QList<QByteArray> codes;
-    store.SelectAllKeyCodes(profilePath, index, codes);
-    for (const QByteArray& code : codes) {
-        customKeyInfo info = engine->keyEvent(code.toInt())->keyInfo();
-        store.SelectKeyItem(profilePath, index, code, &info);
-        engine->keyEvent(code.toInt())->setCustomKeyInfo(info);
-    }
-}
-
-void EngineTest::setFunctionSwitches(const char* f1, const char* f2, const char* f3, const char* f4)
-{
-    ASSERT_TRUE(store.UpDateFunctionSetting(profilePath, QByteArray::number(host.index), f1, f2, f3, f4));
-}
-
-void EngineTest::setGameMode(bool on)
-{
-    // Later hand-shake replies say the same, so the state stays.
-    hidsim::setGameMode(keyboard, on ? 1 : 0);
-    deliver(report(hidReport::CmdHandShake, {1, uint8_t(on ? 1 : 0)}));
-    ASSERT_EQ(on, engine->gameModeOn());
-}
-
-std::vector<hidsim::Written> EngineTest::deliver(const hidsim::Report& input)
+std::vector<Sent> TransportEngineTest::deliver(const Report& input)
 {
     ++fence;
     hidsim::inject(keyboard, input);
@@ -197,7 +330,7 @@ std::vector<hidsim::Written> EngineTest::deliver(const hidsim::Report& input)
         }
         return false;
     }));
-    std::vector<hidsim::Written> answered;
+    std::vector<Sent> answered;
     const std::vector<hidsim::Written> all = hidsim::written(keyboard);
     for (size_t i = seen; i < all.size() && fenced; ++i) {
         const hidsim::Written& w = all[i];
@@ -205,34 +338,20 @@ std::vector<hidsim::Written> EngineTest::deliver(const hidsim::Report& input)
             seen = i + 1;
             break;
         }
-        if (w.data[1] != hidReport::CmdHandShake && w.data[1] != hidReport::CmdSerialInquiry)
-            answered.push_back(w);
+        if (!isTransportsOwn(w.data))
+            answered.push_back({w.timeNs, w.data});
     }
     return answered;
 }
 
-std::vector<hidsim::Written> EngineTest::keys(uint8_t modifiers, const std::vector<uint8_t>& usages)
+std::vector<Sent> TransportEngineTest::allSent() const
 {
-    hidsim::Report r = report(hidReport::CmdKeyboard, {9, modifiers});
-    for (size_t i = 0; i < usages.size() && i < 6; ++i)
-        r[8 + i] = usages[i];
-    return deliver(r);
-}
-
-std::vector<hidsim::Written> EngineTest::consumer(uint8_t media, uint8_t browser, uint8_t tools)
-{
-    return deliver(report(hidReport::CmdConsumer, {3, media, browser, tools}));
-}
-
-KeyboardReport EngineTest::lastKeyAnswer() const
-{
-    const std::vector<hidsim::Written> reports = writtenWith(hidReport::CmdKeyboard);
-    return reports.empty() ? KeyboardReport{} : keyBytes(reports.back());
-}
-
-std::vector<hidsim::Written> EngineTest::writtenWith(int command) const
-{
-    return withCommand(hidsim::written(keyboard), command);
+    std::vector<Sent> out;
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (!isTransportsOwn(w.data))
+            out.push_back({w.timeNs, w.data});
+    }
+    return out;
 }
 
 } // namespace keyenginetest

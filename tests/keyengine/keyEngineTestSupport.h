@@ -1,12 +1,15 @@
 #pragma once
-// The key-function engine on a real transport to a simulated keyboard, with a
-// profile file written through the real store. The test plays the keyboard
-// (hidsim::inject) and reads what the program answered (hidsim::written).
+// The key-function engine with a profile file written through the real store,
+// in two settings. EngineTest hands it an in-memory report sink and feeds it
+// input reports directly: each call returns exactly what the engine queued in
+// answer, on the test's own thread. TransportEngineTest puts a real transport
+// to a simulated keyboard in between (hidsim::inject in, hidsim::written out),
+// for the few cases that keep the real path covered.
 
 #include "appLauncher.h"
-#include "hidsim.h"
+#include "hidReport.h"
 #include "keyFunctionEngine.h"
-#include "MainHidInterFace.h"
+#include "keyReportSink.h"
 #include "xmlInterface.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +20,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+class MainHidInterFace;
 
 namespace keyenginetest {
 
@@ -30,6 +38,31 @@ constexpr uint8_t A = 0x04, B = 0x05, C = 0x06, D = 0x07, L = 0x0F, V = 0x19, On
 constexpr uint8_t Tab = 0x2B, F1 = 0x3A, F2 = 0x3B, F4 = 0x3D;
 // A keyboard report with nothing held.
 inline const KeyboardReport kEmpty{};
+
+using Report = hidReport::Frame;
+
+// One report the program answered with, and when (steady clock, ns).
+struct Sent {
+    uint64_t timeNs;
+    Report data;
+};
+
+uint64_t nowNs();
+
+// A command queue in memory: keeps every report in the order queued. The
+// macro playback thread queues as well, hence the lock.
+class RecordingSink : public keyReportSink
+{
+public:
+    int queueReport(const unsigned char* report, int length) override;
+    std::vector<Sent> sent() const;
+    // Answers as a keyboard that is not open: refuses and keeps nothing.
+    std::atomic<bool> refuse{false};
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Sent> m_sent;
+};
 
 // The part of the device page the engine asks for, kept as plain state.
 class TestHost : public keyFunctionHost
@@ -67,18 +100,22 @@ public:
 
 // A report of that command: [0] 0x01, [1] command, then the given bytes from
 // [5] (the length byte) on, the rest zero.
-hidsim::Report report(uint8_t command, std::initializer_list<uint8_t> fromByte5 = {});
-// Bytes 6-13 of a written 0x04 report: modifiers, reserved, six usages.
-KeyboardReport keyBytes(const hidsim::Written& w);
+Report report(uint8_t command, std::initializer_list<uint8_t> fromByte5 = {});
+// A 0x04 input report with these modifiers and usages.
+Report keyInput(uint8_t modifiers, const std::vector<uint8_t>& usages);
+// Bytes 6-13 of a 0x04 report: modifiers, reserved, six usages.
+KeyboardReport keyBytes(const Sent& s);
 KeyboardReport keyReport(uint8_t modifiers, std::vector<uint8_t> usages);
-std::vector<hidsim::Written> withCommand(const std::vector<hidsim::Written>& reports, int command);
+std::vector<Sent> withCommand(const std::vector<Sent>& reports, int command);
 
 macroEventInfo macroEvent(const char* delay, const char* type, const char* keyCode, const char* operateExplain);
 // Key events of a macro: "down"/"up" for a usage after a delay.
 macroEventInfo keyDown(int usage, int delayMs = 0);
 macroEventInfo keyUp(int usage, int delayMs = 0);
 
-class EngineTest : public ::testing::Test
+// The store, the profile file, the host and the engine; how input reaches the
+// engine and where its answers are read is up to the setting.
+class EngineFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
@@ -91,29 +128,65 @@ protected:
     void loadProfile(int profile);
     void addProfile(int profile);
     void setFunctionSwitches(const char* f1, const char* f2, const char* f3, const char* f4);
-    void setGameMode(bool on);
+    void bindMacro(int index, const QList<macroEventInfo>& events, int profile = 1);
+    void bindKey(uint8_t key, int macroIndex, int mode, int repeatNum = 1);
 
-    // Queues an input report and returns what the program wrote in answer
-    // (hand-shakes and serial inquiries of the transport left out), once the
-    // report is fully answered: a full-key report sent after it is echoed
-    // only after everything the first one caused has been queued.
-    std::vector<hidsim::Written> deliver(const hidsim::Report& report);
-    std::vector<hidsim::Written> keys(uint8_t modifiers, const std::vector<uint8_t>& usages);
-    std::vector<hidsim::Written> consumer(uint8_t media, uint8_t browser = 0, uint8_t tools = 0);
-    // The last keyboard report written so far.
+    // An input report and what the program answered to it, once it is fully
+    // answered (a macro play it starts goes on afterwards).
+    virtual std::vector<Sent> deliver(const Report& input) = 0;
+    // Everything answered from the start of the test.
+    virtual std::vector<Sent> allSent() const = 0;
+
+    std::vector<Sent> keys(uint8_t modifiers, const std::vector<uint8_t>& usages);
+    std::vector<Sent> consumer(uint8_t media, uint8_t browser = 0, uint8_t tools = 0);
+    // The last keyboard report answered so far.
     KeyboardReport lastKeyAnswer() const;
-    // Reports of one command written from the start of the test.
-    std::vector<hidsim::Written> writtenWith(int command) const;
+    // Reports of one command answered from the start of the test.
+    std::vector<Sent> writtenWith(int command) const;
+    // Times at which a usage appeared in (true) or left (false) the keyboard
+    // reports answered, in order.
+    std::vector<std::pair<bool, uint64_t>> edges(uint8_t usage) const;
+    int presses(uint8_t usage) const;
+    bool waitIdle();
 
     QTemporaryDir dir;
     xmlInterface store;
     QByteArray profilePath;
     QByteArray macroPath;
-    int keyboard = 0;
     TestHost host;
     RecordingLauncher launcher;
-    std::unique_ptr<MainHidInterFace> hid;
     std::unique_ptr<keyFunctionEngine> engine;
+};
+
+// The engine answering into a recording sink, driven on the test's thread.
+class EngineTest : public EngineFixture
+{
+protected:
+    void SetUp() override;
+    void setGameMode(bool on);
+
+    std::vector<Sent> deliver(const Report& input) override;
+    std::vector<Sent> allSent() const override { return sink.sent(); }
+
+    RecordingSink sink;
+};
+
+// The engine behind a real transport on a simulated keyboard, as the device
+// page wires them.
+class TransportEngineTest : public EngineFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Leaves out the transport's own hand-shakes and serial inquiries. A
+    // report counts as answered when a full-key report injected after it has
+    // been echoed: by then everything the first one caused has been queued.
+    std::vector<Sent> deliver(const Report& input) override;
+    std::vector<Sent> allSent() const override;
+
+    int keyboard = 0;
+    std::unique_ptr<MainHidInterFace> hid;
 
 private:
     std::unique_ptr<QObject> receiver;

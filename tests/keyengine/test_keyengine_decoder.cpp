@@ -1,6 +1,7 @@
-// The input report decoder against a simulated keyboard: key events in report
-// order, the answering keyboard report, the game-mode filter, consumer
-// reports, the full-key echo and the light-mode lists.
+// The input report decoder, fed input reports directly and answering into a
+// recording sink: key events in report order, the answering keyboard report,
+// the game-mode filter, consumer reports, the full-key echo and the
+// light-mode lists.
 
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
@@ -39,7 +40,7 @@ TEST_P(KeySequence, AnswersTheLastReport)
     const SequenceCase& c = GetParam();
     for (const Assignment& a : c.assignments)
         assign(a.code, a.operateType, a.value);
-    std::vector<hidsim::Written> answer;
+    std::vector<Sent> answer;
     for (const Step& s : c.steps) {
         answer = keys(s.modifiers, s.usages);
         // Every key report is answered by exactly one keyboard report.
@@ -89,7 +90,7 @@ TEST_F(EngineTest, EveryKeyReportIsOfferedToTheCapturePagesFirst)
 
 TEST_F(EngineTest, EmptyKeyReportIsAnsweredWithTheEmptyFrame)
 {
-    const std::vector<hidsim::Written> answer = keys(0, {});
+    const std::vector<Sent> answer = keys(0, {});
     ASSERT_EQ(1u, answer.size());
     EXPECT_EQ(report(0x04, {9}), answer.front().data);
 }
@@ -116,7 +117,7 @@ TEST_P(GameModeFilter, FiltersTheAnswer)
     for (const Assignment& a : c.assignments)
         assign(a.code, a.operateType, a.value);
     setGameMode(c.gameMode);
-    const std::vector<hidsim::Written> answer = keys(c.input.modifiers, c.input.usages);
+    const std::vector<Sent> answer = keys(c.input.modifiers, c.input.usages);
     ASSERT_EQ(1u, answer.size());
     EXPECT_EQ(c.expected, keyBytes(answer.front()));
 }
@@ -170,7 +171,7 @@ TEST_F(EngineTest, BlockedKeyStaysOutWhileHeld)
 
 TEST_F(EngineTest, ConsumerKeyWithoutFunctionPassesThrough)
 {
-    std::vector<hidsim::Written> answer = consumer(0x04, 0x10, 0x80);
+    std::vector<Sent> answer = consumer(0x04, 0x10, 0x80);
     ASSERT_EQ(1u, answer.size());
     EXPECT_EQ(hidReport::CmdConsumer, answer[0].data[1]);
     EXPECT_EQ(3, answer[0].data[5]);
@@ -186,7 +187,7 @@ TEST_F(EngineTest, ConsumerKeyWithFunctionIsWithheldWhileHeld)
 {
     // Volume- (Media bit 1, code 129) types A.
     assign(129, "0", "4");
-    std::vector<hidsim::Written> answer = consumer(0x01);
+    std::vector<Sent> answer = consumer(0x01);
     EXPECT_TRUE(withCommand(answer, hidReport::CmdKeyboard).empty());
 
     // 0x01 -> 0x03 is one press, of code 129.
@@ -216,7 +217,7 @@ TEST_F(EngineTest, ConsumerKeyThatLosesItsFunctionWhileDownPassesAgain)
     addProfile(2);
     assign(127, "7", "2");
     transporttest::DebugCapture debug;
-    std::vector<hidsim::Written> answer = consumer(0x04);
+    std::vector<Sent> answer = consumer(0x04);
     ASSERT_EQ(2, host.index);
     EXPECT_EQ(0, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
     EXPECT_TRUE(debug.lines().contains(QStringLiteral(
@@ -232,8 +233,8 @@ TEST_F(EngineTest, ConsumerKeyAsMultimediaKeyIsAShortTap)
 {
     // Calculator (Tools bit 2, code 215) plays Play/Pause (Media bit 3).
     assign(215, "3", "3");
-    std::vector<hidsim::Written> answer = consumer(0, 0, 0x04);
-    const std::vector<hidsim::Written> media = withCommand(answer, hidReport::CmdConsumer);
+    std::vector<Sent> answer = consumer(0, 0, 0x04);
+    const std::vector<Sent> media = withCommand(answer, hidReport::CmdConsumer);
     ASSERT_EQ(2u, media.size());
     EXPECT_EQ(0x08, media[0].data[6]);
     EXPECT_EQ(0, media[0].data[8]);
@@ -251,7 +252,7 @@ TEST_F(EngineTest, SeventhKeyIsDroppedAndItsReleaseRemovesNothing)
     assign(215, "9", "4");
     const std::vector<uint8_t> six = {A, B, C, D, One, Two};
     keys(0, six);
-    std::vector<hidsim::Written> answer = consumer(0, 0, 0x04);
+    std::vector<Sent> answer = consumer(0, 0, 0x04);
     EXPECT_EQ(keyReport(0x08, six), keyBytes(withCommand(answer, hidReport::CmdKeyboard).front()));
     answer = consumer(0, 0, 0);
     EXPECT_EQ(keyReport(0, six), keyBytes(withCommand(answer, hidReport::CmdKeyboard).front()));
@@ -261,12 +262,12 @@ TEST_F(EngineTest, SeventhKeyIsDroppedAndItsReleaseRemovesNothing)
 
 TEST_F(EngineTest, FullKeyReportIsEchoed)
 {
-    hidsim::Report input = report(hidReport::CmdFullKey, {0x33});
+    Report input = report(hidReport::CmdFullKey, {0x33});
     for (int i = 6; i < 64; ++i)
         input[size_t(i)] = uint8_t(i);
-    const std::vector<hidsim::Written> answer = deliver(input);
+    const std::vector<Sent> answer = deliver(input);
     ASSERT_EQ(1u, answer.size());
-    hidsim::Report expected = report(hidReport::CmdFullKey, {0x15});
+    Report expected = report(hidReport::CmdFullKey, {0x15});
     for (int i = 6; i <= 18; ++i)
         expected[size_t(i)] = uint8_t(i);
     EXPECT_EQ(expected, answer.front().data);
@@ -284,16 +285,12 @@ TEST_F(EngineTest, ReportsWithoutAnswerSendNothing)
 
 TEST_F(EngineTest, HandShakeReplySetsGameModeOnlyWithLengthByte)
 {
-    // The transport's own hand-shakes are answered as well; the keyboard's
-    // game-mode byte is kept in line with each step so they agree.
-    hidsim::setGameMode(keyboard, 1);
-    deliver(report(hidReport::CmdHandShake, {1, 1}));
+    EXPECT_TRUE(deliver(report(hidReport::CmdHandShake, {1, 1})).empty());
     EXPECT_TRUE(engine->gameModeOn());
 
     deliver(report(hidReport::CmdHandShake, {0, 0}));   // no length byte: the state stays
     EXPECT_TRUE(engine->gameModeOn());
 
-    hidsim::setGameMode(keyboard, 2);
     deliver(report(hidReport::CmdHandShake, {1, 2}));   // any value but 1 is off
     EXPECT_FALSE(engine->gameModeOn());
 }
@@ -306,44 +303,52 @@ struct LightReply {
     int brightnessMax = -1;
 };
 
-TEST_F(EngineTest, KeyboardLightModeReplyAsksForTheSideList)
+class LightModeReply : public EngineTest
 {
-    hidsim::KeyboardConfig config;
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
+                         [this](QList<int> m, int s, int b) { keyboardReplies.push_back({m, s, b}); });
+        QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
+                         [this](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
+    }
     std::vector<LightReply> keyboardReplies;
     std::vector<LightReply> sideReplies;
-    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
-                     [&](QList<int> m, int s, int b) { keyboardReplies.push_back({m, s, b}); });
-    QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
-                     [&](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
+};
 
-    const hidReport::Frame inquiry = hidReport::lightModeInquiry();
-    ASSERT_EQ(0, hid->queueReport(inquiry.data(), 64));
-    ASSERT_TRUE(transporttest::waitUntil([&] { return !sideReplies.empty(); }));
+TEST_F(LightModeReply, KeyboardListIsPassedOnThenTheSideListAskedFor)
+{
+    // Modes up to the 0xA5 markers, then the speed and brightness maxima.
+    const Report reply = report(hidReport::CmdLightModeList, {0, 0, 1, 2, 20, 0xA5, 0xA5, 4, 3});
+    transporttest::DebugCapture debug;
+    const std::vector<Sent> answer = deliver(reply);
 
     ASSERT_EQ(1u, keyboardReplies.size());
-    QList<int> expectedModes;
-    for (uint8_t m : config.keyboardModes)
-        expectedModes << m;
-    EXPECT_EQ(expectedModes, keyboardReplies[0].modes);
-    EXPECT_EQ(config.keyboardSpeedMax, keyboardReplies[0].speedMax);
-    EXPECT_EQ(config.keyboardBrightnessMax, keyboardReplies[0].brightnessMax);
-    EXPECT_EQ((QList<int>{0, 1, 2, 3, 4}), sideReplies[0].modes);
-
-    // The side inquiry goes out after the keyboard list came back.
-    const std::vector<hidsim::Written> side = writtenWith(hidReport::CmdSideLightModeList);
-    const std::vector<hidsim::Written> keyboardInquiry = writtenWith(hidReport::CmdLightModeList);
-    ASSERT_EQ(1u, side.size());
-    ASSERT_EQ(1u, keyboardInquiry.size());
-    EXPECT_GT(side[0].timeNs, keyboardInquiry[0].timeNs);
+    EXPECT_EQ((QList<int>{0, 1, 2, 20}), keyboardReplies[0].modes);
+    EXPECT_EQ(4, keyboardReplies[0].speedMax);
+    EXPECT_EQ(3, keyboardReplies[0].brightnessMax);
+    EXPECT_TRUE(sideReplies.empty());
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_EQ(hidReport::sideLightModeInquiry(), answer[0].data);
+    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- ")));
 }
 
-TEST_F(EngineTest, SideListWithoutModesStillReplies)
+TEST_F(LightModeReply, RefusedSideInquiryIsLoggedAndTheListStillPassedOn)
 {
-    const hidsim::Report reply = report(hidReport::CmdSideLightModeList, {0, 0xA5, 3, 5});
-    std::vector<LightReply> sideReplies;
-    QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
-                     [&](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
+    sink.refuse = true;
+    transporttest::DebugCapture debug;
+    deliver(report(hidReport::CmdLightModeList, {0, 7, 0xA5, 4, 4}));
+    EXPECT_EQ(1u, keyboardReplies.size());
+    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------")));
+}
+
+TEST_F(LightModeReply, SideListWithoutModesStillReplies)
+{
+    const Report reply = report(hidReport::CmdSideLightModeList, {0, 0xA5, 3, 5});
     EXPECT_TRUE(deliver(reply).empty());
+    EXPECT_TRUE(keyboardReplies.empty());
     ASSERT_EQ(1u, sideReplies.size());
     EXPECT_TRUE(sideReplies[0].modes.isEmpty());
     EXPECT_EQ(3, sideReplies[0].speedMax);
@@ -353,23 +358,26 @@ TEST_F(EngineTest, SideListWithoutModesStillReplies)
 TEST_F(EngineTest, NoCurrentKeyboardQueuesNothing)
 {
     engine->setCurrentHid(nullptr);
-    // Fed straight to the decoder: without a current keyboard nothing would
-    // answer the test's own fence either.
-    engine->onHidDataArrived(report(hidReport::CmdKeyboard, {9, 0, 0, A}).data(), 64);
-    engine->onHidDataArrived(report(hidReport::CmdConsumer, {3, 0x01}).data(), 64);
-    // The state moved on all the same.
+    transporttest::DebugCapture debug;
+    keys(0, {A});
+    consumer(0x01);
+    deliver(report(hidReport::CmdFullKey, {0x15, 1}));
+    // The state moved on all the same, and nothing failed.
     EXPECT_EQ(keyReport(0, {A}), engine->outputKeyReport());
+    EXPECT_FALSE(debug.contains(QStringLiteral("USB serial port [Write Key] Failed ...")));
 
-    engine->setCurrentHid(hid.get());
-    const std::vector<hidsim::Written> answer = keys(0, {A});
-    EXPECT_EQ(1u, writtenWith(hidReport::CmdKeyboard).size());
+    engine->setCurrentHid(&sink);
+    keys(0, {A, B});
     EXPECT_TRUE(writtenWith(hidReport::CmdConsumer).empty());
+    EXPECT_TRUE(writtenWith(hidReport::CmdFullKey).empty());
+    const std::vector<Sent> keyAnswers = writtenWith(hidReport::CmdKeyboard);
+    ASSERT_EQ(1u, keyAnswers.size());
+    EXPECT_EQ(keyReport(0, {A, B}), keyBytes(keyAnswers[0]));
 }
 
 TEST_F(EngineTest, ClosedKeyboardRefusalIsLogged)
 {
-    MainHidInterFace closed(2, QStringLiteral("Board26"));
-    engine->setCurrentHid(&closed);
+    sink.refuse = true;
     transporttest::DebugCapture debug;
     engine->pressReportKey(A, 1);
     engine->sendKeyReport();
@@ -379,36 +387,35 @@ TEST_F(EngineTest, ClosedKeyboardRefusalIsLogged)
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Key] Failed ...")));
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Multimedia] Failed ...")));
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write MouseKey] Failed ...")));
-    engine->setCurrentHid(hid.get());
+    EXPECT_FALSE(debug.contains(QStringLiteral("USB serial port [Write MouseKey CMD] Successful ...")));
 }
 
 // A function that runs an event loop (the profile switch waits for the light
 // modes) must not let the next report be decoded in the middle of this one.
+// The nested event loop is played by delivering the next reports from inside
+// the switch, as the transport's queued signal would.
 TEST_F(EngineTest, ReportArrivingInsideAProfileSwitchWaitsItsTurn)
 {
     addProfile(2);
     assign(F1, "7", "2");
     host.onSwitchProfile = [this](int profile) {
         loadProfile(profile);
-        transporttest::runEvents(300);
+        EXPECT_TRUE(deliver(keyInput(0, {F1, A})).empty());
+        EXPECT_TRUE(deliver(keyInput(0, {})).empty());
     };
-    const hidsim::Report first = report(hidReport::CmdKeyboard, {9, 0, 0, F1});
-    const hidsim::Report second = report(hidReport::CmdKeyboard, {9, 0, 0, F1, A});
-    hidsim::inject(keyboard, first);
-    hidsim::inject(keyboard, second);
-    keys(0, {});   // everything up
-    // That call's fence was echoed inside the switch, ahead of the answers to
-    // the reports that waited; one more round trip puts them all on the wire.
-    deliver(report(hidReport::CmdIgnored));
+    const std::vector<Sent> answer = keys(0, {F1});
 
     EXPECT_EQ(2, host.index);
+    // The switch key's own answer, then the waiting reports in their order.
+    const std::vector<Sent> keyAnswers = withCommand(answer, hidReport::CmdKeyboard);
+    ASSERT_EQ(3u, keyAnswers.size());
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(keyAnswers[1]));
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[2]));
     EXPECT_EQ(kEmpty, engine->outputKeyReport());
-    EXPECT_EQ(kEmpty, lastKeyAnswer());
-    // A went out while it was held.
-    bool sawA = false;
-    for (const hidsim::Written& w : writtenWith(hidReport::CmdKeyboard))
-        sawA = sawA || keyBytes(w) == keyReport(0, {A});
-    EXPECT_TRUE(sawA);
+    // The previous state is the last report, not the interrupted one: F1,
+    // a plain key in profile 2, is pressed anew.
+    EXPECT_EQ(keyReport(0, {F1}), keyBytes(keys(0, {F1}).front()));
 }
 
 TEST_F(EngineTest, LightModeReplyInsideAProfileSwitchIsHandledAtOnce)
@@ -421,9 +428,8 @@ TEST_F(EngineTest, LightModeReplyInsideAProfileSwitchIsHandledAtOnce)
     host.onSwitchProfile = [&](int profile) {
         loadProfile(profile);
         // As the page does when the new profile's effect needs the light modes.
-        const hidReport::Frame inquiry = hidReport::lightModeInquiry();
-        hid->queueReport(inquiry.data(), 64);
-        repliedInside = transporttest::waitUntil([&] { return replied; }, 5000);
+        deliver(report(hidReport::CmdSideLightModeList, {0, 0, 1, 0xA5, 4, 4}));
+        repliedInside = replied;
     };
     keys(0, {F1});
     EXPECT_TRUE(repliedInside);

@@ -61,7 +61,7 @@ TEST_P(Multimedia, SetsTheMediaBitWhileHeld)
 {
     const int value = GetParam();
     assign(F2, "3", QByteArray::number(value));
-    std::vector<hidsim::Written> media = withCommand(keys(0, {F2}), hidReport::CmdConsumer);
+    std::vector<Sent> media = withCommand(keys(0, {F2}), hidReport::CmdConsumer);
     ASSERT_EQ(1u, media.size());
     EXPECT_EQ(value >= 0 && value <= 7 ? 1 << value : 0, media[0].data[6]);
     EXPECT_EQ(3, media[0].data[5]);
@@ -76,7 +76,7 @@ TEST_F(EngineTest, MultimediaKeyKeepsTheOtherConsumerBytes)
 {
     assign(F2, "3", "2");
     consumer(0, 0x20, 0x40);
-    const std::vector<hidsim::Written> media = withCommand(keys(0, {F2}), hidReport::CmdConsumer);
+    const std::vector<Sent> media = withCommand(keys(0, {F2}), hidReport::CmdConsumer);
     ASSERT_EQ(1u, media.size());
     EXPECT_EQ(0x04, media[0].data[6]);
     EXPECT_EQ(0x20, media[0].data[7]);
@@ -100,7 +100,7 @@ TEST_P(MouseKey, PressAndReleaseSendTheMouseReport)
 {
     const MouseCase& c = GetParam();
     assign(F2, "4", QByteArray::number(c.value));
-    std::vector<hidsim::Written> mouse = withCommand(keys(0, {F2}), hidReport::CmdMouse);
+    std::vector<Sent> mouse = withCommand(keys(0, {F2}), hidReport::CmdMouse);
     ASSERT_EQ(1u, mouse.size());
     EXPECT_EQ(report(hidReport::CmdMouse, {6, c.buttons, 0, 0, 0, 0, c.wheel}), mouse[0].data);
     mouse = withCommand(keys(0, {}), hidReport::CmdMouse);
@@ -121,7 +121,7 @@ TEST_F(EngineTest, TwoKeysOnTheSameButtonStayThatButton)
     assign(F1, "4", "0");
     assign(F2, "4", "0");
     keys(0, {F1});
-    const std::vector<hidsim::Written> both = withCommand(keys(0, {F1, F2}), hidReport::CmdMouse);
+    const std::vector<Sent> both = withCommand(keys(0, {F1, F2}), hidReport::CmdMouse);
     ASSERT_EQ(1u, both.size());
     EXPECT_EQ(0x01, both[0].data[6]);   // not the right button
     keys(0, {F2});
@@ -134,7 +134,7 @@ TEST_F(EngineTest, ButtonAndWheelKeysTogether)
     assign(F1, "4", "2");
     assign(F2, "4", "4");
     keys(0, {F1});
-    std::vector<hidsim::Written> mouse = withCommand(keys(0, {F1, F2}), hidReport::CmdMouse);
+    std::vector<Sent> mouse = withCommand(keys(0, {F1, F2}), hidReport::CmdMouse);
     ASSERT_EQ(1u, mouse.size());
     EXPECT_EQ(0x02, mouse[0].data[6]);
     EXPECT_EQ(0xFF, mouse[0].data[11]);
@@ -172,7 +172,7 @@ TEST_F(EngineTest, ReleaseAfterProfileSwitchIsLookedUpInTheNewProfile)
     EXPECT_TRUE(withCommand(keys(0, {F2}), hidReport::CmdMouse).empty());
     EXPECT_EQ(2, host.index);
     // The release runs profile 2's function: the mouse key's release.
-    const std::vector<hidsim::Written> release = withCommand(keys(0, {}), hidReport::CmdMouse);
+    const std::vector<Sent> release = withCommand(keys(0, {}), hidReport::CmdMouse);
     ASSERT_EQ(1u, release.size());
     EXPECT_EQ(0, release[0].data[6]);
     // And the other keys follow profile 2 too.

@@ -1,5 +1,5 @@
-// Macro playback on its own thread, measured on the simulated keyboard's time
-// stamps, and the bound copies of the profile.
+// Macro playback on its own thread, measured on the times at which the
+// recording sink received each report, and the bound copies of the profile.
 
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
@@ -24,67 +24,30 @@ namespace {
 
 constexpr uint64_t kMs = 1000000;   // time stamps are in ns
 
+// Plays start on the playback thread and answer into the recording sink from
+// there; the tests wait on what the sink holds.
 class Macro : public EngineTest
 {
-protected:
-    void bind(int index, const QList<macroEventInfo>& events, int profile = 1)
-    {
-        const QByteArray i = QByteArray::number(index);
-        ASSERT_TRUE(store.InsertBindMacro(profilePath, QByteArray::number(profile), events, i, "Macro" + i));
-    }
-
-    void bindKey(uint8_t key, int macroIndex, int mode, int repeatNum = 1)
-    {
-        assign(key, "1", QByteArray::number(macroIndex), QByteArray::number(mode).constData(),
-               QByteArray::number(repeatNum).constData());
-    }
-
-    // Times at which a usage appeared in (true) or left (false) the keyboard
-    // reports written, in order.
-    std::vector<std::pair<bool, uint64_t>> edges(uint8_t usage) const
-    {
-        std::vector<std::pair<bool, uint64_t>> out;
-        bool held = false;
-        for (const hidsim::Written& w : writtenWith(hidReport::CmdKeyboard)) {
-            const KeyboardReport r = keyBytes(w);
-            const bool now = std::find(r.begin() + 2, r.end(), usage) != r.end();
-            if (now != held)
-                out.push_back({now, w.timeNs});
-            held = now;
-        }
-        return out;
-    }
-
-    int presses(uint8_t usage) const
-    {
-        int n = 0;
-        for (const auto& e : edges(usage))
-            n += e.first ? 1 : 0;
-        return n;
-    }
-
-    bool waitIdle() { return waitUntil([this] { return !engine->isMacroRunning(); }); }
 };
 
 TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 5), keyDown(Two, 6), keyUp(Two, 100)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 5), keyDown(Two, 6), keyUp(Two, 100)});
     bindKey(F2, 7, 1);
     // Taken before the press is injected, so before the play starts.
-    const uint64_t start = hidsim::nowNs();
+    const uint64_t start = nowNs();
     keys(0, {F2});
     keys(0, {});
-    // The play ends when its last report is queued; it is written a moment later.
     ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(Two).size() == 2; }));
 
     const auto one = edges(One);
     const auto two = edges(Two);
     ASSERT_EQ(2u, one.size());
     ASSERT_EQ(2u, two.size());
-    // A sleep never ends early, so each report is written no sooner than the
+    // A sleep never ends early, so each report is queued no sooner than the
     // sum of the sleeps before it: 10 (delay 0), 10 (delay 5), 6, 100. Gaps
-    // between two written reports would not do: on a busy machine the earlier
-    // one can be written late, which shortens the gap after it.
+    // between two queued reports would not do: on a busy machine the earlier
+    // one can be queued late, which shortens the gap after it.
     EXPECT_GE(one[0].second, start + 10 * kMs);
     EXPECT_GE(one[1].second, start + 20 * kMs);
     EXPECT_GE(two[0].second, start + 26 * kMs);
@@ -94,7 +57,7 @@ TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
 
 TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 1000)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 1000)});
     bindKey(F2, 7, 1);
     keys(0, {F2});
     keys(0, {});
@@ -109,7 +72,7 @@ TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
 
 TEST_F(Macro, CountPlayRunsItsPassesThenEnds)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
     bindKey(F2, 7, 2, 3);
     keys(0, {F2});
     keys(0, {});
@@ -127,7 +90,7 @@ TEST_F(Macro, CountPlayRunsItsPassesThenEnds)
 TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
 {
     // A macro that presses without releasing fills the report pass by pass.
-    bind(7, {keyDown(One, 10)});
+    bindMacro(7, {keyDown(One, 10)});
     bindKey(F2, 7, 3);
     keys(0, {F2});
     keys(0, {});
@@ -143,7 +106,7 @@ TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
 
 TEST_F(Macro, HoldPlayRunsWhileTheKeyIsHeld)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
     bindKey(F2, 7, 4);
     keys(0, {F2});
     ASSERT_TRUE(waitUntil([this] { return presses(One) >= 3; }));
@@ -158,7 +121,7 @@ TEST_F(Macro, HoldPlayRunsWhileTheKeyIsHeld)
 
 TEST_F(Macro, ReleaseStopsTheHoldPlayInTheMiddle)
 {
-    bind(7, {keyDown(A, 0), keyUp(A, 0), keyDown(B, 0), keyUp(B, 400), keyDown(C, 0), keyUp(C, 0)});
+    bindMacro(7, {keyDown(A, 0), keyUp(A, 0), keyDown(B, 0), keyUp(B, 400), keyDown(C, 0), keyUp(C, 0)});
     bindKey(F2, 7, 4);
     keys(0, {F2});
     ASSERT_TRUE(waitUntil([this] { return presses(B) == 1; }));
@@ -170,7 +133,7 @@ TEST_F(Macro, ReleaseStopsTheHoldPlayInTheMiddle)
 
 TEST_F(Macro, StoppedPlayReleasesItsMouseButtons)
 {
-    bind(7, {macroEvent("0", "mouse", "513", "down"), keyDown(One, 0), keyUp(One, 400),
+    bindMacro(7, {macroEvent("0", "mouse", "513", "down"), keyDown(One, 0), keyUp(One, 400),
              macroEvent("0", "mouse", "514", "up")});
     bindKey(F2, 7, 4);
     keys(0, {F2});
@@ -200,7 +163,7 @@ TEST_P(MacroMouse, ButtonBitsFollowTheMessages)
     QList<macroEventInfo> events;
     for (const auto& e : GetParam().events)
         events << macroEvent("0", "mouse", e.first, e.second);
-    bind(7, events);
+    bindMacro(7, events);
     bindKey(F2, 7, 1);
     engine->pressMouseFunction(4, 1);   // a wheel step left over from a wheel key
     ASSERT_TRUE(waitUntil([this] { return writtenWith(hidReport::CmdMouse).size() == 1; }));
@@ -235,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Macro, OtherEventTypesSendNothing)
 {
-    bind(7, {macroEvent("0", "Key", "30", "down"), macroEvent("0", "wheel", "30", "down")});
+    bindMacro(7, {macroEvent("0", "Key", "30", "down"), macroEvent("0", "wheel", "30", "down")});
     bindKey(F2, 7, 1);
     const size_t keyReports = writtenWith(hidReport::CmdKeyboard).size();
     keys(0, {F2});
@@ -247,8 +210,8 @@ TEST_F(Macro, OtherEventTypesSendNothing)
 
 TEST_F(Macro, SecondHoldKeyTakesOverAndEitherReleaseEndsIt)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 20)});
-    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 20)});
     bindKey(F1, 7, 4);
     bindKey(F2, 8, 4);
     keys(0, {F1});
@@ -298,8 +261,8 @@ private:
 
 TEST_F(Macro, HoldReleaseEndsATogglePlayStartedWhileTheHoldKeyWasDown)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 20)});
-    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 20)});
     bindKey(F1, 7, 4);
     bindKey(F2, 8, 3);
     keys(0, {F1});        // hold play
@@ -320,8 +283,8 @@ TEST_F(Macro, HoldReleaseEndsATogglePlayStartedWhileTheHoldKeyWasDown)
 
 TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 20)});
-    bind(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 20)});
     bindKey(F1, 7, 4);
     bindKey(F2, 8, 3);
     keys(0, {F1});
@@ -334,8 +297,8 @@ TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
 
 TEST_F(Macro, TogglePressWaitsForARunningCountPlay)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 300)});
-    bind(8, {keyDown(Two, 0), keyUp(Two, 0)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 300)});
+    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 0)});
     bindKey(F1, 7, 2, 2);
     bindKey(F2, 8, 3);
     keys(0, {F1});
@@ -404,7 +367,7 @@ TEST_F(Macro, TogglePlayWithoutBoundCopyDoesNotSpin)
 
 TEST_F(Macro, PlayKeepsTheProfileItStartedWith)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
     bindKey(F2, 7, 3);
     keys(0, {F2});
     keys(0, {});
@@ -422,7 +385,7 @@ TEST_F(Macro, PlayKeepsTheProfileItStartedWith)
 
 TEST_F(Macro, EngineGoneStopsAPlayAtOnce)
 {
-    bind(7, {keyDown(One, 0), keyUp(One, 60000)});
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 60000)});
     bindKey(F2, 7, 2, 1000);
     keys(0, {F2});
     ASSERT_TRUE(waitUntil([this] { return presses(One) == 1; }));
@@ -440,7 +403,7 @@ protected:
         Macro::SetUp();
         ASSERT_TRUE(store.InsertMacroNode(macroPath, "7", "Macro7"));
         ASSERT_TRUE(store.InsertItems(macroPath, {keyDown(Two, 0), keyUp(Two, 0)}, "7"));
-        bind(7, {keyDown(One, 0), keyUp(One, 0)});
+        bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
     }
 
     QList<macroEventInfo> boundEvents(const char* index)

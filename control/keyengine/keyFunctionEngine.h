@@ -4,8 +4,10 @@
 // the program answers with. This object turns each input report into key
 // events, runs the function assigned to each key (remap, macro, combination,
 // multimedia, mouse, disable, text, profile switch, launch, shortcut) and
-// queues the answering keyboard, consumer or mouse report on the current
-// keyboard's transport. It also plays macros on its own thread.
+// queues the answering keyboard, consumer or mouse report into the current
+// keyboard's report sink (its transport's command queue). It also plays
+// macros on its own thread. Nothing here needs a transport thread, so tests
+// drive it directly against an in-memory sink.
 //
 // Everything runs on the GUI thread except the macro playback thread, which
 // shares the output key report and the mouse bytes under m_keyStateMutex and
@@ -17,6 +19,7 @@
 
 #include "hidReport.h"
 #include "keyEventClass.h"
+#include "keyReportSink.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,7 +34,6 @@
 #include <memory>
 #include <mutex>
 
-class MainHidInterFace;
 class appLauncher;
 class playMacroThread;
 class xmlInterface;
@@ -94,10 +96,10 @@ public:
     ~keyFunctionEngine() override;
 
     void setXmlInterface(xmlInterface* xml);
-    // The transport that answers go to; null for none. Safe against the
-    // playback thread: once this returns, the previous transport is no longer
-    // used, so its owner may close or delete it.
-    void setCurrentHid(MainHidInterFace* hid);
+    // Where answers go (the current keyboard's transport); null for none.
+    // Safe against the playback thread: once this returns, the previous sink
+    // is no longer used, so its owner may close or delete it.
+    void setCurrentHid(keyReportSink* sink);
     // Null restores the launcher that starts programs for real. Not owned.
     void setLauncher(appLauncher* launcher);
 
@@ -189,7 +191,7 @@ private:
     appLauncher* m_launcher = nullptr;
 
     std::mutex m_hidMutex;                       // guards m_currentHid
-    MainHidInterFace* m_currentHid = nullptr;
+    keyReportSink* m_currentHid = nullptr;
 
     // Decoder state (GUI thread).
     KeyboardReport m_lastInputKeyReport{};

@@ -1,3 +1,5 @@
+// One key code's record of the current profile; see keyEventClass.h.
+
 #include "keyEventClass.h"
 
 keyEventClass::keyEventClass(QObject* parent)

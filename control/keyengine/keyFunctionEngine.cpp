@@ -1,6 +1,8 @@
+// The key-function engine: input report decoder, key functions, output
+// report builders and macro playback. See keyFunctionEngine.h.
+
 #include "keyFunctionEngine.h"
 
-#include "MainHidInterFace.h"
 #include "appLauncher.h"
 #include "playMacroThread.h"
 #include "xmlInterface.h"
@@ -161,10 +163,10 @@ void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
     m_xmlInterface = xml;
 }
 
-void keyFunctionEngine::setCurrentHid(MainHidInterFace* hid)
+void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
 {
     std::lock_guard<std::mutex> lock(m_hidMutex);
-    m_currentHid = hid;
+    m_currentHid = sink;
 }
 
 void keyFunctionEngine::setLauncher(appLauncher* launcher)

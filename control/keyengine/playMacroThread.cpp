@@ -1,3 +1,6 @@
+// The macro playback thread: runs one play of its owner per start; see
+// playMacroThread.h.
+
 #include "playMacroThread.h"
 
 playMacroThread::playMacroThread(keyFunctionEngine* owner, QObject* parent)
