@@ -1,7 +1,7 @@
 // The keyboards' USB identity, written once: the transport, the device page,
 // the hot-plug filter, the simulated keyboard, the tests and the benchmarks
 // all take it from here, and the build reads it to write the udev rule
-// (identity/CMakeLists.txt), so no copy can drift from another.
+// (identity/udevRule.cmake), so no copy can drift from another.
 // Header-only and free of Qt, so that every layer, platform included, may use it.
 #pragma once
 
