@@ -1,6 +1,7 @@
 #include "MainHidInterFace.h"
 
 #include "DDataManager.h"
+#include "keyboardIdentity.h"
 #include "Timer.h"
 #include "timing.h"
 
@@ -16,11 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
-constexpr int kVendorInterfaceNumber = 2;
-constexpr char kVendorInterfacePathMark[] = "mi_02";
 
 constexpr int kShakeHandsIntervalMs = 700;
 constexpr long kTurnPauseUs = 100;
@@ -107,10 +103,10 @@ void reportPermissionDenied(const QString& path)
 
 bool isCandidate(const hid_device_info& device)
 {
-    if (device.vendor_id != kVendorId || device.product_id != kProductId)
+    if (device.vendor_id != keyboardIdentity::vendorId || device.product_id != keyboardIdentity::productId)
         return false;
-    return device.interface_number == kVendorInterfaceNumber
-        || (device.path && std::strstr(device.path, kVendorInterfacePathMark));
+    return device.interface_number == keyboardIdentity::vendorInterfaceNumber
+        || (device.path && std::strstr(device.path, keyboardIdentity::vendorInterfacePathMark));
 }
 
 int monthNumber(const QString& name)

@@ -1,5 +1,7 @@
 #include "deviceChangeSource.h"
 
+#include "keyboardIdentity.h"
+
 DeviceChangeSource::DeviceChangeSource(QObject* parent)
     : QObject(parent)
 {
@@ -19,6 +21,6 @@ void DeviceChangeSource::setErrorString(const QString& text)
 
 bool DeviceChangeSource::isKeyboardDeviceName(const QString& name)
 {
-    return name.contains(QLatin1String("0416"), Qt::CaseInsensitive)
-        && name.contains(QLatin1String("B23C"), Qt::CaseInsensitive);
+    return name.contains(QLatin1String(keyboardIdentity::vendorIdText), Qt::CaseInsensitive)
+        && name.contains(QLatin1String(keyboardIdentity::productIdText), Qt::CaseInsensitive);
 }

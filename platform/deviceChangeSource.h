@@ -20,8 +20,9 @@ public:
     virtual bool start() = 0;
     QString errorString() const;
 
-    // True when the name carries both the keyboards' vendor id "0416" and
-    // product id "B23C", each anywhere in the name and in either case.
+    // True when the name carries both the keyboards' vendor id and product id
+    // as four hex digits (keyboardIdentity.h), each anywhere in the name and
+    // in either case.
     static bool isKeyboardDeviceName(const QString& name);
 
 signals:

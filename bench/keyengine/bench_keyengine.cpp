@@ -13,6 +13,7 @@
 
 #include "MainHidInterFace.h"
 #include "keyFunctionEngine.h"
+#include "keyboardIdentity.h"
 #include "xmlInterface.h"
 
 #include <QApplication>
@@ -25,8 +26,8 @@ using namespace benchKeyAnswer;
 
 namespace {
 
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
+using keyboardIdentity::productId;
+using keyboardIdentity::vendorId;
 constexpr uint8_t kLeftAlt = 0x04;
 
 class BenchHost : public keyFunctionHost
@@ -105,7 +106,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
                      });
     QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
                      [](void*, unsigned char* data, QString) { delete[] data; });
-    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+    if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;
     }

@@ -18,6 +18,7 @@
 #include "DDataManager.h"
 #include "DDevicePage.h"
 #include "hidStructInfo.h"
+#include "keyboardIdentity.h"
 #include "xmlInterface.h"
 
 #include <QApplication>
@@ -64,8 +65,8 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     QDir().mkpath(data->userConfigDir());
 
     hidStructInfo info;
-    info.vendorId = 0x0416;
-    info.productId = 0xB23C;
+    info.vendorId = keyboardIdentity::vendorId;
+    info.productId = keyboardIdentity::productId;
     copyHidField(info.path, hidsim::path(keyboard).c_str());
     copyHidField(info.hidName, kModel);
 

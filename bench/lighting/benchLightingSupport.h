@@ -4,6 +4,7 @@
 
 #include "MainHidInterFace.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "lightingTestSupport.h"
 
 #include <memory>
@@ -32,7 +33,8 @@ struct SimulatedTransport {
         hidsim::reset();
         keyboard = hidsim::addKeyboard();
         hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
-        if (hid->hidOpenPath(0x0416, 0xB23C, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+        const QString path = QString::fromStdString(hidsim::path(keyboard));
+        if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, path) != 0) {
             hid.reset();
             return;
         }

@@ -11,6 +11,7 @@
 #include "benchSupport.h"
 #include "hidReport.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
+using keyboardIdentity::productId;
+using keyboardIdentity::vendorId;
 constexpr size_t kSequenceOffset = 20;      // past the key usages, ignored by the keyboard
 
 using benchSupport::dropDebugOutput;
@@ -61,7 +62,7 @@ void passBackLatency(int reports)
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
 
     MainHidInterFace hid(1, QStringLiteral("Board26"));
-    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+    if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;
     }
@@ -141,7 +142,7 @@ void idleCpu(int seconds)
                      [](unsigned char* data, int, int) { delete[] data; });
     QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
                      [](void*, unsigned char* data, QString) { delete[] data; });
-    if (hid.hidOpenPath(kVendorId, kProductId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
+    if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;
     }

@@ -9,6 +9,7 @@
 #include "MainHidInterFace.h"
 #include "hidsim.h"
 #include "keyEventClass.h"
+#include "keyboardIdentity.h"
 #include "keyboardPage.h"
 #include "profileListItem.h"
 #include "xmlInterface.h"
@@ -165,8 +166,8 @@ protected:
         QList<hidStructInfo> list;
         for (int id : ids) {
             hidStructInfo info;
-            info.vendorId = 0x0416;
-            info.productId = 0xB23C;
+            info.vendorId = keyboardIdentity::vendorId;
+            info.productId = keyboardIdentity::productId;
             copyHidField(info.path, hidsim::path(id).c_str());
             copyHidField(info.manufacturer, "Quorix Simulated");
             copyHidField(info.product, "Gaming Keyboard");

@@ -5,6 +5,7 @@
 #include "DCustomLightListItem.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
+#include "keyboardIdentity.h"
 #include "profileListItem.h"
 #include "xmlInterface.h"
 
@@ -68,7 +69,8 @@ void TestDevicePageItems::deviceItemShowsAliasOrModelName()
     QFETCH(QString, model);
     QFETCH(QString, shown);
     DDeviceListItem item;
-    item.setDeviceInfo(0x0416, 0xB23C, QStringLiteral("/dev/x"), QStringLiteral("m"), QStringLiteral("p"), model);
+    item.setDeviceInfo(keyboardIdentity::vendorId, keyboardIdentity::productId, QStringLiteral("/dev/x"),
+                       QStringLiteral("m"), QStringLiteral("p"), model);
     QCOMPARE(item.displayName(), shown);
     QCOMPARE(item.hidName(), model);
     QCOMPARE(item.hidPath(), QStringLiteral("/dev/x"));

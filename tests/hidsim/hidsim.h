@@ -41,6 +41,8 @@
 // A ReplyBehaviour applies to every reply of its command (both of 0x0D);
 // its textOverride replaces the firmware text (0x0D) or the serial (0x15).
 
+#include "keyboardIdentity.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -53,9 +55,9 @@ using Report = std::array<uint8_t, 64>;
 
 struct KeyboardConfig {
     std::string path;                  // empty: a unique path is made up
-    uint16_t vendorId = 0x0416;
-    uint16_t productId = 0xB23C;
-    int interfaceNumber = 2;
+    uint16_t vendorId = keyboardIdentity::vendorId;
+    uint16_t productId = keyboardIdentity::productId;
+    int interfaceNumber = keyboardIdentity::vendorInterfaceNumber;
     bool extraInterfaces = true;       // also list interfaces 0 and 1
     std::wstring manufacturer = L"Quorix Simulated";
     std::wstring product = L"Gaming Keyboard";

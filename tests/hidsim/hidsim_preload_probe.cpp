@@ -4,6 +4,8 @@
 // current gets it. Built on the real hidraw backend, so it shows the
 // simulated keyboards only when hidsim_preload is preloaded.
 
+#include "keyboardIdentity.h"
+
 #include <hidapi/hidapi.h>
 
 #include <cstdio>
@@ -14,10 +16,10 @@ int main(int argc, char** argv)
     if (hid_init() != 0)
         return 2;
     std::string vendorPath;
-    hid_device_info* list = hid_enumerate(0x0416, 0xB23C);
+    hid_device_info* list = hid_enumerate(keyboardIdentity::vendorId, keyboardIdentity::productId);
     for (hid_device_info* i = list; i; i = i->next) {
         std::printf("device %04x %04x %d %s\n", i->vendor_id, i->product_id, i->interface_number, i->path);
-        if (i->interface_number == 2 && vendorPath.empty())
+        if (i->interface_number == keyboardIdentity::vendorInterfaceNumber && vendorPath.empty())
             vendorPath = i->path;
     }
     hid_free_enumeration(list);

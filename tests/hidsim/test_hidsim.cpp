@@ -1,5 +1,6 @@
 #include "hidsim.h"
 #include "hidsim_commands.h"
+#include "keyboardIdentity.h"
 
 #include <hidapi/hidapi.h>
 
@@ -81,8 +82,8 @@ TEST_F(HidSim, EnumerationListsVendorInterfaceAfterInterfacesToSkip)
     std::set<std::string> paths;
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].interfaceNumber, int(i));
-        EXPECT_EQ(list[i].vendor, 0x0416);
-        EXPECT_EQ(list[i].product, 0xB23C);
+        EXPECT_EQ(list[i].vendor, keyboardIdentity::vendorId);
+        EXPECT_EQ(list[i].product, keyboardIdentity::productId);
         paths.insert(list[i].path);
     }
     EXPECT_EQ(paths.size(), 3u);
@@ -110,7 +111,12 @@ TEST_F(HidSim, EnumerationFilter)
     struct Case {
         unsigned short vendor, product;
         size_t count;
-    } cases[] = {{0, 0, 4}, {0x0416, 0, 4}, {0, 0xB23C, 3}, {0x0416, 0x1234, 1}, {0x0417, 0, 0}, {0, 0x0001, 0}};
+    } cases[] = {{0, 0, 4},
+                 {keyboardIdentity::vendorId, 0, 4},
+                 {0, keyboardIdentity::productId, 3},
+                 {keyboardIdentity::vendorId, 0x1234, 1},
+                 {keyboardIdentity::vendorId + 1, 0, 0},
+                 {0, 0x0001, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(enumerate(c.vendor, c.product).size(), c.count) << std::hex << c.vendor << ":" << c.product;
 }

@@ -1,4 +1,5 @@
 #include "hidsim_commands.h"
+#include "keyboardIdentity.h"
 
 #include <hidapi/hidapi.h>
 
@@ -22,7 +23,7 @@ TEST(HidSimCommands, ParsesKeyboards)
     EXPECT_EQ(list[0].serialNumber, "S1");
     EXPECT_EQ(list[0].gameMode, 1);
     EXPECT_EQ(list[0].buildDate, "Nov  3 2020,07:52:49");
-    EXPECT_EQ(list[0].vendorId, 0x0416);
+    EXPECT_EQ(list[0].vendorId, keyboardIdentity::vendorId);
     EXPECT_EQ(list[1].firmwareText, "a,b,Board22,c");
     EXPECT_EQ(list[1].vendorId, 0x0417);
     EXPECT_EQ(list[1].productId, 0xB23D);

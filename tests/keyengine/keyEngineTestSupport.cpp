@@ -5,6 +5,7 @@
 
 #include "MainHidInterFace.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
 #include <QFile>
@@ -16,8 +17,8 @@
 namespace keyenginetest {
 
 namespace {
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
+using keyboardIdentity::productId;
+using keyboardIdentity::vendorId;
 constexpr uint8_t kFenceMark = 0xFE;
 
 bool isFence(const hidsim::Written& w, int fence)
@@ -299,7 +300,7 @@ void TransportEngineTest::SetUp()
                      });
     QObject::connect(hid.get(), &MainHidInterFace::sigHidSnGetOver, receiver.get(),
                      [](void*, unsigned char* data, QString) { delete[] data; });
-    ASSERT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, transporttest::simPath(keyboard)));
+    ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, transporttest::simPath(keyboard)));
     hid->start();
     engine->setCurrentHid(hid.get());
 }

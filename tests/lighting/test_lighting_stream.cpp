@@ -6,6 +6,7 @@
 #include "MainHidInterFace.h"
 #include "hidReport.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +52,8 @@ protected:
         hidsim::reset();
         keyboard = hidsim::addKeyboard();
         hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
-        ASSERT_EQ(0, hid->hidOpenPath(0x0416, 0xB23C, QString::fromStdString(hidsim::path(keyboard))));
+        ASSERT_EQ(0, hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId,
+                                      QString::fromStdString(hidsim::path(keyboard))));
         hid->setLightDataEnabled(true);
         hid->start();
         keys.attach(engine);

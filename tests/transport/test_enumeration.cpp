@@ -6,6 +6,7 @@
 #include "MainHidInterFace.h"
 #include "hidReport.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,10 @@ protected:
         return ids;
     }
 
-    QString exchangeWith(int keyboard) { return enumerator->getHidInfo(0x0416, 0xB23C, simPath(keyboard)); }
+    QString exchangeWith(int keyboard)
+    {
+        return enumerator->getHidInfo(keyboardIdentity::vendorId, keyboardIdentity::productId, simPath(keyboard));
+    }
 
     std::unique_ptr<MainHidInterFace> enumerator;
     int listSignals = 0;
@@ -200,8 +204,8 @@ TEST_P(EnumerationResults, ListMapAndAttempts)
     for (size_t i = 0; i < c.listed.size(); ++i) {
         const hidStructInfo& info = list[int(i)];
         EXPECT_EQ(hidsim::path(ids[c.listed[i]]), info.path);
-        EXPECT_EQ(0x0416, info.vendorId);
-        EXPECT_EQ(0xB23C, info.productId);
+        EXPECT_EQ(keyboardIdentity::vendorId, info.vendorId);
+        EXPECT_EQ(keyboardIdentity::productId, info.productId);
         EXPECT_STREQ("Quorix Simulated", info.manufacturer);
         EXPECT_STREQ("Gaming Keyboard", info.product);
         EXPECT_STREQ("Board26", info.hidName);
@@ -420,7 +424,8 @@ TEST_F(Enumeration, RunsTheExchangeWithAKeyboardOpenInARunningTransport)
     const std::vector<int> ids = add({board()});
     MainHidInterFace transport(1, QStringLiteral("Board26"));
     Received received(&transport);
-    ASSERT_EQ(0, transport.hidOpenPath(0x0416, 0xB23C, simPath(ids[0])));
+    ASSERT_EQ(0, transport.hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId,
+                                       simPath(ids[0])));
     transport.start();
     ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
     const int transportHandle = hidsim::written(ids[0]).front().handle;

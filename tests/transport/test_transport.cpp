@@ -5,6 +5,7 @@
 #include "Timer.h"
 #include "hidReport.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@ using namespace transporttest;
 
 namespace {
 
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
+using keyboardIdentity::productId;
+using keyboardIdentity::vendorId;
+
 const char kSerial[] = "0123456789abcdef0123456789abcdef";
 
 // A colour packet that carries `id` as its packet index, so the order in which
@@ -74,7 +76,7 @@ protected:
     MainHidInterFace* openTransport(int id)
     {
         MainHidInterFace* hid = makeTransport();
-        EXPECT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(id)));
+        EXPECT_EQ(0, hid->hidOpenPath(vendorId, productId, simPath(id)));
         return hid;
     }
 
@@ -128,7 +130,7 @@ TEST_F(Transport, OpenEmitsItsSignal)
 {
     MainHidInterFace* hid = makeTransport();
     Received received(hid);
-    ASSERT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(keyboard)));
+    ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, simPath(keyboard)));
     EXPECT_TRUE(hid->isOpen());
     EXPECT_EQ(1, received.openSignals);   // emitted on the GUI thread, so already delivered
 }
@@ -332,10 +334,10 @@ TEST_P(QueueingWhenClosed, ReturnsMinusOneAndQueuesNothing)
     case ClosedHow::NeverOpened:
         break;
     case ClosedHow::OpenFailed:
-        EXPECT_EQ(-1, hid->hidOpenPath(kVendorId, kProductId, QStringLiteral("no-such-path")));
+        EXPECT_EQ(-1, hid->hidOpenPath(vendorId, productId, QStringLiteral("no-such-path")));
         break;
     case ClosedHow::Closed:
-        ASSERT_EQ(0, hid->hidOpenPath(kVendorId, kProductId, simPath(keyboard)));
+        ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, simPath(keyboard)));
         EXPECT_EQ(0, hid->hidApi_Close());
         break;
     }
@@ -446,7 +448,7 @@ TEST_P(OpenFailure, SaysWhyInTheDebugOutput)
 
     MainHidInterFace* hid = makeTransport();
     Received received(hid);
-    EXPECT_EQ(-1, hid->hidOpenPath(kVendorId, kProductId, simPath(id)));
+    EXPECT_EQ(-1, hid->hidOpenPath(vendorId, productId, simPath(id)));
     EXPECT_FALSE(hid->isOpen());
     EXPECT_EQ(0, received.openSignals);
     EXPECT_TRUE(debug.lines().contains(QStringLiteral("Unable to open device\n")));

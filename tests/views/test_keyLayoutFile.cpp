@@ -1,6 +1,7 @@
 // The caption rule, the reader's handling of odd files, and a check of the
 // shipped layout files and pictures against the keyboards' grid.
 #include "keyLayoutFile.h"
+#include "modelManifest.h"
 
 #include <QFile>
 #include <QImage>
@@ -8,6 +9,9 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using KeyLayout::KeyEntry;
 using KeyLayout::Layout;
@@ -182,11 +186,11 @@ const QMap<int, int> kVirtualKeys = {
     {230, 165}, {227, 91}, {101, 93}, {98, 96}, {89, 97}, {97, 105}, {127, 173}, {129, 174},
     {128, 175}, {215, 183}, {-10, -1}, {4, 65}, {30, 49}, {39, 48}, {40, 13}};
 
-class ShippedLayout : public ::testing::TestWithParam<const char*> {
+class ShippedLayout : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        model = QString::fromLatin1(GetParam());
+        model = QString::fromStdString(GetParam());
         KeyLayout::ensureResources();
         QFile file(QStringLiteral(":/images/configDir/KeyInfo_%1.config").arg(model));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -281,7 +285,16 @@ TEST_P(ShippedLayout, KeysLieOnThePictureWithoutOverlapping)
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ShippedLayout, ::testing::Values("Board22", "Board25", "Board26"));
+// Every model the manifest gives a layout.
+std::vector<std::string> layoutModels()
+{
+    std::vector<std::string> names;
+    for (const QString& name : modelManifest::layoutModels(modelManifest::readProjectManifest()))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ShippedLayout, ::testing::ValuesIn(layoutModels()));
 
 TEST(ShippedSoftKeyboard, Has103KeysWithoutRepeatedUsage)
 {

@@ -6,6 +6,7 @@
 #include "dragShowArea.h"
 #include "keyboardButCustom.h"
 #include "keyboardKeyTool.h"
+#include "modelManifest.h"
 #include "sideLightButtonCustom.h"
 #include "viewsTestSupport.h"
 
@@ -72,8 +73,11 @@ protected:
 
 TEST_F(KeyboardView, EveryModelFillsTheWholeGridInSlotOrder)
 {
-    for (const char* model : {"Board22", "Board25", "Board26"}) {
-        load(QString::fromLatin1(model));
+    const QStringList models = modelManifest::layoutModels(modelManifest::readProjectManifest());
+    ASSERT_FALSE(models.isEmpty());
+    for (const QString& name : models) {
+        const std::string model = name.toStdString();
+        load(name);
         ASSERT_EQ(loaded->count(), 1) << model;
         EXPECT_EQ(view->size(), QSize(720, 230));
         EXPECT_EQ(&view->keyButtonGrid[0][0], &view->keyGrid[0][0]);

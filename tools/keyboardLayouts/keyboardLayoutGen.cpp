@@ -1,8 +1,8 @@
 // Writes the key layout file "KeyInfo_<model>.config" and the keyboard picture
-// "Keyboard_<model>.png" of every model we ship, from one description of the
-// keys (keyboardModels.cpp).
+// "Keyboard_<model>.png" of every model the manifest gives a layout, from one
+// description of the keys (keyboardModels.cpp).
 //
-// Usage: keyboardLayoutGen <folder for the layout files> <folder for the pictures>
+// Usage: keyboardLayoutGen <model manifest> <folder for the layout files> <folder for the pictures>
 
 #include "keyboardModels.h"
 
@@ -131,17 +131,23 @@ int main(int argc, char** argv)
     // Pictures need fonts, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: keyboardLayoutGen <layout folder> <picture folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: keyboardLayoutGen <model manifest> <layout folder> <picture folder>\n");
         return 2;
     }
-    const QString layoutDir = QString::fromLocal8Bit(argv[1]);
-    const QString pictureDir = QString::fromLocal8Bit(argv[2]);
+    const modelManifest::Manifest manifest = modelManifest::read(QString::fromLocal8Bit(argv[1]));
+    if (!manifest.errors.isEmpty()) {
+        for (const QString& error : manifest.errors)
+            std::fprintf(stderr, "keyboardLayoutGen: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString layoutDir = QString::fromLocal8Bit(argv[2]);
+    const QString pictureDir = QString::fromLocal8Bit(argv[3]);
     if (!QDir().mkpath(layoutDir) || !QDir().mkpath(pictureDir)) {
         std::fprintf(stderr, "keyboardLayoutGen: cannot create the output folders\n");
         return 1;
     }
-    for (const Model& m : shippedModels()) {
+    for (const Model& m : shippedModels(manifest)) {
         if (!writeFile(layoutDir + QStringLiteral("/KeyInfo_") + m.name + QStringLiteral(".config"),
                        layoutFileText(m)))
             return 1;

@@ -219,13 +219,18 @@ const KeyGeometry* geometryOf(int usage)
 
 const int* fullGridRow(int r) { return kFullGrid[r]; }
 
-QVector<Model> shippedModels()
+QVector<Model> shippedModels(const modelManifest::Manifest& manifest)
 {
-    return {
-        buildModel(QStringLiteral("Board22"), QStringLiteral("104Key"), true, false),
-        buildModel(QStringLiteral("Board25"), QStringLiteral("87Key"), true, true),
-        buildModel(QStringLiteral("Board26"), QStringLiteral("108Key"), false, false),
-    };
+    using modelManifest::Layout;
+    QVector<Model> models;
+    for (const modelManifest::Entry& e : manifest.entries) {
+        if (e.layout == Layout::None)
+            continue;
+        const bool tenkeyless = e.layout == Layout::Tenkeyless;
+        const bool noMediaKeys = tenkeyless || e.layout == Layout::NoMediaKeys;
+        models.append(buildModel(e.name, QString::number(e.keys) + QStringLiteral("Key"), noMediaKeys, tenkeyless));
+    }
+    return models;
 }
 
 }  // namespace keyboardModels

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "keyLayoutFile.h"
+#include "modelManifest.h"
 
 #include <QString>
 #include <QVector>
@@ -47,8 +48,8 @@ struct Model {
 constexpr int pictureWidth = 700;
 constexpr int pictureHeight = 210;
 
-// The models we ship: Board22, Board25 and Board26.
-QVector<Model> shippedModels();
+// The models the manifest gives a layout, in its order.
+QVector<Model> shippedModels(const modelManifest::Manifest& manifest);
 
 // The key of a usage as the full-size keyboards place it; nullptr when unknown.
 const KeyGeometry* geometryOf(int usage);

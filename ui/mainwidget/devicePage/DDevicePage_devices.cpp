@@ -9,6 +9,7 @@
 #include "MainHidInterFace.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
+#include "keyboardIdentity.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
@@ -18,9 +19,6 @@
 #include <QUuid>
 
 namespace {
-
-constexpr int kVendorId = 0x0416;
-constexpr int kProductId = 0xB23C;
 
 using devicePage::diag;
 
@@ -61,7 +59,7 @@ DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliver
     connect(hid, &MainHidInterFace::sigHidDataArrived, this, &DDevicePage::onHidDataArrived);
     connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived);
     connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, &DDevicePage::onHidWriteErrorInfo);
-    if (hid->hidOpenPath(kVendorId, kProductId, path) == 0) {
+    if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, path) == 0) {
         diag(QStringLiteral("------------------------- *** Open hid device successful *** --------------------------"));
         hid->setEmitData(deliverReports);
         hid->start(QThread::InheritPriority);
