@@ -119,6 +119,12 @@ void clearWritten(int id);
 // passes; returns whether it held.
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs);
 
+// How often reads on the keyboard's handles looked at their queue since the
+// keyboard was added: once per hid_read or hid_read_timeout call and once
+// more each time a blocked read woke. A reader that polls or wakes without
+// cause shows up here.
+int readPasses(int id);
+
 // Counts of hid_init and hid_exit calls since the last reset().
 int initCount();
 int exitCount();
