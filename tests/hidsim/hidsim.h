@@ -17,6 +17,9 @@
 //   hid_read_timeout never return a report before its time.
 // - After unplug the device leaves the enumeration; reads and writes on its
 //   open handles return -1 and hid_error reports "Device unplugged".
+// - As with hidraw, a read blocked on a handle holds nothing that another
+//   thread needs: it may write to the same handle meanwhile, and a close ends
+//   the blocked read with -1 ("Device closed") before the handle goes.
 //
 // - Handle numbers count the opens of one keyboard on any of its interfaces,
 //   from 0. Handles of the extra interfaces read nothing and their writes are
