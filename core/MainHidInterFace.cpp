@@ -11,6 +11,7 @@
 #include <QMetaType>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cerrno>
@@ -19,15 +20,15 @@
 namespace {
 
 constexpr int kShakeHandsIntervalMs = 700;
-constexpr long kTurnPauseUs = 100;
-// A keyboard that has been quiet this long (longer than the program takes to
-// answer a key report) is read with a short blocking wait instead of being
-// polled every 100 us: an idle tray program must not keep a core busy. Any
-// report read or written makes it quick again at once, and input always wakes
-// the wait, so key answers never wait for it; only a command queued while the
-// keyboard is quiet may wait up to one idle read.
-constexpr auto kIdleAfter = std::chrono::milliseconds(20);
-constexpr int kIdleReadTimeoutMs = 2;
+// The reading side blocks in its read for at most this long, so a close (which
+// must not close the device under a read in flight) waits no longer than one
+// such read; a quiet keyboard costs one wake-up per bound.
+constexpr int kReadBoundMs = 100;
+// A keyboard whose reads fail (unplugged, and closed only when its removal
+// notice comes, if ever) is tried again after pauses that grow to a second,
+// instead of being read in a tight loop for the rest of the run.
+constexpr auto kFirstReadRetry = std::chrono::milliseconds(10);
+constexpr auto kLongestReadRetry = std::chrono::milliseconds(1000);
 constexpr int kLightBatchSize = 10;      // one colour frame: 8 key packets, 2 side packets
 constexpr size_t kLightQueueLimit = 30;
 
@@ -279,6 +280,7 @@ int MainHidInterFace::hidApi_Close()
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
         m_isOpen = false;
+        wakeForClose();
         if (isRunning())
             wait();
         hid_close(m_device);
@@ -320,8 +322,11 @@ int MainHidInterFace::queueReport(const unsigned char* report, int length)
         return -1;
     Frame copy;
     std::memcpy(copy.data(), report, copy.size());
-    std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-    commandQueue.push_back(copy);
+    {
+        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+        commandQueue.push_back(copy);
+    }
+    wakeWriter();
     return 0;
 }
 
@@ -330,18 +335,26 @@ int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
     Q_UNUSED(length)
     if (!m_isOpen)
         return -1;
-    std::lock_guard<std::mutex> lock(m_lightQueueMutex);
-    // A batch begins only with a report that finds the queue empty, whether or
-    // not light data is enabled.
-    if (lightDataQueue.empty())
-        lightBatchOpen = true;
-    if (!lightDataEnabled || !lightBatchOpen)
-        return 0;
-    if (lightDataQueue.size() >= size_t(kLightBatchSize - 1))
-        lightBatchOpen = false;
-    Frame copy;
-    std::memcpy(copy.data(), report, copy.size());
-    lightDataQueue.push_back(copy);
+    bool batchClosed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lightQueueMutex);
+        // A batch begins only with a report that finds the queue empty,
+        // whether or not light data is enabled.
+        if (lightDataQueue.empty())
+            lightBatchOpen = true;
+        if (!lightDataEnabled || !lightBatchOpen)
+            return 0;
+        if (lightDataQueue.size() >= size_t(kLightBatchSize - 1)) {
+            lightBatchOpen = false;
+            batchClosed = true;
+        }
+        Frame copy;
+        std::memcpy(copy.data(), report, copy.size());
+        lightDataQueue.push_back(copy);
+    }
+    // Nothing of a batch may go out before it is complete.
+    if (batchClosed)
+        wakeWriter();
     return 0;
 }
 
@@ -353,6 +366,9 @@ void MainHidInterFace::setEmitData(bool emitData)
 void MainHidInterFace::setLightDataEnabled(bool enabled)
 {
     lightDataEnabled = enabled;
+    // A batch that waited while light data was off may go now.
+    if (enabled)
+        wakeWriter();
 }
 
 void MainHidInterFace::requestLightQueueFlush()
@@ -402,28 +418,57 @@ void MainHidInterFace::onTimeout()
     // The tick only keeps the timer's thread alive; it does no work.
 }
 
+void MainHidInterFace::wakeWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_writePending = true;
+    }
+    m_writeWake.notify_one();
+}
+
+void MainHidInterFace::wakeForClose()
+{
+    // Taking the lock orders the cleared open flag before any wait that has
+    // not yet begun, so no side misses it.
+    { std::lock_guard<std::mutex> lock(m_wakeMutex); }
+    m_writeWake.notify_all();
+    m_readerWake.notify_all();
+}
+
 void MainHidInterFace::run()
 {
-    auto lastActivity = std::chrono::steady_clock::now();
+    // The reading side is part of this thread's life: it starts here and has
+    // ended when `run` returns, so a close that waited for `run` closes the
+    // device with no read in flight.
+    std::unique_ptr<QThread> reader(QThread::create([this] { readLoop(); }));
+    reader->setObjectName(QStringLiteral("hidRead"));
+    reader->start(QThread::currentThread()->priority());
     while (m_isOpen) {
-        const bool idle = std::chrono::steady_clock::now() - lastActivity > kIdleAfter;
-        bool active = false;
-        bool pause = true;
-        if (m_nextTurnIsWrite) {
-            active = writeTurn();
-        } else {
-            const int read = readTurn(idle ? kIdleReadTimeoutMs : 0);
-            active = read > 0;
-            // A quiet read has already waited; errors keep their pause.
-            pause = !(idle && read == 0);
+        {
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            m_writeWake.wait(lock, [this] { return m_writePending || !m_isOpen; });
+            m_writePending = false;
         }
-        if (active)
-            lastActivity = std::chrono::steady_clock::now();
-        else if (idle && m_nextTurnIsWrite)
-            pause = false;   // nothing was written: go straight to the waiting read
-        m_nextTurnIsWrite = !m_nextTurnIsWrite;
-        if (pause)
-            timing::pauseMicroseconds(kTurnPauseUs);
+        // One report per turn, and each turn looks at the command queue first,
+        // so a key answer never waits behind a colour frame.
+        while (m_isOpen && writeTurn()) {
+        }
+    }
+    reader->wait();
+}
+
+void MainHidInterFace::readLoop()
+{
+    auto retry = kFirstReadRetry;
+    while (m_isOpen) {
+        if (readTurn(kReadBoundMs) >= 0) {
+            retry = kFirstReadRetry;
+            continue;
+        }
+        std::unique_lock<std::mutex> lock(m_wakeMutex);
+        m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
+        retry = std::min(retry * 2, kLongestReadRetry);
     }
 }
 
@@ -476,8 +521,7 @@ bool MainHidInterFace::writeTurn()
 int MainHidInterFace::readTurn(int timeoutMs)
 {
     Frame report{};
-    const int n = timeoutMs > 0 ? hid_read_timeout(m_device, report.data(), report.size(), timeoutMs)
-                                : hid_read(m_device, report.data(), report.size());
+    const int n = hid_read_timeout(m_device, report.data(), report.size(), timeoutMs);
     if (n <= 0)
         return n;
     if (report[1] == hidReport::CmdSerialInquiry) {

@@ -1,6 +1,8 @@
 #pragma once
-// The link to one keyboard: its thread alternates one non-blocking read and one
-// write of a 64-byte report, with a 100 µs pause after each turn. Everything
+// The link to one keyboard. Its thread writes queued 64-byte reports and a
+// reading side of its own reads the keyboard's input reports; both wait for
+// work instead of polling: input wakes the read at once, a queued report wakes
+// the write at once, and nothing runs while the keyboard is quiet. Everything
 // else in the program only queues finished reports (command queue, light
 // queue) and receives what the keyboard sends through queued signals.
 //
@@ -23,7 +25,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 struct hid_device_;
@@ -87,6 +91,12 @@ private:
     // Whether a report went out; the read's result (> 0 a report came in).
     bool writeTurn();
     int readTurn(int timeoutMs);
+    // The reading side's loop, on a thread that `run` starts and joins.
+    void readLoop();
+    // Wakes the writing side: a report may be ready to go out.
+    void wakeWriter();
+    // Wakes both sides so they see the open flag cleared.
+    void wakeForClose();
     ExchangeOutcome exchangeAttempt(hid_device* device, QString* model);
 
     hid_device* m_device = nullptr;
@@ -105,7 +115,14 @@ private:
     QTimer* m_shakeHandsTimer = nullptr;
     int m_ShakeHandsRunNum = 0;
     Timer* m_timer = nullptr;
-    bool m_nextTurnIsWrite = true;
+
+    // The writing side sleeps on m_writeWake until a producer sets
+    // m_writePending; a reading side that backs off after failed reads sleeps
+    // on m_readerWake so a close ends its pause at once.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_writeWake;
+    std::condition_variable m_readerWake;
+    bool m_writePending = false;   // guarded by m_wakeMutex
 
     std::mutex m_commandQueueMutex;
     std::deque<Frame> commandQueue;

@@ -28,6 +28,7 @@ constexpr int kMaxNesting = 256;
 constexpr int kParserOverrun = 3;
 
 std::atomic<xmlBeforeReplaceHook> g_beforeReplace{nullptr};
+std::atomic<unsigned long long> g_saveCount{0};
 
 // TinyXML's own scanning steps, which it keeps protected.
 struct TinyXmlSteps : TiXmlBase {
@@ -292,7 +293,13 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
         qDebug().noquote() << "-------------- *** XML save failed:" << name << file.errorString();
         return false;
     }
+    ++g_saveCount;
     return true;
+}
+
+unsigned long long xmlSaveCount()
+{
+    return g_saveCount.load();
 }
 
 void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)

@@ -27,6 +27,11 @@ int xmlParseNesting(const char* text, int limit);
 // written.
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc);
 
+// How many documents have been saved in this run. A reader that keeps what it
+// read from a store file compares it to tell whether the file may have
+// changed since.
+unsigned long long xmlSaveCount();
+
 // Test seam: called after the temporary file is complete and before it
 // replaces the target; returning false abandons the save there, as a crash at
 // that moment would. Pass null to remove it.

@@ -676,6 +676,11 @@ bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArra
     });
 }
 
+unsigned long long xmlInterface::changeCount()
+{
+    return xmlSaveCount();
+}
+
 void xmlInterface::SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey,
                                          functionSettingInfo* info)
 {

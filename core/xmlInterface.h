@@ -135,6 +135,9 @@ public:
     bool UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey, const QByteArray& feature1,
                                const QByteArray& feature2, const QByteArray& feature3, const QByteArray& feature4);
     void SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey, functionSettingInfo* info);
+    // Grows with every file that the store saves (of any store object), so a
+    // reader can keep what it read until this changes.
+    static unsigned long long changeCount();
 
     bool InsertBindMacro(const QByteArray& path, const QByteArray& profileKey, const QList<macroEventInfo>& events,
                          const QByteArray& index, const QByteArray& name);

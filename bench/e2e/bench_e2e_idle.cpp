@@ -1,10 +1,10 @@
-// What the real program costs while it sits in the background with one idle
-// keyboard (simulated, through the preload build): CPU time per second of
+// What the real program costs while it sits in the background with idle
+// keyboards (simulated, through the preload build; one unless said otherwise): CPU time per second of
 // wall time, and voluntary context switches per second, of the main thread
 // (/proc/<pid>/status) and of all the program's threads together
 // (/proc/<pid>/task/*/status). Measured after start-up has settled.
 //
-// Usage: bench_e2e_idle [seconds]      (default 10)
+// Usage: bench_e2e_idle [seconds [keyboards]]      (default 10 s, 1 keyboard)
 
 #include "quorixProcess.h"
 
@@ -75,13 +75,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_e2e_idle [seconds]\n");
+    const int keyboards = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (seconds <= 0 || keyboards < 1 || keyboards > 9) {
+        std::fprintf(stderr, "usage: bench_e2e_idle [seconds [keyboards]]\n");
         return 2;
     }
 
+    // The first keyboard becomes the current one; its folder tells when
+    // start-up is over.
     const QString serial = QStringLiteral("0123456789abcdef0123456789abcdef");
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + serial);
+    QStringList fields;
+    for (int i = 0; i < keyboards; ++i)
+        fields << QStringLiteral("model=Board26|serial=") + (i == 0 ? serial : serial.left(31) + QString::number(i));
+    QuorixProcess program(fields.join(QLatin1Char(';')));
     program.setRecordWritten(false);
     if (!program.start()) {
         std::fprintf(stderr, "the program did not start\n");
@@ -112,7 +118,8 @@ int main(int argc, char** argv)
 
     const double wall = double(after.wallNs - before.wallNs) / 1e9;
     const double cpu = (after.cpuSeconds - before.cpuSeconds) / wall;
-    std::printf("quorix, one idle keyboard, %.1f s measured after start-up (%d threads):\n", wall, after.threads);
+    std::printf("quorix, %d idle keyboard(s), %.1f s measured after start-up (%d threads):\n", keyboards, wall,
+                after.threads);
     std::printf("  CPU time                      %.4f s per s (%.1f %% of one core)\n", cpu, cpu * 100);
     std::printf("  voluntary context switches    %.0f per s, main thread\n",
                 double(after.mainSwitches - before.mainSwitches) / wall);

@@ -40,6 +40,13 @@ inline hidsim::Report keyReport(int i, uint8_t modifiers)
     return hidReport::keyboardReport(keys);
 }
 
+// Signed: the transport reads and writes on two threads, so an answer may be
+// written a moment before the read's own time stamp has been taken.
+inline double microsecondsBetween(uint64_t fromNs, uint64_t toNs)
+{
+    return double(int64_t(toNs - fromNs)) / 1000.0;
+}
+
 struct Measured {
     std::vector<double> latencyUs;   // readable -> answer written, per report
     std::vector<double> readUs;      // readable -> read by the transport
@@ -80,10 +87,10 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
         const size_t n = m.answered++;
         if (n >= readableAt.size())
             continue;
-        m.latencyUs.push_back(double(w.timeNs - readableAt[n]) / 1000.0);
+        m.latencyUs.push_back(microsecondsBetween(readableAt[n], w.timeNs));
         if (n < readAt.size()) {
-            m.readUs.push_back(double(readAt[n] - readableAt[n]) / 1000.0);
-            m.answerUs.push_back(double(w.timeNs - readAt[n]) / 1000.0);
+            m.readUs.push_back(microsecondsBetween(readableAt[n], readAt[n]));
+            m.answerUs.push_back(microsecondsBetween(readAt[n], w.timeNs));
         }
     }
     return m;

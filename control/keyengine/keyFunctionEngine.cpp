@@ -306,9 +306,7 @@ void keyFunctionEngine::applyGameModeFilter()
     if (!m_xmlInterface || !m_host)
         return;
 
-    functionSettingInfo settings;   // empty fields: nothing blocked
-    m_xmlInterface->SelectFunctionSetting(m_host->profileXmlPath(), QByteArray::number(m_host->profileIndex()),
-                                          &settings);
+    const functionSettingInfo& settings = gameModeSwitches();
     if (winAlone && fieldIs(settings.feature4, "1")) {
         QMutexLocker lock(&m_keyStateMutex);
         m_outputKeyReport[0] = 0;
@@ -334,6 +332,25 @@ void keyFunctionEngine::applyGameModeFilter()
             break;
         }
     }
+}
+
+const functionSettingInfo& keyFunctionEngine::gameModeSwitches()
+{
+    const QByteArray path = m_host->profileXmlPath();
+    const int profile = m_host->profileIndex();
+    // Taken before the read: a save that lands during it makes the next
+    // report read again.
+    const unsigned long long changes = xmlInterface::changeCount();
+    if (m_switches.valid && m_switches.path == path && m_switches.profile == profile
+        && m_switches.storeChanges == changes)
+        return m_switches.settings;
+    m_switches.settings = functionSettingInfo();   // empty fields: nothing blocked
+    m_xmlInterface->SelectFunctionSetting(path, QByteArray::number(profile), &m_switches.settings);
+    m_switches.valid = true;
+    m_switches.path = path;
+    m_switches.profile = profile;
+    m_switches.storeChanges = changes;
+    return m_switches.settings;
 }
 
 void keyFunctionEngine::decodeLightModeList(const unsigned char* data)

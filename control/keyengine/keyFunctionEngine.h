@@ -14,8 +14,9 @@
 // reads the bound macro copies through the store (which has its own lock).
 //
 // The answer to a key report is on the path a user feels: it does no file
-// I/O (but the game-mode switches, read only while game mode is on and a
-// modifier they can block is held), no painting and no logging on success.
+// I/O (but the game-mode switches, read once after the profile or any store
+// file changed, when game mode is on and a modifier they can block is held),
+// no painting and no logging on success.
 
 #include "hidReport.h"
 #include "keyEventClass.h"
@@ -168,6 +169,7 @@ private:
     void decodeReport(const unsigned char* data, int length);
     void decodeKeyReport(const unsigned char* data, int length);
     void applyGameModeFilter();
+    const functionSettingInfo& gameModeSwitches();
     void decodeLightModeList(const unsigned char* data);
     void decodeConsumerReport(const unsigned char* data);
     void keyPressLightHook(int code, int pressed);
@@ -196,6 +198,14 @@ private:
     // Decoder state (GUI thread).
     KeyboardReport m_lastInputKeyReport{};
     bool m_gameModeOn = false;
+    // The game-mode switches as last read, and what they were read for.
+    struct {
+        bool valid = false;
+        QByteArray path;
+        int profile = -1;
+        unsigned long long storeChanges = 0;
+        functionSettingInfo settings;
+    } m_switches;
     std::array<consumerGroupInfo, 3> m_consumerGroups;
     unsigned char m_consumerReport[3] = {};
     bool m_decoding = false;

@@ -1,6 +1,9 @@
 // The simulated keyboards and the hidapi C API in front of them. One mutex
-// guards everything; one condition variable wakes readers (new report, unplug)
-// and waitWritten callers (new write).
+// guards everything and is never held while a call waits: a blocked read
+// sleeps on its own handle's condition variable (new report, unplug, close),
+// so another thread may write to the same handle, or close it, meanwhile, as
+// with hidraw. One more condition variable wakes waitWritten callers (new
+// write).
 
 #include "hidsim.h"
 
@@ -29,6 +32,7 @@ constexpr size_t kTextOffset = 6;
 constexpr size_t kSerialSize = 32;
 const wchar_t kUnplugged[] = L"Device unplugged";
 const wchar_t kSuccess[] = L"Success";
+const wchar_t kClosed[] = L"Device closed";
 
 struct Keyboard;
 
@@ -49,6 +53,9 @@ struct hid_device_ {
     std::deque<Pending> queue;         // ordered by readableNs
     const wchar_t* error = kSuccess;   // always a literal
     hid_device_info* info = nullptr;
+    std::condition_variable readable;  // waits with the state's mutex
+    int readers = 0;                   // reads waiting on `readable`
+    bool closing = false;              // hid_close waits for the readers to leave
 };
 
 namespace {
@@ -65,6 +72,7 @@ struct Keyboard {
     std::vector<Written> writes;
     std::vector<hid_device*> handles;
     int opened = 0;
+    int readPasses = 0;
 };
 
 struct State {
@@ -185,8 +193,8 @@ uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs)
         auto pos = std::upper_bound(dev->queue.begin(), dev->queue.end(), readableNs,
                                     [](uint64_t t, const Pending& p) { return t < p.readableNs; });
         dev->queue.insert(pos, Pending{readableNs, report});
+        dev->readable.notify_all();
     }
-    state().changed.notify_all();
     return readableNs;
 }
 
@@ -302,6 +310,13 @@ int copyWide(const std::wstring& s, wchar_t* out, size_t maxlen)
     return 0;
 }
 
+void wakeReadersLocked(Keyboard& kb)
+{
+    for (hid_device* dev : kb.handles)
+        dev->readable.notify_all();
+    state().changed.notify_all();
+}
+
 // Common entry of every call on a handle: null and unplugged handles fail.
 bool usableLocked(hid_device* dev)
 {
@@ -343,7 +358,7 @@ void unplug(int id)
     Lock lock(state().mutex);
     if (auto kb = findLocked(id)) {
         kb->plugged = false;
-        state().changed.notify_all();
+        wakeReadersLocked(*kb);
     }
 }
 
@@ -360,8 +375,10 @@ void plug(int id)
 void reset()
 {
     Lock lock(state().mutex);
-    for (auto& entry : state().keyboards)
+    for (auto& entry : state().keyboards) {
         entry.second->plugged = false;
+        wakeReadersLocked(*entry.second);
+    }
     state().keyboards.clear();
     state().nextId = 1;
     state().inits = 0;
@@ -459,6 +476,13 @@ bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>&
             return false;
         }
     }
+}
+
+int readPasses(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? kb->readPasses : 0;
 }
 
 int initCount()
@@ -598,8 +622,14 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     Lock lock(state().mutex);
     for (;;) {
+        if (dev)
+            ++dev->keyboard->readPasses;
         if (!usableLocked(dev))
             return -1;
+        if (dev->closing) {
+            dev->error = kClosed;
+            return -1;
+        }
         if (!data) {
             dev->error = L"Invalid argument";
             return -1;
@@ -614,7 +644,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         }
         if (milliseconds == 0 || (milliseconds > 0 && Clock::now() >= deadline))
             return 0;
-        // Sleep until the earliest queued report is due, the deadline, or a change.
+        // Sleep until the earliest queued report is due, the deadline, or a
+        // change of this handle; the wait releases the state's mutex.
         auto wake = Clock::time_point::max();
         if (milliseconds > 0)
             wake = deadline;
@@ -622,10 +653,13 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             auto due = Clock::now() + std::chrono::nanoseconds(dev->queue.front().readableNs - now);
             wake = std::min(wake, due);
         }
+        ++dev->readers;
         if (wake == Clock::time_point::max())
-            state().changed.wait(lock);
+            dev->readable.wait(lock);
         else
-            state().changed.wait_until(lock, wake);
+            dev->readable.wait_until(lock, wake);
+        if (--dev->readers == 0 && dev->closing)
+            dev->readable.notify_all();   // hid_close waits for this
     }
 }
 
@@ -676,6 +710,12 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     if (!dev)
         return;
     Lock lock(state().mutex);
+    // A read blocked on this handle in another thread ends with an error
+    // before the handle goes, so closing under it neither deadlocks nor frees
+    // what it still uses.
+    dev->closing = true;
+    dev->readable.notify_all();
+    dev->readable.wait(lock, [dev] { return dev->readers == 0; });
     auto& handles = dev->keyboard->handles;
     handles.erase(std::remove(handles.begin(), handles.end(), dev), handles.end());
     freeInfo(dev->info);

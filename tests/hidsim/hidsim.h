@@ -17,6 +17,9 @@
 //   hid_read_timeout never return a report before its time.
 // - After unplug the device leaves the enumeration; reads and writes on its
 //   open handles return -1 and hid_error reports "Device unplugged".
+// - As with hidraw, a read blocked on a handle holds nothing that another
+//   thread needs: it may write to the same handle meanwhile, and a close ends
+//   the blocked read with -1 ("Device closed") before the handle goes.
 //
 // - Handle numbers count the opens of one keyboard on any of its interfaces,
 //   from 0. Handles of the extra interfaces read nothing and their writes are
@@ -120,6 +123,12 @@ void clearWritten(int id);
 // Waits until `done` holds for the reports written so far, or the timeout
 // passes; returns whether it held.
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs);
+
+// How often reads on the keyboard's handles looked at their queue since the
+// keyboard was added: once per hid_read or hid_read_timeout call and once
+// more each time a blocked read woke. A reader that polls or wakes without
+// cause shows up here.
+int readPasses(int id);
 
 // Counts of hid_init and hid_exit calls since the last reset().
 int initCount();

@@ -451,6 +451,71 @@ TEST_F(HidSim, ReadModes)
     EXPECT_EQ(hid_read(d, r.data(), r.size()), 0);
 }
 
+// Like hidraw: a read that blocks on a handle holds nothing that a write or a
+// close of the same handle from another thread would wait for.
+TEST_F(HidSim, BlockedReadLetsOtherThreadsWriteAndClose)
+{
+    int id = hidsim::addKeyboard();
+    hid_device* d = hid_open_path(hidsim::path(id).c_str());
+    ASSERT_NE(d, nullptr);
+    auto readOnce = [d](int timeoutMs) {
+        return std::async(std::launch::async, [d, timeoutMs] {
+            Report r{};
+            const int n = hid_read_timeout(d, r.data(), r.size(), timeoutMs);
+            return std::make_pair(n, r);
+        });
+    };
+
+    // A write while a read blocks goes through at once and its reply wakes the read.
+    auto first = readOnce(-1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Report handShake = bytes({0x01, 0x01});
+    auto write = std::async(std::launch::async, [&] { return hid_write(d, handShake.data(), handShake.size()); });
+    ASSERT_EQ(write.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(write.get(), 64);
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto reply = first.get();
+    EXPECT_EQ(reply.first, 64);
+    EXPECT_EQ(reply.second[1], 0x01);
+
+    // A close while reads block (with and without a bound) ends them with an
+    // error and returns.
+    auto unbounded = readOnce(-1);
+    auto bounded = readOnce(60000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto close = std::async(std::launch::async, [d] { hid_close(d); });
+    ASSERT_EQ(close.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(unbounded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(bounded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(unbounded.get().first, -1);
+    EXPECT_EQ(bounded.get().first, -1);
+    EXPECT_EQ(hidsim::openHandleCount(id), 0);
+}
+
+TEST_F(HidSim, BlockedReadWakesOnlyForItsOwnHandle)
+{
+    int id = hidsim::addKeyboard();
+    int other = hidsim::addKeyboard();
+    hid_device* d = open(id);
+    hid_device* o = open(other);
+    const int readsBefore = hidsim::readPasses(id);
+    auto blocked = std::async(std::launch::async, [d] {
+        Report r{};
+        return hid_read_timeout(d, r.data(), r.size(), 400);
+    });
+    // Traffic on another keyboard and the keyboard's own writes (which it
+    // answers to no one) do not make the waiting read go round again.
+    Report quiet = bytes({0x01, 0x04, 0, 0, 0, 9});
+    for (int i = 0; i < 50; ++i) {
+        hidsim::injectKeys(other, 0, {0x04});
+        hid_write(d, quiet.data(), quiet.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(blocked.get(), 0);
+    EXPECT_LE(hidsim::readPasses(id) - readsBefore, 3);
+    EXPECT_EQ(readAll(o).size(), 50u);
+}
+
 TEST_F(HidSim, DeviceStringsAndVersion)
 {
     hidsim::KeyboardConfig c;

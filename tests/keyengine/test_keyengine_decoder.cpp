@@ -156,6 +156,27 @@ TEST_F(EngineTest, ProfileWithoutGameModeSwitchesBlocksNothing)
     EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
 }
 
+// The switches are kept from one report to the next; what the store saves
+// and a change of profile are seen at the next report.
+TEST_F(EngineTest, GameModeSwitchesFollowTheStoreAndTheProfile)
+{
+    addProfile(2);
+    loadProfile(2);
+    setFunctionSwitches("1", "0", "0", "0");
+    loadProfile(1);
+    setFunctionSwitches("0", "0", "0", "0");
+    setGameMode(true);
+    EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
+    keys(0, {});
+
+    loadProfile(2);   // reads the file, saves nothing
+    EXPECT_EQ(keyReport(0x04, {}), keyBytes(keys(0x04, {Tab}).front()));
+    keys(0, {});
+
+    setFunctionSwitches("0", "0", "0", "0");
+    EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
+}
+
 TEST_F(EngineTest, BlockedKeyStaysOutWhileHeld)
 {
     setFunctionSwitches("1", "0", "0", "0");

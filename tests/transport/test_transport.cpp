@@ -316,6 +316,78 @@ TEST_F(Transport, HandShakeIsQueuedEvery700Ms)
         EXPECT_EQ(toReport(hidReport::handShake()), w.data);
 }
 
+// The writing side waits for work, not for the end of a read: a command
+// queued while the keyboard is quiet goes out at once. A transport that wrote
+// only between bounded reads would take about half a read bound on average.
+TEST_F(Transport, CommandQueuedWhileQuietIsWrittenAtOnce)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+
+    std::vector<double> delaysMs;
+    for (int id = 1; id <= 7; ++id) {
+        runEvents(37 * id % 90 + 20);   // quiet spells of differing length
+        const hidReport::Frame f = command(id);
+        const uint64_t queuedAt = hidsim::nowNs();
+        ASSERT_EQ(0, hid->queueReport(f.data(), 64));
+        const hidsim::Report expected = toReport(f);
+        uint64_t writtenAt = 0;
+        ASSERT_TRUE(hidsim::waitWritten(keyboard, [&](const std::vector<hidsim::Written>& all) {
+            for (const hidsim::Written& w : all) {
+                if (w.data == expected)
+                    return (writtenAt = w.timeNs) != 0;
+            }
+            return false;
+        }, 10000));
+        delaysMs.push_back(double(writtenAt - queuedAt) / 1e6);
+    }
+    // The median, so one scheduling hiccup of a loaded machine does not count.
+    std::sort(delaysMs.begin(), delaysMs.end());
+    EXPECT_LT(delaysMs[delaysMs.size() / 2], 10.0);
+}
+
+struct QuietCase {
+    const char* name;
+    bool unplugged;      // reads fail: the reading side backs off
+};
+
+class QuietKeyboard : public Transport, public ::testing::WithParamInterface<QuietCase>
+{
+};
+
+// Nothing polls: a quiet keyboard is read once per bounded read, a failing one
+// ever more rarely; and a close ends either wait promptly.
+TEST_P(QuietKeyboard, ReadsRarelyAndClosesPromptly)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
+    if (GetParam().unplugged)
+        hidsim::unplug(keyboard);
+    runEvents(1500);   // long enough for the back-off to grow
+
+    const int before = hidsim::readPasses(keyboard);
+    runEvents(1000);
+    const int passes = hidsim::readPasses(keyboard) - before;
+    // Hand-shake replies and the bounded reads of a quiet keyboard; a failing
+    // one is tried at most every second by now. Polling would take thousands.
+    EXPECT_LE(passes, GetParam().unplugged ? 3 : 30);
+    EXPECT_TRUE(hid->isRunning());
+
+    QElapsedTimer closing;
+    closing.start();
+    EXPECT_EQ(0, hid->hidApi_Close());
+    EXPECT_LT(closing.elapsed(), 500);
+    EXPECT_TRUE(hid->isFinished());
+    EXPECT_EQ(0, hidsim::openHandleCount(keyboard));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, QuietKeyboard,
+                         ::testing::Values(QuietCase{"Idle", false}, QuietCase{"Unplugged", true}), CaseName());
+
 enum class ClosedHow { NeverOpened, OpenFailed, Closed };
 
 struct ClosedCase {
