@@ -9,6 +9,7 @@
 #include "DMacroPage.h"
 #include "WindowsHookInterface.h"
 #include "fakeInputHookBackend.h"
+#include "macroRecorder.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -39,18 +40,8 @@ inline QString describe(const DCatchKeyAndMouseItem* r)
         .arg(r->getType(), r->getKeyCode(), r->getCodeName(), r->getOperateExplain(), r->getDelay());
 }
 
-inline macroEventInfo storedEvent(const char* mark, const char* delay, const char* type, const char* keyCode,
-                            const char* codeName, const char* explain)
-{
-    macroEventInfo e;
-    copyRecordText(e.mark, mark);
-    copyRecordText(e.delay, delay);
-    copyRecordText(e.type, type);
-    copyRecordText(e.keyCode, keyCode);
-    copyRecordText(e.codeName, codeName);
-    copyRecordText(e.operateExplain, explain);
-    return e;
-}
+// A stored event from its six texts.
+using macroRecording::makeEvent;
 
 // Marks as letters in order of first appearance ("aabb"), so pairings can be
 // compared without the random marks themselves.
@@ -111,7 +102,7 @@ public:
         QList<macroEventInfo> events;
         for (int i = 0; i < pairs; ++i) {
             const QByteArray mark = QByteArray::number(1000000000000000LL + i);
-            events << storedEvent(mark, "10", "key", "4", "A", "down") << storedEvent(mark, "10", "key", "4", "A", "up");
+            events << makeEvent(mark, "10", "key", "4", "A", "down") << makeEvent(mark, "10", "key", "4", "A", "up");
         }
         addMacro(index, "Macro" + index, events);
     }

@@ -25,12 +25,12 @@ namespace {
 void addThreePairs(Fixture& f)
 {
     f.addMacro("1", "Macro1",
-               {storedEvent("aaaaaaaaaaaaaaaa", "0", "key", "4", "A", "down"),
-                storedEvent("aaaaaaaaaaaaaaaa", "10", "key", "4", "A", "up"),
-                storedEvent("bbbbbbbbbbbbbbbb", "20", "mouse", "513", "Left Click Down", "down"),
-                storedEvent("bbbbbbbbbbbbbbbb", "30", "mouse", "514", "Left Click Up", "up"),
-                storedEvent("cccccccccccccccc", "40", "key", "5", "B", "down"),
-                storedEvent("cccccccccccccccc", "50", "key", "5", "B", "up")});
+               {makeEvent("aaaaaaaaaaaaaaaa", "0", "key", "4", "A", "down"),
+                makeEvent("aaaaaaaaaaaaaaaa", "10", "key", "4", "A", "up"),
+                makeEvent("bbbbbbbbbbbbbbbb", "20", "mouse", "513", "Left Click Down", "down"),
+                makeEvent("bbbbbbbbbbbbbbbb", "30", "mouse", "514", "Left Click Up", "up"),
+                makeEvent("cccccccccccccccc", "40", "key", "5", "B", "down"),
+                makeEvent("cccccccccccccccc", "50", "key", "5", "B", "up")});
 }
 
 } // namespace
@@ -190,8 +190,8 @@ void MacroEventsTest::modifyOfEventWithoutPartner()
 {
     Fixture f;
     f.addMacro("1", "Macro1",
-               {storedEvent("aaaaaaaaaaaaaaaa", "0", "key", "4", "A", "down"),
-                storedEvent("dddddddddddddddd", "5", "key", "5", "B", "up")});
+               {makeEvent("aaaaaaaaaaaaaaaa", "0", "key", "4", "A", "down"),
+                makeEvent("dddddddddddddddd", "5", "key", "5", "B", "up")});
     f.page->reloadMacroList();
     f.pressRow(1);
     f.child<QLineEdit>("lineEdit_DelayNum")->setText(QStringLiteral("9"));

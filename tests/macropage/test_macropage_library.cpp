@@ -84,8 +84,8 @@ void MacroLibraryTest::exportImportRoundTrip()
     QFETCH(QString, importedName);
     Fixture f;
     const QList<macroEventInfo> events{
-        storedEvent("0123456789abcdef", "0", "key", "4", "A", "down"), storedEvent("fedcba9876543210", "5", "mouse", "513", "Left Click Down", "down"),
-        storedEvent("0123456789abcdef", "7", "key", "4", "A", "up"), storedEvent("fedcba9876543210", "9", "mouse", "514", "Left Click Up", "up")};
+        makeEvent("0123456789abcdef", "0", "key", "4", "A", "down"), makeEvent("fedcba9876543210", "5", "mouse", "513", "Left Click Down", "down"),
+        makeEvent("0123456789abcdef", "7", "key", "4", "A", "up"), makeEvent("fedcba9876543210", "9", "mouse", "514", "Left Click Up", "up")};
     f.addMacro("1", name.toUtf8(), events);
     f.page->reloadMacroList();
     QCOMPARE(f.page->macroEntries().first()->macroName(), name);

@@ -91,7 +91,7 @@ void MacroRecordingTest::recordsIntoLibrary()
     Fixture f;
     QList<macroEventInfo> before;
     for (int i = 0; i < rowsBefore; ++i)
-        before << storedEvent(QByteArray::number(1000000000000000LL + i / 2).constData(), "3", "key", "30", "1",
+        before << makeEvent(QByteArray::number(1000000000000000LL + i / 2).constData(), "3", "key", "30", "1",
                         i % 2 ? "up" : "down");
     f.addMacro("1", "Macro1", before);
     f.page->reloadMacroList();

@@ -127,6 +127,7 @@ private:
     bool rewriteMacro();
     void removeRow(DCatchKeyAndMouseItem* row);
     void endEventSelection();
+    void moveSelectedRow(bool up);
     DCatchKeyAndMouseItem* partnerOf(DCatchKeyAndMouseItem* row) const;
     // 0 when the row is the first shown row with its mark, 1 when the second.
     int occurrenceOf(DCatchKeyAndMouseItem* row) const;

@@ -272,55 +272,36 @@ void DMacroPage::onDeleteKeyAndMouseEvent()
     notifyMacroListChanged();
 }
 
-namespace {
-
-int moveStep(bool up)
-{
-    return up ? -1 : 1;
-}
-
-} // namespace
-
-void DMacroPage::on_pushButton_MoveUp_clicked()
+void DMacroPage::moveSelectedRow(bool up)
 {
     if (!eventSelected || !selectedRow) {
         toast(tr("Please select a specific location first"));
         return;
     }
     const int pos = eventListLayout->indexOf(selectedRow);
-    if (pos <= 0)
+    const int target = up ? pos - 1 : pos + 1;
+    if (pos < 0 || target < 0 || target >= rowCount())
         return;
-    auto* neighbour = qobject_cast<DCatchKeyAndMouseItem*>(eventListLayout->itemAt(pos + moveStep(true))->widget());
-    if (!neighbour || neighbour == partnerOf(selectedRow))
+    // An event never passes its own partner.
+    if (eventListLayout->itemAt(target)->widget() == partnerOf(selectedRow))
         return;
     const int second = occurrenceOf(selectedRow);
     eventListLayout->removeWidget(selectedRow);
-    eventListLayout->insertWidget(pos - 1, selectedRow);
-    selectedRowPosition = pos - 1;
+    eventListLayout->insertWidget(target, selectedRow);
+    selectedRowPosition = target;
     if (xml)
-        xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), 1, second);
+        xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), up ? 1 : 0, second);
     notifyMacroListChanged();
+}
+
+void DMacroPage::on_pushButton_MoveUp_clicked()
+{
+    moveSelectedRow(true);
 }
 
 void DMacroPage::on_pushButton_MoveDown_clicked()
 {
-    if (!eventSelected || !selectedRow) {
-        toast(tr("Please select a specific location first"));
-        return;
-    }
-    const int pos = eventListLayout->indexOf(selectedRow);
-    if (pos < 0 || pos >= rowCount() - 1)
-        return;
-    auto* neighbour = qobject_cast<DCatchKeyAndMouseItem*>(eventListLayout->itemAt(pos + moveStep(false))->widget());
-    if (!neighbour || neighbour == partnerOf(selectedRow))
-        return;
-    const int second = occurrenceOf(selectedRow);
-    eventListLayout->removeWidget(selectedRow);
-    eventListLayout->insertWidget(pos + 1, selectedRow);
-    selectedRowPosition = pos + 1;
-    if (xml)
-        xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), 0, second);
-    notifyMacroListChanged();
+    moveSelectedRow(false);
 }
 
 void DMacroPage::on_pushButton_ClearMacroLst_clicked()
