@@ -12,8 +12,10 @@
 #include "MainHidInterFace.h"
 #include "appPlatformAutostart.h"
 #include "deviceChangeManual.h"
+#include "fakeInputHookBackend.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
+#include "xmlInterface.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -386,12 +389,20 @@ private slots:
     void pageButtonsSwitchPagesAndStopRecording()
     {
         const TrayDesktop tray;   // the close button must hide, not quit
+        // A recording needs a macro to go into and the hooks of a (fake) desktop.
+        WindowsHookInterface::setBackend(std::make_unique<FakeInputHookBackend>());
+        const auto restoreHooks = qScopeGuard([] { WindowsHookInterface::setBackend(nullptr); });
         auto w = makeWindow();
         w->show();
         auto* stack = child<QStackedWidget>(w.get(), "stackedWidget_Main");
+        xmlInterface store;
+        QVERIFY(store.CreateXmlFile(w->macroXmlPath()));
+        QVERIFY(store.InsertMacroNode(w->macroXmlPath(), "1", "Macro1"));
+        w->macroPage()->reloadMacroList();
 
         // The page already shown: nothing happens, a recording runs on.
         w->macroPage()->toggleRecording();
+        QVERIFY(w->macroPage()->isRecording());
         QTest::mouseClick(child<QPushButton>(w.get(), "pushButton_Home"), Qt::LeftButton);
         QVERIFY(w->macroPage()->isRecording());
         QCOMPARE(w->currentPageId(), int(DMainWidget::PageHome));

@@ -1,36 +1,482 @@
+// The macro page: construction, the key tables, the macro list and the
+// selection of a macro, recording through the global hooks, the event filter
+// and the column widths. The library operations and the event editing live in
+// DMacroPage_library.cpp and DMacroPage_events.cpp.
+
 #include "DMacroPage.h"
+
+#include "CbNotice.h"
+#include "DCatchKeyAndMouseItem.h"
+#include "DMacroListItem.h"
+#include "ui_DMacroPage.h"
+#include "xmlInterface.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QEvent>
+#include <QFileDialog>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+DMacroPage::Dialogs DMacroPage::defaultDialogs()
+{
+    Dialogs d;
+    d.chooseExportFolder = [](QWidget* parent, const QString& startFolder) {
+        return QFileDialog::getExistingDirectory(parent, tr("Save directory"), startFolder,
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    };
+    d.chooseImportFile = [](QWidget* parent, const QString& startFolder) {
+        return QFileDialog::getOpenFileName(parent, tr("Open macro file"), startFolder, tr("Macro files(*.xml)"));
+    };
+    return d;
+}
 
 DMacroPage::DMacroPage(QWidget* parent)
     : QWidget(parent)
+    , ui(new Ui::DMacroPage)
+    , dialogs(defaultDialogs())
 {
+    ui->setupUi(this);
+    ui->radioButton_Delay->hide();
+
+    defaultFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+
+    const QRegularExpression digits(QStringLiteral("[0-9]+$"));
+    ui->lineEdit_EnterDelayNum->setValidator(new QRegularExpressionValidator(digits, ui->lineEdit_EnterDelayNum));
+    ui->lineEdit_DelayNum->setValidator(new QRegularExpressionValidator(digits, ui->lineEdit_DelayNum));
+
+    loadKeyboardInfo();
+
+    delayModeGroup = new QButtonGroup(this);
+    delayModeGroup->setExclusive(true);
+    delayModeGroup->addButton(ui->radioButton_RecordDelay, macroRecording::RecordDelay);
+    delayModeGroup->addButton(ui->radioButton_NoDelay, macroRecording::NoDelay);
+    delayModeGroup->addButton(ui->radioButton_DefaultDelay, macroRecording::DefaultDelay);
+    ui->radioButton_RecordDelay->setChecked(true);
+
+    ui->stackedWidget->setCurrentWidget(ui->page_Key);
+
+    ui->frame_Record->installEventFilter(this);
+    ui->frame_Record->setCursor(Qt::PointingHandCursor);
+    ui->lineEdit_EnterKey->installEventFilter(this);
+    ui->lineEdit_PressKey->installEventFilter(this);
+
+    initPageState();
+    clearMacroRows();
+    clearEventRows();
+
+    notice = new CbNotice(this);
+    notice->setFontPixelSize(14);
+
+    connect(&hook, &WindowsHookInterface::sigKeyboardRecviveStreamEX, this, &DMacroPage::onKeyboardRecviveStream);
+    connect(&hook, &WindowsHookInterface::sigMouseRecviveStream, this, &DMacroPage::onMouseRecviveStream);
+
+    QScrollBar* bar = ui->scrollArea_3->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &DMacroPage::onScrollAreaValueChanged);
+    connect(bar, &QScrollBar::sliderReleased, this, &DMacroPage::onSliderReleased);
 }
 
-DMacroPage::~DMacroPage() = default;
-
-void DMacroPage::setMacroFile(const char* macroXmlPath, xmlInterface* xml)
+DMacroPage::~DMacroPage()
 {
-    m_macroXmlPath = QByteArray(macroXmlPath);
-    m_xmlInterface = xml;
+    if (recording)
+        hook.uninstallHooks();
+    delete ui;
+}
+
+void DMacroPage::setMacroFile(const char* path, xmlInterface* store)
+{
+    // The path is kept whole: cutting it would name another file.
+    macroFilePath = QByteArray(path);
+    xml = store;
+}
+
+void DMacroPage::setDialogs(Dialogs d)
+{
+    dialogs = std::move(d);
+}
+
+void DMacroPage::setTickClock(macroRecording::TickClock clock)
+{
+    recorder.setClock(std::move(clock));
 }
 
 void DMacroPage::loadKeyboardInfo()
 {
+    if (!keyTables.usages.isEmpty())
+        return;
+    macroLibrary::KeyTables tables;
+    const macroLibrary::LoadResult result = macroLibrary::loadKeyTables(&tables);
+    if (result == macroLibrary::LoadResult::NotOpened) {
+        qDebug().noquote()
+            << QStringLiteral("------------------------ loadKeyboardInfo => fp == NULL -------------------------");
+        return;
+    }
+    if (result == macroLibrary::LoadResult::NotParsed)
+        return;
+    keyTables = tables;
+    qDebug().noquote() << QStringLiteral("----------------------- *** Load Over *** ------------------------");
+}
+
+QString DMacroPage::createMark() const
+{
+    return macroRecording::createMark();
+}
+
+void DMacroPage::toast(const QString& text)
+{
+    notice->showNotice(text, rect().center());
+}
+
+int DMacroPage::rowCount() const
+{
+    return eventListLayout->count() - 1;
+}
+
+void DMacroPage::setTotalDelay(int total)
+{
+    totalDelay = total;
+    ui->label_TotalTime->setText(QString::number(totalDelay) + QStringLiteral(" MS"));
+}
+
+QList<DCatchKeyAndMouseItem*> DMacroPage::shownEventRows() const
+{
+    QList<DCatchKeyAndMouseItem*> rows;
+    for (int i = 0; i < eventListLayout->count(); ++i) {
+        if (auto* row = qobject_cast<DCatchKeyAndMouseItem*>(eventListLayout->itemAt(i)->widget()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+namespace {
+
+// Empties a list layout down to its trailing spacer.
+void clearListLayout(QVBoxLayout* layout)
+{
+    while (layout->count() > 1) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+void DMacroPage::clearMacroRows()
+{
+    macroListLayout = ui->verticalLayout_17;
+    clearListLayout(macroListLayout);
+}
+
+void DMacroPage::clearEventRows()
+{
+    eventListLayout = ui->verticalLayout_20;
+    clearListLayout(eventListLayout);
+}
+
+void DMacroPage::insertEventRow(QString mark, int delay, QString type, int keyCode, QString codeName,
+                                QString operateExplain, int position)
+{
+    auto* row = new DCatchKeyAndMouseItem(mark, ui->scrollAreaWidgetContents_3);
+    row->setEventData(delay, type, keyCode, codeName, operateExplain);
+    connect(row, &DCatchKeyAndMouseItem::sigKeyOrMouseEventClick, this, &DMacroPage::onKeyOrMouseEventClick);
+    connect(row, &DCatchKeyAndMouseItem::sigDeleteKeyAndMouseEvent, this, &DMacroPage::onDeleteKeyAndMouseEvent);
+    eventListLayout->insertWidget(position, row);
+    eventRows.append(row);
+}
+
+void DMacroPage::notifyMacroListChanged()
+{
+    emit sigMacroListHaveChanged(currentMacroIndex, currentMacroName);
 }
 
 void DMacroPage::reloadMacroList()
 {
+    // The entry a recording belongs to is about to go: the recording is saved first.
+    if (recording)
+        toggleRecording();
+    clearMacroRows();
+    macroItems.clear();
+    currentMacroItem = nullptr;
+
+    const xmlNodeMap nodes = xml ? xml->SelectAllNodes(macroFilePath) : xmlNodeMap();
+    if (nodes.empty())
+        ui->stackedWidget_2->setCurrentWidget(ui->page_isEmpty);
+
+    for (const auto& node : nodes) {
+        auto* entry = new DMacroListItem(ui->scrollAreaWidgetContents_2);
+        connect(entry, &DMacroListItem::sigMacroItemMouseClicked, this, &DMacroPage::onMacroItemMouseClicked);
+        connect(entry, &DMacroListItem::sigModifyMacroItemNameIsEmpty, this,
+                &DMacroPage::onModifyMacroItemNameIsEmpty);
+        connect(entry, &DMacroListItem::sigModifyMacroItemNameSuccess, this,
+                &DMacroPage::onModifyMacroItemNameSuccess);
+        connect(entry, &DMacroListItem::sigModifyMacroItemNameFailed, this,
+                &DMacroPage::onModifyMacroItemNameFailed);
+        connect(entry, &DMacroListItem::sigExportMacroChildList, this, &DMacroPage::onExportMacroChildList);
+        connect(entry, &DMacroListItem::sigDeleteMacro, this, &DMacroPage::onDeleteMacro);
+        entry->setMacroFile(macroFilePath.constData(), xml);
+        entry->setMacroInfo(QString::fromUtf8(node.first), QString::fromUtf8(node.second));
+        macroListLayout->insertWidget(macroListLayout->count() - 1, entry);
+        if (!currentMacroItem) {
+            currentMacroItem = entry;
+            entry->setSelected(true);
+        }
+        macroItems.append(entry);
+    }
+    if (!macroItems.isEmpty())
+        selectMacro(macroItems.first(), macroItems.first()->macroIndex(), macroItems.first()->macroName());
+}
+
+void DMacroPage::onMacroItemMouseClicked(QString strMacroIndex, QString strMacroName)
+{
+    DMacroListItem* entry = qobject_cast<DMacroListItem*>(sender());
+    if (selectFirstMacro && !macroItems.isEmpty()) {
+        entry = macroItems.first();
+        selectFirstMacro = false;
+    }
+    // A recording belongs to the macro it started on: it is saved there
+    // before another choice can take its place.
+    if (recording)
+        toggleRecording();
+    selectMacro(entry, strMacroIndex, strMacroName);
+}
+
+void DMacroPage::selectMacro(DMacroListItem* entry, const QString& index, const QString& name)
+{
+    if (entry && entry != currentMacroItem) {
+        for (DMacroListItem* item : qAsConst(macroItems))
+            item->setSelected(item == entry);
+        selectedRowPosition = 0;
+        currentMacroItem = entry;
+        recordedEvents.clear();
+    }
+    endEventSelection();
+    currentMacroIndex = index;
+    currentMacroName = name;
+    clearEventRows();
+    eventRows.clear();
+    setTotalDelay(0);
+
+    QList<macroEventInfo> events;
+    if (xml)
+        xml->SelectAll(macroFilePath, indexKey(), name.toUtf8(), events);
+    if (events.isEmpty()) {
+        ui->stackedWidget_2->setCurrentWidget(ui->page_isEmpty);
+        return;
+    }
+    ui->stackedWidget_2->setCurrentWidget(ui->page_catchList);
+    int total = 0;
+    for (const macroEventInfo& e : qAsConst(events)) {
+        const int delay = QString::fromUtf8(recordText(e.delay)).toInt();
+        insertEventRow(QString::fromUtf8(recordText(e.mark)), delay, QString::fromUtf8(recordText(e.type)),
+                       QString::fromUtf8(recordText(e.keyCode)).toInt(), QString::fromUtf8(recordText(e.codeName)),
+                       QString::fromUtf8(recordText(e.operateExplain)), rowCount());
+        total += delay;
+    }
+    setTotalDelay(total);
+}
+
+void DMacroPage::resetShownMacro()
+{
+    currentMacroItem = nullptr;
+    currentMacroIndex.clear();
+    currentMacroName.clear();
+    recordedEvents.clear();
+    endEventSelection();
+    clearEventRows();
+    eventRows.clear();
+    setTotalDelay(0);
+    ui->stackedWidget_2->setCurrentWidget(ui->page_isEmpty);
 }
 
 bool DMacroPage::isRecording() const
 {
-    return m_recording;
+    return recording;
+}
+
+macroRecording::DelaySetting DMacroPage::delaySetting() const
+{
+    macroRecording::DelaySetting s;
+    if (ui->radioButton_NoDelay->isChecked())
+        s.mode = macroRecording::NoDelay;
+    else if (ui->radioButton_DefaultDelay->isChecked())
+        s.mode = macroRecording::DefaultDelay;
+    s.defaultDelay = ui->lineEdit_DefaultDelayNum->text().toInt();
+    return s;
+}
+
+void DMacroPage::showRecordingLook(bool on)
+{
+    if (on) {
+        ui->frame_Record->setStyleSheet(
+            QStringLiteral("#frame_Record{border-radius:8px;border:2px solid #ff3135;}"));
+        ui->frame_RecordIco->setStyleSheet(
+            QStringLiteral("#frame_RecordIco{border-image:url(:/images/macro/recordSel.png);}"));
+        ui->label->setStyleSheet(
+            QStringLiteral("color:rgb(255, 49, 53);font:75 13pt \"Microsoft YaHei\";"));
+        ui->label->setText(tr("Stop"));
+    } else {
+        ui->frame_Record->setStyleSheet(QStringLiteral(
+            "#frame_Record{border-radius:8px;border:2px solid #323232;}\n#frame_Record:hover{border:2px solid #ff3135;}"));
+        ui->frame_RecordIco->setStyleSheet(
+            QStringLiteral("#frame_RecordIco{border-image:url(:/images/macro/recordDef.png);}"));
+        ui->label->setStyleSheet(
+            QStringLiteral("color:rgb(255, 255, 255);font:75 13pt \"Microsoft YaHei\";"));
+        ui->label->setText(tr("Record"));
+    }
 }
 
 void DMacroPage::toggleRecording()
 {
-    m_recording = !m_recording;
+    if (!recording) {
+        if (!currentMacroItem || hook.installHooks() == 0)
+            return;
+        ui->stackedWidget_2->setCurrentWidget(ui->page_catchList);
+        recording = true;
+        showRecordingLook(true);
+        toast(tr("Start record macro"));
+        recorder.start(rowCount());
+        setTotalDelay(totalDelay);
+        ui->frame_6->setEnabled(false);
+        ui->frame_5->setEnabled(false);
+        ui->frame_Center->setEnabled(false);
+        return;
+    }
+
+    hook.uninstallHooks();
+    recording = false;
+    showRecordingLook(false);
+    toast(tr("Stop record macro"));
+    saveRecordedEvents();
+    recordedEvents.clear();
+    ui->frame_5->setEnabled(true);
+    ui->frame_6->setEnabled(true);
+    ui->frame_Center->setEnabled(true);
+    notifyMacroListChanged();
+}
+
+void DMacroPage::saveRecordedEvents()
+{
+    if (!xml || !xml->InsertItems(macroFilePath, recordedEvents, indexKey(), currentMacroName.toUtf8()))
+        toast(tr("Save record macro failed"));
+    selectMacro(currentMacroItem, currentMacroIndex, currentMacroName);
+}
+
+void DMacroPage::appendRecordedEvent(const macroRecording::RecordedEvent& event)
+{
+    recordedEvents.append(event.info);
+    setTotalDelay(totalDelay + event.delay);
+    const macroEventInfo& e = event.info;
+    insertEventRow(QString::fromUtf8(recordText(e.mark)), event.delay, QString::fromUtf8(recordText(e.type)),
+                   QString::fromUtf8(recordText(e.keyCode)).toInt(), QString::fromUtf8(recordText(e.codeName)),
+                   QString::fromUtf8(recordText(e.operateExplain)), rowCount());
+    const int n = eventRows.size();
+    ui->scrollArea_3->verticalScrollBar()->setValue(60 * (n + 1) - ui->frame_11->height() - 118);
+}
+
+void DMacroPage::onKeyboardRecviveStream(int keyCode, int flag)
+{
+    const QString caption = keyTables.captions.value(keyCode);
+    const int usage = keyTables.usages.value(keyCode, -1);
+    if (recording) {
+        if (auto event = recorder.key(keyCode, flag != 0, usage, caption, delaySetting()))
+            appendRecordedEvent(*event);
+        return;
+    }
+    enteredKeyCaption = caption;
+    enteredKeyUsage = usage;
+    if (ui->lineEdit_EnterKey->hasFocus())
+        ui->lineEdit_EnterKey->setText(caption);
+    else
+        ui->lineEdit_PressKey->setText(caption);
+}
+
+void DMacroPage::onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    Q_UNUSED(nCode);
+    Q_UNUSED(lParam);
+    if (!recording || mouseInputBlocked)
+        return;
+    if (auto event = recorder.mouse(int(wParam), delaySetting()))
+        appendRecordedEvent(*event);
+}
+
+bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->frame_Record) {
+        if (event->type() == QEvent::Enter)
+            mouseInputBlocked = true;
+        else if (event->type() == QEvent::Leave)
+            mouseInputBlocked = false;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            toggleRecording();
+    }
+    if (watched == ui->lineEdit_EnterKey || watched == ui->lineEdit_PressKey) {
+        if (event->type() == QEvent::FocusIn) {
+            qDebug().noquote() << QStringLiteral("---------------- QEvent::FocusIn -------------------");
+            mouseInputBlocked = true;
+            hook.installHooks();
+        } else if (event->type() == QEvent::FocusOut) {
+            qDebug().noquote() << QStringLiteral("---------------- QEvent::FocusOut -------------------");
+            // Starting a recording disables the focused field; the hooks
+            // then belong to the recording and stay.
+            if (!recording)
+                hook.uninstallHooks();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DMacroPage::enterEvent(QEvent* event)
+{
+    QWidget::enterEvent(event);
+}
+
+void DMacroPage::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+}
+
+void DMacroPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int q = contentsRect().width() / 10;
+    ui->frame_Left->setMaximumWidth(int(q * 2.8));
+    ui->frame_Center->setMaximumWidth(int(q * 4.4));
+    ui->frame_Right->setMaximumWidth(int(q * 2.8));
+}
+
+void DMacroPage::onScrollAreaValueChanged(int value)
+{
+    qDebug().noquote() << QStringLiteral("---------------- ScrollArea ------------------- value:") + QString::number(value);
+}
+
+void DMacroPage::onSliderReleased()
+{
+    onScrollAreaValueChanged(ui->scrollArea_3->verticalScrollBar()->value());
+}
+
+void DMacroPage::initPageState()
+{
+    ui->radioButton_InsertAfter->setChecked(true);
+    ui->radioButton_Key->setChecked(true);
+    ui->radioButton_MouseLeft->setChecked(true);
+    ui->pushButton_Import->setToolTip(tr("Import"));
+    ui->pushButton_Add->setToolTip(tr("Add"));
+    ui->pushButton_ClearMacroLst->setToolTip(tr("Clear"));
+    ui->pushButton_MoveUp->setToolTip(tr("Up"));
+    ui->pushButton_MoveDown->setToolTip(tr("Down"));
+    if (!currentMacroName.isEmpty() && xml && xml->SelectNode(macroFilePath, indexKey()))
+        selectMacro(currentMacroItem, currentMacroIndex, currentMacroName);
 }
 
 void DMacroPage::retranslate()
 {
+    ui->retranslateUi(this);
+    showRecordingLook(recording);
+    initPageState();
 }

@@ -1,21 +1,50 @@
+// The macro page: the macro library on the left, the events of the selected
+// macro in the middle, and the panels that insert and change single events on
+// the right. It records new events from the global keyboard and mouse hooks,
+// edits events in pairs (a press and its release share a mark), and adds,
+// deletes, exports and imports whole macros. Every change of a macro's events
+// is announced with sigMacroListHaveChanged so the bound copies follow.
 #pragma once
 
+#include "WindowsHookInterface.h"
+#include "macroLibraryRules.h"
+#include "macroRecorder.h"
+#include "storeRecords.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QWidget>
 
+#include <functional>
+
+class CbNotice;
+class DCatchKeyAndMouseItem;
+class DMacroListItem;
+class QButtonGroup;
+class QVBoxLayout;
 class xmlInterface;
 
-// The macro page: the macro library, recording from the global hooks and
-// editing of the events.
+namespace Ui {
+class DMacroPage;
+}
+
 class DMacroPage : public QWidget
 {
     Q_OBJECT
 public:
+    // The file dialogs, replaceable so tests never block.
+    struct Dialogs {
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
+    };
+    static Dialogs defaultDialogs();
+
     explicit DMacroPage(QWidget* parent = nullptr);
     ~DMacroPage() override;
 
-    void setMacroFile(const char* macroXmlPath, xmlInterface* xml);
-    // Reads the key names once (the Board22 layout).
+    void setMacroFile(const char* path, xmlInterface* xml);
+    // Reads the key names once (the Board22 layout); a failed load is tried
+    // again on the next call.
     void loadKeyboardInfo();
     void reloadMacroList();
     bool isRecording() const;
@@ -23,11 +52,115 @@ public:
     void toggleRecording();
     void retranslate();
 
+    void setDialogs(Dialogs dialogs);
+    void setTickClock(macroRecording::TickClock clock);
+    void setDefaultFolder(const QString& folder) { defaultFolder = folder; }
+
+    // What the page shows, for tests and the main window.
+    QList<DCatchKeyAndMouseItem*> shownEventRows() const;
+    QList<DMacroListItem*> macroEntries() const { return macroItems; }
+    DMacroListItem* currentEntry() const { return currentMacroItem; }
+    QString currentIndex() const { return currentMacroIndex; }
+    QString currentName() const { return currentMacroName; }
+    int totalDelayMs() const { return totalDelay; }
+    CbNotice* noticeWidget() const { return notice; }
+    bool hasEventSelection() const { return eventSelected; }
+
+    QString createMark() const;
+    void clearEventRows();
+    void clearMacroRows();
+    void insertEventRow(QString mark, int delay, QString type, int keyCode, QString codeName,
+                        QString operateExplain, int position);
+    void notifyMacroListChanged();
+
 signals:
     void sigMacroListHaveChanged(QString strMacroIndex, QString strMacroName);
 
+public slots:
+    void onKeyboardRecviveStream(int keyCode, int flag);
+    void onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam);
+    void onKeyOrMouseEventClick(QString delay, QString type, QString keyCode, QString codeName,
+                                QString operateExplain);
+    void onDeleteKeyAndMouseEvent();
+    void onMacroItemMouseClicked(QString strMacroIndex, QString strMacroName);
+    void onModifyMacroItemNameIsEmpty();
+    void onModifyMacroItemNameSuccess();
+    void onModifyMacroItemNameFailed();
+    void onExportMacroChildList(QString strMacroIndex, QString strMacroName);
+    void onDeleteMacro(QString strMacroIndex, QString strMacroName);
+    void onScrollAreaValueChanged(int value);
+    void onSliderReleased();
+
+    void on_radioButton_Key_clicked();
+    void on_radioButton_Mouse_clicked();
+    void on_radioButton_Delay_clicked();
+    void on_pushButton_InsertMacro_clicked();
+    void on_radioButton_KeyboardEvent_clicked();
+    void on_radioButton_MouseEvent_clicked();
+    void on_pushButton_ModifyMacro_clicked();
+    void on_pushButton_Import_clicked();
+    void on_pushButton_Add_clicked();
+    void on_pushButton_ClearMacroLst_clicked();
+    void on_pushButton_MoveUp_clicked();
+    void on_pushButton_MoveDown_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    xmlInterface* m_xmlInterface = nullptr;
-    QByteArray m_macroXmlPath;
-    bool m_recording = false;
+    void initPageState();
+    void selectMacro(DMacroListItem* entry, const QString& index, const QString& name);
+    void resetShownMacro();
+    void appendRecordedEvent(const macroRecording::RecordedEvent& event);
+    void saveRecordedEvents();
+    void showRecordingLook(bool on);
+    void toast(const QString& text);
+    int rowCount() const;
+    void setTotalDelay(int total);
+    macroRecording::DelaySetting delaySetting() const;
+    // The rows' events top to bottom, as the library should hold them.
+    QList<macroEventInfo> shownEvents() const;
+    // Rewrites the macro with the rows shown, under its current name.
+    bool rewriteMacro();
+    void removeRow(DCatchKeyAndMouseItem* row);
+    void endEventSelection();
+    void moveSelectedRow(bool up);
+    DCatchKeyAndMouseItem* partnerOf(DCatchKeyAndMouseItem* row) const;
+    // 0 when the row is the first shown row with its mark, 1 when the second.
+    int occurrenceOf(DCatchKeyAndMouseItem* row) const;
+    QByteArray indexKey() const { return currentMacroIndex.toUtf8(); }
+
+    Ui::DMacroPage* ui;
+    QString defaultFolder;
+    QVBoxLayout* macroListLayout = nullptr;
+    QVBoxLayout* eventListLayout = nullptr;
+    bool recording = false;
+    CbNotice* notice = nullptr;
+    QByteArray macroFilePath;
+    xmlInterface* xml = nullptr;
+    WindowsHookInterface hook;
+    macroRecording::Recorder recorder;
+    macroLibrary::KeyTables keyTables;
+    QList<macroEventInfo> recordedEvents;
+    int totalDelay = 0;
+    QList<DCatchKeyAndMouseItem*> eventRows;
+    bool mouseInputBlocked = false;
+    DMacroListItem* currentMacroItem = nullptr;
+    QList<DMacroListItem*> macroItems;
+    QString currentMacroIndex;
+    QString currentMacroName;
+    bool selectFirstMacro = false;
+    bool eventSelected = false;
+    int selectedRowPosition = 0;
+    QString enteredKeyCaption;
+    int enteredKeyUsage = -1;
+    DCatchKeyAndMouseItem* selectedRow = nullptr;
+    QString selectedMark;
+    QString selectedExplain;
+    int selectedIsRelease = -1;
+    QButtonGroup* delayModeGroup = nullptr;
+    Dialogs dialogs;
 };

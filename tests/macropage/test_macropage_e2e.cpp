@@ -1,0 +1,144 @@
+// End to end: a macro recorded in the macro editor (keys and a mouse button
+// through a fake desktop under the hooks) is bound to a key the way the
+// macro-command page stores a binding, and the key functions play it on the
+// simulated keyboard; an edit in the editor reaches the bound copy and the
+// next play.
+
+#include "DCatchKeyAndMouseItem.h"
+#include "DMacroListItem.h"
+#include "DMacroPage.h"
+#include "fakeInputHookBackend.h"
+#include "hidReport.h"
+#include "keyEngineTestSupport.h"
+#include "transportTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+using namespace keyenginetest;
+using transporttest::waitUntil;
+
+namespace {
+
+class RecordedMacro : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        auto backend = std::make_unique<FakeInputHookBackend>();
+        desktop = backend.get();
+        WindowsHookInterface::setBackend(std::move(backend));
+        page = std::make_unique<DMacroPage>();
+        page->setMacroFile(macroPath.constData(), &store);
+        page->setTickClock([this] { return tick; });
+        connect();
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        WindowsHookInterface::setBackend(nullptr);
+        EngineTest::TearDown();
+    }
+
+    // The main window's road from the editor to the bound copies.
+    void connect()
+    {
+        QObject::connect(page.get(), &DMacroPage::sigMacroListHaveChanged, [this](QString index, QString name) {
+            engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, index, name);
+        });
+    }
+
+    void toggleRecording()
+    {
+        QWidget* record = page->findChild<QWidget*>(QStringLiteral("frame_Record"));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(record, &release);
+    }
+
+    // What the macro-command page stores for "play macro <index> once".
+    void bindToKey(uint8_t key, const QByteArray& index)
+    {
+        QList<macroEventInfo> events;
+        store.SelectAll(macroPath, index, QByteArray(), events);
+        ASSERT_TRUE(store.InsertBindMacro(profilePath, "1", events, index, "Macro" + index));
+        assign(key, "1", index, "1", "1");
+    }
+
+    // Usages and mouse buttons in the order the program wrote them.
+    QStringList played() const
+    {
+        QStringList out;
+        std::vector<hidsim::Written> all = writtenWith(hidReport::CmdKeyboard);
+        const std::vector<hidsim::Written> mouse = writtenWith(hidReport::CmdMouse);
+        all.insert(all.end(), mouse.begin(), mouse.end());
+        std::sort(all.begin(), all.end(), [](const hidsim::Written& a, const hidsim::Written& b) {
+            return a.timeNs < b.timeNs;
+        });
+        for (const hidsim::Written& w : all) {
+            if (w.data[1] == hidReport::CmdMouse) {
+                out << QStringLiteral("mouse %1").arg(w.data[6]);
+                continue;
+            }
+            const KeyboardReport r = keyBytes(w);
+            QStringList held;
+            for (int i = 2; i < 8; ++i) {
+                if (r[i])
+                    held << QString::number(r[i]);
+            }
+            out << QStringLiteral("keys %1").arg(held.join(QLatin1Char(',')));
+        }
+        return out;
+    }
+
+    FakeInputHookBackend* desktop = nullptr;
+    quint32 tick = 5000;
+    std::unique_ptr<DMacroPage> page;
+};
+
+TEST_F(RecordedMacro, RecordedMacroPlaysAndFollowsEdits)
+{
+    ASSERT_TRUE(store.InsertMacroNode(macroPath, "1", "Macro1"));
+    page->reloadMacroList();
+    toggleRecording();
+    ASSERT_TRUE(page->isRecording());
+    desktop->key(0x41, true);    // A
+    tick += 20;
+    desktop->key(0x42, true);    // B
+    tick += 20;
+    desktop->key(0x41, false);
+    desktop->key(0x42, false);
+    tick += 20;
+    desktop->mouse(513, MouseHookRecord{});
+    desktop->mouse(514, MouseHookRecord{});
+    toggleRecording();
+    ASSERT_EQ(page->shownEventRows().size(), 6);
+
+    bindToKey(F2, "1");
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdMouse).size() >= 2; }));
+    QStringList got = played();
+    // The key's own press and release are answered with empty reports.
+    got.removeAll(QStringLiteral("keys "));
+    EXPECT_EQ(got, (QStringList{"keys 4", "keys 4,5", "keys 5", "mouse 1", "mouse 0"}))
+        << got.join(QLatin1Char('|')).toStdString();
+
+    // Deleting the mouse pair in the editor takes it from the bound copy too.
+    const size_t mouseBefore = writtenWith(hidReport::CmdMouse).size();
+    emit page->shownEventRows().at(4)->sigDeleteKeyAndMouseEvent();
+    QList<macroEventInfo> bound;
+    store.SelectBindMacroItems(profilePath, "1", "1", bound);
+    ASSERT_EQ(bound.size(), 4);
+    const size_t keysBefore = writtenWith(hidReport::CmdKeyboard).size();
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([&] {
+        return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= keysBefore + 4;
+    }));
+    EXPECT_EQ(writtenWith(hidReport::CmdMouse).size(), mouseBefore);
+}
+
+} // namespace

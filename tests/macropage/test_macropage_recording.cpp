@@ -1,0 +1,246 @@
+// Recording on the macro page through a fake desktop under the global hooks
+// and a clock the test moves: pairing of presses and releases (keys and mouse
+// buttons, interleaved), the three delay modes, the row limit, and what ends
+// up in the library file.
+
+#include "macroPageFixture.h"
+
+#include <QRadioButton>
+
+using namespace macrotest;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class MacroRecordingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsIntoLibrary_data();
+    void recordsIntoLibrary();
+    void marksOfEarlierRecordingAreForgotten();
+    void startWithoutMacroDoesNothing();
+    void refusedHooksDoNotStart();
+    void recordsWithKeyFieldFocused();
+    void choosingAnotherMacroSavesRecordingFirst();
+    void clicksOnRecordControlAreNotRecorded();
+    void idleKeysFillFocusedField();
+};
+
+// Script steps: "K<vk>d" / "K<vk>u" key down / up through the hooks, "M<message>"
+// a mouse message, "+<ms>" the clock moves on.
+void MacroRecordingTest::recordsIntoLibrary_data()
+{
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<int>("delayMode");
+    QTest::addColumn<QString>("defaultDelay");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("marks");
+
+    QTest::newRow("key pair, first delay 0")
+        << 0 << 0 << "100" << "+5 K65d +30 K65u"
+        << QStringList{"key 4 A down 0", "key 4 A up 30"} << "aa";
+    QTest::newRow("interleaved keys pair by key")
+        << 0 << 0 << "100" << "K65d +10 K66d +20 K65u +5 K66u"
+        << QStringList{"key 4 A down 0", "key 5 B down 10", "key 4 A up 20", "key 5 B up 5"} << "abab";
+    QTest::newRow("interleaved mouse buttons pair by button")
+        << 0 << 0 << "100" << "M513 +7 M516 +8 M514 +9 M517"
+        << QStringList{"mouse 513 Left Click Down down 0", "mouse 516 Right Click Down down 7",
+                       "mouse 514 Left Click Up up 8", "mouse 517 Right Click Up up 9"} << "abab";
+    QTest::newRow("key and mouse interleaved")
+        << 0 << 0 << "100" << "M519 +1 K65d +2 M520 +3 K65u"
+        << QStringList{"mouse 519 Center Click Down down 0", "key 4 A down 1",
+                       "mouse 520 Center Click Up up 2", "key 4 A up 3"} << "abab";
+    QTest::newRow("releases without press, moves and wheel are not recorded")
+        << 0 << 0 << "100" << "K66u M514 M512 M522 +4 K13d +6 K13u"
+        << QStringList{"key 88 Num Enter down 0", "key 88 Num Enter up 6"} << "aa";
+    QTest::newRow("delay across the clock's wrap")
+        << 0 << 0 << "100" << "+4294967290 K65d +16 K65u"
+        << QStringList{"key 4 A down 0", "key 4 A up 16"} << "aa";
+    QTest::newRow("no delay")
+        << 0 << 1 << "100" << "K65d +40 K65u"
+        << QStringList{"key 4 A down 0", "key 4 A up 0"} << "aa";
+    QTest::newRow("default delay")
+        << 0 << 2 << "100" << "K65d +40 K65u"
+        << QStringList{"key 4 A down 100", "key 4 A up 100"} << "aa";
+    QTest::newRow("default delay that is not a number")
+        << 0 << 2 << "fast" << "K65d +40 K65u"
+        << QStringList{"key 4 A down 0", "key 4 A up 0"} << "aa";
+    QTest::newRow("limit keeps the last pair whole")
+        << 38 << 0 << "100" << "K65d +1 K66d +2 K65u +3 K66u"
+        << QStringList{"key 4 A down 0", "key 4 A up 3"} << "aa";
+    QTest::newRow("no room for a press and its release")
+        << 39 << 0 << "100" << "K65d +1 K65u M513 M514" << QStringList{} << "";
+    QTest::newRow("full macro records nothing")
+        << 40 << 0 << "100" << "K65d +1 K65u" << QStringList{} << "";
+    QTest::newRow("a held key leaves room for its release")
+        << 36 << 0 << "100" << "K65d +1 K66d +1 K67d +1 K65u +1 K66u +1 K67u"
+        << QStringList{"key 4 A down 0", "key 5 B down 1", "key 4 A up 2", "key 5 B up 1"} << "abab";
+}
+
+void MacroRecordingTest::recordsIntoLibrary()
+{
+    QFETCH(int, rowsBefore);
+    QFETCH(int, delayMode);
+    QFETCH(QString, defaultDelay);
+    QFETCH(QString, script);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, marks);
+
+    Fixture f;
+    QList<macroEventInfo> before;
+    for (int i = 0; i < rowsBefore; ++i)
+        before << makeEvent(QByteArray::number(1000000000000000LL + i / 2).constData(), "3", "key", "30", "1",
+                        i % 2 ? "up" : "down");
+    f.addMacro("1", "Macro1", before);
+    f.page->reloadMacroList();
+    const char* modes[] = {"radioButton_RecordDelay", "radioButton_NoDelay", "radioButton_DefaultDelay"};
+    f.child<QRadioButton>(modes[delayMode])->setChecked(true);
+    f.child<QLineEdit>("lineEdit_DefaultDelayNum")->setText(defaultDelay);
+
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int value = step.mid(1, step.endsWith(QLatin1Char('d')) || step.endsWith(QLatin1Char('u'))
+                                           ? step.size() - 2 : -1).toInt();
+        if (step.startsWith(QLatin1Char('+')))
+            f.tick += step.mid(1).toUInt();
+        else if (step.startsWith(QLatin1Char('K')))
+            QCOMPARE(f.desktop->key(value, step.endsWith(QLatin1Char('d'))), FakeInputHookBackend::Kept);
+        else
+            QVERIFY(f.desktop->mouse(WPARAM(value), MouseHookRecord{}));
+    }
+    QCOMPARE(f.page->shownEventRows().size(), rowsBefore + expected.size());
+    QVERIFY(f.page->shownEventRows().size() <= 40);
+    f.changed->clear();
+    f.toggleRecordControl();
+    QVERIFY(!f.page->isRecording());
+    QCOMPARE(f.changed->count(), 1);
+
+    const QList<macroEventInfo> stored = f.library("1");
+    QCOMPARE(f.libraryTexts("1").mid(rowsBefore), expected);
+    const QList<macroEventInfo> recorded = stored.mid(rowsBefore);
+    QCOMPARE(markPattern(recorded, [](const macroEventInfo& e) { return QString::fromUtf8(recordText(e.mark)); }),
+             marks);
+    for (const macroEventInfo& e : recorded)
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(QString::fromUtf8(recordText(e.mark))).hasMatch());
+    f.verifyRowsMatchLibrary("1");
+    int total = 0;
+    for (const macroEventInfo& e : stored)
+        total += QByteArray(recordText(e.delay)).toInt();
+    QCOMPARE(f.page->totalDelayMs(), total);
+}
+
+void MacroRecordingTest::marksOfEarlierRecordingAreForgotten()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->reloadMacroList();
+    f.toggleRecordControl();
+    f.desktop->key(65, true);
+    f.toggleRecordControl();
+    // The release of the key held when that recording stopped.
+    f.toggleRecordControl();
+    f.desktop->key(65, false);
+    f.toggleRecordControl();
+    QCOMPARE(f.libraryTexts("1"), QStringList{"key 4 A down 0"});
+}
+
+void MacroRecordingTest::startWithoutMacroDoesNothing()
+{
+    Fixture f;
+    f.page->reloadMacroList();
+    f.toggleRecordControl();
+    QVERIFY(!f.page->isRecording());
+    QCOMPARE(f.desktop->log().keyboardInstalls, 0);
+    QCOMPARE(f.lastToast(), QString());
+}
+
+void MacroRecordingTest::refusedHooksDoNotStart()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->reloadMacroList();
+    f.desktop->keyboardFailure = InputHookErrorNoDisplay;
+    f.toggleRecordControl();
+    QVERIFY(!f.page->isRecording());
+    QVERIFY(f.child("frame_6")->isEnabled());
+}
+
+void MacroRecordingTest::recordsWithKeyFieldFocused()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+    f.page->reloadMacroList();
+    QLineEdit* field = f.child<QLineEdit>("lineEdit_EnterKey");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    // Disabling the editing columns took the focus from the field.
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(f.desktop->key(66, true), FakeInputHookBackend::Kept);
+    QCOMPARE(f.desktop->key(66, false), FakeInputHookBackend::Kept);
+    f.toggleRecordControl();
+    QCOMPARE(f.libraryTexts("1"), (QStringList{"key 5 B down 0", "key 5 B up 0"}));
+}
+
+void MacroRecordingTest::choosingAnotherMacroSavesRecordingFirst()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.addMacro("2", "Macro2");
+    f.page->reloadMacroList();
+    f.toggleRecordControl();
+    f.desktop->key(65, true);
+    f.desktop->key(65, false);
+    QTest::mousePress(f.page->macroEntries().at(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QVERIFY(!f.page->isRecording());
+    QCOMPARE(f.libraryTexts("1"), (QStringList{"key 4 A down 0", "key 4 A up 0"}));
+    QCOMPARE(f.libraryTexts("2"), QStringList{});
+    QCOMPARE(f.page->currentIndex(), QStringLiteral("2"));
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(f.changed->at(0).at(0).toString(), QStringLiteral("1"));
+}
+
+void MacroRecordingTest::clicksOnRecordControlAreNotRecorded()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->reloadMacroList();
+    QWidget* record = f.child("frame_Record");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(record, &enter);
+    f.toggleRecordControl();
+    f.desktop->mouse(513, MouseHookRecord{});
+    f.desktop->mouse(514, MouseHookRecord{});
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(record, &leave);
+    f.desktop->mouse(516, MouseHookRecord{});
+    f.desktop->mouse(517, MouseHookRecord{});
+    f.toggleRecordControl();
+    QCOMPARE(f.libraryTexts("1"), (QStringList{"mouse 516 Right Click Down down 0", "mouse 517 Right Click Up up 0"}));
+}
+
+void MacroRecordingTest::idleKeysFillFocusedField()
+{
+    Fixture f;
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+    QLineEdit* field = f.child<QLineEdit>("lineEdit_EnterKey");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(f.desktop->key(65, true), FakeInputHookBackend::Kept);
+    QCOMPARE(field->text(), QStringLiteral("A"));
+    f.child<QLineEdit>("lineEdit_PressKey")->setFocus();
+    QTRY_VERIFY(!field->hasFocus());
+    f.child<QLineEdit>("lineEdit_DelayNum")->setFocus();
+    // Leaving the key fields removes the hooks.
+    QTRY_COMPARE(f.desktop->key(66, true), FakeInputHookBackend::NotHooked);
+}
+
+QTEST_MAIN(MacroRecordingTest)
+#include "test_macropage_recording.moc"

@@ -1,0 +1,89 @@
+// The macro page on a real X server (run under Xvfb): keys and a mouse button
+// injected with xdotool go through the real X11 hooks into a recorded macro
+// in the library file.
+
+#include "macroPageFixture.h"
+
+#include "inputHook.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace macrotest;
+
+class MacroX11Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recordsKeysAndMouseButton();
+
+private:
+    void xdotool(const QStringList& arguments);
+};
+
+void MacroX11Test::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "this test runs under an X server (xvfb-run)");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed to inject input");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void MacroX11Test::xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             process.readAllStandardError().constData());
+}
+
+void MacroX11Test::recordsKeysAndMouseButton()
+{
+    Fixture f;
+    // The real desktop under the hooks, and the real clock.
+    WindowsHookInterface::setBackend(createInputHookBackend());
+    f.page->setTickClock(macroRecording::monotonicTicks);
+    f.addMacro("1", "Macro1");
+    f.page->move(0, 0);
+    f.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+    f.page->reloadMacroList();
+
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    // Away from the record control, whose clicks are never recorded.
+    xdotool({"mousemove", "1100", "600"});
+    xdotool({"keydown", "a"});
+    xdotool({"keydown", "b"});
+    xdotool({"keyup", "a"});
+    xdotool({"keyup", "b"});
+    xdotool({"click", "3"});
+    QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 6, 10000);
+    f.toggleRecordControl();
+
+    QStringList kinds;
+    for (const macroEventInfo& e : f.library("1")) {
+        kinds << QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(recordText(e.type)),
+                                                   QString::fromUtf8(recordText(e.keyCode)),
+                                                   QString::fromUtf8(recordText(e.codeName)),
+                                                   QString::fromUtf8(recordText(e.operateExplain)));
+    }
+    QCOMPARE(kinds, (QStringList{"key 4 A down", "key 5 B down", "key 4 A up", "key 5 B up",
+                                 "mouse 516 Right Click Down down", "mouse 517 Right Click Up up"}));
+    QCOMPARE(markPattern(f.library("1"), [](const macroEventInfo& e) { return QString::fromUtf8(recordText(e.mark)); }),
+             QStringLiteral("ababcc"));
+    f.verifyRowsMatchLibrary("1");
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    MacroX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_macropage_x11.moc"

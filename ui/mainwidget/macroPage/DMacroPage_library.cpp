@@ -1,0 +1,144 @@
+// Operations on whole macros: add, the outcome of a rename, delete, export to
+// a file of its own and import from such a file. Failures of the store are
+// reported, never shown as success.
+
+#include "DMacroPage.h"
+
+#include "DMacroListItem.h"
+#include "ui_DMacroPage.h"
+#include "xmlInterface.h"
+
+namespace {
+
+QList<QByteArray> libraryIndices(const xmlNodeMap& nodes)
+{
+    QList<QByteArray> indices;
+    for (const auto& node : nodes)
+        indices.append(node.first);
+    return indices;
+}
+
+} // namespace
+
+void DMacroPage::on_pushButton_Add_clicked()
+{
+    if (!xml)
+        return;
+    const int index = macroLibrary::firstFreeIndex(libraryIndices(xml->SelectAllNodes(macroFilePath)));
+    const QByteArray key = QByteArray::number(index);
+    if (!xml->InsertMacroNode(macroFilePath, key, "Macro" + key)) {
+        toast(tr("Add macro failed"));
+        return;
+    }
+    reloadMacroList();
+    toast(tr("Add macro successful"));
+}
+
+void DMacroPage::onModifyMacroItemNameIsEmpty()
+{
+    toast(tr("Macro name can't be empty"));
+}
+
+void DMacroPage::onModifyMacroItemNameSuccess()
+{
+    // Later writes of the selected macro go under the name it has now.
+    auto* entry = qobject_cast<DMacroListItem*>(sender());
+    if (entry && entry == currentMacroItem)
+        currentMacroName = entry->macroName();
+    toast(tr("Modify macro name successful"));
+}
+
+void DMacroPage::onModifyMacroItemNameFailed()
+{
+    toast(tr("Modify macro name failed"));
+}
+
+void DMacroPage::onDeleteMacro(QString strMacroIndex, QString strMacroName)
+{
+    Q_UNUSED(strMacroName);
+    auto* entry = qobject_cast<DMacroListItem*>(sender());
+    if (!entry || !macroItems.contains(entry))
+        return;
+    const bool current = strMacroIndex == currentMacroIndex;
+    if (current && recording)
+        toggleRecording();
+
+    macroListLayout->removeWidget(entry);
+    entry->hide();
+    entry->deleteLater();
+    macroItems.removeOne(entry);
+    const bool written = xml && xml->DeleteNode(macroFilePath, strMacroIndex.toUtf8());
+    toast(written ? tr("Delete macro successful") : tr("Delete macro failed"));
+
+    if (entry == currentMacroItem || current) {
+        // Nothing of the deleted macro stays for a later insert or clear to
+        // write back.
+        resetShownMacro();
+        if (!macroItems.isEmpty()) {
+            selectFirstMacro = true;
+            onMacroItemMouseClicked(macroItems.first()->macroIndex(), macroItems.first()->macroName());
+        }
+    }
+}
+
+void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroName)
+{
+    const QString folder = dialogs.chooseExportFolder ? dialogs.chooseExportFolder(this, defaultFolder) : QString();
+    if (folder.isEmpty()) {
+        toast(tr("Please select save directory first"));
+        return;
+    }
+    if (!xml) {
+        toast(tr("Export macro failed"));
+        return;
+    }
+    const QByteArray index = strMacroIndex.toUtf8();
+    const QByteArray name = strMacroName.toUtf8();
+    QList<macroEventInfo> events;
+    xml->SelectAll(macroFilePath, index, name, events);
+
+    const QByteArray path = macroLibrary::exportFilePath(folder, strMacroName, strMacroIndex).toLocal8Bit();
+    const bool written = xml->CreateXmlFile(path) && xml->InsertMacroNode(path, index, name)
+        && xml->InsertItems(path, events, index, name);
+    toast(written ? tr("Export macro successful") : tr("Export macro failed"));
+}
+
+void DMacroPage::on_pushButton_Import_clicked()
+{
+    const QString file = dialogs.chooseImportFile ? dialogs.chooseImportFile(this, defaultFolder) : QString();
+    if (file.isEmpty() || !xml)
+        return;
+
+    const int newIndex = macroLibrary::nextIndex(libraryIndices(xml->SelectAllNodes(macroFilePath)));
+    const QByteArray newKey = QByteArray::number(newIndex);
+    const QString name = macroLibrary::importName(file, newIndex);
+
+    const QByteArray filePath = file.toLocal8Bit();
+    const xmlNodeMap fileNodes = xml->SelectAllNodes(filePath);
+    QList<macroEventInfo> events;
+    if (!fileNodes.empty())
+        xml->SelectAll(filePath, fileNodes.rbegin()->first, fileNodes.rbegin()->second, events);
+    // An event without a mark would match every item on a later delete; it
+    // gets a mark of its own.
+    for (macroEventInfo& e : events) {
+        if (recordText(e.mark).isEmpty())
+            copyRecordText(e.mark, createMark().toUtf8());
+    }
+
+    // The events go in before the list is rebuilt, so the new macro shows
+    // them at once.
+    const bool written = xml->InsertMacroNode(macroFilePath, newKey, name.toUtf8())
+        && xml->InsertItems(macroFilePath, events, newKey, name.toUtf8());
+    reloadMacroList();
+    if (!written) {
+        toast(tr("Import macro failed"));
+        return;
+    }
+    for (DMacroListItem* entry : qAsConst(macroItems)) {
+        if (entry->macroIndex() == QString::fromUtf8(newKey)) {
+            selectMacro(entry, entry->macroIndex(), entry->macroName());
+            break;
+        }
+    }
+    toast(tr("Import macro successful"));
+}

@@ -1,0 +1,114 @@
+// Index, name and file rules of the macro library, and the key-name tables.
+// See macroLibraryRules.h.
+
+#include "macroLibraryRules.h"
+
+#include "keyLayoutFile.h"
+#include "xmlInterface.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace macroLibrary {
+
+namespace {
+
+QList<int> sortedNumbers(const QList<QByteArray>& indices)
+{
+    QList<int> numbers;
+    for (const QByteArray& i : indices)
+        numbers.append(xmlReadNumber(i.constData()));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+int firstFreeIndex(const QList<QByteArray>& indices)
+{
+    int candidate = 1;
+    for (int n : sortedNumbers(indices)) {
+        if (n == candidate)
+            ++candidate;
+        else if (n > candidate)
+            break;
+    }
+    return candidate;
+}
+
+int nextIndex(const QList<QByteArray>& indices)
+{
+    const QList<int> numbers = sortedNumbers(indices);
+    if (numbers.isEmpty() || numbers.last() < 1)
+        return 1;
+    return numbers.last() == std::numeric_limits<int>::max() ? numbers.last() : numbers.last() + 1;
+}
+
+QString boundedUtf8(const QString& text, int bytes)
+{
+    QString out = text;
+    while (out.toUtf8().size() > bytes) {
+        int cut = out.size() - 1;
+        if (cut > 0 && out.at(cut).isLowSurrogate())
+            --cut;
+        out.truncate(cut);
+    }
+    return out;
+}
+
+QString importName(const QString& filePath, int index)
+{
+    const QString fileName = QFileInfo(filePath).fileName();
+    QString name = fileName.section(QLatin1Char('.'), 0, 0);
+    name.remove(QChar(0));
+    name = boundedUtf8(name, maxNameBytes);
+    if (name.isEmpty())
+        name = QStringLiteral("Macro") + QString::number(index);
+    return name;
+}
+
+QString exportFilePath(const QString& folder, const QString& macroName, const QString& macroIndex)
+{
+    QString name = macroName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    name.remove(QChar(0));
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("Macro") + macroIndex;
+    return QStringLiteral("%1/%2.xml").arg(folder, name);
+}
+
+bool parseKeyTables(const QByteArray& layoutText, KeyTables* tables)
+{
+    KeyLayout::Layout layout;
+    if (!KeyLayout::parseLayout(layoutText, &layout))
+        return false;
+    for (int row = 0; row < KeyLayout::gridRows; ++row) {
+        for (const KeyLayout::KeyEntry& key : layout.rows[row]) {
+            if (key.dec == KeyLayout::fnUsage)
+                continue;
+            QString caption = key.printed;
+            caption.remove(QLatin1Char('"'));
+            if (key.dec == 52)
+                caption = QStringLiteral("' \"");
+            tables->captions.insert(key.qtDec, caption);
+            tables->usages.insert(key.qtDec, key.dec);
+        }
+    }
+    return true;
+}
+
+LoadResult loadKeyTables(KeyTables* tables)
+{
+    KeyLayout::ensureResources();
+    // The resource is read in place: no copy in a shared temporary folder.
+    QFile file(QStringLiteral(":/images/configDir/KeyInfo_Board22.config"));
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadResult::NotOpened;
+    return parseKeyTables(file.readAll(), tables) ? LoadResult::Ok : LoadResult::NotParsed;
+}
+
+} // namespace macroLibrary

@@ -1,0 +1,45 @@
+// The rules of the macro page that need no widget: the index and name of a
+// new or imported macro, the file name of an export, and the key-name tables
+// read from the built-in key layout.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace macroLibrary {
+
+// Longest macro name the library holds, in UTF-8 bytes.
+constexpr int maxNameBytes = 63;
+
+// The smallest whole number from 1 upward that none of the indices has.
+int firstFreeIndex(const QList<QByteArray>& indices);
+// One more than the greatest index; 1 for none.
+int nextIndex(const QList<QByteArray>& indices);
+
+// The name of a macro imported from that file: its file name cut before the
+// first ".", within maxNameBytes, "Macro<index>" when nothing is left.
+QString importName(const QString& filePath, int index);
+
+// A text cut to at most `bytes` UTF-8 bytes on a character boundary.
+QString boundedUtf8(const QString& text, int bytes);
+
+// The export file for a macro: one plain file name in the folder, whatever
+// separators or dots the (perhaps imported) name holds.
+QString exportFilePath(const QString& folder, const QString& macroName, const QString& macroIndex);
+
+// Key captions and HID usages by Windows virtual-key code.
+struct KeyTables {
+    QMap<int, QString> captions;
+    QMap<int, int> usages;
+};
+
+// Rows 01-06 of a layout text; false when it is not JSON.
+bool parseKeyTables(const QByteArray& layoutText, KeyTables* tables);
+
+enum class LoadResult { Ok, NotOpened, NotParsed };
+// The built-in layout of model Board22.
+LoadResult loadKeyTables(KeyTables* tables);
+
+} // namespace macroLibrary
