@@ -77,6 +77,7 @@ private slots:
     void keyButtonKeepsItsKeyInfo();
     void sideLed_data();
     void sideLed();
+    void sideLedRepaintsOnlyOnAChange();
 };
 
 // Centre pixel: the inner fill; left edge: the outline.
@@ -169,6 +170,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked_data()
     QTest::newRow("setMarked") << 4 << false;
     QTest::newRow("setKeyFunctionView") << 5 << false;
     QTest::newRow("setCustomLightEditMode") << 6 << false;
+    QTest::newRow("setColor with the colour it has") << 7 << false;
+    QTest::newRow("setColor with another alpha") << 8 << true;
 }
 
 void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
@@ -193,6 +196,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
     case 4: key.setMarked(true); break;
     case 5: key.setKeyFunctionView(false); break;
     case 6: key.setCustomLightEditMode(true); break;
+    case 7: key.setColor(QColor(0, 0, 0, 180)); break;
+    case 8: key.setColor(QColor(0, 0, 0, 181)); break;
     }
     if (repaints) {
         QTRY_VERIFY(counter.paints > 0);
@@ -278,6 +283,24 @@ void TestKeyViews::sideLed()
         for (int x = 0; x < image.width(); ++x)
             brightest = std::max(brightest, image.pixelColor(x, y).alpha());
     QVERIFY(brightest <= std::max(atMiddle.alpha(), 0) + 4);
+}
+
+void TestKeyViews::sideLedRepaintsOnlyOnAChange()
+{
+    sideLightButtonCustom led;
+    led.setLedSize(40, 4);
+    PaintCounter counter;
+    led.installEventFilter(&counter);
+    led.show();
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(20);
+    counter.paints = 0;
+    led.setColor(QColor(0, 0, 0, 128));   // its first colour
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 0);
+    led.setColor(QColor(0, 0, 1, 128));
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(led.color(), QColor(0, 0, 1, 128));
 }
 
 QTEST_MAIN(TestKeyViews)

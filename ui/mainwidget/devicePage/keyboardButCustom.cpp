@@ -74,6 +74,10 @@ void keyboardButCustom::setMarked(bool on)
 
 void keyboardButCustom::setColor(const QColor& color)
 {
+    // The lighting engine sets every colour every 30 ms; only a change is
+    // worth a repaint.
+    if (color == lightColor)
+        return;
     lightColor = color;
     update();
 }
