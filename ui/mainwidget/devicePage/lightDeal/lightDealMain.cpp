@@ -68,7 +68,19 @@ void fillLevelMap(QMap<int, int>& levelMap, int levelCount)
 QColor displayColor(const lightRgb& c, int alpha, int factor)
 {
     QColor color(std::clamp(c.red, 0, 255), std::clamp(c.green, 0, 255), std::clamp(c.blue, 0, 255), alpha);
-    return factor == 100 ? color : color.darker(factor);
+    if (factor == 100)
+        return color;
+    // Darkening goes through HSV; most effects show runs of equal colours, so
+    // the last result is kept (GUI thread only).
+    static QColor lastIn;
+    static int lastFactor = 0;
+    static QColor lastOut;
+    if (color != lastIn || factor != lastFactor) {
+        lastIn = color;
+        lastFactor = factor;
+        lastOut = color.darker(factor);
+    }
+    return lastOut;
 }
 
 lightRgb rgbOf(const QColor& c)
