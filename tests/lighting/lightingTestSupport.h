@@ -12,6 +12,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
+
+// Test failures print colours as (r, g, b).
+inline std::ostream& operator<<(std::ostream& os, const lightRgb& c)
+{
+    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
+}
 
 namespace lightingtest {
 

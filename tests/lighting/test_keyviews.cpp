@@ -57,6 +57,16 @@ public:
     }
 };
 
+// Shows the widget, waits for its first paint and starts counting from zero.
+void showAndSettle(QWidget& w, PaintCounter& counter)
+{
+    w.installEventFilter(&counter);
+    w.show();
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(20);
+    counter.paints = 0;
+}
+
 void hover(QWidget& w, bool on)
 {
     QEvent e(on ? QEvent::Enter : QEvent::Leave);
@@ -182,11 +192,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
     keyboardButCustom key;
     key.setKeySize(34, 38);
     PaintCounter counter;
-    key.installEventFilter(&counter);
-    key.show();
-    QTRY_VERIFY(counter.paints > 0);
-    QTest::qWait(20);
-    counter.paints = 0;
+    showAndSettle(key, counter);
+    QVERIFY(!QTest::currentTestFailed());
 
     switch (operation) {
     case 0: key.setSelected(true, true); break;
@@ -290,11 +297,8 @@ void TestKeyViews::sideLedRepaintsOnlyOnAChange()
     sideLightButtonCustom led;
     led.setLedSize(40, 4);
     PaintCounter counter;
-    led.installEventFilter(&counter);
-    led.show();
-    QTRY_VERIFY(counter.paints > 0);
-    QTest::qWait(20);
-    counter.paints = 0;
+    showAndSettle(led, counter);
+    QVERIFY(!QTest::currentTestFailed());
     led.setColor(QColor(0, 0, 0, 128));   // its first colour
     QTest::qWait(50);
     QCOMPARE(counter.paints, 0);

@@ -14,11 +14,6 @@
 #include <ostream>
 #include <utility>
 
-static std::ostream& operator<<(std::ostream& os, const lightRgb& c)
-{
-    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
-}
-
 namespace {
 
 using lightingtest::KeyGrid;

@@ -12,11 +12,6 @@
 #include <ostream>
 #include <vector>
 
-static std::ostream& operator<<(std::ostream& os, const lightRgb& c)
-{
-    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
-}
-
 namespace {
 
 using lightingtest::KeyGrid;

@@ -244,6 +244,12 @@ private:
     void updateKeyColor_Radar();
     // The single-colour pulse that Wave and Radar share.
     void updateKeyColor_Pulse();
+    // One pulse step of a cell (the single-colour Wave and Radar, the side Wave).
+    static void pulseStep(lightCell& cell);
+    // One fading step of Breath and the Neons: a rising cell that reaches 255
+    // turns falling, a falling one that reaches 0 sets the pause bit and turns
+    // rising.
+    void fadeStep(lightCell& cell, uint8_t step);
     // Single-colour start: cell = colour 1 over colour 2 by `level`.
     void setPulseCell(lightCell& cell, int level, int ramp);
 

@@ -8,12 +8,6 @@
 #include "lightColorTables.h"
 #include "sideLightButtonCustom.h"
 
-namespace {
-
-constexpr uint8_t kPauseBit = 1;
-
-} // namespace
-
 bool lightDealMain::sideLedShown(int n) const
 {
     return n < sideLightButtons.size() && sideLightButtons[n] && sideLightButtons[n]->validStatus() == 1;
@@ -70,13 +64,7 @@ void lightDealMain::updateSideColor_Neon()
             continue;
         }
         if (!pauseSet()) {
-            const uint8_t report = rampLevel(cell.level, 1, static_cast<uint8_t>(cell.ramp));
-            if (report == RampRising) {
-                cell.ramp = RampFalling;
-            } else if (report == RampFalling) {
-                effectFlags |= kPauseBit;
-                cell.ramp = RampRising;
-            }
+            fadeStep(cell, 1);
             lightRgb shown;
             blendCellColor(cell, sideColor2, shown);
             showSideColor(n, shown, factor);
@@ -139,13 +127,7 @@ void lightDealMain::updateSideColor_Wave()
             showSideColor(n, cell.color(), factor);
             continue;
         }
-        if (cell.ramp == RampFalling && cell.level < 10)
-            cell.ramp = RampRising;
-        const uint8_t report = rampLevel(cell.level, 4, static_cast<uint8_t>(cell.ramp));
-        if (report == RampRising)
-            cell.ramp = RampFalling;
-        else if (report == RampFalling)
-            cell.ramp = RampRising;
+        pulseStep(cell);
         showSideColor(n, blend(sideColor1, sideColor2, cell.level), factor);
     }
 }
