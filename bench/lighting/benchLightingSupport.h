@@ -51,6 +51,12 @@ struct SimulatedTransport {
     std::unique_ptr<MainHidInterFace> hid;
 };
 
+// A press of the n-th key of a walk over the grid, as typing would give.
+inline void pressNext(lightDealMain& engine, int n)
+{
+    engine.onDeviceKeyPressed((n * 5) % lightDealMain::kRows, (n * 7) % lightDealMain::kColumns);
+}
+
 // The benchmarks draw offscreen unless told otherwise.
 inline void preferOffscreen()
 {

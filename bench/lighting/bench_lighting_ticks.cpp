@@ -1,5 +1,5 @@
-// Time per keyboard tick of each effect on the 132-cell grid, per view
-// refresh and per colour-stream frame. The pacing threads are stopped so only
+// Time per keyboard tick of each effect on the 132-cell grid, per side tick,
+// per view refresh and per colour-stream frame. The pacing threads are stopped so only
 // the computation on the calling thread is measured.
 
 #include "benchLightingSupport.h"
@@ -29,6 +29,24 @@ const Effect kEffects[] = {
     {"Wave/single/row", 2, false, 0}, {"Wave/single/ring", 2, false, 4},
     {"Wave/full/row", 2, true, 0},    {"Wave/full/ring", 2, true, 4},
     {"Radar/single", 4, false, 0},    {"Radar/full", 4, true, 0},
+    {"Snack/single", 5, false, 0},    {"Snack/full", 5, true, 0},
+    {"Twinkle/single", 9, false, 0},  {"Twinkle/full", 9, true, 0},
+    {"Reactive/single", 6, false, 0}, {"Reactive/full", 6, true, 0},
+    {"Cross/single", 11, false, 0},   {"Cross/full", 11, true, 0},
+    {"Aurora/single", 7, false, 0},   {"Aurora/full", 7, true, 0},
+    {"Ripple/single", 8, false, 0},   {"Ripple/full", 8, true, 0},
+    {"SpeedRespond/single", 12, false, 0}, {"SpeedRespond/full", 12, true, 0},
+};
+
+struct SideEffect {
+    const char* name;
+    int type;
+    bool fullColor;
+};
+
+const SideEffect kSideEffects[] = {
+    {"Static", 0, false}, {"Neon/single", 4, false}, {"Neon/full", 4, true},
+    {"Wave/single", 2, false}, {"Wave/full", 2, true},
 };
 
 // Ticks with the engine's own pacing stopped, so nothing queues behind the
@@ -47,11 +65,36 @@ void BM_EffectTick(benchmark::State& state, Effect effect, int brightness)
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(effect.type, effect.fullColor, effect.direction, brightness));
     runTicksWithoutPacing(engine);
+    // The key-press effects get a press every fourth tick, walking the grid,
+    // so their ticks have lit cells and moving origins to work on.
+    int n = 0;
     for (auto _ : state) {
+        if ((++n & 3) == 0)
+            lightingbench::pressNext(engine, n / 4);
         engine.onDviceUpdateAllKeyColor();
         benchmark::DoNotOptimize(engine.keyDisplayColors[5][21]);
     }
     state.SetItemsProcessed(state.iterations() * lightDealMain::kRows * lightDealMain::kColumns);
+}
+
+void BM_SideTick(benchmark::State& state, SideEffect effect)
+{
+    KeyView keys;
+    lightingtest::SideStrip strip(QStringLiteral("Board16"));
+    lightDealMain engine;
+    keys.attach(engine);
+    strip.attach(engine, QStringLiteral("Board16"));
+    engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
+    colorInfoData side = light(effect.type, effect.fullColor);
+    side.ledKeyboardOrSide = 1;
+    engine.setSideLightConfig(side);
+    engine.setKeyboardLightConfig(light(0, false));
+    runTicksWithoutPacing(engine);
+    engine.sideTicking = true;
+    for (auto _ : state) {
+        engine.onDviceUpdateAllSideLightColor();
+        benchmark::DoNotOptimize(engine.sideDisplayColors[20]);
+    }
 }
 
 void BM_ViewRefresh(benchmark::State& state)
@@ -110,6 +153,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("EffectTick/") + e.name + "/dimmed").c_str(), BM_EffectTick, e, 2);
         benchmark::RegisterBenchmark((std::string("EffectTick/") + e.name + "/full").c_str(), BM_EffectTick, e, 4);
     }
+    for (const SideEffect& e : kSideEffects)
+        benchmark::RegisterBenchmark((std::string("SideTick/") + e.name).c_str(), BM_SideTick, e);
     benchmark::RegisterBenchmark("ViewRefresh/tick+132 buttons", BM_ViewRefresh);
     benchmark::RegisterBenchmark("StreamFrame/build only", BM_StreamFrameBuildOnly);
     benchmark::RegisterBenchmark("StreamFrame/into transport", BM_StreamFrameIntoTransport);

@@ -514,18 +514,16 @@ void keyFunctionEngine::keyPressLightHook(int code, int pressed)
         || modeId == kLightReactive || modeId == kLightCross;
     if (!keyPressEffect || !m_host->isLightInfoLoading())
         return;
-    if (pressed) {
-        int row = 0;
-        int column = 0;
-        if (!m_host->keyGridPosition(code, &row, &column))
-            return;
-        if (modeId == kLightSpeedRespond)
-            m_host->deviceKeyPressed(0, 0);
-        else
-            m_host->deviceKeyPressed(row, column);
-    } else if (modeId == kLightSpeedRespond) {
+    // Speed Respond counts every press and release, also of keys the view
+    // has no button for; the others need the key's cell.
+    if (modeId == kLightSpeedRespond) {
         m_host->deviceKeyPressed(0, 0);
+        return;
     }
+    int row = 0;
+    int column = 0;
+    if (pressed && m_host->keyGridPosition(code, &row, &column))
+        m_host->deviceKeyPressed(row, column);
 }
 
 void keyFunctionEngine::updateAssignedMask(int group, int code, int pressed)

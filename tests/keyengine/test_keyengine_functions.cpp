@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LightHookCase{"Reactive", 10, true, A, Calls{{3, 5}}, Calls{}},
                       LightHookCase{"Cross", 12, true, A, Calls{{3, 5}}, Calls{}},
                       LightHookCase{"SpeedRespond", 9, true, A, Calls{{0, 0}}, Calls{{0, 0}}},
-                      LightHookCase{"SpeedRespondKeyOffTheView", 9, true, B, Calls{}, Calls{{0, 0}}},
+                      LightHookCase{"SpeedRespondKeyOffTheView", 9, true, B, Calls{{0, 0}}, Calls{{0, 0}}},
                       LightHookCase{"KeyOffTheView", 8, true, B, Calls{}, Calls{}},
                       LightHookCase{"LightModesNotKnownYet", 8, false, A, Calls{}, Calls{}},
                       LightHookCase{"Wave", 3, true, A, Calls{}, Calls{}},

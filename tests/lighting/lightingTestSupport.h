@@ -6,11 +6,19 @@
 #include "colorInfoData.h"
 #include "keyboardButCustom.h"
 #include "lightDealMain.h"
+#include "sideLightButtonCustom.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
+
+// Test failures print colours as (r, g, b).
+inline std::ostream& operator<<(std::ostream& os, const lightRgb& c)
+{
+    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
+}
 
 namespace lightingtest {
 
@@ -83,6 +91,56 @@ public:
 
     std::unique_ptr<QWidget> view;
     lightDealMain::grid<keyboardButCustom*> buttons{};
+};
+
+// The side strip of the two built-in side-light models as their layouts lay it
+// out: 33 positions of which LEDs 8 to 21 (list positions 7 to 20) are shown;
+// "Board16" runs up the left edge and down the right one, "Board15" along the
+// bottom. `squareAt` makes that shown LED as wide as high.
+class SideStrip
+{
+public:
+    static constexpr int kPositions = 33;
+    static constexpr int kFirstShown = 7;
+    static constexpr int kShown = 14;
+
+    explicit SideStrip(const QString& model, int squareAt = -1)
+        : view(std::make_unique<QWidget>())
+    {
+        view->resize(720, 230);
+        for (int n = 0; n < kPositions; ++n) {
+            auto* led = new sideLightButtonCustom(view.get());
+            const int shownIndex = n - kFirstShown;
+            const bool shown = shownIndex >= 0 && shownIndex < kShown;
+            int x = -1, y = 60, w = 10, h = 10;
+            if (shown && model == QLatin1String("Board15")) {
+                x = 40 + 46 * shownIndex, y = 215, w = 40, h = 4;
+            } else if (shown) {
+                const bool left = shownIndex < kShown / 2;
+                const int step = left ? shownIndex : shownIndex - kShown / 2;
+                x = left ? 2 : 712;
+                y = left ? 190 - 28 * step : 22 + 28 * step;
+                w = 4, h = 24;
+            }
+            if (n == squareAt)
+                w = h = 10;
+            led->setLedSize(w, h);
+            led->move(x + 10, y + 10);
+            led->setLedPosition(x + 10, y + 10);
+            led->setIndexAndValidStatus(n + 1, shown ? 1 : 0);
+            led->setVisible(shown);
+            leds.append(led);
+        }
+    }
+    void attach(lightDealMain& engine, const QString& model) const
+    {
+        engine.setKeyboardModelName(model);
+        engine.setSideLightPresent(true);
+        engine.setSideLightButtons(leds);
+    }
+
+    std::unique_ptr<QWidget> view;
+    QList<sideLightButtonCustom*> leds;
 };
 
 inline lightRgb rgbOf(const QColor& c)

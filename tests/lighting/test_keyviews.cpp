@@ -57,6 +57,16 @@ public:
     }
 };
 
+// Shows the widget, waits for its first paint and starts counting from zero.
+void showAndSettle(QWidget& w, PaintCounter& counter)
+{
+    w.installEventFilter(&counter);
+    w.show();
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(20);
+    counter.paints = 0;
+}
+
 void hover(QWidget& w, bool on)
 {
     QEvent e(on ? QEvent::Enter : QEvent::Leave);
@@ -77,6 +87,7 @@ private slots:
     void keyButtonKeepsItsKeyInfo();
     void sideLed_data();
     void sideLed();
+    void sideLedRepaintsOnlyOnAChange();
 };
 
 // Centre pixel: the inner fill; left edge: the outline.
@@ -169,6 +180,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked_data()
     QTest::newRow("setMarked") << 4 << false;
     QTest::newRow("setKeyFunctionView") << 5 << false;
     QTest::newRow("setCustomLightEditMode") << 6 << false;
+    QTest::newRow("setColor with the colour it has") << 7 << false;
+    QTest::newRow("setColor with another alpha") << 8 << true;
 }
 
 void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
@@ -179,11 +192,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
     keyboardButCustom key;
     key.setKeySize(34, 38);
     PaintCounter counter;
-    key.installEventFilter(&counter);
-    key.show();
-    QTRY_VERIFY(counter.paints > 0);
-    QTest::qWait(20);
-    counter.paints = 0;
+    showAndSettle(key, counter);
+    QVERIFY(!QTest::currentTestFailed());
 
     switch (operation) {
     case 0: key.setSelected(true, true); break;
@@ -193,6 +203,8 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
     case 4: key.setMarked(true); break;
     case 5: key.setKeyFunctionView(false); break;
     case 6: key.setCustomLightEditMode(true); break;
+    case 7: key.setColor(QColor(0, 0, 0, 180)); break;
+    case 8: key.setColor(QColor(0, 0, 0, 181)); break;
     }
     if (repaints) {
         QTRY_VERIFY(counter.paints > 0);
@@ -278,6 +290,21 @@ void TestKeyViews::sideLed()
         for (int x = 0; x < image.width(); ++x)
             brightest = std::max(brightest, image.pixelColor(x, y).alpha());
     QVERIFY(brightest <= std::max(atMiddle.alpha(), 0) + 4);
+}
+
+void TestKeyViews::sideLedRepaintsOnlyOnAChange()
+{
+    sideLightButtonCustom led;
+    led.setLedSize(40, 4);
+    PaintCounter counter;
+    showAndSettle(led, counter);
+    QVERIFY(!QTest::currentTestFailed());
+    led.setColor(QColor(0, 0, 0, 128));   // its first colour
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 0);
+    led.setColor(QColor(0, 0, 1, 128));
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(led.color(), QColor(0, 0, 1, 128));
 }
 
 QTEST_MAIN(TestKeyViews)

@@ -14,11 +14,6 @@
 #include <ostream>
 #include <utility>
 
-static std::ostream& operator<<(std::ostream& os, const lightRgb& c)
-{
-    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
-}
-
 namespace {
 
 using lightingtest::KeyGrid;
@@ -70,11 +65,11 @@ TEST_F(Engine, ConfigurationBlanksTheKeysUnlessCustom)
     const QColor pattern = lightingtest::slotPattern(2 * kColumns + 5);
     const Case cases[] = {
         {10, pattern, QColor()},                         // Custom: untouched
-        {5, blank, blank},                               // no computation here: blank stays
-        {6, blank, blank},
-        {20, blank, blank},
+        {20, blank, blank},                              // no computation here: blank stays
         {99, blank, blank},                              // not an effect at all
         {0, QColor(255, 0, 0, 180), QColor(255, 0, 0, 255)},   // Static publishes colour 1
+        {5, QColor(0, 0, 255, 180), QColor(0, 0, 255, 255)},   // Snack and Reactive: colour 2
+        {6, QColor(0, 0, 255, 180), QColor(0, 0, 255, 255)},
     };
     for (const Case& c : cases) {
         lightDealMain fresh;
@@ -706,8 +701,10 @@ TEST_F(Engine, SideConfigurationAloneTicksNothing)
     l.type = 2;
     fresh.setSideLightConfig(record(l, 1));
     EXPECT_EQ(fresh.sideEffectId, 2);
-    EXPECT_EQ(fresh.sideDisplayColors[0], QColor(0, 0, 0, 180));
-    EXPECT_EQ(fresh.sideDisplayColors[2], QColor(0, 0, 0, 180));
+    // The Wave set-up publishes its start (colour 2, none of the LEDs shown)
+    // on the listed LEDs only.
+    EXPECT_EQ(fresh.sideDisplayColors[0], QColor(0, 0, 254, 128));
+    EXPECT_EQ(fresh.sideDisplayColors[2], QColor(0, 0, 254, 128));
     EXPECT_EQ(fresh.sideDisplayColors[3], QColor(0, 0, 0, 128));
     EXPECT_FALSE(fresh.keyTicking);
     EXPECT_FALSE(fresh.sideTicking);
@@ -728,12 +725,17 @@ TEST_F(Engine, SideLedsBeyondTheCellsAreOnlyBlanked)
     engine.setSideLightPresent(true);
     engine.setSideLightButtons(leds);
     Light l;
+    l.type = 3;   // Collision: no set-up, the LEDs stay blank
     engine.setSideLightConfig(record(l, 1));
-    configure(l);
+    configure(Light{});
     for (const QColor& c : engine.sideDisplayColors)
         EXPECT_EQ(c, QColor(0, 0, 0, 180));
-    engine.onDviceUpdateAllSideLightColor();
-    engine.onDviceUpdateAllSideLightColorUI();
+    for (int type : {0, 2, 4}) {
+        l.type = type;
+        engine.setSideLightConfig(record(l, 1));
+        engine.onDviceUpdateAllSideLightColor();
+        engine.onDviceUpdateAllSideLightColorUI();
+    }
 }
 
 // The engine's threads are joined when it goes: none of them outlives it or

@@ -4,6 +4,7 @@
 #include "lightingTestSupport.h"
 
 #include "MainHidInterFace.h"
+#include "lightColorTables.h"
 #include "hidReport.h"
 #include "hidsim.h"
 #include "keyboardIdentity.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -190,6 +192,101 @@ TEST_F(Stream, StreamingSendsFramesUntilStopped)
     EXPECT_TRUE(engine.streamTimer->wait(10000));
     const std::vector<hidsim::Report> reports = colourReports();
     expectFrame(reports, 0, [](int) { return QColor(1, 2, 3); }, [](int) { return QColor(0, 0, 0); });
+}
+
+// One frame of each effect after a few ticks, worked out from the effects'
+// arithmetic at full brightness: the listed key slots and every other slot,
+// and the side LEDs of the side-light strip.
+TEST_F(Stream, GoldenFramesOfTheKeyAndSideEffects)
+{
+    const lightRgb white{255, 255, 255};
+    const lightRgb black{};
+    const lightRgb blue{0, 0, 255};
+    const lightRgb orange = lightTables::keyPressPalette[9];
+    struct Case {
+        const char* name;
+        int type;
+        bool fullColor;
+        lightRgb color1;
+        lightRgb color2;
+        std::function<void()> prepare;   // after the set-up: presses, counters
+        int ticks;
+        std::map<int, lightRgb> listed;  // grid slot -> colour
+        std::function<lightRgb(int)> other;
+    };
+    const auto press = [this](int r, int c) { return [this, r, c] { engine.onDeviceKeyPressed(r, c); }; };
+    const auto same = [](lightRgb c) { return [c](int) { return c; }; };
+    std::map<int, lightRgb> cross;
+    for (int c = 0; c < 22; ++c)
+        cross[2 * 22 + c] = {252, 252, 252};
+    for (int r = 0; r < 6; ++r)
+        cross[r * 22 + 3] = {252, 252, 252};
+    std::map<int, lightRgb> ripple;
+    for (int r = 0; r < 6; ++r)
+        ripple[r * 22 + 5] = {242, 242, 242};
+    std::map<int, lightRgb> respond;
+    for (int c = 0; c < 22; ++c)
+        respond[5 * 22 + c] = {229, 229, 0};
+
+    const Case cases[] = {
+        {"Twinkle: row 1, column 18 at level 5", 9, false, white, black, [] {}, 3, {{40, {4, 4, 4}}}, same(black)},
+        {"Snack: the head has moved once", 5, true, white, black, [] {}, 5, {{0, orange}, {1, orange}}, same(black)},
+        {"Reactive: orange over yellow", 6, true, white, blue, press(2, 3), 1, {{47, {254, 126, 0}}},
+         same({0, 0, 254})},
+        {"Cross: row and column at 253", 11, false, white, black, press(2, 3), 1, cross, same(black)},
+        {"Aurora: origin lit and risen by 40", 7, true, white, blue,
+         [&] { engine.onDeviceKeyPressed(2, 0); lightDealMain::auroraStepCount = 248; }, 1,
+         {{44, {39, 19, 214}}}, same({0, 0, 254})},
+        {"Ripple: column 5 fallen by 12", 8, false, white, black,
+         [&] { engine.onDeviceKeyPressed(2, 5); lightDealMain::rippleStepCount = 37; }, 2, ripple, same(black)},
+        {"Speed Respond: bottom row at 230", 12, true, white, black, press(0, 0), 1, respond, same(black)},
+    };
+
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Light l;
+        l.type = c.type;
+        l.fullColor = c.fullColor;
+        l.color1 = c.color1;
+        l.color2 = c.color2;
+        engine.setKeyboardLightConfig(record(l));
+        c.prepare();
+        for (int i = 0; i < c.ticks; ++i)
+            engine.onDviceUpdateAllKeyColor();
+        engine.sendColorFrame();
+        sent += 10;
+        ASSERT_TRUE(waitColourReports(sent));
+        const auto key = [&c](int slot) {
+            const auto it = c.listed.find(slot);
+            const lightRgb rgb = it != c.listed.end() ? it->second : c.other(slot);
+            return QColor(rgb.red, rgb.green, rgb.blue);
+        };
+        expectFrame(colourReports(), sent - 10, key, [](int) { return QColor(0, 0, 0); });
+    }
+
+    // The side Wave of "Board16" after one side tick, beside a red Static.
+    SCOPED_TRACE("side Wave");
+    lightingtest::SideStrip strip(QStringLiteral("Board16"));
+    strip.attach(engine, QStringLiteral("Board16"));
+    Light side;
+    side.type = 2;
+    side.fullColor = true;
+    engine.setSideLightConfig(record(side, 1));
+    engine.setKeyboardLightConfig(record(Light{}));
+    engine.onDviceUpdateAllKeyColor();
+    engine.onDviceUpdateAllSideLightColor();
+    engine.sendColorFrame();
+    sent += 10;
+    ASSERT_TRUE(waitColourReports(sent));
+    const auto sideColour = [](int n) {
+        const int v = n - lightingtest::SideStrip::kFirstShown;
+        if (v < 0 || v >= lightingtest::SideStrip::kShown)
+            return QColor(0, 0, 0);
+        const lightRgb c = hueWalkStep(lightTables::sideWaveColorsA[v], 0, 9);
+        return QColor(c.red, c.green, c.blue);
+    };
+    expectFrame(colourReports(), sent - 10, [](int) { return QColor(255, 0, 0); }, sideColour);
 }
 
 } // namespace

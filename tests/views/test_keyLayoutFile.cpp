@@ -113,6 +113,35 @@ TEST(LayoutParsing, SideLedsOnlyWhenTheKeyboardSaysSo)
     }
 }
 
+// Side LED n is side cell n of the lighting engine: an entry missing a field
+// (each field in turn) holds its place as a position without an LED.
+TEST(LayoutParsing, IncompleteSideLedEntryKeepsItsPlace)
+{
+    const char* fields[] = {"PosX", "PosY", "Width", "Height", "Index", "validStatus"};
+    for (const char* missing : fields) {
+        QByteArray row00 = R"({"Keyboard": {"sideLightHave": 1}, "EveryKeyInfo_Row00": [)";
+        for (int i = 0; i < 3; ++i) {
+            QByteArray entry = "{";
+            const int values[] = {2, 40 + 20 * i, 4, 12, i + 1, 1};
+            for (int f = 0; f < 6; ++f) {
+                if (i == 1 && qstrcmp(fields[f], missing) == 0)
+                    continue;
+                entry += QByteArray("\"") + fields[f] + "\": " + QByteArray::number(values[f]) + ", ";
+            }
+            entry += R"("SidePosition": 1})";
+            row00 += entry + (i < 2 ? "," : "");
+        }
+        const Layout l = parsed(row00 + "]}");
+        ASSERT_EQ(l.sideLeds.size(), 3) << missing;
+        EXPECT_EQ(l.sideLeds[1].validStatus, 0) << missing;
+        EXPECT_EQ(l.sideLeds[1].index, 2) << missing;
+        EXPECT_EQ(l.sideLeds[1].posX, -1) << missing;
+        EXPECT_EQ(l.sideLeds[2].posY, 80) << missing;
+        EXPECT_EQ(l.sideLeds[2].index, 3) << missing;
+        EXPECT_EQ(l.sideLeds[2].validStatus, 1) << missing;
+    }
+}
+
 TEST(LayoutParsing, PrintedCharacterKeepsQuotesAndEscapes)
 {
     const Layout l = parsed(R"({"EveryKeyInfo_Row01": [

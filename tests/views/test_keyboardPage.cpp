@@ -11,6 +11,7 @@
 #include "viewsTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -221,6 +225,46 @@ TEST_F(KeyboardView, KeyFunctionViewShowsOrHidesTheChosenKey)
     EXPECT_FALSE(key(4)->isSelected());
     view->setKeyFunctionView(true, true);
     EXPECT_TRUE(key(4)->isSelected());
+}
+
+// The keys repaint only on a colour change, so a change of view must ask for
+// the repaint itself, or the old look would stay on screen.
+TEST_F(KeyboardView, ChangingTheViewRepaintsTheKeys)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    load(QStringLiteral("Board26"));
+    PaintCounter counter;
+    key(4)->installEventFilter(&counter);
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    settle();
+    const std::function<void()> changes[] = {
+        [&] { view->setKeyFunctionView(false, false); },
+        [&] { view->setCustomLightEditMode(true); },
+        [&] { view->setCustomLightEditMode(false); },
+        [&] { view->setKeyFunctionView(true, true); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        counter.paints = 0;
+        changes[i]();
+        settle();
+        EXPECT_GT(counter.paints, 0) << "change " << i;
+    }
+    counter.paints = 0;
+    key(4)->setColor(key(4)->color());
+    settle();
+    EXPECT_EQ(counter.paints, 0);
 }
 
 // ---- colouring ---------------------------------------------------------------------

@@ -144,7 +144,8 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
     if (selIndex != 0) {
         m_lastSideLightType = readProfileConfig("lastSideLightType").value_or(2);
-        m_lightDealMain->setSideLightPresent(true);
+        // A model without side LEDs has nothing to tick or show.
+        m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
         m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());

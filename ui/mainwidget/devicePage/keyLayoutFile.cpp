@@ -70,6 +70,19 @@ bool readSideLedEntry(const cJSON* entry, SideLedEntry* led)
         && intField(entry, "Index", &led->index) && intField(entry, "validStatus", &led->validStatus);
 }
 
+// How the files write a position without an LED.
+SideLedEntry absentSideLed(int position)
+{
+    SideLedEntry led;
+    led.posX = -1;
+    led.posY = 60;
+    led.width = 10;
+    led.height = 10;
+    led.index = position + 1;
+    led.validStatus = 0;
+    return led;
+}
+
 }  // namespace
 
 void ensureResources()
@@ -114,8 +127,11 @@ bool parseLayout(const QByteArray& text, Layout* layout)
         if (row == 0) {
             for (int i = 0; i < count; ++i) {
                 SideLedEntry led;
-                if (readSideLedEntry(cJSON_GetArrayItem(array, i), &led))
-                    layout->sideLeds.append(led);
+                // An incomplete entry still holds its place, as a position
+                // without an LED: entry n must stay side cell n.
+                if (!readSideLedEntry(cJSON_GetArrayItem(array, i), &led))
+                    led = absentSideLed(i);
+                layout->sideLeds.append(led);
             }
             continue;
         }

@@ -55,8 +55,10 @@ void ensureResources();
 // removes the folder again.
 bool readResourceText(const QString& resourcePath, QByteArray* text);
 
-// Parses a layout file. Entries lacking a field the reader needs are left out
-// (their column stays free); entries beyond column 21 of rows 01-06 are ignored.
+// Parses a layout file. Key entries lacking a field the reader needs are left
+// out (their column stays free); side LED entries lacking one become positions
+// without an LED, so every later LED keeps its place. Entries beyond column 21
+// of rows 01-06 are ignored.
 // A missing "qtDec" reads as -1. Row 00 is read only when "Keyboard" has
 // "sideLightHave" 1.
 bool parseLayout(const QByteArray& text, Layout* layout);

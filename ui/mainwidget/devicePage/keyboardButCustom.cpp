@@ -1,6 +1,9 @@
 #include "keyboardButCustom.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 namespace {
@@ -9,6 +12,27 @@ const QColor kEditIdleOutline(0, 0, 0, 128);
 const QColor kEditBlackFill(0, 0, 0, 128);
 
 bool isBlack(const QColor& c) { return c.red() == 0 && c.green() == 0 && c.blue() == 0; }
+
+// The outline as the area a 3-pixel pen (square cap, bevel join) covers along
+// the rounded rectangle. Stroking is the costly part of a key's paint and the
+// keys come in a handful of sizes, so each size is stroked once (GUI thread
+// only, like all painting).
+const QPainterPath& outlineArea(int width, int height)
+{
+    static QHash<quint64, QPainterPath> cache;
+    const quint64 key = (quint64(quint32(width)) << 32) | quint32(height);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(0, 0, width, height), 6, 6);
+        QPainterPathStroker stroker;
+        stroker.setWidth(3);
+        stroker.setCapStyle(Qt::SquareCap);
+        stroker.setJoinStyle(Qt::BevelJoin);
+        it = cache.insert(key, stroker.createStroke(rounded));
+    }
+    return *it;
+}
 } // namespace
 
 keyboardButCustom::keyboardButCustom(QWidget* parent)
@@ -74,6 +98,10 @@ void keyboardButCustom::setMarked(bool on)
 
 void keyboardButCustom::setColor(const QColor& color)
 {
+    // The lighting engine sets every colour every 30 ms; only a change is
+    // worth a repaint.
+    if (color == lightColor)
+        return;
     lightColor = color;
     update();
 }
@@ -100,9 +128,7 @@ void keyboardButCustom::fillInner(QPainter& painter, const QColor& color) const
 
 void keyboardButCustom::drawOutline(QPainter& painter, const QColor& color) const
 {
-    painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRect(0, 0, keyWidth, keyHeight), 6, 6);
+    painter.fillPath(outlineArea(keyWidth, keyHeight), color);
 }
 
 void keyboardButCustom::paintEvent(QPaintEvent*)

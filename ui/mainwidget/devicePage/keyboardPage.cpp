@@ -153,14 +153,20 @@ void keyboardPage::setCustomLightEditMode(bool on)
         dragArea->hide();
         clearSelectedKeys();
     }
-    for (keyboardButCustom* key : qAsConst(keyButtonsByCode))
+    for (keyboardButCustom* key : qAsConst(keyButtonsByCode)) {
         key->setCustomLightEditMode(on);
+        // The keys repaint only when their colour changes, so a new view
+        // has to be asked for.
+        key->update();
+    }
 }
 
 void keyboardPage::setKeyFunctionView(bool selectedShown, bool keyFunctionView)
 {
-    for (keyboardButCustom* key : qAsConst(keyButtonsByCode))
+    for (keyboardButCustom* key : qAsConst(keyButtonsByCode)) {
         key->setKeyFunctionView(keyFunctionView);
+        key->update();
+    }
     if (currentKey)
         currentKey->setSelected(selectedShown, true);
 }

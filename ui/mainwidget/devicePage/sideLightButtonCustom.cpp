@@ -32,6 +32,10 @@ void sideLightButtonCustom::setIndexAndValidStatus(int index, int status)
 
 void sideLightButtonCustom::setColor(const QColor& color)
 {
+    // The lighting engine sets every colour every 30 ms; only a change is
+    // worth a repaint.
+    if (color == ledColor)
+        return;
     ledColor = color;
     update();
 }

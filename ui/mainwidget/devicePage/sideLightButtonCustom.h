@@ -19,6 +19,7 @@ public:
     void setIndexAndValidStatus(int index, int validStatus);
     int validStatus() const { return m_validStatus; }
     void setColor(const QColor& color);
+    QColor color() const { return ledColor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

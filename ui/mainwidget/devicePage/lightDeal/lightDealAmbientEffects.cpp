@@ -137,13 +137,7 @@ void lightDealMain::updateKeyColor_Breath()
     for (int r = 0; r < kRows && !pauseSet(); ++r) {
         for (int c = 0; c < kColumns && !pauseSet(); ++c) {
             lightCell& cell = keyCells[r][c];
-            const uint8_t report = rampLevel(cell.level, 2, static_cast<uint8_t>(cell.ramp));
-            if (report == RampRising) {
-                cell.ramp = RampFalling;
-            } else if (report == RampFalling) {
-                effectFlags |= kPauseBit;
-                cell.ramp = RampRising;
-            }
+            fadeStep(cell, 2);
             showKeyColor(r, c, blend(cell.color(), lightRgb{}, cell.level), factor);
         }
     }
@@ -175,13 +169,7 @@ void lightDealMain::updateKeyColor_Neon()
         for (int c = 0; c < kColumns; ++c) {
             lightCell& cell = keyCells[r][c];
             if (!pauseSet()) {
-                const uint8_t report = rampLevel(cell.level, 1, static_cast<uint8_t>(cell.ramp));
-                if (report == RampRising) {
-                    cell.ramp = RampFalling;
-                } else if (report == RampFalling) {
-                    effectFlags |= kPauseBit;
-                    cell.ramp = RampRising;
-                }
+                fadeStep(cell, 1);
                 lightRgb shown;
                 blendCellColor(cell, keyColor2, shown);
                 showKeyColor(r, c, shown, factor);
@@ -306,14 +294,30 @@ void lightDealMain::updateKeyColor_Pulse()
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             lightCell& cell = keyCells[r][c];
-            if (cell.ramp == RampFalling && cell.level < 10)
-                cell.ramp = RampRising;
-            const uint8_t report = rampLevel(cell.level, 4, static_cast<uint8_t>(cell.ramp));
-            if (report == RampRising)
-                cell.ramp = RampFalling;
-            else if (report == RampFalling)
-                cell.ramp = RampRising;
+            pulseStep(cell);
             showKeyColor(r, c, blend(keyColor1, keyColor2, cell.level), factor);
         }
+    }
+}
+
+void lightDealMain::pulseStep(lightCell& cell)
+{
+    if (cell.ramp == RampFalling && cell.level < 10)
+        cell.ramp = RampRising;
+    const uint8_t report = rampLevel(cell.level, 4, static_cast<uint8_t>(cell.ramp));
+    if (report == RampRising)
+        cell.ramp = RampFalling;
+    else if (report == RampFalling)
+        cell.ramp = RampRising;
+}
+
+void lightDealMain::fadeStep(lightCell& cell, uint8_t step)
+{
+    const uint8_t report = rampLevel(cell.level, step, static_cast<uint8_t>(cell.ramp));
+    if (report == RampRising) {
+        cell.ramp = RampFalling;
+    } else if (report == RampFalling) {
+        effectFlags |= kPauseBit;
+        cell.ramp = RampRising;
     }
 }

@@ -68,7 +68,19 @@ void fillLevelMap(QMap<int, int>& levelMap, int levelCount)
 QColor displayColor(const lightRgb& c, int alpha, int factor)
 {
     QColor color(std::clamp(c.red, 0, 255), std::clamp(c.green, 0, 255), std::clamp(c.blue, 0, 255), alpha);
-    return factor == 100 ? color : color.darker(factor);
+    if (factor == 100)
+        return color;
+    // Darkening goes through HSV; most effects show runs of equal colours, so
+    // the last result is kept (GUI thread only).
+    static QColor lastIn;
+    static int lastFactor = 0;
+    static QColor lastOut;
+    if (color != lastIn || factor != lastFactor) {
+        lastIn = color;
+        lastFactor = factor;
+        lastOut = color.darker(factor);
+    }
+    return lastOut;
 }
 
 lightRgb rgbOf(const QColor& c)
@@ -286,16 +298,30 @@ void lightDealMain::initKeyboardEffect()
     case 2: initKeyEffect_Wave(); break;
     case 3: initKeyEffect_Neon(); break;
     case 4: initKeyEffect_Radar(); break;
+    case 5: initKeyEffect_Snack(); break;
+    case 6: initKeyEffect_Reactive(); break;
+    case 7: initKeyEffect_Aurora(); break;
+    case 8: initKeyEffect_Ripple(); break;
+    case 9: initKeyEffect_Twinkle(); break;
     case kTypeCustom: initKeyEffect_Custom(); break;
+    case 11: initKeyEffect_Cross(); break;
+    case 12: initKeyEffect_SpeedRespond(); break;
     default: break;   // effects without a computation here run nothing
     }
 }
 
+// Collision (3) has neither set-up nor tick: the keyboard runs it alone and the
+// side LEDs keep the blank colour of the configuration.
 void lightDealMain::initSideEffect()
 {
-    // No side effect has a computation here yet; until one has, the side LEDs
-    // keep the blank colour their configuration gave them.
     sideEffectId = sideType;
+    switch (sideEffectId) {
+    case 0: initSideEffect_Static(); break;
+    case 1: initSideEffect_Breath(); break;
+    case 2: initSideEffect_Wave(); break;
+    case 4: initSideEffect_Neon(); break;
+    default: break;
+    }
 }
 
 void lightDealMain::onDviceUpdateAllKeyColor()
@@ -308,7 +334,14 @@ void lightDealMain::onDviceUpdateAllKeyColor()
     case 2: updateKeyColor_Wave(); break;
     case 3: updateKeyColor_Neon(); break;
     case 4: updateKeyColor_Radar(); break;
+    case 5: updateKeyColor_Snack(); break;
+    case 6: updateKeyColor_Reactive(); break;
+    case 7: updateKeyColor_Aurora(); break;
+    case 8: updateKeyColor_Ripple(); break;
+    case 9: updateKeyColor_Twinkle(); break;
     case kTypeCustom: updateKeyColor_Custom(); break;
+    case 11: updateKeyColor_Cross(); break;
+    case 12: updateKeyColor_SpeedRespond(); break;
     default: break;
     }
 }
@@ -317,7 +350,13 @@ void lightDealMain::onDviceUpdateAllSideLightColor()
 {
     if (!sideTicking || !sideLightPresent)
         return;
-    // The side effect ticks join here with their computations.
+    switch (sideEffectId) {
+    case 0: updateSideColor_Static(); break;
+    case 1: updateSideColor_Breath(); break;
+    case 2: updateSideColor_Wave(); break;
+    case 4: updateSideColor_Neon(); break;
+    default: break;
+    }
 }
 
 void lightDealMain::setKeyEffect(int id)
@@ -354,6 +393,16 @@ int lightDealMain::keyDarkenFactor() const
 void lightDealMain::showKeyColor(int row, int column, const lightRgb& color, int factor)
 {
     keyDisplayColors[row][column] = displayColor(color, kKeyAlpha, factor);
+}
+
+int lightDealMain::sideDarkenFactor() const
+{
+    return darkenFactor(sideLevelMap, sideLevel, sideDarkenStep);
+}
+
+void lightDealMain::showSideColor(int n, const lightRgb& color, int factor)
+{
+    sideDisplayColors[n] = displayColor(color, kSideAlpha, factor);
 }
 
 void lightDealMain::countPauseTicks()
@@ -393,34 +442,43 @@ void lightDealMain::applyCustomLightColors(const QList<keyboardButCustom*>& butt
     setKeyEffect(kTypeCustom);
 }
 
+void lightDealMain::lightPressedCell(lightCell& cell, bool setCounterInSingle)
+{
+    if (keyFullColor) {
+        cell.setColor(lightTables::keyPressPalette[9]);
+        cell.ramp = RampRising;
+        cell.counter = 9;
+    } else {
+        cell.setColor(keyColor1);
+        cell.ramp = RampFalling;
+        if (setCounterInSingle)
+            cell.counter = 9;
+    }
+    cell.level = 255;
+}
+
 void lightDealMain::onDeviceKeyPressed(int row, int column)
 {
-    if (!keyTicking || !insideGrid(row, column))
+    if (!keyTicking)
         return;
-    const lightRgb fresh = lightTables::keyPressPalette[9];
-    const auto lightPressed = [&](lightCell& cell, bool setCounterInSingle) {
-        if (keyFullColor) {
-            cell.setColor(fresh);
-            cell.ramp = RampRising;
-            cell.counter = 9;
-        } else {
-            cell.setColor(keyColor1);
-            cell.ramp = RampFalling;
-            if (setCounterInSingle)
-                cell.counter = 9;
-        }
-        cell.level = 255;
-    };
+    // Speed Respond does not use the position; every other effect needs a
+    // cell of the grid.
+    if (keyEffectId == 12) {
+        speedRespondKeyPressed();
+        return;
+    }
+    if (!insideGrid(row, column))
+        return;
 
     switch (keyEffectId) {
     case 6:   // Reactive
-        lightPressed(keyCells[row][column], true);
+        lightPressedCell(keyCells[row][column], true);
         break;
     case 11:  // Cross: the column, then the row
         for (int r = 0; r < kRows; ++r)
-            lightPressed(keyCells[r][column], false);
+            lightPressedCell(keyCells[r][column], false);
         for (int c = 0; c < kColumns; ++c)
-            lightPressed(keyCells[row][c], false);
+            lightPressedCell(keyCells[row][c], false);
         break;
     case 7:   // Aurora
     case 8: { // Ripple

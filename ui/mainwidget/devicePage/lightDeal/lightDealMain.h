@@ -67,6 +67,8 @@ public:
     // Each listed button's colour goes into the cell at its row and column.
     void applyCustomLightColors(const QList<keyboardButCustom*>& buttons);
     void onDeviceKeyPressed(int row, int column);
+    // The press step of Speed Respond, for every press and release.
+    void speedRespondKeyPressed();
     void stopLightThreads();
     void setLightSyncStreaming(bool on);
     // All 132 key display colours to opaque black; cells, buttons and side
@@ -86,6 +88,18 @@ public:
 
     // --- Colour arithmetic that reads nothing of the engine ---------------------
     static void blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out);
+
+    // --- Origins of the Aurora and Ripple presses ---------------------------------
+    void stepAuroraOrigins();
+    void stepRippleOrigins();
+    // Each returns whether any cell was lit.
+    bool lightAuroraCells(uint8_t row, uint8_t column, uint8_t radius);
+    bool lightRippleColumns(uint8_t row, uint8_t column, uint8_t radius);
+    void lightRippleCell(uint8_t row, uint8_t column, uint8_t radius);
+    void removeRippleOrigin(uint8_t slot);
+    // The colour a cell of the key-press effects is shown in, before the
+    // display step.
+    lightRgb reactiveCellColor(uint8_t row, uint8_t column) const;
 
 public slots:
     void onDviceUpdateAllKeyColor();
@@ -159,6 +173,16 @@ public:
     std::array<uint8_t, kOriginSlots> originRows{};
     std::array<uint8_t, kOriginSlots> originColumns{};
     std::array<uint8_t, kOriginSlots> originRadii{};
+    uint16_t auroraThreshold = 255;
+    // The origins' step counters exist once for the whole program and are
+    // never reset, so the first step after a set-up can come early.
+    static inline uint16_t auroraStepCount = 0;
+    static inline uint16_t rippleStepCount = 0;
+
+    int twinkleIndex = 0;       // position in the order of the key started last
+    int twinkleTickCount = 0;   // ticks since the last start, 0 or 1
+    int snakePosition = 0;      // path steps the Snack head has moved, 0..ledCount
+    int respondRows = 0;        // lit rows of Speed Respond, 0-6
 
     // What the view shows and the stream sends.
     grid<QColor> keyDisplayColors{};
@@ -220,6 +244,52 @@ private:
     void updateKeyColor_Radar();
     // The single-colour pulse that Wave and Radar share.
     void updateKeyColor_Pulse();
+    // One pulse step of a cell (the single-colour Wave and Radar, the side Wave).
+    static void pulseStep(lightCell& cell);
+    // One fading step of Breath and the Neons: a rising cell that reaches 255
+    // turns falling, a falling one that reaches 0 sets the pause bit and turns
+    // rising.
+    void fadeStep(lightCell& cell, uint8_t step);
     // Single-colour start: cell = colour 1 over colour 2 by `level`.
     void setPulseCell(lightCell& cell, int level, int ramp);
+
+    // Twinkle and Snack.
+    void initKeyEffect_Twinkle();
+    void updateKeyColor_Twinkle();
+    void initKeyEffect_Snack();
+    void updateKeyColor_Snack();
+
+    // Key-press effects.
+    void initKeyEffect_Reactive();
+    void updateKeyColor_Reactive();
+    void initKeyEffect_Cross();
+    void updateKeyColor_Cross();
+    void initKeyEffect_Aurora();
+    void updateKeyColor_Aurora();
+    void initKeyEffect_Ripple();
+    void updateKeyColor_Ripple();
+    void initKeyEffect_SpeedRespond();
+    void updateKeyColor_SpeedRespond();
+    // Reactive and Cross share their set-up and tick.
+    void initKeyEffect_PressFade(int id);
+    void updateKeyColor_PressFade();
+    // The full-colour step of Reactive, Cross and Aurora.
+    static void paletteCascade(lightCell& cell, uint8_t step);
+    void emptyOriginRing();
+    void showPressCell(int row, int column, int darkenFactor);
+    int respondTopRow() const;
+    void lightPressedCell(lightCell& cell, bool setCounterInSingle);
+
+    // Side effects.
+    int sideDarkenFactor() const;
+    void showSideColor(int n, const lightRgb& color, int darkenFactor);
+    void initSideEffect_Static();
+    void updateSideColor_Static();
+    void initSideEffect_Breath();
+    void updateSideColor_Breath();
+    void initSideEffect_Wave();
+    void updateSideColor_Wave();
+    void initSideEffect_Neon();
+    void updateSideColor_Neon();
+    bool sideLedShown(int n) const;
 };
