@@ -21,12 +21,12 @@ using transporttest::waitUntil;
 
 namespace {
 
-class RecordedMacro : public EngineTest
+class RecordedMacro : public TransportEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        TransportEngineTest::SetUp();
         auto backend = std::make_unique<FakeInputHookBackend>();
         desktop = backend.get();
         WindowsHookInterface::setBackend(std::move(backend));
@@ -40,7 +40,7 @@ protected:
     {
         page.reset();
         WindowsHookInterface::setBackend(nullptr);
-        EngineTest::TearDown();
+        TransportEngineTest::TearDown();
     }
 
     // The main window's road from the editor to the bound copies.
@@ -71,13 +71,13 @@ protected:
     QStringList played() const
     {
         QStringList out;
-        std::vector<hidsim::Written> all = writtenWith(hidReport::CmdKeyboard);
-        const std::vector<hidsim::Written> mouse = writtenWith(hidReport::CmdMouse);
+        std::vector<Sent> all = writtenWith(hidReport::CmdKeyboard);
+        const std::vector<Sent> mouse = writtenWith(hidReport::CmdMouse);
         all.insert(all.end(), mouse.begin(), mouse.end());
-        std::sort(all.begin(), all.end(), [](const hidsim::Written& a, const hidsim::Written& b) {
+        std::sort(all.begin(), all.end(), [](const Sent& a, const Sent& b) {
             return a.timeNs < b.timeNs;
         });
-        for (const hidsim::Written& w : all) {
+        for (const Sent& w : all) {
             if (w.data[1] == hidReport::CmdMouse) {
                 out << QStringLiteral("mouse %1").arg(w.data[6]);
                 continue;
