@@ -1,12 +1,12 @@
 #include "DAppllication.h"
 
 #include "DDataManager.h"
+#include "diagnostics.h"
 #include "DLoginWidget.h"
 #include "DMainWidget.h"
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
 
-#include <QDebug>
 #include <QFont>
 #include <QMessageBox>
 #include <QSettings>
@@ -104,8 +104,8 @@ void DAppllication::showCrashNoticeIfAny()
     const QString dump = appPlatform::takeCrashNotice(dataFolder());
     if (dump.isEmpty())
         return;
-    qDebug().noquote() << QStringLiteral("the last run ended in a crash; report: %1/%2")
-                              .arg(appPlatform::crashDumpFolder(dataFolder()), dump);
+    diagnostics::debug(QStringLiteral("the last run ended in a crash; report: %1/%2")
+                           .arg(appPlatform::crashDumpFolder(dataFolder()), dump));
     QMessageBox::critical(nullptr, QObject::tr("Exe Crash"),
                           QStringLiteral("<FONT size=3><div><b>%1</b></div>")
                               .arg(QObject::tr("I'm very sorroy for this crash !")),

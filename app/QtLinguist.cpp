@@ -1,7 +1,8 @@
 #include "QtLinguist.h"
 
+#include "diagnostics.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMetaEnum>
 
 QtLinguist::QtLinguist()
@@ -10,7 +11,7 @@ QtLinguist::QtLinguist()
     const QMetaEnum keys = QMetaEnum::fromType<Language>();
     for (int i = 0; i < keys.keyCount(); ++i)
         m_languageFiles.insert(keys.value(i), QStringLiteral("%1.qm").arg(QLatin1String(keys.key(i))));
-    qDebug().noquote() << QStringLiteral("--------------------language mapCount:%1").arg(m_languageFiles.size());
+    diagnostics::debug(QStringLiteral("--------------------language mapCount:%1").arg(m_languageFiles.size()));
 }
 
 int QtLinguist::defaultLanguage() const

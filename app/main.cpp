@@ -2,8 +2,7 @@
 #include "appPlatformCrash.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
-
-#include <QDebug>
+#include "diagnostics.h"
 
 int main(int argc, char* argv[])
 {
@@ -11,7 +10,7 @@ int main(int argc, char* argv[])
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"));
     if (!instanceLock.tryLock()) {
-        qDebug() << "--------------- EXE already runing -----------------";
+        diagnostics::debug(QStringLiteral("--------------- EXE already runing -----------------"));
         return -1;
     }
 

@@ -1,23 +1,31 @@
 #include "DDataManager.h"
 
 #include "LogCollectClass.h"
+#include "diagnostics.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 namespace {
 
 const QString kFontFamily = QStringLiteral("Microsoft YaHei");
 
+// The daily log may not be open yet (its folder is one of these), so a
+// folder that cannot be made is said on the debug output; the files inside it
+// then fail on their own, the log with its own message.
 void makeFolder(const QString& path)
 {
-    // A folder that cannot be made is not reported: the files inside it then
-    // fail on their own, the log with its own message.
-    QDir().mkpath(path);
+    if (QDir(path).exists())
+        return;
+    errno = 0;
+    if (!QDir().mkpath(path))
+        diagnostics::debug(diagnostics::failure(QStringLiteral("Data folder not created"), path,
+                                                diagnostics::errnoText(errno)));
 }
 
 } // namespace
@@ -41,7 +49,7 @@ DDataManager::DDataManager()
     const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/images/configDir/EUROPEEXT BOLD.TTF"));
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
     if (families.isEmpty())
-        qDebug("Failed to load font.");
+        diagnostics::debug(QStringLiteral("Failed to load font."));
     else
         m_embeddedFont.setFamily(families.first());
     m_systemFont.setFamily(kFontFamily);

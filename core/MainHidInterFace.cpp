@@ -1,13 +1,12 @@
 #include "MainHidInterFace.h"
 
-#include "DDataManager.h"
+#include "diagnostics.h"
 #include "keyboardIdentity.h"
 #include "Timer.h"
 #include "timing.h"
 
 #include <hidapi/hidapi.h>
 
-#include <QDebug>
 #include <QMetaType>
 #include <QTimer>
 
@@ -45,19 +44,11 @@ const QString kUnsupportedKeyboardName = QStringLiteral("NotSupportHid");
 std::mutex g_openKeyboardsMutex;
 int g_openKeyboards = 0;
 
-void diag(const QString& text)
-{
-    qDebug().noquote() << text;
-}
-
-void dailyLog(const QString& text)
-{
-    DDataManager::instance()->writeLog(text);
-}
+using diagnostics::debug;
 
 void exchangeLog(const QString& step)
 {
-    dailyLog(QStringLiteral("Get hid device info start: ") + step);
+    diagnostics::log(QStringLiteral("Get hid device info start: ") + step);
 }
 
 QString wideText(const wchar_t* text)
@@ -98,8 +89,7 @@ void reportPermissionDenied(const QString& path)
     const QString text = QStringLiteral("Permission denied opening the keyboard at %1: install the udev rule "
                                         "\"%2\" and plug the keyboard in again")
                              .arg(path, QLatin1String(kUdevRuleFile));
-    diag(text);
-    dailyLog(text);
+    diagnostics::log(text);
 }
 
 bool isCandidate(const hid_device_info& device)
@@ -222,7 +212,7 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
 
 MainHidInterFace::~MainHidInterFace()
 {
-    diag(QStringLiteral("________________________ MainHidInterFace::~MainHidInterFace() ........"));
+    debug(QStringLiteral("________________________ MainHidInterFace::~MainHidInterFace() ........"));
     if (m_isOpen)
         hidApi_Close();
     wait();
@@ -235,7 +225,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     Q_UNUSED(vendorId)
     Q_UNUSED(productId)
     m_strHidPath = path;
-    diag(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
+    debug(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
 
     hid_device* device = nullptr;
     int openErrno = 0;
@@ -245,13 +235,13 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
         openErrno = errno;
     }
     if (!device) {
-        diag(QStringLiteral("Unable to open device\n"));
+        debug(QStringLiteral("Unable to open device\n"));
         if (m_hidInitOk && openDeniedForPermission(openErrno))
             reportPermissionDenied(path);
         m_isOpen = false;
         return -1;
     }
-    diag(QStringLiteral("Open device success\n"));
+    debug(QStringLiteral("Open device success\n"));
     m_device = device;
     {
         std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
@@ -261,9 +251,9 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
 
     const Frame inquiry = hidReport::serialInquiry();
     if (queueReport(inquiry.data(), int(inquiry.size())) < 0)
-        diag(QStringLiteral("---------- *** Inquire [Device SN] Failed *** ----------"));
+        debug(QStringLiteral("---------- *** Inquire [Device SN] Failed *** ----------"));
     else
-        diag(QStringLiteral("--------------------------------------------------------------------------------------- "
+        debug(QStringLiteral("--------------------------------------------------------------------------------------- "
                             "*** Inquire [Device SN  0x15] Successful *** ---------- "));
 
     m_ShakeHandsRunNum = 0;
@@ -276,7 +266,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
 int MainHidInterFace::hidApi_Close()
 {
     if (m_isOpen) {
-        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
+        debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
         m_isOpen = false;
@@ -285,7 +275,7 @@ int MainHidInterFace::hidApi_Close()
             wait();
         hid_close(m_device);
         m_device = nullptr;
-        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 001"));
+        debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 001"));
         bool lastOpenKeyboard = false;
         {
             std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
@@ -293,16 +283,16 @@ int MainHidInterFace::hidApi_Close()
         }
         if (lastOpenKeyboard) {
             hid_exit();
-            diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 002"));
+            debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 002"));
         }
-        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ "
+        debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ "
                             "00A m_strHidName:")
              + m_strHidName);
         if (m_shakeHandsTimer->isActive()) {
             m_shakeHandsTimer->stop();
             m_ShakeHandsRunNum = 0;
         }
-        diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 003"));
+        debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 003"));
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
             commandQueue.clear();
@@ -311,7 +301,7 @@ int MainHidInterFace::hidApi_Close()
     }
     if (m_timer && m_timer->GetIsCreateFlag())
         m_timer->stop();
-    diag(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 004"));
+    debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 004"));
     return 0;
 }
 
@@ -409,7 +399,7 @@ void MainHidInterFace::onShakeHandsRuning()
         ++m_ShakeHandsRunNum;
         return;
     }
-    diag(QStringLiteral("---------- *** ShakeHands Failed [MainHidInterFace] *** ---------- m_strHidName:") + m_strHidName
+    debug(QStringLiteral("---------- *** ShakeHands Failed [MainHidInterFace] *** ---------- m_strHidName:") + m_strHidName
          + QStringLiteral("  Stop_m_ShakeHandsRunNum:") + QString::number(m_ShakeHandsRunNum));
 }
 
@@ -525,7 +515,7 @@ int MainHidInterFace::readTurn(int timeoutMs)
     if (n <= 0)
         return n;
     if (report[1] == hidReport::CmdSerialInquiry) {
-        diag(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
+        debug(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
         emit sigHidSnGetOver(this, heapCopy(report.data()), m_strHidName);
     }
@@ -553,7 +543,7 @@ QMap<QString, QString> MainHidInterFace::deviceInfoMap() const
 
 void MainHidInterFace::getuUsbHidDeviceList()
 {
-    dailyLog(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-1"));
+    diagnostics::log(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-1"));
     m_runningNumber = 0;
     m_hidStructInfoList.clear();
     m_deviceInfoMap.clear();
@@ -561,18 +551,18 @@ void MainHidInterFace::getuUsbHidDeviceList()
     // The library may have been released when the last open keyboard closed.
     hid_init();
     hid_device_info* devices = hid_enumerate(0, 0);
-    dailyLog(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-2"));
+    diagnostics::log(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-2"));
 
     for (hid_device_info* device = devices; device; device = device->next) {
         if (!isCandidate(*device))
             continue;
         m_strHidPath = QString::fromLatin1(device->path);
-        diag(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList ****** "
+        debug(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList ****** "
                             "------------------------------------- m_strHidPath:")
              + m_strHidPath);
         ++m_runningNumber;
         const QString name = getHidInfo(device->vendor_id, device->product_id, m_strHidPath);
-        diag(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList [getHidName] over "
+        debug(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList [getHidName] over "
                             "****** -------------------------------------strHidName:")
              + name);
         if (!m_hidNameList.contains(name))

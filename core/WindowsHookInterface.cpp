@@ -1,9 +1,9 @@
 #include "WindowsHookInterface.h"
 
+#include "diagnostics.h"
 #include "inputHook.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMap>
 #include <QMetaType>
 
@@ -103,13 +103,13 @@ bool HookState::keyboardEvent(int keyCode, bool down)
         // A key already down is the keyboard repeating it: no new press.
         if (std::find(pressedKeys.begin(), held, keyCode) != held)
             return false;
-        qDebug() << "------------------------------- 1 keyIS press:" << keyCode;
+        diagnostics::debug(QStringLiteral("------------------------------- 1 keyIS press: %1").arg(keyCode));
         if (pressedCount < int(pressedKeys.size()))
             pressedKeys[std::size_t(pressedCount++)] = keyCode;
         if (WindowsHookInterface* hook = receiver())
             emit hook->sigKeyboardRecviveStreamEX(keyCode, 1);
     } else {
-        qDebug() << "------------------------------- 2 keyIS release:" << keyCode;
+        diagnostics::debug(QStringLiteral("------------------------------- 2 keyIS release: %1").arg(keyCode));
         pressedCount = int(std::remove(pressedKeys.begin(), held, keyCode) - pressedKeys.begin());
         if (WindowsHookInterface* hook = receiver())
             emit hook->sigKeyboardRecviveStreamEX(keyCode, 0);
@@ -151,12 +151,12 @@ int WindowsHookInterface::installHooks()
     InputHookBackend& backend = hooks.backend();
     long error = InputHookNoError;
     if (!backend.installKeyboardHook(&hooks, &error)) {
-        qDebug("Set keyboard Hook error, error code=%ld", error);
+        diagnostics::debug(QStringLiteral("Set keyboard Hook error, error code=%1").arg(error));
         return 0;
     }
     hooks.keyboardHook = true;
     if (!backend.installMouseHook(&hooks, &error)) {
-        qDebug("Set mouse Hook error, error code=%ld", error);
+        diagnostics::debug(QStringLiteral("Set mouse Hook error, error code=%1").arg(error));
         // A keyboard hook kept after a failed install would go on swallowing
         // keys although the caller was told the hooks are not there.
         backend.uninstallKeyboardHook();

@@ -1,6 +1,7 @@
 #include "xmlFileIo.h"
 
-#include <QDebug>
+#include "diagnostics.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -235,38 +236,76 @@ int xmlParseNesting(const char* p, int limit)
     return deepest;
 }
 
-TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc)
+namespace {
+
+TiXmlElement* loadFailed(xmlReadResult* result, xmlFileStatus status, const QString& name, const QString& reason)
+{
+    if (status != xmlFileStatus::Missing)
+        diagnostics::debug(diagnostics::failure(QStringLiteral("-------------- *** XML file not loaded"), name,
+                                                reason));
+    if (result)
+        *result = {status, reason};
+    return nullptr;
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
+}
+
+bool saveFailed(const QString& name, const QString& reason)
+{
+    diagnostics::logFailure(QStringLiteral("-------------- *** XML save failed"), name, reason);
+    return false;
+}
+
+} // namespace
+
+TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result)
 {
     if (path.isEmpty())
-        return nullptr;
+        return loadFailed(result, xmlFileStatus::Missing, QString(), QString());
     const QString name = QFile::decodeName(path);
     const QFileInfo info(name);
-    if (!info.isFile() || info.size() > kMaxFileSize)
-        return nullptr;
+    if (!info.exists() && !info.isSymLink())
+        return loadFailed(result, xmlFileStatus::Missing, name, QString());
+    if (!info.isFile())
+        return loadFailed(result, xmlFileStatus::Unreadable, name, QStringLiteral("not a regular file"));
+    if (info.size() > kMaxFileSize)
+        return loadFailed(result, xmlFileStatus::Unreadable, name, tooLarge());
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
+        return loadFailed(result, xmlFileStatus::Unreadable, name, file.errorString());
     // readAll sizes its buffer by the file; read(kMaxFileSize) would reserve
     // the whole maximum on every call.
     const QByteArray raw = file.readAll();
-    if (raw.isEmpty() || raw.size() > kMaxFileSize)
-        return nullptr;
+    if (raw.size() > kMaxFileSize)
+        return loadFailed(result, xmlFileStatus::Unreadable, name, tooLarge());
+    if (raw.isEmpty())
+        return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("empty"));
     QByteArray text = normalizedLineEnds(raw);
     text.append(QByteArray(kParserOverrun, '\0'));
-    if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting) {
-        qDebug().noquote() << "-------------- *** XML nested too deeply, not loaded:" << name;
-        return nullptr;
-    }
+    if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting)
+        return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("nested too deeply"));
     doc.Parse(text.constData(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (doc.Error())
-        return nullptr;
+    if (doc.Error()) {
+        return loadFailed(result, xmlFileStatus::Unparsable, name,
+                          QStringLiteral("%1 at line %2, column %3")
+                              .arg(QString::fromUtf8(doc.ErrorDesc()))
+                              .arg(doc.ErrorRow())
+                              .arg(doc.ErrorCol()));
+    }
+    if (!doc.RootElement())
+        return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("no root element"));
+    if (result)
+        *result = {xmlFileStatus::Loaded, QString()};
     return doc.RootElement();
 }
 
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
 {
     if (path.isEmpty())
-        return false;
+        return saveFailed(QString(), QStringLiteral("no path"));
     TiXmlPrinter printer;
     printer.SetIndent("    ");
     printer.SetLineBreak("\n");
@@ -274,25 +313,21 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
 
     const QString name = QFile::decodeName(path);
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug().noquote() << "-------------- *** XML save failed:" << name << file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return saveFailed(name, file.errorString());
     const qint64 size = qint64(printer.Size());
     if (file.write(printer.CStr(), size) != size) {
-        qDebug().noquote() << "-------------- *** XML save failed:" << name << file.errorString();
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return saveFailed(name, reason);
     }
     const xmlBeforeReplaceHook hook = g_beforeReplace.load();
     if (hook && !hook(name)) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        qDebug().noquote() << "-------------- *** XML save failed:" << name << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return saveFailed(name, file.errorString());
     ++g_saveCount;
     return true;
 }

@@ -8,11 +8,28 @@
 class TiXmlDocument;
 class TiXmlElement;
 
+// What a read found at its path. Callers that would write defaults must tell
+// a file that is not there from one that is there but cannot be used: only the
+// first may be created afresh, the second is the user's and stays as it is.
+enum class xmlFileStatus {
+    Loaded,     // parsed, with a root element
+    Missing,    // nothing at the path (or an empty path)
+    Unreadable, // something is there but cannot be read: not a regular file, no access, too large
+    Unparsable, // read, but empty, not well-formed, nested too deeply or without root
+};
+
+struct xmlReadResult {
+    xmlFileStatus status = xmlFileStatus::Missing;
+    QString reason; // why a file that is there was not loaded; empty otherwise
+};
+
 // Loads the file into doc. Only regular files are read (a directory, a FIFO or
 // a device would make the parser fail or block); Qt resource paths (":/...")
 // work as well. Returns the root element, or null when the file is missing,
-// unreadable, too large, nested too deeply, not well-formed or without root.
-TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc);
+// unreadable, too large, nested too deeply, not well-formed or without root;
+// result, when given, says which. A file that is there but not loaded is said
+// on the debug output.
+TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result = nullptr);
 
 // The deepest element nesting that TinyXML reaches while it parses the
 // NUL-terminated text, found by following its parser step by step with its
@@ -24,7 +41,7 @@ int xmlParseNesting(const char* text, int limit);
 // Prints doc whole and writes it through a temporary file in the same folder
 // that replaces the target only once it is complete and synced, so a crash or
 // a full disk leaves the previous file as it was. Returns whether the file was
-// written.
+// written; a failure is said in the daily log with the file and the reason.
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc);
 
 // How many documents have been saved in this run. A reader that keeps what it

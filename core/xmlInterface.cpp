@@ -1,8 +1,8 @@
 #include "xmlInterface.h"
 
+#include "diagnostics.h"
 #include "xmlFileIo.h"
 
-#include <QDebug>
 #include <QMutexLocker>
 
 #include <climits>
@@ -222,10 +222,10 @@ TiXmlElement* findProfile(TiXmlElement* root, const QByteArray& key)
 }
 
 template <typename Read>
-bool readRoot(const QByteArray& path, Read&& read)
+bool readRoot(const QByteArray& path, xmlReadResult* result, Read&& read)
 {
     TiXmlDocument doc;
-    TiXmlElement* root = xmlLoadDocument(path, doc);
+    TiXmlElement* root = xmlLoadDocument(path, doc, result);
     if (!root)
         return false;
     read(root);
@@ -244,10 +244,10 @@ bool editRoot(const QByteArray& path, Edit&& edit)
 }
 
 template <typename Read>
-bool readProfile(const QByteArray& path, const QByteArray& key, Read&& read)
+bool readProfile(const QByteArray& path, const QByteArray& key, xmlReadResult* result, Read&& read)
 {
     TiXmlDocument doc;
-    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc), key);
+    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc, result), key);
     if (!profile)
         return false;
     read(profile);
@@ -267,9 +267,10 @@ bool editProfile(const QByteArray& path, const QByteArray& key, Edit&& edit)
 
 // ---- Diagnostics ----
 
+// The store's texts are UTF-8 bytes.
 void debugLine(const QByteArray& line)
 {
-    qDebug().noquote() << QString::fromUtf8(line);
+    diagnostics::debug(QString::fromUtf8(line));
 }
 
 QByteArray attributeLine(const TiXmlElement* e)
@@ -354,11 +355,12 @@ bool xmlInterface::CreateXmlFile(const QByteArray& path)
     return xmlSaveDocument(path, doc);
 }
 
-std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key)
+std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key,
+                                                       xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
     std::unique_ptr<TiXmlElement> copy;
-    readRoot(path, [&](TiXmlElement* root) {
+    readRoot(path, result, [&](TiXmlElement* root) {
         if (TiXmlElement* node = childByIndex(root, key))
             copy.reset(static_cast<TiXmlElement*>(node->Clone()));
     });
@@ -366,21 +368,21 @@ std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, c
 }
 
 std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key,
-                                                       const QByteArray&)
+                                                       const QByteArray&, xmlReadResult* result)
 {
-    return SelectNode(path, key);
+    return SelectNode(path, key, result);
 }
 
-void xmlInterface::SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes)
+void xmlInterface::SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readRoot(path, [&](TiXmlElement* root) { collectNodes(root, nodes); });
+    readRoot(path, result, [&](TiXmlElement* root) { collectNodes(root, nodes); });
 }
 
-xmlNodeMap xmlInterface::SelectAllNodes(const QByteArray& path)
+xmlNodeMap xmlInterface::SelectAllNodes(const QByteArray& path, xmlReadResult* result)
 {
     xmlNodeMap nodes;
-    SelectAllNodes(path, nodes);
+    SelectAllNodes(path, nodes, result);
     return nodes;
 }
 
@@ -440,10 +442,10 @@ bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInf
 }
 
 void xmlInterface::SelectAll(const QByteArray& path, const QByteArray& key, const QByteArray& name,
-                             QList<macroEventInfo>& events)
+                             QList<macroEventInfo>& events, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readRoot(path, [&](TiXmlElement* root) {
+    readRoot(path, result, [&](TiXmlElement* root) {
         for (TiXmlElement* item : itemsOf(childByIndex(root, key))) {
             debugLine(attributeLine(item));
             macroEventInfo event;
@@ -561,12 +563,13 @@ bool xmlInterface::UpDateProFileInfo(const QByteArray& path, const QByteArray& p
     });
 }
 
-void xmlInterface::SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info)
+void xmlInterface::SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info,
+                                     xmlReadResult* result)
 {
     if (!info)
         return;
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         copyAttribute(profile, "index", info->index);
         copyAttribute(profile, "name", info->name);
         copyAttribute(profile, "proFileAppName", info->proFileAppName);
@@ -611,12 +614,12 @@ bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profi
 }
 
 void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
-                                 customKeyInfo* info)
+                                 customKeyInfo* info, xmlReadResult* result)
 {
     if (!info)
         return;
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         const TiXmlElement* item = firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
         if (!item)
             return;
@@ -630,10 +633,10 @@ void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profi
 }
 
 void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey,
-                                     QList<QByteArray>& keyCodes)
+                                     QList<QByteArray>& keyCodes, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
             if (const char* code = item->Attribute("keyCode"))
                 keyCodes.append(QByteArray(code));
@@ -642,11 +645,11 @@ void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& p
 }
 
 int xmlInterface::CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey,
-                                       const QByteArray& operateType, const QByteArray& value)
+                                       const QByteArray& operateType, const QByteArray& value, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
     int count = 0;
-    const bool found = readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    const bool found = readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
             if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
                 ++count;
@@ -682,12 +685,12 @@ unsigned long long xmlInterface::changeCount()
 }
 
 void xmlInterface::SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey,
-                                         functionSettingInfo* info)
+                                         functionSettingInfo* info, xmlReadResult* result)
 {
     if (!info)
         return;
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         TiXmlElement* function = childNamed(profile, "function");
         const TiXmlElement* setting = function ? function->FirstChildElement() : nullptr;
         if (!setting)
@@ -732,10 +735,11 @@ bool xmlInterface::DeleteBindMacro(const QByteArray& path, const QByteArray& pro
 }
 
 void xmlInterface::SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey,
-                                        const QByteArray& macroKey, QList<macroEventInfo>& events)
+                                        const QByteArray& macroKey, QList<macroEventInfo>& events,
+                                        xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         TiXmlElement* macro = childByIndex(childNamed(profile, "bindMacro"), macroKey, "macro");
         for (const TiXmlElement* item : itemsOf(macro)) {
             macroEventInfo event;
@@ -793,11 +797,11 @@ bool xmlInterface::InsertLightItem(const QByteArray& path, const QByteArray& pro
 }
 
 bool xmlInterface::SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
-                                   colorInfoData* data)
+                                   colorInfoData* data, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
     bool exists = false;
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         const TiXmlElement* item = lightItem(profile, zone, ledType);
         exists = item != nullptr;
         if (item && data)
@@ -816,9 +820,10 @@ bool xmlInterface::UpDateLightItem(const QByteArray& path, const QByteArray& pro
     });
 }
 
-bool xmlInterface::IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType)
+bool xmlInterface::IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                                    xmlReadResult* result)
 {
-    return SelectLightItem(path, profileKey, zone, ledType, nullptr);
+    return SelectLightItem(path, profileKey, zone, ledType, nullptr, result);
 }
 
 bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index,
@@ -849,10 +854,10 @@ bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& p
 }
 
 void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey,
-                                         QList<customColorInfo>& colors)
+                                         QList<customColorInfo>& colors, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         for (const TiXmlElement* item : itemsOf(childNamed(profile, "customColor"))) {
             customColorInfo color;
             readIntFields(item, kCustomColorFields, color);
@@ -905,10 +910,10 @@ bool xmlInterface::InsertCustomLedItem(const QByteArray& path, const QByteArray&
 }
 
 void xmlInterface::SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey,
-                                       QList<customLedInfo>& leds)
+                                       QList<customLedInfo>& leds, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         TiXmlElement* lights = childNamed(profile, "customLight");
         for (const TiXmlElement* e = childNamed(lights, "customLed"); e; e = e->NextSiblingElement("customLed")) {
             customLedInfo led;
@@ -923,10 +928,11 @@ void xmlInterface::SelectAllCustomLeds(const QByteArray& path, const QByteArray&
 }
 
 void xmlInterface::SelectCustomLedItems(const QByteArray& path, const QByteArray& profileKey,
-                                        const QByteArray& presetKey, QList<customLedItemInfo>& items)
+                                        const QByteArray& presetKey, QList<customLedItemInfo>& items,
+                                        xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         for (const TiXmlElement* e : itemsOf(customLedPreset(profile, presetKey))) {
             customLedItemInfo item;
             readLedItem(e, item);
@@ -957,11 +963,11 @@ bool xmlInterface::UpDateCustomLedUsing(const QByteArray& path, const QByteArray
     });
 }
 
-int xmlInterface::SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey)
+int xmlInterface::SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
     int index = -1;
-    readProfile(path, profileKey, [&](TiXmlElement* profile) {
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
         TiXmlElement* lights = childNamed(profile, "customLight");
         for (const TiXmlElement* e = childNamed(lights, "customLed"); e; e = e->NextSiblingElement("customLed")) {
             const char* slot = e->Attribute("usingFlagIndex");
@@ -985,10 +991,10 @@ bool xmlInterface::ClearCustomLedItems(const QByteArray& path, const QByteArray&
 }
 
 void xmlInterface::SelectDefaultCustomLedItems(const QByteArray& path, const QByteArray& presetKey,
-                                               QList<customLedItemInfo>& items)
+                                               QList<customLedItemInfo>& items, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readRoot(path, [&](TiXmlElement* root) {
+    readRoot(path, result, [&](TiXmlElement* root) {
         for (const TiXmlElement* e : itemsOf(childByIndex(root, presetKey, "customLed"))) {
             customLedItemInfo item;
             readLedItem(e, item);
@@ -999,10 +1005,10 @@ void xmlInterface::SelectDefaultCustomLedItems(const QByteArray& path, const QBy
 
 // ---- Built-in device list ----
 
-void xmlInterface::SelectHidList(const QByteArray& path, QList<hidListItem>& items)
+void xmlInterface::SelectHidList(const QByteArray& path, QList<hidListItem>& items, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readRoot(path, [&](TiXmlElement* root) {
+    readRoot(path, result, [&](TiXmlElement* root) {
         for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
             hidListItem item;
             copyAttribute(e, "hidType", item.hidType);

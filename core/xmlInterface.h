@@ -16,11 +16,17 @@
 // written; once the profile (or, for macro operations, the root) is there the
 // file is saved even when nothing further matched.
 //
+// Readers take an optional xmlReadResult that says whether the file loaded,
+// is missing, or is there but unreadable or unparsable (xmlFileIo.h): a reader
+// that found nothing in a file it could not parse must not lead its caller to
+// write defaults over that file.
+//
 // One lock serialises every operation of the object, from load to save, so the
 // macro playback thread never reads a file the GUI thread is rewriting.
 
 #include "colorInfoData.h"
 #include "storeRecords.h"
+#include "xmlFileIo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,14 +64,15 @@ public:
     bool CreateXmlFile(const QByteArray& path);
 
     // A copy of the root's child with that index, owned by the caller.
-    std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key);
     std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key,
-                                             const QByteArray& unusedName);
+                                             xmlReadResult* result = nullptr);
+    std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key,
+                                             const QByteArray& unusedName, xmlReadResult* result = nullptr);
 
     // Replaces nodes with the file's (index, name) pairs; the first element
     // of an index keeps it. Left as it was when the file cannot be loaded.
-    void SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes);
-    xmlNodeMap SelectAllNodes(const QByteArray& path);
+    void SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes, xmlReadResult* result = nullptr);
+    xmlNodeMap SelectAllNodes(const QByteArray& path, xmlReadResult* result = nullptr);
 
     bool DeleteNode(const QByteArray& path, const QByteArray& key);
     bool DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName);
@@ -84,7 +91,7 @@ public:
     // Appends the events of the macro with that index; the name only labels
     // the diagnostic line.
     void SelectAll(const QByteArray& path, const QByteArray& key, const QByteArray& name,
-                   QList<macroEventInfo>& events);
+                   QList<macroEventInfo>& events, xmlReadResult* result = nullptr);
 
     // Removes every item of the macro one of whose attribute values contains
     // the mark, so a press and its release go together. An empty mark matches
@@ -114,7 +121,8 @@ public:
                            const QByteArray& proFileAppName, const QByteArray& proFileAppIco);
     // Fields whose attribute is absent, or all of them when the profile is
     // missing, keep what the caller put there.
-    void SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info);
+    void SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info,
+                           xmlReadResult* result = nullptr);
 
     bool InsertKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
                        const QByteArray& keyChar, const QByteArray& operateType, const QByteArray& repeatNum,
@@ -124,17 +132,19 @@ public:
                        const QByteArray& unusedKeyChar);
     // Leaves the record untouched when the key has no item.
     void SelectKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
-                       customKeyInfo* info);
-    void SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey, QList<QByteArray>& keyCodes);
+                       customKeyInfo* info, xmlReadResult* result = nullptr);
+    void SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey, QList<QByteArray>& keyCodes,
+                           xmlReadResult* result = nullptr);
     // Key items of that kind (operateType) whose Value equals value; 0 without
     // `macro`, -1 when the file cannot be loaded or the profile is missing.
     int CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey, const QByteArray& operateType,
-                             const QByteArray& value);
+                             const QByteArray& value, xmlReadResult* result = nullptr);
 
     // Replaces the first `Setting` of `function` by a new one.
     bool UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey, const QByteArray& feature1,
                                const QByteArray& feature2, const QByteArray& feature3, const QByteArray& feature4);
-    void SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey, functionSettingInfo* info);
+    void SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey, functionSettingInfo* info,
+                               xmlReadResult* result = nullptr);
     // Grows with every file that the store saves (of any store object), so a
     // reader can keep what it read until this changes.
     static unsigned long long changeCount();
@@ -146,7 +156,7 @@ public:
     bool DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
                          const QByteArray& name);
     void SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& macroKey,
-                              QList<macroEventInfo>& events);
+                              QList<macroEventInfo>& events, xmlReadResult* result = nullptr);
 
     // Appends a copy of the source's profile to the target's root.
     bool ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath, const QByteArray& profileKey);
@@ -160,38 +170,42 @@ public:
     bool InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data);
     // The first item of the zone whose ledType reads as that number.
     bool SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
-                         colorInfoData* data);
+                         colorInfoData* data, xmlReadResult* result = nullptr);
     bool UpDateLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
                          const colorInfoData& data);
-    bool IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType);
+    bool IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+                          xmlReadResult* result = nullptr);
 
     bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index, int actionStatus,
                            int colorR, int colorG, int colorB, int transparentNum);
     bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, const customColorInfo& color);
-    void SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey, QList<customColorInfo>& colors);
+    void SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey, QList<customColorInfo>& colors,
+                               xmlReadResult* result = nullptr);
     bool DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index);
 
     bool InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
                          const QByteArray& name, const QByteArray& isUsing, int usingFlagIndex);
     bool InsertCustomLedItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                              const customLedItemInfo& item);
-    void SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey, QList<customLedInfo>& leds);
+    void SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey, QList<customLedInfo>& leds,
+                             xmlReadResult* result = nullptr);
     void SelectCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
-                              QList<customLedItemInfo>& items);
+                              QList<customLedItemInfo>& items, xmlReadResult* result = nullptr);
     bool UpDateCustomLedName(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                              const QByteArray& name);
     bool UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                               const QByteArray& isUsing, int usingFlagIndex);
     // The index of the first preset in keyboard slot 0 or 1; -1 when none.
-    int SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey);
+    int SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey,
+                                  xmlReadResult* result = nullptr);
     bool ClearCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey);
     // Items of a preset of a built-in default custom-light file.
     void SelectDefaultCustomLedItems(const QByteArray& path, const QByteArray& presetKey,
-                                     QList<customLedItemInfo>& items);
+                                     QList<customLedItemInfo>& items, xmlReadResult* result = nullptr);
 
     // ---- Built-in device list ----
 
-    void SelectHidList(const QByteArray& path, QList<hidListItem>& items);
+    void SelectHidList(const QByteArray& path, QList<hidListItem>& items, xmlReadResult* result = nullptr);
 
 private:
     QRecursiveMutex m_lock;

@@ -4,11 +4,11 @@
 #include "keyFunctionEngine.h"
 
 #include "appLauncher.h"
+#include "diagnostics.h"
 #include "playMacroThread.h"
 #include "xmlInterface.h"
 
 #include <QClipboard>
-#include <QDebug>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -101,10 +101,7 @@ constexpr MouseMessage kMouseMessages[] = {
     {514, false, 0x01}, {517, false, 0x02}, {520, false, 0x04},
 };
 
-void diag(const char* text)
-{
-    qDebug().noquote() << text;
-}
+constexpr auto& diag = diagnostics::debug;
 
 bool fieldIs(const char* field, const char* text)
 {
@@ -358,9 +355,8 @@ void keyFunctionEngine::decodeLightModeList(const unsigned char* data)
     diag("---------- *** Recvive [Light Mode Info] Successful *** ---------- ");
     const hidReport::LightModeList list = hidReport::parseLightModeList(data);
     for (int mode : list.modes) {
-        qDebug().noquote() << QStringLiteral(
-                                  "---------- *** Recvive [Light Mode Info]  *** ---------->>>>>>>>>>>>>> lightModeType:")
-                                  + QString::number(mode);
+        diag(QStringLiteral("---------- *** Recvive [Light Mode Info]  *** ---------->>>>>>>>>>>>>> lightModeType:")
+             + QString::number(mode));
     }
     // The page's handlers of the two signals show the buttons and the maxima.
     if (data[1] == hidReport::CmdLightModeList) {
@@ -392,11 +388,11 @@ void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
         }
         group.lastBits = now;
     }
-    qDebug().noquote() << QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
-                                         "[Tools] TemporaryNum:%3")
-                              .arg(m_consumerGroups[0].assignedMask)
-                              .arg(m_consumerGroups[1].assignedMask)
-                              .arg(m_consumerGroups[2].assignedMask);
+    diag(QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
+                        "[Tools] TemporaryNum:%3")
+             .arg(m_consumerGroups[0].assignedMask)
+             .arg(m_consumerGroups[1].assignedMask)
+             .arg(m_consumerGroups[2].assignedMask));
     // A consumer key whose function runs is withheld while it is held.
     for (int g = 0; g < 3; ++g) {
         m_consumerReport[g] = static_cast<unsigned char>(data[hidReport::kPayloadOffset + g]
@@ -884,8 +880,8 @@ void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& pro
                                                            const QByteArray& macroXmlPath,
                                                            const QString& strMacroIndex, const QString& strMacroName)
 {
-    qDebug().noquote() << QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:")
-            + strMacroIndex + QStringLiteral(" strMacroName:") + strMacroName;
+    diag(QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:") + strMacroIndex
+         + QStringLiteral(" strMacroName:") + strMacroName);
     if (!m_xmlInterface)
         return;
     const QByteArray index = strMacroIndex.toUtf8();

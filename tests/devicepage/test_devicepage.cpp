@@ -3,6 +3,7 @@
 // and the per-keyboard folder, the new profile file, and profile switching.
 
 #include "devicePageFixture.h"
+#include "../dailyLogTestSupport.h"
 
 namespace devicePageTest {
 namespace {
@@ -476,6 +477,71 @@ TEST_F(DevicePageTest, NoticesSitRightOfTheCentreBySidePanels)
     side->show();
     QApplication::processEvents();
     EXPECT_EQ(page->noticePosition(), QPoint(centre + leftBar + side->width() / 2, 125));
+}
+
+
+// Profile files that are there but cannot be read as profiles.
+const struct {
+    const char* name;
+    QByteArray content;
+} kUnusableProfiles[] = {
+    {"cut off", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n    <config index=\"1\" name=\"Mine\">\n"},
+    {"empty", ""},
+    {"not xml", "index=1 name=Mine"},
+};
+
+TEST_F(DevicePageTest, AProfileFileThatDoesNotParseIsLeftAsItIsAndLogged)
+{
+    for (const auto& bad : kUnusableProfiles) {
+        SCOPED_TRACE(bad.name);
+        const QString file = QFile::decodeName(profileFile(kSerialA));
+        QDir().mkpath(folderOf(kSerialA));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bad.content);
+        }
+        const qint64 before = dailyLogTest::size();
+        const int id = addKeyboard(kSerialA);
+        start({id});
+        ASSERT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+
+        // The profile operations that write must not replace it either.
+        widget<QPushButton>("pushButton_Add")->click();
+
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), bad.content);
+        const QStringList logged =
+            dailyLogTest::textsSince(before).filter(QStringLiteral("Profile file not loaded, left as it is: ") + file);
+        EXPECT_EQ(logged.size(), 1) << dailyLogTest::textsSince(before).join('\n').toStdString();
+
+        probe.reset();
+        listUpdates.reset();
+        page.reset();
+        hidsim::reset();
+    }
+}
+
+TEST_F(DevicePageTest, AKeyboardFolderThatCannotBeMadeIsLogged)
+{
+    // A file where the model's folder belongs.
+    const QString modelDir = configDir() + QLatin1Char('/') + QLatin1String(kModel);
+    {
+        QFile blocker(modelDir);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const qint64 before = dailyLogTest::size();
+    start({addKeyboard(kSerialA)});
+    const QStringList lines = dailyLogTest::textsSince(before);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Folder not created: ")
+                                              + QRegularExpression::escape(modelDir) + QStringLiteral(" \\(.+\\)$")))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Folder not created: ") + folderOf(kSerialA)).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(modelDir).isFile());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // a file between threads, and how it fills the fixed record fields.
 
 #include "storeFixture.h"
+#include "../dailyLogTestSupport.h"
+#include "DDataManager.h"
 
 #include <QThread>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -355,4 +358,164 @@ TEST_F(StoreTest, UnterminatedRecordFieldsAreWrittenNoFurtherThanTheField)
     EXPECT_EQ(qstrlen(events[0].mark), 63u);
     EXPECT_EQ(qstrlen(events[0].delay), 15u);
     EXPECT_TRUE(readFile(lib).contains("mark=\"" + QByteArray(64, 'x') + "\" delay=\"" + QByteArray(16, 'x') + "\""));
+}
+
+namespace {
+
+using Reader = std::function<void(xmlInterface&, const QByteArray&, xmlReadResult*)>;
+
+struct NamedReader {
+    const char* name;
+    Reader read;
+};
+
+// Every operation that reads, aimed at profile "1", macro "1", preset "0".
+QList<NamedReader> allReaders()
+{
+    return {
+        {"SelectNode", [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) { s.SelectNode(p, "1", r); }},
+        {"SelectAllNodes",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) { s.SelectAllNodes(p, r); }},
+        {"SelectAll",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<macroEventInfo> events;
+             s.SelectAll(p, "1", "", events, r);
+         }},
+        {"SelectProFileInfo",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             proFileInfo info;
+             s.SelectProFileInfo(p, "1", &info, r);
+         }},
+        {"SelectKeyItem",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             customKeyInfo key;
+             s.SelectKeyItem(p, "1", "4", &key, r);
+         }},
+        {"SelectAllKeyCodes",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<QByteArray> codes;
+             s.SelectAllKeyCodes(p, "1", codes, r);
+         }},
+        {"CountKeyItemsByValue",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) { s.CountKeyItemsByValue(p, "1", "1", "1", r); }},
+        {"SelectFunctionSetting",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             functionSettingInfo info;
+             s.SelectFunctionSetting(p, "1", &info, r);
+         }},
+        {"SelectBindMacroItems",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<macroEventInfo> events;
+             s.SelectBindMacroItems(p, "1", "1", events, r);
+         }},
+        {"SelectLightItem",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             colorInfoData data;
+             s.SelectLightItem(p, "1", 0, 2, &data, r);
+         }},
+        {"IsLightItemExist",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) { s.IsLightItemExist(p, "1", 0, 2, r); }},
+        {"SelectAllCustomColors",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<customColorInfo> colors;
+             s.SelectAllCustomColors(p, "1", colors, r);
+         }},
+        {"SelectAllCustomLeds",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<customLedInfo> leds;
+             s.SelectAllCustomLeds(p, "1", leds, r);
+         }},
+        {"SelectCustomLedItems",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<customLedItemInfo> items;
+             s.SelectCustomLedItems(p, "1", "0", items, r);
+         }},
+        {"SelectUsingCustomLedIndex",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) { s.SelectUsingCustomLedIndex(p, "1", r); }},
+        {"SelectDefaultCustomLedItems",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<customLedItemInfo> items;
+             s.SelectDefaultCustomLedItems(p, "0", items, r);
+         }},
+        {"SelectHidList",
+         [](xmlInterface& s, const QByteArray& p, xmlReadResult* r) {
+             QList<hidListItem> items;
+             s.SelectHidList(p, items, r);
+         }},
+    };
+}
+
+const char* statusName(xmlFileStatus status)
+{
+    switch (status) {
+    case xmlFileStatus::Loaded:
+        return "Loaded";
+    case xmlFileStatus::Missing:
+        return "Missing";
+    case xmlFileStatus::Unreadable:
+        return "Unreadable";
+    case xmlFileStatus::Unparsable:
+        return "Unparsable";
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST_F(StoreTest, EveryReaderSaysWhatItFoundAtThePath)
+{
+    struct Case {
+        QString name;
+        QByteArray path;
+        xmlFileStatus expected;
+    };
+    QList<Case> cases{
+        {"missing", path("missing.xml"), xmlFileStatus::Missing},
+        {"empty path", QByteArray(), xmlFileStatus::Missing},
+        {"valid profile file", newProfileFile("good.xml"), xmlFileStatus::Loaded},
+        {"valid, without the asked profile", writeFile("other.xml", "<Parameters><config index=\"9\"/></Parameters>"),
+         xmlFileStatus::Loaded},
+    };
+    for (const auto& f : kUnusableFiles)
+        cases.append({QString::fromUtf8(f.name), writeFile(f.name, f.content), xmlFileStatus::Unparsable});
+    EXPECT_TRUE(QDir(m_dir.path()).mkdir("folder.xml"));
+    cases.append({"folder", path("folder.xml"), xmlFileStatus::Unreadable});
+    // root reads any file whatever its mode
+    if (geteuid() != 0) {
+        const QByteArray locked = newProfileFile("locked.xml");
+        EXPECT_EQ(chmod(locked.constData(), 0), 0);
+        cases.append({"no read access", locked, xmlFileStatus::Unreadable});
+    }
+
+    for (const Case& c : cases) {
+        for (const NamedReader& r : allReaders()) {
+            xmlReadResult result;
+            result.status = xmlFileStatus(-1);
+            r.read(store, c.path, &result);
+            EXPECT_STREQ(statusName(result.status), statusName(c.expected)) << r.name << " on " << c.name.toStdString();
+            EXPECT_EQ(result.reason.isEmpty(), c.expected == xmlFileStatus::Loaded || c.expected == xmlFileStatus::Missing)
+                << r.name << " on " << c.name.toStdString() << ": " << result.reason.toStdString();
+        }
+    }
+}
+
+TEST_F(StoreTest, TheReasonNamesWhereTheParserStopped)
+{
+    xmlReadResult result;
+    store.SelectAllNodes(writeFile("bad.xml", "<Parameters>\n  <config index=\"1\">\n</Parameters>\n"), &result);
+    EXPECT_EQ(result.status, xmlFileStatus::Unparsable);
+    EXPECT_TRUE(result.reason.contains(QLatin1String("line "))) << result.reason.toStdString();
+}
+
+TEST_F(StoreTest, AFailedSaveIsSaidInTheDailyLog)
+{
+    const QByteArray target = path("no-such-folder/quorixMacro.xml");
+    DDataManager::instance(); // its start line is not part of this
+    const qint64 before = dailyLogTest::size();
+    EXPECT_FALSE(store.CreateXmlFile(target));
+    const QStringList lines = dailyLogTest::textsSince(before);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("-------------- *** XML save failed: ")
+                                         + QFile::decodeName(target) + QStringLiteral(" (")))
+        << lines.first().toStdString();
 }

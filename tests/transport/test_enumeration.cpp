@@ -3,6 +3,7 @@
 // the attempts, and the daily log lines of the exchange.
 
 #include "DDataManager.h"
+#include "../dailyLogTestSupport.h"
 #include "MainHidInterFace.h"
 #include "hidReport.h"
 #include "hidsim.h"
@@ -97,38 +98,6 @@ Board failingOpen(const std::string& error)
 }
 
 using InfoMap = QMap<QString, QString>;
-
-// The newest daily log file; empty when there is none.
-QString dailyLogFile()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/LogCollect";
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*_Log.txt")}, QDir::Files, QDir::Time);
-    return files.isEmpty() ? QString() : folder + '/' + files.first();
-}
-
-// What a line of the daily log says after its time stamp.
-QStringList dailyLogTextsSince(qint64 offset)
-{
-    const QString path = dailyLogFile();
-    QStringList texts;
-    if (path.isEmpty())
-        return texts;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return texts;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const int mark = line.indexOf("__");
-        if (mark >= 0)
-            texts << QString::fromUtf8(line.mid(mark + 2));
-    }
-    return texts;
-}
-
-qint64 dailyLogSize()
-{
-    const QString path = dailyLogFile();
-    return path.isEmpty() ? 0 : QFileInfo(path).size();
-}
 
 QString exchangeLine(const char* step)
 {
@@ -310,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Enumeration, CompletedExchangeLogsEveryStep)
 {
     add({board()});
-    const qint64 before = dailyLogSize();
+    const qint64 before = dailyLogTest::size();
 
     enumerator->getuUsbHidDeviceList();
 
@@ -331,7 +300,7 @@ TEST_F(Enumeration, CompletedExchangeLogsEveryStep)
         exchangeLine("[ReadFile 0x0d - dataTime End]"),
         exchangeLine("Get hide info End ------------------------------- getHidInfo_End"),
     };
-    EXPECT_EQ(expected, dailyLogTextsSince(before));
+    EXPECT_EQ(expected, dailyLogTest::textsSince(before));
 }
 
 struct RetryCase {
@@ -347,12 +316,12 @@ class ExchangeRetries : public Enumeration, public ::testing::WithParamInterface
 TEST_P(ExchangeRetries, ThreeAttemptsEachLoggedThenKeyboardName)
 {
     const std::vector<int> ids = add({GetParam().board});
-    const qint64 before = dailyLogSize();
+    const qint64 before = dailyLogTest::size();
 
     EXPECT_EQ(QStringLiteral("Keyboard Name"),
               exchangeWith(ids[0]));
 
-    const QStringList lines = dailyLogTextsSince(before);
+    const QStringList lines = dailyLogTest::textsSince(before);
     int retries = 0;
     for (const QString& line : lines)
         retries += line.contains(QLatin1String("gotto Loop")) || line.contains(QLatin1String("Timeout  errorCode")) ? 1 : 0;
@@ -381,12 +350,12 @@ TEST_P(ExchangeOpenFailure, GivesKeyboardNameAndSaysWhy)
 {
     const std::vector<int> ids = add({failingOpen(GetParam().libraryError)});
     DebugCapture debug;
-    const qint64 before = dailyLogSize();
+    const qint64 before = dailyLogTest::size();
 
     EXPECT_EQ(QStringLiteral("Keyboard Name"),
               exchangeWith(ids[0]));
 
-    const QStringList lines = dailyLogTextsSince(before);
+    const QStringList lines = dailyLogTest::textsSince(before);
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(exchangeLine("Get hide info Start"), lines[0]);
     EXPECT_EQ(exchangeLine("[CreateFile - Failed]"), lines[1]);
@@ -409,12 +378,12 @@ TEST_F(Enumeration, ARetryIsNotPutOutOfStepByTheLastAttemptsReplies)
         waitUntil([&] { return hidsim::openHandleCount(ids[0]) > 0; });
         hidsim::injectKeys(ids[0], 0, {0x04});
     });
-    const qint64 before = dailyLogSize();
+    const qint64 before = dailyLogTest::size();
 
     EXPECT_EQ(QStringLiteral("Board26"), exchangeWith(ids[0]));
     keyPress.join();
 
-    const QStringList lines = dailyLogTextsSince(before);
+    const QStringList lines = dailyLogTest::textsSince(before);
     EXPECT_EQ(1, lines.filter(QLatin1String("gotto Loop")).size()) << lines.join('\n').toStdString();
     EXPECT_EQ(2, int(writtenReports(ids[0], hidReport::CmdDeviceInfo).size()));
 }

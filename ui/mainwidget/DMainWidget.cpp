@@ -12,6 +12,7 @@
 #include "appPlatformSystem.h"
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
+#include "diagnostics.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -41,11 +41,6 @@ const int kMargin = 2;  // the resize border, in pixels
 QString now()
 {
     return QDateTime::currentDateTime().toString(QLatin1String(kLogTimeFormat));
-}
-
-void logLine(const QString& text)
-{
-    DDataManager::instance()->writeLog(text);
 }
 
 QString maxButtonStyle(const char* picture)
@@ -71,9 +66,10 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : QSize(1920, 1080);
-    qDebug().noquote() << QStringLiteral("------------------------ screenWidth:%1 screenHeight:%2")
-                              .arg(available.width()).arg(available.height());
-    qDebug().noquote() << QStringLiteral("--------------------------- ***-*** dpiScale:%1").arg(double(getDpiScale()));
+    diagnostics::debug(QStringLiteral("------------------------ screenWidth:%1 screenHeight:%2")
+                           .arg(available.width())
+                           .arg(available.height()));
+    diagnostics::debug(QStringLiteral("--------------------------- ***-*** dpiScale:%1").arg(double(getDpiScale())));
     setMinimumSize(minimumSizeFor(available));
     resize(minimumSize());
 
@@ -84,7 +80,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     ui->frame_Title->installEventFilter(this);
     ui->frame_Main->installEventFilter(this);
 
-    logLine(QStringLiteral("********************--------------------Into DMainWidget INIT:") + now());
+    diagnostics::log(QStringLiteral("********************--------------------Into DMainWidget INIT:") + now());
 
     ui->pushButton_Linkage->hide();
 
@@ -107,6 +103,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     // The macro library and the program's one store object.
     m_macroXmlPath = (DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml")).toLocal8Bit();
     m_xmlInterface = new xmlInterface;
+    // The store says a failed write in the log itself.
     if (!QFileInfo(QString::fromLocal8Bit(m_macroXmlPath)).isFile())
         m_xmlInterface->CreateXmlFile(m_macroXmlPath);
 
@@ -114,13 +111,15 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     {
         QTemporaryDir tempDir;
         QByteArray hidListPath;
-        if (tempDir.isValid()) {
-            const QString copy = tempDir.path() + QStringLiteral("/hidList.xml");
-            if (QFile::copy(QStringLiteral(":/images/configDir/hidList.xml"), copy))
-                hidListPath = copy.toLocal8Bit();
-        }
+        const QString copy = tempDir.filePath(QStringLiteral("hidList.xml"));
+        if (tempDir.isValid() && diagnostics::copyFile(QStringLiteral(":/images/configDir/hidList.xml"), copy))
+            hidListPath = copy.toLocal8Bit();
         QList<hidListItem> items;
-        m_xmlInterface->SelectHidList(hidListPath, items);
+        xmlReadResult read;
+        m_xmlInterface->SelectHidList(hidListPath, items, &read);
+        if (read.status != xmlFileStatus::Loaded)
+            diagnostics::logFailure(QStringLiteral("Device list not read, no keyboard is supported"),
+                                    QStringLiteral(":/images/configDir/hidList.xml"), read.reason);
         QStringList names;
         QMap<QString, QString> aliases;
         QMap<QString, int> keyCounts;
@@ -161,7 +160,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     connect(m_mainHid, &MainHidInterFace::sigGetHidListSuccessful, this, &DMainWidget::onGetHidListSuccessful);
     m_mainHid->getuUsbHidDeviceList();
 
-    logLine(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
+    diagnostics::log(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
 }
 
 DMainWidget::~DMainWidget()
@@ -203,13 +202,14 @@ bool DMainWidget::writeFirstRunDefaults(QSettings& kept, const QString& settings
         if (!appPlatform::writeAutostartEntry(QCoreApplication::applicationName(),
                                               QCoreApplication::applicationFilePath(),
                                               {QStringLiteral("--AutoUp")})) {
-            qDebug().noquote() << QStringLiteral("------------------------ autostart entry not written: %1")
-                                      .arg(appPlatform::autostartEntryPath(QCoreApplication::applicationName()));
+            diagnostics::log(QStringLiteral("------------------------ autostart entry not written: %1")
+                                 .arg(appPlatform::autostartEntryPath(QCoreApplication::applicationName())));
         }
     }
     writeIfAbsent(QStringLiteral("MinimizeToTray"), QStringLiteral("isMinimizeToTray"));
     writeIfAbsent(QStringLiteral("CloseToTray"), QStringLiteral("isCloseToTray"));
     kept.sync();
+    diagnostics::settingsOk(kept, QStringLiteral("User settings"));
     return autostartWritten;
 }
 
@@ -264,8 +264,8 @@ void DMainWidget::registerUsbDeviceNotification()
     connect(m_deviceChangeSource, &DeviceChangeSource::deviceArrived, this, &DMainWidget::onUsbDeviceArrived);
     connect(m_deviceChangeSource, &DeviceChangeSource::deviceRemoved, this, &DMainWidget::onUsbDeviceRemoved);
     if (!m_deviceChangeSource->start()) {
-        qDebug().noquote() << QStringLiteral("注册USB设备通知失败 GetLastError:%1\n")
-                                  .arg(m_deviceChangeSource->errorString());
+        diagnostics::debug(QStringLiteral("注册USB设备通知失败 GetLastError:%1\n")
+                               .arg(m_deviceChangeSource->errorString()));
     }
 }
 
@@ -539,7 +539,7 @@ void DMainWidget::on_pushButton_Close_clicked()
 
 void DMainWidget::onQuitApp()
 {
-    logLine(QStringLiteral("********************--------------------*** Stop collect log:") + now());
+    diagnostics::log(QStringLiteral("********************--------------------*** Stop collect log:") + now());
     m_quitRequested = true;
     close();
     // The event loop ends and the application object destroys this window,
@@ -591,8 +591,8 @@ void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
 {
     if (!DeviceChangeSource::isKeyboardDeviceName(deviceName))
         return;
-    qDebug().noquote() << (arrival ? QStringLiteral("-----USB Status: USB设备已插入")
-                                   : QStringLiteral("-----USB Status: USB设备已拔出"));
+    diagnostics::debug(arrival ? QStringLiteral("-----USB Status: USB设备已插入")
+                               : QStringLiteral("-----USB Status: USB设备已拔出"));
     // The device's interfaces need a moment before they can be enumerated.
     QThread::msleep(arrival ? 500 : 300);
     m_mainHid->getuUsbHidDeviceList();
@@ -602,9 +602,8 @@ void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
 void DMainWidget::onGetHidListSuccessful()
 {
     const QList<hidStructInfo> list = m_mainHid->hidStructInfoList();
-    qDebug().noquote() << QStringLiteral(
-                              "---------------------------------------------- *************************** "
-                              "mainThread hidStructInfoList.size():%1")
-                              .arg(list.size());
+    diagnostics::debug(QStringLiteral("---------------------------------------------- *************************** "
+                                      "mainThread hidStructInfoList.size():%1")
+                           .arg(list.size()));
     m_devicePage->buildDeviceList(list);
 }

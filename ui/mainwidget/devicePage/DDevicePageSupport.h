@@ -1,18 +1,16 @@
 #pragma once
 // Small helpers shared by the device page's source files.
 
+#include "diagnostics.h"
+
 #include <QBoxLayout>
-#include <QDebug>
 #include <QString>
 #include <QWidget>
 
 namespace devicePage {
 
-// One line of the debug output, as the page writes its diagnostics.
-inline void diag(const QString& text)
-{
-    qDebug().noquote() << text;
-}
+// The page's debug lines, through the program's one diagnostics helper.
+inline constexpr auto& diag = diagnostics::debug;
 
 // Empties one of the page's lists: every entry before the trailing spacer goes
 // (deleted at the next return to the event loop); the spacer stays.

@@ -98,7 +98,7 @@ void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIn
     QByteArray path;
     if (folder.isValid()) {
         const QString copy = folder.filePath(fileName);
-        if (QFile::copy(QStringLiteral(":/images/configDir/") + fileName, copy))
+        if (diagnostics::copyFile(QStringLiteral(":/images/configDir/") + fileName, copy))
             path = QFile::encodeName(copy);
     }
     QList<customLedItemInfo> items;

@@ -13,8 +13,6 @@
 #include "xmlInterface.h"
 
 #include <QCoreApplication>
-#include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,6 +27,15 @@ const char kLightOffStyle[] = "QPushButton{border-image:url(:/images/deviceLed/l
 
 using devicePage::diag;
 
+// Only a missing profile file is made afresh; one that is there but cannot be
+// read stays as the user's, untouched, and the log says why.
+void reportUnusableProfileFile(const QByteArray& path, const xmlReadResult& read)
+{
+    if (read.status == xmlFileStatus::Unparsable || read.status == xmlFileStatus::Unreadable)
+        diagnostics::logFailure(QStringLiteral("Profile file not loaded, left as it is"), QFile::decodeName(path),
+                                read.reason);
+}
+
 } // namespace
 
 void DDevicePage::writeProfileConfig(const char* key, int value)
@@ -40,6 +47,7 @@ void DDevicePage::writeProfileConfig(const char* key, int value)
     m_profileConfig->endGroup();
     // On disk at once: the keyboard may be unplugged or the program killed.
     m_profileConfig->sync();
+    diagnostics::settingsOk(*m_profileConfig, QStringLiteral("Keyboard settings"));
 }
 
 std::optional<int> DDevicePage::readProfileConfig(const char* key) const
@@ -95,11 +103,9 @@ void DDevicePage::onInitLoadHid(QString strHidName)
 
     const QString userConfigDir = DDataManager::instance()->userConfigDir();
     const QString modelDir = userConfigDir + QLatin1Char('/') + strHidName;
-    if (!QFileInfo::exists(modelDir))
-        QDir().mkdir(modelDir);
+    diagnostics::makeFolder(modelDir);
     m_deviceConfigDir = modelDir + QLatin1Char('/') + m_currentDeviceSnInfo;
-    if (!QFileInfo::exists(m_deviceConfigDir))
-        QDir().mkdir(m_deviceConfigDir);
+    diagnostics::makeFolder(m_deviceConfigDir);
 
     m_profileConfig = std::make_unique<QSettings>(m_deviceConfigDir + QStringLiteral("/ProfileConfig.ini"),
                                                   QSettings::IniFormat);
@@ -116,8 +122,10 @@ void DDevicePage::onInitLoadHid(QString strHidName)
     m_performancePage->loadGameModeSettings();
 
     proFileInfo info;
+    xmlReadResult read;
     if (m_xmlInterface)
-        m_xmlInterface->SelectProFileInfo(m_profileXmlPath, profileKey(), &info);
+        m_xmlInterface->SelectProFileInfo(m_profileXmlPath, profileKey(), &info, &read);
+    reportUnusableProfileFile(m_profileXmlPath, read);
     m_selectedProfileIndex = QString::number(m_profileIndex);
     m_selectedProfileName = QString::fromUtf8(recordText(info.name));
     ui->label_currentProfileName->setText(m_selectedProfileName);

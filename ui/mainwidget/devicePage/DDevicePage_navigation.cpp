@@ -99,7 +99,7 @@ bool DDevicePage::waitForLightModeReplies()
             break;
         diag(QStringLiteral("---------- *** ----------------------------------------------- Inquire [Light Mode] "
                             "--- goto loop *** ---------- "));
-        DDataManager::instance()->writeLog(
+        diagnostics::log(
             QStringLiteral("--------------------------------------- ***  000-00 *** Inquire [Light Mode] --- goto loop"));
     }
     m_lightInquiryRunning = false;

@@ -1,0 +1,85 @@
+// The diagnostics helper: the debug output through Qt's message handler, the
+// daily log through the data object's writer.
+
+#include "diagnostics.h"
+
+#include "DDataManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <cerrno>
+#include <cstring>
+
+namespace diagnostics {
+
+void debug(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
+void log(const QString& text)
+{
+    DDataManager::instance()->writeLog(text);
+    debug(text);
+}
+
+QString failure(const QString& what, const QString& file, const QString& reason)
+{
+    QString line = what + QStringLiteral(": ") + file;
+    if (!reason.isEmpty())
+        line += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return line;
+}
+
+QString errnoText(int error)
+{
+    if (error == 0)
+        return QStringLiteral("reason unknown");
+    // glibc's strerror is thread-safe; the text is copied at once.
+    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(" (errno %1)").arg(error);
+}
+
+void logFailure(const QString& what, const QString& file, const QString& reason)
+{
+    log(failure(what, file, reason));
+}
+
+bool makeFolder(const QString& path)
+{
+    if (QDir(path).exists())
+        return true;
+    errno = 0;
+    if (QDir().mkpath(path))
+        return true;
+    logFailure(QStringLiteral("Folder not created"), path, errnoText(errno));
+    return false;
+}
+
+bool copyFile(const QString& source, const QString& target)
+{
+    QFile file(source);
+    if (file.copy(target))
+        return true;
+    logFailure(QStringLiteral("File not copied"), source + QStringLiteral(" -> ") + target, file.errorString());
+    return false;
+}
+
+bool settingsOk(const QSettings& settings, const QString& what)
+{
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return true;
+    case QSettings::AccessError:
+        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(), QStringLiteral("no access"));
+        break;
+    case QSettings::FormatError:
+        logFailure(what + QStringLiteral(" not read"), settings.fileName(), QStringLiteral("not in INI format"));
+        break;
+    }
+    return false;
+}
+
+} // namespace diagnostics

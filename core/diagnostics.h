@@ -1,0 +1,46 @@
+#pragma once
+// The program's one way of saying what happened: a line for the debug output
+// only (detail for developers), or a line for the daily log that also goes to
+// the debug output (events worth keeping after the run). A failure line always
+// carries its context, what failed, on which file and why, so a log read days
+// later still explains itself.
+
+#include <QString>
+
+class QSettings;
+
+namespace diagnostics {
+
+// One line of the debug output, unquoted and unchanged.
+void debug(const QString& text);
+
+// One line of the daily log (through the data object, which is created by the
+// first call) and the same line on the debug output. Safe from any thread.
+void log(const QString& text);
+
+// "<what>: <file> (<reason>)", the one shape of a failure line; without a
+// reason the parenthesis is left out.
+QString failure(const QString& what, const QString& file, const QString& reason);
+
+// The system's text for an errno value, with the number: "No such file or
+// directory (errno 2)"; 0, when nothing set errno, gives "reason unknown".
+QString errnoText(int error);
+
+// failure() written to the daily log and the debug output.
+void logFailure(const QString& what, const QString& file, const QString& reason);
+
+// ---- File steps whose failure is said in the daily log ----
+// Each returns whether it worked; the line names the step, the file and why.
+
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool makeFolder(const QString& path);
+
+// Copies a file (a built-in resource, typically) to target; false, and
+// nothing at target, when that fails.
+bool copyFile(const QString& source, const QString& target);
+
+// Whether the settings object has read and written its file without error;
+// what names the file in the log line ("User settings").
+bool settingsOk(const QSettings& settings, const QString& what);
+
+} // namespace diagnostics
