@@ -40,7 +40,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Reads the page's state; the tests drive it only through its interface.
+// Reads the state the page keeps in its own widgets and lighting fields; the
+// open keyboards and the profile session are read through the page's objects.
 class DDevicePageProbe
 {
 public:
@@ -48,12 +49,6 @@ public:
         : page(page)
     {
     }
-    MainHidInterFace* currentHid() const { return page.m_currentHid; }
-    MainHidInterFace* hid(const QString& path) const { return page.m_hidMap.value(path); }
-    DDeviceListItem* currentItem() const { return page.m_currentDeviceItem; }
-    QList<DDeviceListItem*> items() const { return page.m_deviceItemList; }
-    QString deviceConfigDir() const { return page.m_deviceConfigDir; }
-    int profileIndex() const { return page.m_profileIndex; }
     int currentMainPage() const { return page.m_currentMainPage; }
     keyboardPage* keyboardView() const { return page.m_keyboardPage; }
     CbNotice* notice() const { return page.m_notice; }
@@ -251,7 +246,22 @@ protected:
     {
         return widget<QStackedWidget>(stacked)->currentWidget()->objectName();
     }
-    QString currentPath() const { return probe->currentItem() ? probe->currentItem()->hidPath() : QString(); }
+    // The page the probe reads: the fixture's own, or the main window's.
+    const DDevicePage& probedPage() const { return probe->page; }
+    const OpenKeyboardRegistry& keyboards() const { return probedPage().openKeyboards(); }
+    QString currentPath() const { return keyboards().currentPath(); }
+    MainHidInterFace* currentHid() const { return keyboards().currentHid(); }
+    MainHidInterFace* hid(const QString& path) const { return keyboards().hid(path); }
+    DDeviceListItem* currentItem() const { return static_cast<DDeviceListItem*>(keyboards().currentEntry()); }
+    // The list entries of the open keyboards, in the order they were opened.
+    QList<DDeviceListItem*> items() const
+    {
+        QList<DDeviceListItem*> list;
+        for (QObject* entry : keyboards().entries())
+            list.append(static_cast<DDeviceListItem*>(entry));
+        return list;
+    }
+    QString deviceConfigDir() const { return probedPage().profileSession().folder(); }
 
     // Counts the reports a transport delivers to the page.
     std::shared_ptr<std::atomic<int>> countDeliveries(MainHidInterFace* hid)

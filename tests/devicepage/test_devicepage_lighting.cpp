@@ -191,7 +191,7 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
     page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
     ASSERT_TRUE(chosenBack);
     EXPECT_EQ(currentPath(), firstPath);
-    EXPECT_EQ(probe->currentHid(), probe->hid(firstPath));
+    EXPECT_EQ(currentHid(), hid(firstPath));
     EXPECT_FALSE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
     EXPECT_FALSE(probe->lightSyncTimerActive());
     const auto [keyboard, side] = sentLights(first);
@@ -290,7 +290,7 @@ TEST_F(DevicePageLightingTest, AddingAProfileTakesTheNextIndex)
     QList<customLedInfo> lights;
     xml.SelectAllCustomLeds(file, "11", lights);
     EXPECT_EQ(lights.size(), 5);
-    EXPECT_EQ(probe->profileIndex(), 1);
+    EXPECT_EQ(page->profileIndex(), 1);
 }
 
 TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
@@ -306,7 +306,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     forgetWrites(id);
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 2u);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
@@ -314,7 +314,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
 
     // Deleting another profile changes nothing else; the last one stays.
     emit profileEntry(QStringLiteral("5"))->sigDeleteProfile(QStringLiteral("5"), QStringLiteral("Five"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     emit profileEntry(QStringLiteral("3"))->sigDeleteProfile(QStringLiteral("3"), QStringLiteral("Three"));
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Need keep at least one profile"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 1u);
@@ -337,7 +337,7 @@ TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne
     ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
