@@ -71,7 +71,8 @@ protected:
         return hidsim::addKeyboard(config);
     }
 
-    // Opens the keyboard with a fresh entry and counts the reports it delivers.
+    // Opens the keyboard with a fresh entry and counts the key reports it
+    // delivers (the transport's own inquiries bring other replies too).
     MainHidInterFace* open(int keyboard, QObject* entry, bool deliverReports = true)
     {
         auto count = std::make_shared<std::atomic<int>>(0);
@@ -82,8 +83,9 @@ protected:
             QObject::connect(
                 h, &MainHidInterFace::sigHidDataArrived, h,
                 [count](unsigned char* data, int, int) {
+                    if (data[1] == 0x04)
+                        ++*count;
                     delete[] data;
-                    ++*count;
                 },
                 Qt::DirectConnection);
         });
