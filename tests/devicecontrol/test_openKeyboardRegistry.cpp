@@ -18,6 +18,7 @@
 
 namespace {
 
+using transporttest::keyReport;
 using transporttest::simPath;
 using transporttest::waitUntil;
 
@@ -29,30 +30,6 @@ hidStructInfo infoOf(int keyboard, const char* model = "Board26")
     copyHidField(info.path, hidsim::path(keyboard).c_str());
     copyHidField(info.hidName, model);
     return info;
-}
-
-hidsim::Report keyReport(uint8_t usage)
-{
-    hidsim::Report r{};
-    r[0] = 0x01;
-    r[1] = 0x04;
-    r[5] = 9;
-    r[8] = usage;
-    return r;
-}
-
-bool passedBack(int keyboard, const hidsim::Report& report)
-{
-    return hidsim::waitWritten(
-        keyboard,
-        [&](const std::vector<hidsim::Written>& writes) {
-            for (const hidsim::Written& w : writes) {
-                if (w.data == report)
-                    return true;
-            }
-            return false;
-        },
-        3000);
 }
 
 class OpenKeyboardRegistryTest : public ::testing::Test
@@ -153,7 +130,7 @@ TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentKeyboardDeliversItsReportsTheOthe
     hidsim::inject(a, keyReport(0x04));
     hidsim::inject(b, keyReport(0x05));
     EXPECT_TRUE(waitUntil([&] { return *deliveries[hidB] == 1; }));
-    EXPECT_TRUE(passedBack(a, keyReport(0x04)));
+    EXPECT_TRUE(transporttest::waitForReport(a, keyReport(0x04)));
     EXPECT_EQ(*deliveries[hidA], 0);
 
     // Switching over turns both around.
@@ -161,7 +138,7 @@ TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentKeyboardDeliversItsReportsTheOthe
     hidsim::inject(a, keyReport(0x06));
     hidsim::inject(b, keyReport(0x07));
     EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 1; }));
-    EXPECT_TRUE(passedBack(b, keyReport(0x07)));
+    EXPECT_TRUE(transporttest::waitForReport(b, keyReport(0x07)));
     EXPECT_EQ(*deliveries[hidB], 1);
 }
 

@@ -11,6 +11,7 @@
 #include "keyEventClass.h"
 #include "keyboardPage.h"
 #include "profileListItem.h"
+#include "transportTestSupport.h"
 #include "xmlInterface.h"
 
 #include <QApplication>
@@ -273,29 +274,9 @@ protected:
         return count;
     }
 
-    bool echoed(int id, const hidsim::Report& report)
-    {
-        return hidsim::waitWritten(
-            id,
-            [&](const std::vector<hidsim::Written>& writes) {
-                for (const hidsim::Written& w : writes) {
-                    if (w.data == report)
-                        return true;
-                }
-                return false;
-            },
-            5000);
-    }
+    bool echoed(int id, const hidsim::Report& report) { return transporttest::waitForReport(id, report); }
 
-    static hidsim::Report keyReport(uint8_t usage)
-    {
-        hidsim::Report r{};
-        r[0] = 0x01;
-        r[1] = 0x04;
-        r[5] = 9;
-        r[8] = usage;
-        return r;
-    }
+    static hidsim::Report keyReport(uint8_t usage) { return transporttest::keyReport(usage); }
 
     xmlInterface xml;
     QMap<int, QString> models;
