@@ -29,7 +29,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 

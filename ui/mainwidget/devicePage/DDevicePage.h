@@ -64,7 +64,6 @@ class DResetDefaultPage;
 class DSoftKeyboardPage;
 class MainHidInterFace;
 class QHBoxLayout;
-class QSettings;
 class QTimer;
 class QVBoxLayout;
 class keyboardButCustom;

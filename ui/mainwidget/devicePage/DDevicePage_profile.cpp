@@ -27,8 +27,6 @@
 #include "xmlInterface.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
