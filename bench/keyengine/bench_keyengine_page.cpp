@@ -30,14 +30,12 @@
 
 using namespace benchKeyAnswer;
 
-// The page's window for tests, here only to find the current transport.
-class DDevicePageProbe
-{
-public:
-    static MainHidInterFace* currentHid(const DDevicePage& page) { return page.m_currentHid; }
-};
-
 namespace {
+
+MainHidInterFace* currentHidOf(const DDevicePage& page)
+{
+    return page.openKeyboards().currentHid();
+}
 
 constexpr char kModel[] = "Board26";
 constexpr char kSerial[] = "BenchKeyboardSerial0000000000001";
@@ -92,7 +90,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     // Start-up work (loading, the first paints) is not what is measured.
     runEvents(1000);
 
-    MainHidInterFace* hid = DDevicePageProbe::currentHid(page);
+    MainHidInterFace* hid = currentHidOf(page);
     if (!hid) {
         std::fprintf(stderr, "the page did not open the simulated keyboard\n");
         return;

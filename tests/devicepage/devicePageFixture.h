@@ -12,6 +12,7 @@
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
 #include "profileListItem.h"
+#include "transportTestSupport.h"
 #include "xmlInterface.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Reads the page's state; the tests drive it only through its interface.
+// Reads the state the page keeps in its own widgets and lighting fields; the
+// open keyboards and the profile session are read through the page's objects.
 class DDevicePageProbe
 {
 public:
@@ -49,12 +51,6 @@ public:
         : page(page)
     {
     }
-    MainHidInterFace* currentHid() const { return page.m_currentHid; }
-    MainHidInterFace* hid(const QString& path) const { return page.m_hidMap.value(path); }
-    DDeviceListItem* currentItem() const { return page.m_currentDeviceItem; }
-    QList<DDeviceListItem*> items() const { return page.m_deviceItemList; }
-    QString deviceConfigDir() const { return page.m_deviceConfigDir; }
-    int profileIndex() const { return page.m_profileIndex; }
     int currentMainPage() const { return page.m_currentMainPage; }
     keyboardPage* keyboardView() const { return page.m_keyboardPage; }
     CbNotice* notice() const { return page.m_notice; }
@@ -252,7 +248,22 @@ protected:
     {
         return widget<QStackedWidget>(stacked)->currentWidget()->objectName();
     }
-    QString currentPath() const { return probe->currentItem() ? probe->currentItem()->hidPath() : QString(); }
+    // The page the probe reads: the fixture's own, or the main window's.
+    const DDevicePage& probedPage() const { return probe->page; }
+    const OpenKeyboardRegistry& keyboards() const { return probedPage().openKeyboards(); }
+    QString currentPath() const { return keyboards().currentPath(); }
+    MainHidInterFace* currentHid() const { return keyboards().currentHid(); }
+    MainHidInterFace* hid(const QString& path) const { return keyboards().hid(path); }
+    DDeviceListItem* currentItem() const { return static_cast<DDeviceListItem*>(keyboards().currentEntry()); }
+    // The list entries of the open keyboards, in the order they were opened.
+    QList<DDeviceListItem*> items() const
+    {
+        QList<DDeviceListItem*> list;
+        for (QObject* entry : keyboards().entries())
+            list.append(static_cast<DDeviceListItem*>(entry));
+        return list;
+    }
+    QString deviceConfigDir() const { return probedPage().profileSession().folder(); }
 
     // Counts the reports a transport delivers to the page.
     std::shared_ptr<std::atomic<int>> countDeliveries(MainHidInterFace* hid)
@@ -264,29 +275,9 @@ protected:
         return count;
     }
 
-    bool echoed(int id, const hidsim::Report& report)
-    {
-        return hidsim::waitWritten(
-            id,
-            [&](const std::vector<hidsim::Written>& writes) {
-                for (const hidsim::Written& w : writes) {
-                    if (w.data == report)
-                        return true;
-                }
-                return false;
-            },
-            5000);
-    }
+    bool echoed(int id, const hidsim::Report& report) { return transporttest::waitForReport(id, report); }
 
-    static hidsim::Report keyReport(uint8_t usage)
-    {
-        hidsim::Report r{};
-        r[0] = 0x01;
-        r[1] = 0x04;
-        r[5] = 9;
-        r[8] = usage;
-        return r;
-    }
+    static hidsim::Report keyReport(uint8_t usage) { return transporttest::keyReport(usage); }
 
     xmlInterface xml;
     QMap<int, QString> models;

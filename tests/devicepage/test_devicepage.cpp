@@ -17,7 +17,7 @@ TEST_F(DevicePageTest, StartsOnTheDefaultKeyPageWithPlainKeys)
     EXPECT_TRUE(widget<QPushButton>("pushButton_MoreOperate")->isHidden());
     EXPECT_TRUE(widget<QPushButton>("pushButton_PerformanceChang")->isHidden());
     EXPECT_TRUE(widget<QPushButton>("pushButton_Test")->isHidden());
-    EXPECT_EQ(probe->profileIndex(), 1);
+    EXPECT_EQ(page->profileIndex(), 1);
     for (int code : {0, 4, 52, 224, 255}) {
         const customKeyInfo info = probe->record(code);
         EXPECT_EQ(QByteArray(info.keyCode), QByteArray::number(code));
@@ -35,7 +35,7 @@ TEST_F(DevicePageTest, NoKeyboardShowsTheTipAndPublishesAnEmptyList)
     EXPECT_TRUE(page->findChildren<DDeviceListItem*>().isEmpty());
     page->activateFirstDevice();
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
-    EXPECT_EQ(probe->currentHid(), nullptr);
+    EXPECT_EQ(currentHid(), nullptr);
 }
 
 TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)
@@ -43,7 +43,7 @@ TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)
     const int id = addKeyboard(kSerialA);
     start({id});
 
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
     ASSERT_TRUE(QFileInfo(QFile::decodeName(profileFile(kSerialA))).isFile());
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_KeyboardShow"));
     EXPECT_EQ(deviceNameLabel()->text(), QStringLiteral("ZQ108"));
@@ -112,7 +112,7 @@ TEST_P(SerialNumberTest, UnusableSerialIsReplaced)
     ASSERT_EQ(folders.size(), 1) << folders.join(QLatin1Char(' ')).toStdString();
     const QString serial = folders.first();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(serial).hasMatch());
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(serial));
+    EXPECT_EQ(deviceConfigDir(), folderOf(serial));
     // Nothing was made beside the model folder.
     EXPECT_EQ(QDir(configDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QLatin1String(kModel)});
 
@@ -136,19 +136,19 @@ TEST_F(DevicePageTest, TwoKeyboardsOnlyTheFirstIsDelivered)
     const int second = addKeyboard(kSerialB, kOtherModel);
     start({first, second});
 
-    const QList<DDeviceListItem*> items = probe->items();
+    const QList<DDeviceListItem*> items = this->items();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->hidPath(), QString::fromStdString(hidsim::path(first)));
     EXPECT_EQ(items[1]->hidPath(), QString::fromStdString(hidsim::path(second)));
-    EXPECT_EQ(probe->hid(items[0]->hidPath())->getThreadIndex(), 1);
-    EXPECT_EQ(probe->hid(items[1]->hidPath())->getThreadIndex(), 2);
-    EXPECT_EQ(probe->currentItem(), items[0]);
+    EXPECT_EQ(hid(items[0]->hidPath())->getThreadIndex(), 1);
+    EXPECT_EQ(hid(items[1]->hidPath())->getThreadIndex(), 2);
+    EXPECT_EQ(currentItem(), items[0]);
     EXPECT_TRUE(items[0]->isIndicatorVisible());
     EXPECT_FALSE(items[1]->isIndicatorVisible());
-    EXPECT_EQ(probe->currentHid(), probe->hid(items[0]->hidPath()));
+    EXPECT_EQ(currentHid(), hid(items[0]->hidPath()));
 
-    auto firstDelivered = countDeliveries(probe->hid(items[0]->hidPath()));
-    auto secondDelivered = countDeliveries(probe->hid(items[1]->hidPath()));
+    auto firstDelivered = countDeliveries(hid(items[0]->hidPath()));
+    auto secondDelivered = countDeliveries(hid(items[1]->hidPath()));
     hidsim::inject(second, keyReport(0x04));
     EXPECT_TRUE(echoed(second, keyReport(0x04)));
     hidsim::inject(first, keyReport(0x05));
@@ -161,20 +161,20 @@ TEST_F(DevicePageTest, ClickingAnotherKeyboardMakesItCurrent)
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     start({first, second});
-    const QList<DDeviceListItem*> items = probe->items();
+    const QList<DDeviceListItem*> items = this->items();
     ASSERT_EQ(items.size(), 2);
-    MainHidInterFace* firstHid = probe->hid(items[0]->hidPath());
-    MainHidInterFace* secondHid = probe->hid(items[1]->hidPath());
+    MainHidInterFace* firstHid = hid(items[0]->hidPath());
+    MainHidInterFace* secondHid = hid(items[1]->hidPath());
     keyboardPage* firstView = probe->keyboardView();
 
     QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(probe->currentItem(), items[1]);
-    EXPECT_EQ(probe->currentHid(), secondHid);
+    EXPECT_EQ(currentItem(), items[1]);
+    EXPECT_EQ(currentHid(), secondHid);
     EXPECT_FALSE(items[0]->isIndicatorVisible());
     EXPECT_TRUE(items[1]->isIndicatorVisible());
     EXPECT_NE(probe->keyboardView(), firstView);
     // Same model, another keyboard: its own folder.
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB));
     EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(profileFile(kSerialB))));
 
     auto firstDelivered = countDeliveries(firstHid);
@@ -188,7 +188,7 @@ TEST_F(DevicePageTest, ClickingAnotherKeyboardMakesItCurrent)
     keyboardPage* secondView = probe->keyboardView();
     QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(probe->keyboardView(), secondView);
-    EXPECT_EQ(probe->currentHid(), secondHid);
+    EXPECT_EQ(currentHid(), secondHid);
 }
 
 TEST_F(DevicePageTest, PlugAndUnplugFollowTheKeyboards)
@@ -200,9 +200,9 @@ TEST_F(DevicePageTest, PlugAndUnplugFollowTheKeyboards)
     const int second = addKeyboard(kSerialB);
     const QString secondPath = QString::fromStdString(hidsim::path(second));
     hotPlug(true, {first, second});
-    ASSERT_EQ(probe->items().size(), 2);
-    EXPECT_EQ(probe->items().last()->hidPath(), secondPath);
-    EXPECT_EQ(probe->hid(secondPath)->getThreadIndex(), 2);
+    ASSERT_EQ(items().size(), 2);
+    EXPECT_EQ(items().last()->hidPath(), secondPath);
+    EXPECT_EQ(hid(secondPath)->getThreadIndex(), 2);
     EXPECT_EQ(currentPath(), firstPath);
     hidsim::inject(second, keyReport(0x08));
     EXPECT_TRUE(echoed(second, keyReport(0x08)));
@@ -210,12 +210,12 @@ TEST_F(DevicePageTest, PlugAndUnplugFollowTheKeyboards)
     // The current one goes: the remaining one becomes current and is loaded.
     hidsim::unplug(first);
     hotPlug(false, {second});
-    ASSERT_EQ(probe->items().size(), 1);
+    ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(currentPath(), secondPath);
     // Loaded as soon as its serial number is in.
-    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
-    auto delivered = countDeliveries(probe->hid(secondPath));
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(secondPath); }));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB));
+    auto delivered = countDeliveries(hid(secondPath));
     hidsim::inject(second, keyReport(0x09));
     EXPECT_TRUE(waitUntil([&] { return *delivered > 0; }));
 
@@ -223,15 +223,15 @@ TEST_F(DevicePageTest, PlugAndUnplugFollowTheKeyboards)
     // serial number arrives.
     hidsim::unplug(second);
     hotPlug(false, {});
-    EXPECT_TRUE(probe->items().isEmpty());
+    EXPECT_TRUE(items().isEmpty());
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
     hidsim::plug(second);
     hotPlug(true, {second});
-    ASSERT_EQ(probe->items().size(), 1);
-    EXPECT_EQ(probe->hid(secondPath)->getThreadIndex(), 3);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(hid(secondPath)->getThreadIndex(), 3);
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_KeyboardShow"));
-    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(secondPath); }));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB));
 }
 
 TEST_F(DevicePageTest, UnpluggingAKeyboardThatIsNotCurrentChangesOnlyTheList)
@@ -239,12 +239,12 @@ TEST_F(DevicePageTest, UnpluggingAKeyboardThatIsNotCurrentChangesOnlyTheList)
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     start({first, second});
-    MainHidInterFace* current = probe->currentHid();
+    MainHidInterFace* current = currentHid();
     hidsim::unplug(second);
     hotPlug(false, {first});
-    ASSERT_EQ(probe->items().size(), 1);
-    EXPECT_EQ(probe->currentHid(), current);
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(currentHid(), current);
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
 }
 
 // A keyboard whose serial number comes after the start-up wait is loaded when
@@ -262,15 +262,15 @@ TEST_F(DevicePageTest, LateSerialReplyLoadsOnlyTheKeyboardMadeCurrent)
 
     const QString firstPath = QString::fromStdString(hidsim::path(first));
     const QString secondPath = QString::fromStdString(hidsim::path(second));
-    EXPECT_EQ(probe->currentHid(), nullptr);
+    EXPECT_EQ(currentHid(), nullptr);
     EXPECT_EQ(currentPath(), firstPath);
-    ASSERT_TRUE(waitUntil([&] { return !probe->hid(secondPath)->serialNumber().isEmpty(); }));
-    EXPECT_EQ(probe->currentHid(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !hid(secondPath)->serialNumber().isEmpty(); }));
+    EXPECT_EQ(currentHid(), nullptr);
     EXPECT_EQ(currentPath(), firstPath);
 
-    ASSERT_TRUE(waitUntil([&] { return probe->currentHid() != nullptr; }));
-    EXPECT_EQ(probe->currentHid(), probe->hid(firstPath));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+    ASSERT_TRUE(waitUntil([&] { return currentHid() != nullptr; }));
+    EXPECT_EQ(currentHid(), hid(firstPath));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialB)));
 }
 
@@ -283,7 +283,7 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
     const int second = addKeyboard(kSerialB, kOtherModel);
     bool clicked = false;
     QTimer::singleShot(300, [&] {
-        const QList<DDeviceListItem*> items = probe->items();
+        const QList<DDeviceListItem*> items = this->items();
         ASSERT_EQ(items.size(), 2);
         QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
         clicked = true;
@@ -292,8 +292,8 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
     ASSERT_TRUE(clicked);
     const QString secondPath = QString::fromStdString(hidsim::path(second));
     EXPECT_EQ(currentPath(), secondPath);
-    EXPECT_EQ(probe->currentHid(), probe->hid(secondPath));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB, kOtherModel));
+    EXPECT_EQ(currentHid(), hid(secondPath));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB, kOtherModel));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialB)));
     // The interrupted switch leaves the page to the keyboard that won.
@@ -316,10 +316,10 @@ TEST_F(DevicePageTest, UnplugDuringTheSerialWaitLeavesTheOtherKeyboard)
     start({first, second});
     ASSERT_TRUE(unplugged);
     const QString secondPath = QString::fromStdString(hidsim::path(second));
-    ASSERT_EQ(probe->items().size(), 1);
+    ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(currentPath(), secondPath);
-    EXPECT_TRUE(waitUntil([&] { return probe->currentHid() == probe->hid(secondPath); }));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB, kOtherModel));
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(secondPath); }));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB, kOtherModel));
     EXPECT_EQ(deviceNameLabel()->text(), QStringLiteral("ZQ87"));
     EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
 
@@ -409,7 +409,7 @@ TEST_P(RestoreProfileTest, LastProfileComesFromTheSettingsOrTheSmallestIndex)
         profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), c.lastProfileIndex);
 
     start({addKeyboard(kSerialA)});
-    EXPECT_EQ(probe->profileIndex(), c.expected);
+    EXPECT_EQ(page->profileIndex(), c.expected);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Name%1").arg(c.expected));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), c.expected);
 }
@@ -435,7 +435,7 @@ TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
     forgetWrites(id);
     page->switchProfile(4);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
-    EXPECT_EQ(probe->profileIndex(), 4);
+    EXPECT_EQ(page->profileIndex(), 4);
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
@@ -504,7 +504,7 @@ TEST_F(DevicePageTest, AProfileFileThatDoesNotParseIsLeftAsItIsAndLogged)
         const qint64 before = dailyLogTest::size();
         const int id = addKeyboard(kSerialA);
         start({id});
-        ASSERT_EQ(probe->deviceConfigDir(), folderOf(kSerialA));
+        ASSERT_EQ(deviceConfigDir(), folderOf(kSerialA));
 
         // The profile operations that write must not replace it either.
         widget<QPushButton>("pushButton_Add")->click();

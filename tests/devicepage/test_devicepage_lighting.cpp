@@ -2,6 +2,7 @@
 // its profile page and its key routing, against the simulated keyboard.
 
 #include "devicePageFixture.h"
+#include "DKeyFunctionPageBase.h"
 
 #include "CustomButton.h"
 #include "DChangProfilePage.h"
@@ -191,7 +192,7 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
     page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
     ASSERT_TRUE(chosenBack);
     EXPECT_EQ(currentPath(), firstPath);
-    EXPECT_EQ(probe->currentHid(), probe->hid(firstPath));
+    EXPECT_EQ(currentHid(), hid(firstPath));
     EXPECT_FALSE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
     EXPECT_FALSE(probe->lightSyncTimerActive());
     const auto [keyboard, side] = sentLights(first);
@@ -290,7 +291,7 @@ TEST_F(DevicePageLightingTest, AddingAProfileTakesTheNextIndex)
     QList<customLedInfo> lights;
     xml.SelectAllCustomLeds(file, "11", lights);
     EXPECT_EQ(lights.size(), 5);
-    EXPECT_EQ(probe->profileIndex(), 1);
+    EXPECT_EQ(page->profileIndex(), 1);
 }
 
 TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
@@ -306,7 +307,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     forgetWrites(id);
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 2u);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
@@ -314,7 +315,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
 
     // Deleting another profile changes nothing else; the last one stays.
     emit profileEntry(QStringLiteral("5"))->sigDeleteProfile(QStringLiteral("5"), QStringLiteral("Five"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     emit profileEntry(QStringLiteral("3"))->sigDeleteProfile(QStringLiteral("3"), QStringLiteral("Three"));
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Need keep at least one profile"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 1u);
@@ -337,7 +338,7 @@ TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne
     ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(probe->profileIndex(), 3);
+    EXPECT_EQ(page->profileIndex(), 3);
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
@@ -389,6 +390,58 @@ TEST_F(DevicePageLightingTest, ChoosingAKeyOpensThePageOfItsFunction)
     EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Default"));
     EXPECT_EQ(probe->capturePageCode(), 10);
     EXPECT_EQ(page->findChild<DResetDefaultPage*>()->state().keyCharacter, QStringLiteral("' \""));
+}
+
+// One row per key-function button: the page it opens, where that page sits
+// and the page code the key path uses.
+TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandOver)
+{
+    struct Case {
+        int buttonId;
+        const char* pageClass;
+        const char* host;
+        int pageCode;
+    };
+    const Case cases[] = {
+        {0, "DResetDefaultPage", "page_Default", 10},       {1, "DMacroCmdPage", "page_Macro", 0},
+        {2, "DChangeKeyPage", "page_RemapKey", 1},          {3, "DMouseKeyPage", "page_Mouse", 4},
+        {4, "DKeyWithTextPage", "page_Text", 6},            {5, "DKeyDisablePage", "page_Disable", 5},
+        {6, "DMultimediaPage", "page_Multimedia", 3},       {7, "DKeyCombinationPage", "page_CombinationKey", 2},
+        {8, "DKeyWithAppPage", "page_OpenApp", 8},          {9, "DHotKeyPage", "page_Shortcuts", 9},
+        {10, "DChangProfilePage", "page_SwitchProfile", 7},
+    };
+    start({addKeyboard(kSerialA)});
+    ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Profile2", "", ""));
+    page->onKeyboardClicked(4, QStringLiteral("\"A\""));
+    page->switchProfile(2);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageClass);
+        DKeyFunctionPageBase* shown = page->keyFunctionPage(c.buttonId);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_STREQ(shown->metaObject()->className(), c.pageClass);
+        // A profile switch reaches every page, opened or not.
+        EXPECT_EQ(shown->state().profileIndex, 2);
+
+        page->onCurIndexChanged_Key(c.buttonId);
+        EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QLatin1String(c.host));
+        EXPECT_EQ(probe->keyFunctionId(), c.buttonId);
+        EXPECT_EQ(probe->capturePageCode(), c.pageCode);
+        EXPECT_EQ(shown->state().keyDec, 4);
+        EXPECT_EQ(shown->state().keyCharacter, QStringLiteral("A"));
+        EXPECT_EQ(shown->state().hid, currentHid());
+        EXPECT_EQ(shown->state().profileXmlPath, profileFile(kSerialA));
+
+        // The shared signals reach the page whichever page sends them.
+        probe->notice()->showNotice(QStringLiteral("-"));
+        emit shown->sigCustomKeyInfoSaveSuccessful();
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate successful"));
+        emit shown->sigClickedCancel();
+        EXPECT_EQ(probe->keyFunctionId(), 0);
+        EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Default"));
+    }
+    EXPECT_EQ(page->keyFunctionPage(11), nullptr);
+    EXPECT_EQ(page->keyFunctionPage(-1), nullptr);
 }
 
 } // namespace

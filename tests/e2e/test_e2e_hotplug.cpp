@@ -68,7 +68,7 @@ protected:
 
     bool isCurrent(int id) const
     {
-        return currentPath() == pathOf(id) && probe->currentHid() && probe->currentHid() == probe->hid(pathOf(id));
+        return currentPath() == pathOf(id) && currentHid() && currentHid() == hid(pathOf(id));
     }
 
     // A current keyboard's marked key report is answered, not sent back.
@@ -104,9 +104,9 @@ TEST_F(HotPlugInTheMainWindow, SecondKeyboardIsOpenedButNotMadeCurrent)
 
     const int second = addKeyboard(kSerialB);
     source->injectArrival(kNotice);
-    ASSERT_EQ(probe->items().size(), 2);
-    ASSERT_NE(probe->hid(pathOf(second)), nullptr);
-    EXPECT_TRUE(probe->hid(pathOf(second))->isOpen());
+    ASSERT_EQ(items().size(), 2);
+    ASSERT_NE(hid(pathOf(second)), nullptr);
+    EXPECT_TRUE(hid(pathOf(second))->isOpen());
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(second, 0x15).empty(); }));
     const std::vector<hidsim::Written> writes = hidsim::written(second);
     const auto inquiry = std::find_if(writes.begin(), writes.end(),
@@ -139,12 +139,12 @@ TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
 
     hidsim::unplug(first);
     source->injectRemoval(kNotice);
-    ASSERT_EQ(probe->items().size(), 1);
-    EXPECT_EQ(probe->hid(pathOf(first)), nullptr);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(hid(pathOf(first)), nullptr);
     ASSERT_TRUE(waitUntil([&] { return isCurrent(second); }));
     // Loaded as the current keyboard: its own folder and the profile's lights.
     EXPECT_TRUE(waitUntil([&] { return !writtenWith(second, 0x07).empty() && !writtenWith(second, 0x08).empty(); }));
-    EXPECT_EQ(probe->deviceConfigDir(), folderOf(kSerialB));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB));
     EXPECT_TRUE(QFile::exists(folderOf(kSerialB) + QStringLiteral("/quorixProFile.xml")));
     hidsim::clearWritten(second);
     expectAnswered(second);

@@ -34,7 +34,7 @@ protected:
         id = hidsim::addKeyboard(config);
         models[id] = QString::fromLatin1(kModel);
         start({id});
-        ASSERT_NE(probe->currentHid(), nullptr);
+        ASSERT_NE(currentHid(), nullptr);
         file = profileFile(kSerialA);
     }
 
@@ -83,7 +83,7 @@ TEST_F(KeyEnginePage, SwitchKeyReleaseFollowsTheNewProfile)
     page->switchProfile(1);
 
     answerTo({F2});
-    EXPECT_EQ(probe->profileIndex(), 2);
+    EXPECT_EQ(page->profileIndex(), 2);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
     const size_t mouseBefore = writtenWith(id, hidReport::CmdMouse).size();
     answerTo({});

@@ -46,6 +46,30 @@ hidsim::Report toReport(const hidReport::Frame& frame)
     return r;
 }
 
+hidsim::Report keyReport(uint8_t usage)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = 0x04;
+    r[5] = 9;
+    r[8] = usage;
+    return r;
+}
+
+bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs)
+{
+    return hidsim::waitWritten(
+        keyboard,
+        [&](const std::vector<hidsim::Written>& writes) {
+            for (const hidsim::Written& w : writes) {
+                if (w.data == report)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
 QString simPath(int keyboard)
 {
     return QString::fromStdString(hidsim::path(keyboard));

@@ -29,6 +29,12 @@ std::vector<hidsim::Written> writtenReports(int keyboard, int command = -1);
 
 hidsim::Report toReport(const hidReport::Frame& frame);
 
+// A key report of the keyboard with one usage pressed.
+hidsim::Report keyReport(uint8_t usage);
+// Waits until the keyboard has been sent exactly this report (a report passed
+// back by a transport that does not deliver it, for one).
+bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs = 5000);
+
 // The device path of a simulated keyboard, as the program passes it around.
 QString simPath(int keyboard);
 

@@ -10,6 +10,7 @@
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DHotKeyPage.h"
+#include "DKeyFunctionPageBase.h"
 #include "DKeyCombinationPage.h"
 #include "DKeyDisablePage.h"
 #include "DKeyWithAppPage.h"
@@ -28,7 +29,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -176,13 +176,7 @@ DDevicePage::~DDevicePage()
     // Stops a macro play, which writes into the current keyboard's queue.
     m_keyFunctionEngine.reset();
 
-    for (MainHidInterFace* hid : qAsConst(m_hidMap)) {
-        hid->hidApi_Close();
-        delete hid;
-    }
-    m_hidMap.clear();
-    m_currentHid = nullptr;
-    m_retiredHids.clear();
+    m_keyboards.closeAll();
 
     delete ui;
 }
@@ -201,48 +195,47 @@ void DDevicePage::createKeyFunctionPages()
     m_changProfilePage = new DChangProfilePage(ui->page_SwitchProfile);
     m_keyWithAppPage = new DKeyWithAppPage(ui->page_OpenApp);
 
-    // Every page reports a saved record, a save and a cancel; the reset page's
-    // record change means "back to the plain key".
-    auto connectPage = [this](auto* page, QWidget* host) {
-        using Page = std::remove_pointer_t<decltype(page)>;
-        connect(page, &Page::sigCustomKeyInfoSaveSuccessful, this, &DDevicePage::onCustomKeyInfoSaveSuccessful);
-        connect(page, &Page::sigClickedCancel, this, &DDevicePage::onClickedCancel);
-        hostInLayout(page, host);
-    };
-    auto connectUpdate = [this](auto* page) {
-        using Page = std::remove_pointer_t<decltype(page)>;
-        connect(page, &Page::sigShoudUpdateKeyboard, this, &DDevicePage::onShoudUpdateKeyboard);
-    };
+    // By key-function button id, with the page code each one opens: the
+    // remap page (1) and the combination page (2) capture keys.
+    m_keyFunctionPages = {{
+        {m_resetDefaultPage, ui->page_Default, 10},
+        {m_macroCmdPage, ui->page_Macro, 0},
+        {m_changeKeyPage, ui->page_RemapKey, 1},
+        {m_mouseKeyPage, ui->page_Mouse, 4},
+        {m_keyWithTextPage, ui->page_Text, 6},
+        {m_keyDisablePage, ui->page_Disable, 5},
+        {m_multimediaPage, ui->page_Multimedia, 3},
+        {m_keyCombinationPage, ui->page_CombinationKey, 2},
+        {m_keyWithAppPage, ui->page_OpenApp, 8},
+        {m_hotKeyPage, ui->page_Shortcuts, 9},
+        {m_changProfilePage, ui->page_SwitchProfile, 7},
+    }};
 
-    connectUpdate(m_macroCmdPage);
-    connectPage(m_macroCmdPage, ui->page_Macro);
-    connect(m_resetDefaultPage, &DResetDefaultPage::sigShoudUpdateKeyboard, this,
-            &DDevicePage::onKeyboardAlreadyLoad);
-    connectPage(m_resetDefaultPage, ui->page_Default);
-    connectUpdate(m_changeKeyPage);
+    // Every page reports a changed key, a save and a cancel; the reset page's
+    // changed key means "back to the plain key".
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
+        if (slot.page == m_resetDefaultPage)
+            connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onKeyboardAlreadyLoad);
+        else
+            connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onShoudUpdateKeyboard);
+        connect(slot.page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful, this,
+                &DDevicePage::onCustomKeyInfoSaveSuccessful);
+        connect(slot.page, &DKeyFunctionPageBase::sigClickedCancel, this, &DDevicePage::onClickedCancel);
+        hostInLayout(slot.page, slot.host);
+    }
     connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
             &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
-    connectPage(m_changeKeyPage, ui->page_RemapKey);
-    connectUpdate(m_mouseKeyPage);
-    connectPage(m_mouseKeyPage, ui->page_Mouse);
-    connectUpdate(m_keyWithTextPage);
-    connectPage(m_keyWithTextPage, ui->page_Text);
-    connectUpdate(m_keyDisablePage);
-    connectPage(m_keyDisablePage, ui->page_Disable);
-    connectUpdate(m_multimediaPage);
-    connectPage(m_multimediaPage, ui->page_Multimedia);
-    connectUpdate(m_keyCombinationPage);
     connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
             &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
     connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
             &DDevicePage::onSoftKeyboardClickedKeyReset);
-    connectPage(m_keyCombinationPage, ui->page_CombinationKey);
-    connectUpdate(m_hotKeyPage);
-    connectPage(m_hotKeyPage, ui->page_Shortcuts);
-    connectUpdate(m_changProfilePage);
-    connectPage(m_changProfilePage, ui->page_SwitchProfile);
-    connectUpdate(m_keyWithAppPage);
-    connectPage(m_keyWithAppPage, ui->page_OpenApp);
+}
+
+DKeyFunctionPageBase* DDevicePage::keyFunctionPage(int buttonId) const
+{
+    if (buttonId < 0 || buttonId >= int(m_keyFunctionPages.size()))
+        return nullptr;
+    return m_keyFunctionPages[std::size_t(buttonId)].page;
 }
 
 void DDevicePage::createKeyboardView()
@@ -449,8 +442,8 @@ void DDevicePage::updateAllUi()
 {
     ui->retranslateUi(this);
     initCaptions();
-    if (m_currentDeviceItem)
-        ui->label_DeviceName->setText(m_currentDeviceItem->displayName());
+    if (currentDeviceItem())
+        ui->label_DeviceName->setText(currentDeviceItem()->displayName());
     ui->label_currentProfileName->setText(m_selectedProfileName);
 
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
@@ -464,19 +457,10 @@ void DDevicePage::updateAllUi()
     if (m_sideLightModeId >= 0 && m_sideLightModeId < sideModes.size())
         sideModes.at(m_sideLightModeId)->setSelected(true);
 
-    m_macroCmdPage->retranslate();
-    m_resetDefaultPage->retranslate();
-    m_changeKeyPage->retranslate();
-    m_mouseKeyPage->retranslate();
-    m_keyWithTextPage->retranslate();
-    m_keyDisablePage->retranslate();
-    m_multimediaPage->retranslate();
-    m_keyCombinationPage->retranslate();
-    m_hotKeyPage->retranslate();
-    m_changProfilePage->retranslate();
-    m_keyWithAppPage->retranslate();
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+        slot.page->retranslate();
     m_performancePage->retranslate();
     m_customEventListPage->retranslate();
-    m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+    m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
     m_colorWheelTool->retranslate();
 }

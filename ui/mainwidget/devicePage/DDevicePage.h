@@ -1,10 +1,10 @@
 #pragma once
 // The device page: the hub of everything the program does with the keyboards.
-// It keeps one open keyboard per plugged-in supported keyboard (a list entry
-// and a transport thread each, found by the device path) and makes one of them
-// current; the current keyboard gets its folder, its ProfileConfig.ini and its
-// profile file, and its last profile is applied (key functions in the program,
-// light settings sent to the keyboard). The page also owns the keyboard view,
+// It opens one keyboard per plugged-in supported keyboard (a list entry and a
+// transport thread each, kept by its registry of open keyboards) and makes one
+// of them current; the current keyboard gets a profile session (its folder,
+// its ProfileConfig.ini and its profile file), and its last profile is applied
+// (key functions in the program, light settings sent to the keyboard). The page also owns the keyboard view,
 // the key-function pages, the effect editor, the lighting engine, the macro
 // playback thread and the 256 key-function records.
 //
@@ -15,6 +15,8 @@
 #include "hidReport.h"
 #include "hidStructInfo.h"
 #include "keyFunctionEngine.h"
+#include "openKeyboardRegistry.h"
+#include "profileSession.h"
 #include "storeRecords.h"
 
 #include <QByteArray>
@@ -49,6 +51,7 @@ class DCustomEventListPage;
 class DCustomLightListItem;
 class DDeviceListItem;
 class DHotKeyPage;
+class DKeyFunctionPageBase;
 class DKeyCombinationPage;
 class DKeyDisablePage;
 class DKeyWithAppPage;
@@ -61,7 +64,6 @@ class DResetDefaultPage;
 class DSoftKeyboardPage;
 class MainHidInterFace;
 class QHBoxLayout;
-class QSettings;
 class QTimer;
 class QVBoxLayout;
 class keyboardButCustom;
@@ -138,13 +140,19 @@ public:
     void setDialogs(Dialogs dialogs);
 
     // --- What the key-function engine asks of the page ------------------------------
-    QByteArray profileXmlPath() const override { return m_profileXmlPath; }
-    int profileIndex() const override { return m_profileIndex; }
+    QByteArray profileXmlPath() const override { return m_session.profileXmlPath(); }
+    int profileIndex() const override { return m_session.profileIndex(); }
     void offerKeyReportToCapturePage(const unsigned char* report, int length) override;
     int keyboardLightModeId() const override { return m_keyboardLightModeId; }
     bool isLightInfoLoading() const override { return m_isLightInfoLoading; }
     bool keyGridPosition(int code, int* row, int* column) const override;
     void deviceKeyPressed(int row, int column) override;
+
+    // --- The objects that hold the page's logic -----------------------------------
+    const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
+    const ProfileSession& profileSession() const { return m_session; }
+    // The key-function page of each key-function button id; null for none.
+    DKeyFunctionPageBase* keyFunctionPage(int buttonId) const;
 
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
@@ -241,17 +249,15 @@ private:
     void setCurrentTransport(const QString& path);
     void adoptTransport(MainHidInterFace* hid);
     void replaceKeyboardView(DDeviceListItem* item);
-    bool ownsOpenTransport(const MainHidInterFace* hid) const;
-    bool currentHidIsOpen() const;
+    MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
+    DDeviceListItem* currentDeviceItem() const;
+    bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
     int queueOnCurrent(const hidReport::Frame& report);
 
     // Per-keyboard load.
     bool waitForSerialNumber();
     void createProfileFile();
     void restoreProfileConfig();
-    int restoreProfileValue(const char* key, int defaultValue, const char* label);
-    void writeProfileConfig(const char* key, int value);
-    std::optional<int> readProfileConfig(const char* key) const;
     void showLightSwitchState();
 
     // Profile switching and the profile page.
@@ -283,12 +289,21 @@ private:
     void selectCustomLightItem(DCustomLightListItem* selected);
     void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
     void saveKeyboardViewIntoCustomLight();
-    QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
+    QByteArray profileKey() const { return m_session.profileKey(); }
 
     Ui::DDevicePage* ui;
     CbNotice* m_notice = nullptr;
 
-    // Key-function pages and the other views the page hosts.
+    // Key-function pages and the other views the page hosts. The table holds
+    // every key-function page by its button id, with the page of the key-
+    // function area it sits in and its page code; the named members are the
+    // same pages, for the calls only one of them takes.
+    struct KeyFunctionPageSlot {
+        DKeyFunctionPageBase* page = nullptr;
+        QWidget* host = nullptr;
+        int pageCode = -1;
+    };
+    std::array<KeyFunctionPageSlot, 11> m_keyFunctionPages{};
     DMacroCmdPage* m_macroCmdPage = nullptr;
     DResetDefaultPage* m_resetDefaultPage = nullptr;
     DChangeKeyPage* m_changeKeyPage = nullptr;
@@ -313,34 +328,16 @@ private:
     // Store and files. Paths are in the local 8-bit encoding the store takes.
     xmlInterface* m_xmlInterface = nullptr;
     QByteArray m_macroXmlPath;
-    QByteArray m_profileXmlPath;
 
-    // Open keyboards, by device path.
-    QMap<QString, MainHidInterFace*> m_hidMap;
-    QMap<QString, DDeviceListItem*> m_deviceItemMap;
-    QMap<QString, hidStructInfo> m_hidStructInfoMap;
-    QList<DDeviceListItem*> m_deviceItemList;
-    QList<hidStructInfo> m_hidStructInfoList;
-    QStringList m_strHidPathList_New;
-    QStringList m_strHidPathList_Old;
-    DDeviceListItem* m_currentDeviceItem = nullptr;
-    MainHidInterFace* m_currentHid = nullptr;
-    // Transports of unplugged keyboards: closed, out of every map, kept until
-    // the page goes because replies of theirs may still be queued to it.
-    std::vector<std::unique_ptr<MainHidInterFace>> m_retiredHids;
-    int m_threadIndexCounter = 0;
-    bool m_deviceListBuilt = false;
-    bool m_deviceActivated = false;
+    // Open keyboards and the current one; the device list's layout.
+    OpenKeyboardRegistry m_keyboards;
     QHBoxLayout* m_deviceListLayout = nullptr;
-    QString m_currentDeviceSnInfo;
 
     // Per-keyboard load.
     bool m_serialWaitDone = false;
     bool m_serialWaitRunning = false;
     QElapsedTimer m_waitTimer;
-    QString m_deviceConfigDir;
-    std::unique_ptr<QSettings> m_profileConfig;
-    int m_profileIndex = 1;
+    ProfileSession m_session;
     int m_lastKeyboardLightType = 2;
     int m_lastSideLightType = 2;
     int m_lightOpenOrClose = 1;
@@ -366,8 +363,6 @@ private:
     QString m_selectedKeyCharacter;
     int m_keyFunctionId = -1;
     bool m_keyFieldHasFocus = false;
-    bool m_switchingProfile = false;
-    std::optional<int> m_pendingProfileSwitch;
     Dialogs m_dialogs;
 
     // Lighting.

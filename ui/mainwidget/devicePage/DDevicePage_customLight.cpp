@@ -76,7 +76,7 @@ void DDevicePage::addDefaultCustomLights(int profileIndex)
     for (int i = 0; i < 5; ++i) {
         const DefaultCustomLight& light = kDefaultCustomLights[i];
         const QByteArray name = light.name ? QByteArray(light.name) : QStringLiteral("Custom %1").arg(i + 1).toUtf8();
-        m_xmlInterface->InsertCustomLed(m_profileXmlPath, key, QByteArray::number(i), name, light.isUsing,
+        m_xmlInterface->InsertCustomLed(m_session.profileXmlPath(), key, QByteArray::number(i), name, light.isUsing,
                                         light.usingFlagIndex);
         if (light.keyColours)
             loadDefaultCustomLightKeys(profileIndex, i);
@@ -87,8 +87,8 @@ void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIn
 {
     if (!m_xmlInterface)
         return;
-    const int keyCount = m_currentDeviceItem
-        ? DDataManager::instance()->keyNumMap().value(m_currentDeviceItem->hidName(), 0)
+    const int keyCount = currentDeviceItem()
+        ? DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0)
         : 0;
     const QString fileName = defaultCustomLightFile(keyCount);
 
@@ -106,7 +106,7 @@ void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIn
         m_xmlInterface->SelectDefaultCustomLedItems(path, QByteArray::number(customLightIndex), items);
     const QByteArray key = QByteArray::number(profileIndex);
     for (const customLedItemInfo& item : qAsConst(items))
-        m_xmlInterface->InsertCustomLedItem(m_profileXmlPath, key, QByteArray::number(customLightIndex), item);
+        m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), key, QByteArray::number(customLightIndex), item);
 }
 
 void DDevicePage::blankKeyboardView(int alpha)
@@ -126,7 +126,7 @@ void DDevicePage::colourKeysFromCustomLight(const QByteArray& customLightIndex, 
     if (!m_keyboardPage || !m_xmlInterface)
         return;
     QList<customLedItemInfo> items;
-    m_xmlInterface->SelectCustomLedItems(m_profileXmlPath, profileKey(), customLightIndex, items);
+    m_xmlInterface->SelectCustomLedItems(m_session.profileXmlPath(), profileKey(), customLightIndex, items);
     for (const customLedItemInfo& item : qAsConst(items)) {
         if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
             continue;
@@ -156,7 +156,7 @@ void DDevicePage::rebuildCustomLightList()
     blankKeyboardView(kSendAlpha);
     int first = 0;
     if (m_xmlInterface) {
-        const int inUse = m_xmlInterface->SelectUsingCustomLedIndex(m_profileXmlPath, profileKey());
+        const int inUse = m_xmlInterface->SelectUsingCustomLedIndex(m_session.profileXmlPath(), profileKey());
         if (inUse >= 0)
             first = inUse;
     }
@@ -167,7 +167,7 @@ void DDevicePage::rebuildCustomLightList()
 
     QList<customLedInfo> lights;
     if (m_xmlInterface)
-        m_xmlInterface->SelectAllCustomLeds(m_profileXmlPath, profileKey(), lights);
+        m_xmlInterface->SelectAllCustomLeds(m_session.profileXmlPath(), profileKey(), lights);
     for (const customLedInfo& light : qAsConst(lights)) {
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
         connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, this,
@@ -177,8 +177,8 @@ void DDevicePage::rebuildCustomLightList()
         connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess, this,
                 &DDevicePage::onModifyCustomLightItemNameSuccess);
         connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, this, &DDevicePage::onCustomLightUsingStatus);
-        item->setProfileFileAndXmlInterface(m_profileXmlPath, m_xmlInterface);
-        item->setItemInfo(QString::number(m_profileIndex), QString::fromUtf8(recordText(light.index)),
+        item->setProfileFileAndXmlInterface(m_session.profileXmlPath(), m_xmlInterface);
+        item->setItemInfo(QString::number(m_session.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
         m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
@@ -225,7 +225,7 @@ void DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, i
 {
     const QString status = isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing");
     if (m_xmlInterface)
-        m_xmlInterface->UpDateCustomLedUsing(m_profileXmlPath, profileKey(), item->customLightIndex().toLatin1(),
+        m_xmlInterface->UpDateCustomLedUsing(m_session.profileXmlPath(), profileKey(), item->customLightIndex().toLatin1(),
                                              status.toLatin1(), slot);
     item->setUsing(isUsing);
     item->setUsingFlagIndex(slot);
@@ -299,7 +299,7 @@ void DDevicePage::saveKeyboardViewIntoCustomLight()
     if (!m_currentCustomLightItem || !m_keyboardPage || !m_xmlInterface)
         return;
     const QByteArray light = m_currentCustomLightItem->customLightIndex().toLatin1();
-    m_xmlInterface->ClearCustomLedItems(m_profileXmlPath, profileKey(), light);
+    m_xmlInterface->ClearCustomLedItems(m_session.profileXmlPath(), profileKey(), light);
     for (auto& row : m_keyboardPage->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (!key)
@@ -317,7 +317,7 @@ void DDevicePage::saveKeyboardViewIntoCustomLight()
             item.colorG = colour.green();
             item.colorB = colour.blue();
             item.transparentNum = kTransparentNum;
-            m_xmlInterface->InsertCustomLedItem(m_profileXmlPath, profileKey(), light, item);
+            m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), profileKey(), light, item);
         }
     }
 }
@@ -355,7 +355,7 @@ void DDevicePage::sendKeyColorGrid(int slot)
          + QString::number(data.ledType));
     send0x07Cmd(data);
     m_colorWheelTool->saveLightConfig();
-    writeProfileConfig("lastKeyboardLightType", data.ledType);
+    m_session.writeValue("lastKeyboardLightType", data.ledType);
     m_lastKeyboardLightType = data.ledType;
 }
 

@@ -39,6 +39,12 @@ bool isUsableSerial(const QString& serial)
 
 } // namespace
 
+DDeviceListItem* DDevicePage::currentDeviceItem() const
+{
+    // Every entry in the registry is a list entry this page made.
+    return static_cast<DDeviceListItem*>(m_keyboards.currentEntry());
+}
+
 DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliverReports)
 {
     const QString path = QString::fromLatin1(info.path);
@@ -51,92 +57,68 @@ DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliver
         m_deviceListLayout = ui->horizontalLayout_24;
     m_deviceListLayout->insertWidget(m_deviceListLayout->count() - 1, item);
     connect(item, &DDeviceListItem::sigDeviceItemPressed, this, &DDevicePage::onDeviceItemPressed);
-    m_deviceItemList.append(item);
 
-    ++m_threadIndexCounter;
-    auto* hid = new MainHidInterFace(m_threadIndexCounter, hidName);
-    connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, &DDevicePage::onOpenHidSuccessful);
-    connect(hid, &MainHidInterFace::sigHidDataArrived, this, &DDevicePage::onHidDataArrived);
-    connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived);
-    connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, &DDevicePage::onHidWriteErrorInfo);
-    if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, path) == 0) {
-        diag(QStringLiteral("------------------------- *** Open hid device successful *** --------------------------"));
-        hid->setEmitData(deliverReports);
-        hid->start(QThread::InheritPriority);
-    } else {
-        diag(QStringLiteral("------------------------- *** Open hid device failed *** --------------------------"));
-    }
-
-    m_deviceItemMap[path] = item;
-    m_hidMap[path] = hid;
-    m_hidStructInfoMap[path] = info;
+    m_keyboards.open(info, item, deliverReports, [this](MainHidInterFace* hid) {
+        connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, &DDevicePage::onOpenHidSuccessful);
+        connect(hid, &MainHidInterFace::sigHidDataArrived, this, &DDevicePage::onHidDataArrived);
+        connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived);
+        connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, &DDevicePage::onHidWriteErrorInfo);
+    });
     return item;
 }
 
 void DDevicePage::buildDeviceList(QList<hidStructInfo> list)
 {
-    m_hidStructInfoList = list;
-    m_hidStructInfoMap.clear();
-    m_strHidPathList_New.clear();
+    m_keyboards.setEnumeration(list);
 
-    if (m_deviceListBuilt) {
-        // The arrival or removal that follows opens and closes keyboards.
-        for (const hidStructInfo& info : list) {
-            const QString path = QString::fromLatin1(info.path);
-            m_hidStructInfoMap[path] = info;
-            m_strHidPathList_New.append(path);
-        }
-    } else {
+    // Once built, the arrival or removal that follows opens and closes keyboards.
+    if (!m_keyboards.listBuilt()) {
         clearDeviceList();
         for (const hidStructInfo& info : list) {
-            const QString path = QString::fromLatin1(info.path);
             openDevice(info, true);
-            m_strHidPathList_New.append(path);
             diag(QStringLiteral("---------------------------keyboard Name:") + QString::fromLatin1(info.hidName)
-                 + QStringLiteral("   hidpath:") + path);
+                 + QStringLiteral("   hidpath:") + QString::fromLatin1(info.path));
         }
-        if (!m_deviceItemList.isEmpty()) {
-            m_deviceListBuilt = true;
-            m_strHidPathList_Old = m_strHidPathList_New;
-            m_currentDeviceItem = m_deviceItemList.first();
+        if (!m_keyboards.isEmpty()) {
+            m_keyboards.setListBuilt(true);
+            m_keyboards.setCurrentEntry(m_keyboards.entries().first());
             activateFirstDevice();
         }
     }
     // The first load handles events while it waits, so a plug or unplug in
     // that time has already replaced the list; the newest one is published.
-    emit sigHidDeviceListUpdate(m_hidStructInfoList);
+    emit sigHidDeviceListUpdate(m_keyboards.enumeration());
 }
 
 void DDevicePage::activateFirstDevice()
 {
-    if (!m_hidStructInfoList.isEmpty() && !m_deviceActivated && !m_deviceItemList.isEmpty()) {
-        m_deviceActivated = true;
+    if (!m_keyboards.enumeration().isEmpty() && !m_keyboards.activated() && !m_keyboards.isEmpty()) {
+        m_keyboards.setActivated(true);
         ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_KeyboardShow);
-        makeDeviceCurrent(m_deviceItemList.first());
+        makeDeviceCurrent(static_cast<DDeviceListItem*>(m_keyboards.entries().first()));
     }
-    if (m_hidStructInfoList.isEmpty())
+    if (m_keyboards.enumeration().isEmpty())
         ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_TipShow);
 }
 
 void DDevicePage::showCurrentIndicator(DDeviceListItem* item)
 {
-    for (DDeviceListItem* entry : qAsConst(m_deviceItemList))
-        entry->setIndicatorVisible(entry == item);
+    for (QObject* entry : m_keyboards.entries())
+        static_cast<DDeviceListItem*>(entry)->setIndicatorVisible(entry == item);
 }
 
 void DDevicePage::adoptTransport(MainHidInterFace* hid)
 {
-    m_currentHid = hid;
+    m_keyboards.adoptTransport(hid);
     m_keyFunctionEngine->setCurrentHid(hid);
 }
 
 void DDevicePage::setCurrentTransport(const QString& path)
 {
-    adoptTransport(m_hidMap.value(path));
     // Only the current keyboard's reports reach the decoder; the others pass
     // their reports back to themselves and work as plain keyboards.
-    for (MainHidInterFace* hid : qAsConst(m_hidMap))
-        hid->setEmitData(hid == m_currentHid);
+    m_keyboards.setCurrentTransport(path);
+    m_keyFunctionEngine->setCurrentHid(currentHid());
 }
 
 void DDevicePage::replaceKeyboardView(DDeviceListItem* item)
@@ -163,7 +145,7 @@ void DDevicePage::replaceKeyboardView(DDeviceListItem* item)
 void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
 {
     const QPointer<DDeviceListItem> entry(item);
-    m_currentDeviceItem = item;
+    m_keyboards.setCurrentEntry(item);
     showCurrentIndicator(item);
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
@@ -172,9 +154,9 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     // The load handles events while it waits: an unplug or a click in that
     // time has made another keyboard current (this entry may be gone), and
     // that switch has finished the page for its own keyboard.
-    if (!entry || m_currentDeviceItem != item)
+    if (!entry || currentDeviceItem() != item)
         return;
-    if (m_currentHid) {
+    if (currentHid()) {
         onCurIndexChangedMainPage(0);
         on_pushButton_CloseKeyCustom_clicked();
     }
@@ -198,8 +180,8 @@ void DDevicePage::onDeviceItemPressed()
 
 void DDevicePage::switchToDevice(const QString& hidPath)
 {
-    DDeviceListItem* item = m_deviceItemMap.value(hidPath);
-    if (!item || item == m_currentDeviceItem)
+    auto* item = static_cast<DDeviceListItem*>(m_keyboards.entry(hidPath));
+    if (!item || item == currentDeviceItem())
         return;
     if (m_lightSyncTimer->isActive())
         m_lightSyncTimer->stop();
@@ -214,19 +196,19 @@ void DDevicePage::switchToDevice(const QString& hidPath)
 void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 {
     Q_UNUSED(hidPath)
+    const QStringList found = m_keyboards.enumeratedPaths();
     if (inserted) {
         diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
                             "****************************** --------------------------------------------"));
-        if (m_strHidPathList_New.size() == 1) {
-            onHomePageDeviceItemClicked(m_strHidPathList_New.first());
+        if (found.size() == 1) {
+            onHomePageDeviceItemClicked(found.first());
             return;
         }
-        for (const QString& path : qAsConst(m_strHidPathList_New)) {
-            if (m_strHidPathList_Old.contains(path))
+        for (const QString& path : found) {
+            if (m_keyboards.find(path))
                 continue;
-            m_strHidPathList_Old.append(path);
             diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
-            openDevice(m_hidStructInfoMap.value(path), false);
+            openDevice(m_keyboards.enumerated(path), false);
         }
         return;
     }
@@ -234,42 +216,40 @@ void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
     diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
                         "****************************** --------------------------------------------"));
     bool currentClosed = false;
-    const QStringList known = m_strHidPathList_Old;
-    for (const QString& path : known) {
-        if (m_strHidPathList_New.contains(path))
+    for (const QString& path : m_keyboards.openPaths()) {
+        if (found.contains(path))
             continue;
-        m_strHidPathList_Old.removeAll(path);
         if (closeDevice(path))
             currentClosed = true;
     }
     if (!currentClosed)
         return;
-    if (!m_strHidPathList_New.isEmpty()) {
-        onHomePageDeviceItemClicked(m_strHidPathList_New.first());
+    // The enumeration is read again: closing ran the page's own steps.
+    const QStringList remaining = m_keyboards.enumeratedPaths();
+    if (!remaining.isEmpty()) {
+        onHomePageDeviceItemClicked(remaining.first());
     } else {
-        m_hidStructInfoList.clear();
+        m_keyboards.clearEnumeration();
         ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_TipShow);
     }
 }
 
 bool DDevicePage::closeDevice(const QString& path)
 {
-    MainHidInterFace* hid = m_hidMap.value(path);
     diag(QStringLiteral("------------------------------------------OutPutHidPath FindHidPath:") + path);
-    if (hid) {
+    if (MainHidInterFace* hid = m_keyboards.hid(path)) {
         diag(QStringLiteral("------------------------------------------OutPutHidPath getThreadIndex():%1   "
                             "hidInterFace:0x%2")
                  .arg(hid->getThreadIndex())
                  .arg(quintptr(hid), 0, 16));
-        hid->hidApi_Close();
-        hid->quit();
+        m_keyboards.stopTransport(path);
     }
     diag(QStringLiteral("------------------------------------------ Keyboard [OutPut] 001 ----------------------"));
     if (m_keyboardPage)
         m_keyboardPage->hideKeyToolTips();
 
-    DDeviceListItem* item = m_deviceItemMap.value(path);
-    const bool wasCurrent = item && item == m_currentDeviceItem;
+    auto* item = static_cast<DDeviceListItem*>(m_keyboards.entry(path));
+    const bool wasCurrent = item && item == currentDeviceItem();
     if (wasCurrent) {
         on_pushButton_CloseKeyCustom_clicked();
         on_pushButton_CloseLedCustom_clicked();
@@ -277,14 +257,13 @@ bool DDevicePage::closeDevice(const QString& path)
             m_lightSyncTimer->stop();
         diag(QStringLiteral("------------------------------------------ Keyboard [OutPut already open Hid] "
                             "---------------------- m_strHidPathList_New.size():")
-             + QString::number(m_strHidPathList_New.size()));
+             + QString::number(m_keyboards.enumeration().size()));
         leaveLightSync();
     }
 
+    // Forgotten before the entry goes, so nothing points at a deleted entry.
+    m_keyboards.forget(path);
     if (item) {
-        m_deviceItemList.removeAll(item);
-        if (wasCurrent)
-            m_currentDeviceItem = nullptr;
         for (int i = m_deviceListLayout ? m_deviceListLayout->count() - 1 : -1; i >= 0; --i) {
             if (m_deviceListLayout->itemAt(i)->widget() != item)
                 continue;
@@ -293,19 +272,6 @@ bool DDevicePage::closeDevice(const QString& path)
             delete item;
             break;
         }
-    }
-
-    m_deviceItemMap.remove(path);
-    m_hidMap.remove(path);
-    m_hidStructInfoMap.remove(path);
-    // Closed, but its queued replies may still be on their way to this page;
-    // it stays until the page goes, so m_currentHid never dangles.
-    if (hid)
-        m_retiredHids.emplace_back(hid);
-
-    if (m_deviceItemMap.isEmpty()) {
-        m_deviceListBuilt = false;
-        m_deviceActivated = false;
     }
     return wasCurrent;
 }
@@ -318,28 +284,14 @@ void DDevicePage::clearDeviceList()
 
 QList<hidStructInfo> DDevicePage::hidStructInfoList() const
 {
-    return m_hidStructInfoList;
-}
-
-bool DDevicePage::ownsOpenTransport(const MainHidInterFace* hid) const
-{
-    for (const MainHidInterFace* open : m_hidMap) {
-        if (open == hid)
-            return true;
-    }
-    return false;
-}
-
-bool DDevicePage::currentHidIsOpen() const
-{
-    return m_currentHid && m_currentHid->isOpen();
+    return m_keyboards.enumeration();
 }
 
 int DDevicePage::queueOnCurrent(const hidReport::Frame& report)
 {
-    if (!m_currentHid)
+    if (!currentHid())
         return -1;
-    return m_currentHid->queueReport(report.data(), int(report.size()));
+    return currentHid()->queueReport(report.data(), int(report.size()));
 }
 
 void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString strHidName)
@@ -348,7 +300,7 @@ void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString 
     auto* hid = static_cast<MainHidInterFace*>(handle);
     // A reply queued by a keyboard that has been closed since has nothing to
     // give any more.
-    if (!ownsOpenTransport(hid))
+    if (!m_keyboards.ownsOpenTransport(hid))
         return;
 
     const hidReport::SerialReply reply = hidReport::parseSerialReply(report.get());
@@ -356,14 +308,14 @@ void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString 
                         "------------------------------")
          + reply.serial + QStringLiteral("  SN length:") + QString::number(reply.serial.size()));
     if (isUsableSerial(reply.serial))
-        m_currentDeviceSnInfo = reply.serial;
+        m_keyboards.setCurrentSerial(reply.serial);
     else
         assignDeviceSerial(hid);
-    hid->setSerialNumber(m_currentDeviceSnInfo);
+    hid->setSerialNumber(m_keyboards.currentSerial());
 
     // Only the keyboard being made current is loaded by its reply; another
     // open keyboard's reply never takes its place.
-    if (!m_currentHid && m_currentDeviceItem && m_hidMap.value(m_currentDeviceItem->hidPath()) == hid) {
+    if (!currentHid() && currentDeviceItem() && m_keyboards.hid(m_keyboards.currentPath()) == hid) {
         m_serialWaitDone = true;
         adoptTransport(hid);
         onInitLoadHid(strHidName);
@@ -373,8 +325,8 @@ void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString 
 
 void DDevicePage::assignDeviceSerial(MainHidInterFace* hid)
 {
-    m_currentDeviceSnInfo = QUuid::createUuid().toString(QUuid::Id128);
-    const hidReport::Frame report = hidReport::writeSerial(m_currentDeviceSnInfo.toLatin1());
+    m_keyboards.setCurrentSerial(QUuid::createUuid().toString(QUuid::Id128));
+    const hidReport::Frame report = hidReport::writeSerial(m_keyboards.currentSerial().toLatin1());
     if (hid->queueReport(report.data(), int(report.size())) < 0)
         diag(QStringLiteral("USB serial port [Write SN] Failed ..."));
     else

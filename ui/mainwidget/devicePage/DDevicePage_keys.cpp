@@ -39,8 +39,6 @@ constexpr int kCombinationId = 7;
 
 // Button id of each stored operateType 0-9.
 const int kButtonOfOperateType[] = {2, 1, 7, 6, 3, 5, 4, 10, 8, 9};
-// Page code of each button id 0-10.
-const int kPageCodeOfButton[] = {10, 0, 1, 4, 6, 5, 3, 2, 8, 9, 7};
 
 using devicePage::diag;
 
@@ -52,10 +50,10 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
     m_selectedKeyCharacter =
         keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
 
-    if (m_xmlInterface && QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile()) {
+    if (m_xmlInterface && m_session.hasProfileFile()) {
         customKeyInfo info;
         copyRecordText(info.keyCode, "-1");
-        m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), QByteArray::number(keyDec), &info);
+        m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), QByteArray::number(keyDec), &info);
         if (xmlReadNumber(info.keyCode) != -1) {
             const int operateType = xmlReadNumber(info.operateType);
             if (operateType >= 0 && operateType <= 9)
@@ -100,50 +98,28 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
         ui->pushButton_CustomList->setChecked(true);
     }
     initKeyFunctionList();
-    if (selIndex < 0 || selIndex > 10)
+    if (selIndex < 0 || selIndex >= int(m_keyFunctionPages.size()))
         return;
 
-    m_capturePageCode = kPageCodeOfButton[selIndex];
+    const KeyFunctionPageSlot& slot = m_keyFunctionPages[std::size_t(selIndex)];
+    m_capturePageCode = slot.pageCode;
     keyFunctionButtons().at(selIndex)->setSelected(true);
 
     // Every page takes the same hand-over; only the remap and combination
-    // pages need the key names.
-    auto open = [this](auto* page, QWidget* host) {
-        ui->stackedWidget_Customize->setCurrentWidget(host);
-        page->setHidAndXmlInterface(m_currentHid, m_xmlInterface);
-        page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
-        page->setXmlPaths(m_macroXmlPath, m_profileXmlPath);
-    };
-    auto openAndLoad = [&open](auto* page, QWidget* host) {
-        open(page, host);
-        page->loadKeyFunction();
-    };
-    switch (selIndex) {
-    case 0:
-        open(m_resetDefaultPage, ui->page_Default);
-        break;
-    case kRemapId:
-        open(m_changeKeyPage, ui->page_RemapKey);
+    // pages need the key names, and they put the soft keyboard in their mode.
+    ui->stackedWidget_Customize->setCurrentWidget(slot.host);
+    slot.page->setHidAndXmlInterface(currentHid(), m_xmlInterface);
+    slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
+    slot.page->setXmlPaths(m_macroXmlPath, m_session.profileXmlPath());
+    if (selIndex == kRemapId)
         m_changeKeyPage->setKeyNameMap(m_keyNameMap);
-        m_changeKeyPage->loadKeyFunction();
-        m_softKeyboardPage->setSelectMode(0);
-        break;
-    case kCombinationId:
-        open(m_keyCombinationPage, ui->page_CombinationKey);
+    else if (selIndex == kCombinationId)
         m_keyCombinationPage->setKeyNameMap(m_keyNameMap);
-        m_keyCombinationPage->loadKeyFunction();
+    slot.page->loadKeyFunction();
+    if (selIndex == kRemapId)
+        m_softKeyboardPage->setSelectMode(0);
+    else if (selIndex == kCombinationId)
         m_softKeyboardPage->setSelectMode(1);
-        break;
-    case 1: openAndLoad(m_macroCmdPage, ui->page_Macro); break;
-    case 3: openAndLoad(m_mouseKeyPage, ui->page_Mouse); break;
-    case 4: openAndLoad(m_keyWithTextPage, ui->page_Text); break;
-    case 5: openAndLoad(m_keyDisablePage, ui->page_Disable); break;
-    case 6: openAndLoad(m_multimediaPage, ui->page_Multimedia); break;
-    case 8: openAndLoad(m_keyWithAppPage, ui->page_OpenApp); break;
-    case 9: openAndLoad(m_hotKeyPage, ui->page_Shortcuts); break;
-    case 10: openAndLoad(m_changProfilePage, ui->page_SwitchProfile); break;
-    default: break;
-    }
 }
 
 void DDevicePage::refreshAssignedKeyList()
@@ -151,7 +127,7 @@ void DDevicePage::refreshAssignedKeyList()
     if (ui->stackedWidget_Tool->currentWidget() != ui->page_CustomList)
         return;
     diag(QStringLiteral("------------------------ *** Into CustomList *** ------------------------"));
-    m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+    m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
 }
 
 void DDevicePage::onShoudUpdateKeyboard(int keyDec)
@@ -166,7 +142,7 @@ void DDevicePage::onShoudUpdateKeyboard(int keyDec)
     button->setAssigned(true);
     customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(keyDec);
     if (m_xmlInterface)
-        m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), code.toLatin1(), &info);
+        m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), code.toLatin1(), &info);
     record->setCustomKeyInfo(info);
     refreshAssignedKeyList();
 }
@@ -263,6 +239,6 @@ void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QStr
 {
     // Without a current keyboard there is no profile file; the store then
     // finds no key using the macro and writes nothing.
-    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_profileXmlPath, profileKey(), m_macroXmlPath,
+    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
                                                             strMacroIndex, strMacroName);
 }

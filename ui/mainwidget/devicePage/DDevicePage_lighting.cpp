@@ -81,7 +81,7 @@ void DDevicePage::onSendSetKeyboardColorData()
 {
     diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    writeProfileConfig("lastKeyboardLightType", data.ledType);
+    m_session.writeValue("lastKeyboardLightType", data.ledType);
     m_lastKeyboardLightType = data.ledType;
 
     if (data.ledType != kCustomLight) {
@@ -118,7 +118,7 @@ void DDevicePage::onSendSetSideColorData()
 {
     diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    writeProfileConfig("lastSideLightType", data.ledType);
+    m_session.writeValue("lastSideLightType", data.ledType);
     m_lastSideLightType = data.ledType;
     if (queueOnCurrent(hidReport::sideEffect(data)) < 0)
         diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
@@ -131,9 +131,9 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     if (!m_xmlInterface)
         return;
     colorInfoData item;
-    if (!m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType, &item))
+    if (!m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, &item))
         return;
-    if (const std::optional<int> stored = readProfileConfig("lightOpenOrClose"))
+    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
         m_lightOpenOrClose = *stored;
 
     // The next click reads the stored state again; m_lightOpenOrClose keeps
@@ -142,7 +142,7 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
-    writeProfileConfig("lightOpenOrClose", offFlag ? 0 : 1);
+    m_session.writeValue("lightOpenOrClose", offFlag ? 0 : 1);
 
     item.ledOpenOrClose = offFlag;
     if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
@@ -151,7 +151,7 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     }
     diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
-    m_xmlInterface->UpDateLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType, item);
+    m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item);
     m_colorWheelTool->setColorData(item);
 }
 
@@ -159,8 +159,8 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
         m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
-        if (m_currentHid)
-            m_currentHid->setLightDataEnabled(true);
+        if (currentHid())
+            currentHid()->setLightDataEnabled(true);
         if (queueOnCurrent(hidReport::lightSync(true)) < 0) {
             diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
             return;
@@ -172,11 +172,11 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
     }
 
     // Light data off first, so no frame is written after the off command.
-    if (m_currentHid)
-        m_currentHid->setLightDataEnabled(false);
+    if (currentHid())
+        currentHid()->setLightDataEnabled(false);
     m_lightDealMain->setLightSyncStreaming(false);
-    if (m_currentHid)
-        m_currentHid->clearLightQueue();
+    if (currentHid())
+        currentHid()->clearLightQueue();
     if (queueOnCurrent(hidReport::lightSync(false)) < 0) {
         diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
         return;

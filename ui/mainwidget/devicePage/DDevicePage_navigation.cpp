@@ -42,7 +42,7 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_6->show();
     ui->frame_Custom->show();
     if (selIndex != 0) {
-        m_lightDealMain->setHidInterface(m_currentHid);
+        m_lightDealMain->setHidInterface(currentHid());
         if (m_isLightInfoLoading)
             showLightingPage();
         else
@@ -75,8 +75,8 @@ bool DDevicePage::waitForLightModeReplies()
     if (m_lightInquiryRunning)
         return false;
     m_lightInquiryRunning = true;
-    MainHidInterFace* const asked = m_currentHid;
-    auto stillAsked = [this, asked] { return m_currentHid == asked && currentHidIsOpen(); };
+    MainHidInterFace* const asked = currentHid();
+    auto stillAsked = [this, asked] { return currentHid() == asked && currentHidIsOpen(); };
     QTimer wake;
     wake.start(10);
     for (int attempt = 0; attempt < kLightInquiryAttempts && !m_isLightInfoLoading && stillAsked(); ++attempt) {
@@ -111,7 +111,7 @@ void DDevicePage::showLightingPage()
     ui->lightOperateFrame->show();
     ui->pushButton_KeyboardLed->setChecked(true);
     setAllKeysAssigned(false);
-    m_colorWheelTool->setCurrentProfile(m_profileXmlPath, m_xmlInterface, m_profileIndex);
+    m_colorWheelTool->setCurrentProfile(m_session.profileXmlPath(), m_xmlInterface, m_session.profileIndex());
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
     m_keyboardPage->setLightingMode(true);
     m_keyboardPage->setSideLightsVisible(true);
@@ -139,11 +139,11 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     diag(QStringLiteral("------------------------------------ *** onCurIndexChanged_LedSelect *** "
                         "-------------------------------------------"));
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
-    if (m_currentDeviceItem)
-        m_lightDealMain->setKeyboardModelName(m_currentDeviceItem->hidName());
+    if (currentDeviceItem())
+        m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());
 
     if (selIndex != 0) {
-        m_lastSideLightType = readProfileConfig("lastSideLightType").value_or(2);
+        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(2);
         // A model without side LEDs has nothing to tick or show.
         m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
@@ -154,9 +154,9 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     handOverKeyButtonGrid();
-    m_lastKeyboardLightType = readProfileConfig("lastKeyboardLightType").value_or(2);
-    if (m_currentDeviceItem) {
-        const int keyCount = DDataManager::instance()->keyNumMap().value(m_currentDeviceItem->hidName(), 0);
+    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(2);
+    if (currentDeviceItem()) {
+        const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
@@ -186,8 +186,8 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
 void DDevicePage::applyKeyboardLightMode(int ledType)
 {
     m_colorWheelTool->setLedType(ledType);
-    if (m_currentHid)
-        m_currentHid->requestLightQueueFlush();
+    if (currentHid())
+        currentHid()->requestLightQueueFlush();
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
     if (ledType == kMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(true);
@@ -255,7 +255,7 @@ void DDevicePage::onCurIndexChangedOperate(int selIndex)
         break;
     case 1:
         ui->stackedWidget_Tool->setCurrentWidget(ui->page_CustomList);
-        m_customEventListPage->showCustomEvents(m_xmlInterface, m_profileXmlPath, m_profileIndex, m_keyNameMap);
+        m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
         break;
     case 2:
         m_softKeyboardPage->setSelectMode(m_capturePageCode == 1 ? 0 : m_capturePageCode == 2 ? 1 : 2);

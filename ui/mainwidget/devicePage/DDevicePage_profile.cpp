@@ -27,8 +27,6 @@
 #include "xmlInterface.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -49,29 +47,18 @@ void DDevicePage::resetKeyFunctionTable()
 // never in the middle of it.
 void DDevicePage::switchProfile(int profileIndex)
 {
-    if (m_switchingProfile) {
-        m_pendingProfileSwitch = profileIndex;
-        return;
-    }
-    m_switchingProfile = true;
-    std::optional<int> next = profileIndex;
-    while (next) {
-        m_pendingProfileSwitch.reset();
-        runProfileSwitch(*next);
-        next = m_pendingProfileSwitch;
-    }
-    m_switchingProfile = false;
+    m_session.switchProfile(profileIndex, [this](int index) { runProfileSwitch(index); });
 }
 
 void DDevicePage::runProfileSwitch(int profileIndex)
 {
     resetKeyFunctionTable();
-    m_profileIndex = profileIndex;
-    diag(QStringLiteral("--------------------------------------- *** m_profileIndex:") + QString::number(profileIndex));
-    writeProfileConfig("lastProfileIndex", profileIndex);
+    m_session.setProfileIndex(profileIndex);
+    diag(QStringLiteral("--------------------------------------- *** m_session.profileIndex():") + QString::number(profileIndex));
+    m_session.writeValue("lastProfileIndex", profileIndex);
     m_selectedProfileIndex = QString::number(profileIndex);
 
-    if (m_xmlInterface && QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile()) {
+    if (m_xmlInterface && m_session.hasProfileFile()) {
         const QMap<int, keyboardButCustom*> buttons =
             m_keyboardPage ? m_keyboardPage->keyButtonMap() : QMap<int, keyboardButCustom*>();
         for (const QString& code : qAsConst(m_assignedKeyList)) {
@@ -80,7 +67,7 @@ void DDevicePage::runProfileSwitch(int profileIndex)
         }
 
         QList<QByteArray> keyCodes;
-        m_xmlInterface->SelectAllKeyCodes(m_profileXmlPath, profileKey(), keyCodes);
+        m_xmlInterface->SelectAllKeyCodes(m_session.profileXmlPath(), profileKey(), keyCodes);
         m_assignedKeyList.clear();
         const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
         for (const QByteArray& keyCode : qAsConst(keyCodes)) {
@@ -92,7 +79,7 @@ void DDevicePage::runProfileSwitch(int profileIndex)
                 continue;
             }
             customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
-            m_xmlInterface->SelectKeyItem(m_profileXmlPath, profileKey(), QByteArray::number(code), &info);
+            m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), QByteArray::number(code), &info);
             record->setCustomKeyInfo(info);
             m_assignedKeyList.append(QString::number(code));
             if (keyboardButCustom* button = buttons.value(code); button && marksShown)
@@ -100,41 +87,23 @@ void DDevicePage::runProfileSwitch(int profileIndex)
         }
 
         proFileInfo info;
-        m_xmlInterface->SelectProFileInfo(m_profileXmlPath, profileKey(), &info);
+        m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileKey(), &info);
         m_selectedProfileName = QString::fromUtf8(recordText(info.name));
         ui->label_currentProfileName->setText(m_selectedProfileName);
 
         refreshAssignedKeyList();
 
-        m_macroCmdPage->setProfileIndex(m_profileIndex);
-        m_changeKeyPage->setProfileIndex(m_profileIndex);
-        m_keyCombinationPage->setProfileIndex(m_profileIndex);
-        m_multimediaPage->setProfileIndex(m_profileIndex);
-        m_mouseKeyPage->setProfileIndex(m_profileIndex);
-        m_keyDisablePage->setProfileIndex(m_profileIndex);
-        m_keyWithTextPage->setProfileIndex(m_profileIndex);
-        m_changProfilePage->setProfileIndex(m_profileIndex);
-        m_keyWithAppPage->setProfileIndex(m_profileIndex);
-        m_resetDefaultPage->setProfileIndex(m_profileIndex);
-        m_hotKeyPage->setProfileIndex(m_profileIndex);
-        m_performancePage->setProfileIndex(m_profileIndex);
-
-        m_macroCmdPage->loadKeyFunction();
-        m_changeKeyPage->loadKeyFunction();
-        m_keyCombinationPage->loadKeyFunction();
-        m_multimediaPage->loadKeyFunction();
-        m_mouseKeyPage->loadKeyFunction();
-        m_keyDisablePage->loadKeyFunction();
-        m_keyWithTextPage->loadKeyFunction();
-        m_changProfilePage->loadKeyFunction();
-        m_keyWithAppPage->loadKeyFunction();
-        m_hotKeyPage->loadKeyFunction();
+        for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+            slot.page->setProfileIndex(m_session.profileIndex());
+        m_performancePage->setProfileIndex(m_session.profileIndex());
+        for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+            slot.page->loadKeyFunction();
         m_performancePage->loadGameModeSettings();
 
         // The keyboard keeps its light types across profiles; a profile gives
         // the parameters of each type it has an item for.
         colorInfoData keyboardItem;
-        if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 0, m_lastKeyboardLightType,
+        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType,
                                             &keyboardItem)
             && !applyKeyboardLightItem(keyboardItem)) {
             // Another keyboard became current meanwhile; its own switch
@@ -144,7 +113,7 @@ void DDevicePage::runProfileSwitch(int profileIndex)
         }
 
         colorInfoData sideItem;
-        if (m_xmlInterface->SelectLightItem(m_profileXmlPath, profileKey(), 1, m_lastSideLightType, &sideItem)) {
+        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 1, m_lastSideLightType, &sideItem)) {
             m_colorWheelTool->setColorData(sideItem);
             onSendSetSideColorData();
         }
@@ -166,10 +135,10 @@ bool DDevicePage::applyKeyboardLightItem(const colorInfoData& item)
     // That inquiry handles events while it waits, and a click or an unplug in
     // that time makes another keyboard current.
     if (m_currentMainPage != 2) {
-        MainHidInterFace* const hid = m_currentHid;
-        DDeviceListItem* const device = m_currentDeviceItem;
+        MainHidInterFace* const hid = currentHid();
+        DDeviceListItem* const device = currentDeviceItem();
         onCurIndexChangedMainPage(1);
-        if (m_currentHid != hid || m_currentDeviceItem != device)
+        if (currentHid() != hid || currentDeviceItem() != device)
             return false;
         onCurIndexChangedMainPage(0);
     }

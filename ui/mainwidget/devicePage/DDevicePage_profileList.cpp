@@ -89,7 +89,7 @@ void DDevicePage::rebuildProfileList(int reason)
     if (!m_xmlInterface)
         return;
 
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_profileXmlPath);
+    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
     for (const auto& profile : profiles) {
         auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
         connect(item, &profileListItem::sigExportProfileChildList, this, &DDevicePage::onExportProfileChildList);
@@ -98,7 +98,7 @@ void DDevicePage::rebuildProfileList(int reason)
         item->setProfileInfo(QString::fromUtf8(profile.first), QString::fromUtf8(profile.second));
         m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
         m_profileItemList.append(item);
-        if (xmlReadNumber(profile.first.constData()) == m_profileIndex) {
+        if (xmlReadNumber(profile.first.constData()) == m_session.profileIndex()) {
             item->setSelected(true);
             showProfileInfo(profile.first, false);
         }
@@ -119,7 +119,7 @@ void DDevicePage::markAssignedKeys()
 void DDevicePage::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel)
 {
     proFileInfo info;
-    m_xmlInterface->SelectProFileInfo(m_profileXmlPath, profileIndex, &info);
+    m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileIndex, &info);
     const QString name = QString::fromUtf8(recordText(info.name));
     ui->textEdit_profileName->setPlainText(name);
     ui->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
@@ -131,12 +131,12 @@ void DDevicePage::resendProfileLights(int profileIndex)
 {
     const QByteArray key = QByteArray::number(profileIndex);
     colorInfoData keyboardItem;
-    if (m_xmlInterface->SelectLightItem(m_profileXmlPath, key, 0, m_lastKeyboardLightType, &keyboardItem)) {
+    if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), key, 0, m_lastKeyboardLightType, &keyboardItem)) {
         m_colorWheelTool->setColorData(keyboardItem);
         sendStoredKeyboardLight();
     }
     colorInfoData sideItem;
-    if (m_xmlInterface->SelectLightItem(m_profileXmlPath, key, 1, m_lastSideLightType, &sideItem)) {
+    if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), key, 1, m_lastSideLightType, &sideItem)) {
         m_colorWheelTool->setColorData(sideItem);
         onSendSetSideColorData();
     }
@@ -167,7 +167,7 @@ void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString str
     m_selectedProfileIndex = strProfileIndex;
     m_selectedProfileName = strProfileName;
     m_selectedProfileItem = entry;
-    m_profileIndex = profileIndex;
+    m_session.setProfileIndex(profileIndex);
     resendProfileLights(profileIndex);
 }
 
@@ -175,18 +175,18 @@ void DDevicePage::on_pushButton_Add_clicked()
 {
     if (!m_xmlInterface)
         return;
-    if (!QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile()) {
-        m_xmlInterface->CreateXmlFile(m_profileXmlPath);
-        m_xmlInterface->InsertProFileNode(m_profileXmlPath, "1", "Profile1", "TEST.EXE", "EXEico");
+    if (!m_session.hasProfileFile()) {
+        m_xmlInterface->CreateXmlFile(m_session.profileXmlPath());
+        m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), "1", "Profile1", "TEST.EXE", "EXEico");
         addDefaultCustomLights(1);
         return;
     }
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_profileXmlPath);
+    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
     const QByteArray last = profiles.empty() ? QByteArray("1") : profiles.rbegin()->first;
     diag(QStringLiteral(" key:") + QString::fromUtf8(last) + QStringLiteral(" Value:")
          + (profiles.empty() ? QString() : QString::fromUtf8(profiles.rbegin()->second)));
     const int profileIndex = xmlReadNumber(last.constData()) + 1;
-    if (!m_xmlInterface->InsertProFileNode(m_profileXmlPath, QByteArray::number(profileIndex),
+    if (!m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), QByteArray::number(profileIndex),
                                            QStringLiteral("Profile%1").arg(profileIndex).toUtf8(), "", "")) {
         showNotice(tr("Add profile failed"));
         return;
@@ -206,7 +206,7 @@ void DDevicePage::on_pushButton_OK_clicked()
     }
     const QString application = ui->textEdit_profileLinkProgram->toPlainText();
     if (!m_xmlInterface
-        || !m_xmlInterface->UpDateProFileInfo(m_profileXmlPath, m_selectedProfileIndex.toLatin1(), name.toUtf8(),
+        || !m_xmlInterface->UpDateProFileInfo(m_session.profileXmlPath(), m_selectedProfileIndex.toLatin1(), name.toUtf8(),
                                               application.toUtf8(), "")) {
         showNotice(tr("Modify profile info failed"));
         return;
@@ -233,11 +233,11 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     auto* entry = qobject_cast<profileListItem*>(sender());
     if (!entry || !m_xmlInterface)
         return;
-    if (m_xmlInterface->SelectAllNodes(m_profileXmlPath).size() <= 1) {
+    if (m_xmlInterface->SelectAllNodes(m_session.profileXmlPath()).size() <= 1) {
         showNotice(tr("Need keep at least one profile"));
         return;
     }
-    if (!m_xmlInterface->DeleteNode(m_profileXmlPath, strProfileIndex.toLatin1())) {
+    if (!m_xmlInterface->DeleteNode(m_session.profileXmlPath(), strProfileIndex.toLatin1())) {
         showNotice(tr("Delete profile failed"));
         return;
     }
@@ -254,7 +254,7 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     // becomes current, applied in full even when its entry was the one last
     // clicked (a profile key may have switched away from it since).
     m_selectedProfileItem = nullptr;
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_profileXmlPath);
+    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
     if (profiles.empty())
         return;
     m_selectFirstProfile = true;
@@ -274,7 +274,7 @@ void DDevicePage::onExportProfileChildList(QString strProfileIndex, QString strP
     bool written = true;
     if (!QFileInfo(QFile::decodeName(target)).isFile())
         written = m_xmlInterface->CreateXmlFile(target);
-    written = written && m_xmlInterface->ExportProFileNode(m_profileXmlPath, target, strProfileIndex.toLatin1());
+    written = written && m_xmlInterface->ExportProFileNode(m_session.profileXmlPath(), target, strProfileIndex.toLatin1());
     showNotice(written ? tr("Export profile successful") : tr("Export profile failed"));
 }
 
@@ -293,7 +293,7 @@ void DDevicePage::on_pushButton_Import_clicked()
         diag(QStringLiteral(" key:") + QString::fromUtf8(profile.first) + QStringLiteral(" Value:")
              + QString::fromUtf8(profile.second));
     if (profiles.empty()
-        || !m_xmlInterface->ImportProFileNode(m_profileXmlPath, sourcePath, profiles.rbegin()->first)) {
+        || !m_xmlInterface->ImportProFileNode(m_session.profileXmlPath(), sourcePath, profiles.rbegin()->first)) {
         showNotice(tr("Import profile failed"));
         return;
     }
@@ -306,21 +306,21 @@ void DDevicePage::onResetoreCurrentProfile()
     if (!m_dialogs.confirmProfileReset(this))
         return;
     m_lastKeyboardLightType = 2;
-    writeProfileConfig("lastKeyboardLightType", 2);
+    m_session.writeValue("lastKeyboardLightType", 2);
     m_lastSideLightType = 2;
-    writeProfileConfig("lastSideLightType", 2);
+    m_session.writeValue("lastSideLightType", 2);
     diag(QStringLiteral("--------------------------- Reset Profile ----------------------------"));
     if (!m_xmlInterface)
         return;
 
     const QByteArray key = profileKey();
     proFileInfo info;
-    m_xmlInterface->SelectProFileInfo(m_profileXmlPath, key, &info);
-    m_xmlInterface->DeleteNode(m_profileXmlPath, key);
-    m_xmlInterface->InsertProFileNode(m_profileXmlPath, key, recordText(info.name), "", "");
-    addDefaultLightRecords(m_profileIndex);
-    addDefaultCustomLights(m_profileIndex);
-    switchProfile(m_profileIndex);
+    m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), key, &info);
+    m_xmlInterface->DeleteNode(m_session.profileXmlPath(), key);
+    m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), key, recordText(info.name), "", "");
+    addDefaultLightRecords(m_session.profileIndex());
+    addDefaultCustomLights(m_session.profileIndex());
+    switchProfile(m_session.profileIndex());
     onCurIndexChanged_Key(0);
     if (m_isLightInfoLoading)
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());

@@ -4,28 +4,21 @@
 // the current profile; the device page hands it the key, the store and the
 // paths before it is shown.
 
-#include "keyFunctionPageState.h"
+#include "DKeyFunctionPageBase.h"
 
 #include <QMap>
 #include <QString>
 #include <QWidget>
 
-class DChangeKeyPage : public QWidget
+class DChangeKeyPage : public DKeyFunctionPageBase
 {
     Q_OBJECT
 public:
     explicit DChangeKeyPage(QWidget* parent = nullptr);
     ~DChangeKeyPage() override;
 
-    void retranslate();
-    void setHidAndXmlInterface(MainHidInterFace* hid, xmlInterface* xml) { m_state.setHidAndXmlInterface(hid, xml); }
-    void setCurrentKey(int keyDec, QString keyCharacter) { m_state.setCurrentKey(keyDec, keyCharacter); }
-    void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
-    {
-        m_state.setXmlPaths(macroXmlPath, profileXmlPath);
-    }
-    void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
-    void loadKeyFunction();
+    void retranslate() override;
+    void loadKeyFunction() override;
     void setKeyNameMap(QMap<int, QString> keyNameMap) { m_keyNameMap = keyNameMap; }
     // A key report of the current keyboard while the page captures a key; read
     // during the call only.
@@ -33,15 +26,9 @@ public:
     // One usage clicked on the soft keyboard.
     void recordKeyUsage(int usage);
 
-    const keyFunctionPageState& state() const { return m_state; }
-
 signals:
-    void sigShoudUpdateKeyboard(int keyDec);
-    void sigClickedCancel();
-    void sigCustomKeyInfoSaveSuccessful();
     void sigChangKeyOrCombinationKeyFocusIn(bool isFocus);
 
 private:
-    keyFunctionPageState m_state;
     QMap<int, QString> m_keyNameMap;
 };

@@ -6,7 +6,7 @@
 // The page's own controls arrive with the page itself; until then it keeps
 // what it is handed, so the device page's calls all have their target.
 DKeyDisablePage::DKeyDisablePage(QWidget* parent)
-    : QWidget(parent)
+    : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DKeyDisablePage"));
     auto* layout = new QVBoxLayout(this);

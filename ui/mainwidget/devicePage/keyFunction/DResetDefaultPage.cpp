@@ -6,7 +6,7 @@
 // The page's own controls arrive with the page itself; until then it keeps
 // what it is handed, so the device page's calls all have their target.
 DResetDefaultPage::DResetDefaultPage(QWidget* parent)
-    : QWidget(parent)
+    : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DResetDefaultPage"));
     auto* layout = new QVBoxLayout(this);

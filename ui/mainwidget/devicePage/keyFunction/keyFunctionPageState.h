@@ -1,8 +1,8 @@
 #pragma once
 // What every key-function page keeps of what the device page hands it before
 // the page is shown: the key being edited, the current keyboard's transport,
-// the store, the profile number and the two file paths. The pages share this
-// record, not a base class.
+// the store, the profile number and the two file paths. The key-function pages
+// hold it in their shared base; the game-mode page holds it on its own.
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,181 @@
+// The device page's open keyboards: one record per keyboard, the current one,
+// retired transports and the last enumeration (see the header).
+
+#include "openKeyboardRegistry.h"
+
+#include "diagnostics.h"
+#include "keyboardIdentity.h"
+
+#include "MainHidInterFace.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr auto& diag = diagnostics::debug;
+
+} // namespace
+
+OpenKeyboardRegistry::OpenKeyboardRegistry() = default;
+
+OpenKeyboardRegistry::~OpenKeyboardRegistry()
+{
+    closeAll();
+}
+
+void OpenKeyboardRegistry::setEnumeration(const QList<hidStructInfo>& list)
+{
+    m_enumeration = list;
+}
+
+QStringList OpenKeyboardRegistry::enumeratedPaths() const
+{
+    QStringList paths;
+    for (const hidStructInfo& info : m_enumeration)
+        paths.append(QString::fromLatin1(info.path));
+    return paths;
+}
+
+hidStructInfo OpenKeyboardRegistry::enumerated(const QString& path) const
+{
+    for (const hidStructInfo& info : m_enumeration) {
+        if (QString::fromLatin1(info.path) == path)
+            return info;
+    }
+    return {};
+}
+
+MainHidInterFace* OpenKeyboardRegistry::open(const hidStructInfo& info, QObject* entry, bool deliverReports,
+                                             const std::function<void(MainHidInterFace*)>& wire)
+{
+    const QString path = QString::fromLatin1(info.path);
+    ++m_threadIndexCounter;
+    auto hid = std::make_unique<MainHidInterFace>(m_threadIndexCounter, QString::fromLatin1(info.hidName));
+    if (wire)
+        wire(hid.get());
+    if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, path) == 0) {
+        diag(QStringLiteral("------------------------- *** Open hid device successful *** --------------------------"));
+        hid->setEmitData(deliverReports);
+        hid->start(QThread::InheritPriority);
+    } else {
+        diag(QStringLiteral("------------------------- *** Open hid device failed *** --------------------------"));
+    }
+
+    MainHidInterFace* const opened = hid.get();
+    m_records.push_back(Record{path, info, std::move(hid), entry});
+    return opened;
+}
+
+MainHidInterFace* OpenKeyboardRegistry::stopTransport(const QString& path)
+{
+    MainHidInterFace* const hid = this->hid(path);
+    if (hid) {
+        hid->hidApi_Close();
+        hid->quit();
+    }
+    return hid;
+}
+
+QObject* OpenKeyboardRegistry::forget(const QString& path)
+{
+    for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+        if (it->path != path)
+            continue;
+        QObject* const entry = it->entry;
+        if (entry && entry == m_currentEntry)
+            m_currentEntry = nullptr;
+        if (it->hid)
+            m_retired.push_back(std::move(it->hid));
+        m_records.erase(it);
+        if (m_records.empty()) {
+            m_listBuilt = false;
+            m_activated = false;
+        }
+        return entry;
+    }
+    return nullptr;
+}
+
+void OpenKeyboardRegistry::closeAll()
+{
+    for (Record& record : m_records) {
+        if (record.hid)
+            record.hid->hidApi_Close();
+        record.hid.reset();
+    }
+    m_records.clear();
+    m_currentHid = nullptr;
+    m_currentEntry = nullptr;
+    m_retired.clear();
+}
+
+QStringList OpenKeyboardRegistry::openPaths() const
+{
+    QStringList paths;
+    for (const Record& record : m_records)
+        paths.append(record.path);
+    return paths;
+}
+
+QList<QObject*> OpenKeyboardRegistry::entries() const
+{
+    QList<QObject*> list;
+    for (const Record& record : m_records)
+        list.append(record.entry);
+    return list;
+}
+
+const OpenKeyboardRegistry::Record* OpenKeyboardRegistry::find(const QString& path) const
+{
+    for (const Record& record : m_records) {
+        if (record.path == path)
+            return &record;
+    }
+    return nullptr;
+}
+
+MainHidInterFace* OpenKeyboardRegistry::hid(const QString& path) const
+{
+    const Record* record = find(path);
+    return record ? record->hid.get() : nullptr;
+}
+
+QObject* OpenKeyboardRegistry::entry(const QString& path) const
+{
+    const Record* record = find(path);
+    return record ? record->entry : nullptr;
+}
+
+bool OpenKeyboardRegistry::ownsOpenTransport(const MainHidInterFace* hid) const
+{
+    if (!hid)
+        return false;
+    for (const Record& record : m_records) {
+        if (record.hid.get() == hid)
+            return true;
+    }
+    return false;
+}
+
+QString OpenKeyboardRegistry::currentPath() const
+{
+    for (const Record& record : m_records) {
+        if (record.entry && record.entry == m_currentEntry)
+            return record.path;
+    }
+    return {};
+}
+
+void OpenKeyboardRegistry::setCurrentTransport(const QString& path)
+{
+    m_currentHid = hid(path);
+    for (const Record& record : m_records) {
+        if (record.hid)
+            record.hid->setEmitData(record.hid.get() == m_currentHid);
+    }
+}
+
+bool OpenKeyboardRegistry::currentHidIsOpen() const
+{
+    return m_currentHid && m_currentHid->isOpen();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The open keyboards of the device page: one record per plugged-in keyboard
+// that the page opened (its device path, its enumeration entry, its transport
+// and the page's list entry for it), the current keyboard, the transports of
+// unplugged keyboards, and what the last enumeration found. The page shows
+// these; it keeps none of them itself, so they can be tested without widgets.
+//
+// The list entry is the page's widget, carried as a plain QObject so this
+// object needs no widget code; the page owns it and deletes it.
+//
+// GUI thread only; the transports' own threads never touch the registry.
+
+#include "hidStructInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MainHidInterFace;
+
+class OpenKeyboardRegistry
+{
+public:
+    struct Record {
+        QString path;
+        hidStructInfo info;
+        std::unique_ptr<MainHidInterFace> hid;
+        QObject* entry = nullptr;
+    };
+
+    OpenKeyboardRegistry();
+    ~OpenKeyboardRegistry();
+    OpenKeyboardRegistry(const OpenKeyboardRegistry&) = delete;
+    OpenKeyboardRegistry& operator=(const OpenKeyboardRegistry&) = delete;
+
+    // --- The last enumeration ---------------------------------------------
+    void setEnumeration(const QList<hidStructInfo>& list);
+    void clearEnumeration() { m_enumeration.clear(); }
+    const QList<hidStructInfo>& enumeration() const { return m_enumeration; }
+    // The enumeration's device paths, in its order.
+    QStringList enumeratedPaths() const;
+    // The enumeration's entry for `path`; an empty entry when it has none.
+    hidStructInfo enumerated(const QString& path) const;
+
+    // --- Open keyboards -----------------------------------------------------
+    // Creates the keyboard's transport, lets `wire` connect it before anything
+    // can be emitted, opens the device and starts the transport's thread when
+    // the open succeeds. A keyboard that cannot be opened keeps its record (and
+    // its list entry), as the page shows every keyboard found.
+    MainHidInterFace* open(const hidStructInfo& info, QObject* entry, bool deliverReports,
+                           const std::function<void(MainHidInterFace*)>& wire);
+    // Ends the transport's thread and closes the device at `path`; the record
+    // stays until `forget`. Returns the transport, null when none is open there.
+    MainHidInterFace* stopTransport(const QString& path);
+    // Forgets the record at `path`. Its transport is kept until the registry
+    // goes, because replies of its thread may still be queued to the page, so
+    // the current transport never dangles. Returns the record's list entry for
+    // the page to delete (null when nothing is open at `path`); the current
+    // entry is cleared when it was this one. Forgetting the last keyboard ends
+    // the built and activated state, so the next enumeration starts afresh.
+    QObject* forget(const QString& path);
+    // Closes and deletes every transport, open and retired.
+    void closeAll();
+
+    bool isEmpty() const { return m_records.empty(); }
+    int count() const { return int(m_records.size()); }
+    // Open keyboards' paths, in the order they were opened.
+    QStringList openPaths() const;
+    QList<QObject*> entries() const;
+    MainHidInterFace* hid(const QString& path) const;
+    QObject* entry(const QString& path) const;
+    const Record* find(const QString& path) const;
+    // True for the transport of a keyboard still open (not retired).
+    bool ownsOpenTransport(const MainHidInterFace* hid) const;
+
+    // --- The current keyboard ---------------------------------------------------
+    // The entry being shown as current, and the transport in use. The transport
+    // is null while the current keyboard waits for its serial number.
+    QObject* currentEntry() const { return m_currentEntry; }
+    void setCurrentEntry(QObject* entry) { m_currentEntry = entry; }
+    QString currentPath() const;
+    MainHidInterFace* currentHid() const { return m_currentHid; }
+    void adoptTransport(MainHidInterFace* hid) { m_currentHid = hid; }
+    // Makes the transport at `path` current and lets only its reports through;
+    // the others pass their reports back to the keyboard.
+    void setCurrentTransport(const QString& path);
+    bool currentHidIsOpen() const;
+
+    // --- Hot-plug bookkeeping ---------------------------------------------------
+    bool listBuilt() const { return m_listBuilt; }
+    void setListBuilt(bool built) { m_listBuilt = built; }
+    bool activated() const { return m_activated; }
+    void setActivated(bool activated) { m_activated = activated; }
+    QString currentSerial() const { return m_currentSerial; }
+    void setCurrentSerial(const QString& serial) { m_currentSerial = serial; }
+    int retiredCount() const { return int(m_retired.size()); }
+
+private:
+    std::vector<Record> m_records;
+    std::vector<std::unique_ptr<MainHidInterFace>> m_retired;
+    QList<hidStructInfo> m_enumeration;
+    QObject* m_currentEntry = nullptr;
+    MainHidInterFace* m_currentHid = nullptr;
+    int m_threadIndexCounter = 0;
+    bool m_listBuilt = false;
+    bool m_activated = false;
+    QString m_currentSerial;
+};

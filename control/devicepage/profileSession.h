@@ -1,0 +1,64 @@
+#pragma once
+// The current keyboard's profile session: its folder (the model's folder, then
+// one per serial number), its ProfileConfig.ini, the path of its profile file,
+// the number of the current profile, and the state of a profile switch. The
+// device page opens one session per keyboard it makes current and asks it for
+// everything it stores; nothing here touches a widget.
+//
+// Paths of the profile file are in the local 8-bit encoding the store takes.
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class xmlInterface;
+
+class ProfileSession
+{
+public:
+    ProfileSession();
+    ~ProfileSession();
+
+    // Makes <userConfigDir>/<model>/<serial> the folder (creating what is
+    // missing) and opens its ProfileConfig.ini. Returns true when the folder
+    // has no profile file yet, so the caller creates one.
+    bool open(const QString& userConfigDir, const QString& model, const QString& serial);
+    bool isOpen() const { return bool(m_config); }
+    QString folder() const { return m_folder; }
+    QByteArray profileXmlPath() const { return m_profileXmlPath; }
+    // True when the profile file is there (a load or a switch may read it).
+    bool hasProfileFile() const;
+
+    int profileIndex() const { return m_profileIndex; }
+    void setProfileIndex(int profileIndex) { m_profileIndex = profileIndex; }
+    QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
+
+    // Values of the group "Profile" in ProfileConfig.ini; nothing without an
+    // open session. A write is on disk when it returns.
+    void writeValue(const char* key, int value);
+    std::optional<int> readValue(const char* key) const;
+    // The stored value, or the default, which is then written so the file
+    // holds every key from here on.
+    int restoreValue(const char* key, int defaultValue, const char* label);
+    // The last profile of the keyboard; without one, the first profile in the
+    // profile file; without that, the profile number stays.
+    void restoreProfileIndex(xmlInterface* xml);
+
+    // Runs `run` for `profileIndex`. A switch started from inside a running
+    // one (its waits handle events) runs after it, never in the middle of it;
+    // of several such requests the last one wins.
+    void switchProfile(int profileIndex, const std::function<void(int)>& run);
+    bool isSwitching() const { return m_switching; }
+
+private:
+    QString m_folder;
+    std::unique_ptr<QSettings> m_config;
+    QByteArray m_profileXmlPath;
+    int m_profileIndex = 1;
+    bool m_switching = false;
+    std::optional<int> m_pendingSwitch;
+};

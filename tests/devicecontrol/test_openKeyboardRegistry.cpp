@@ -1,0 +1,214 @@
+// The registry of open keyboards against the simulated keyboard: one record
+// per keyboard with its real transport, which keyboard's reports are delivered,
+// retiring an unplugged keyboard's transport, and the last enumeration.
+
+#include "openKeyboardRegistry.h"
+
+#include "MainHidInterFace.h"
+#include "hidsim.h"
+#include "transportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+namespace {
+
+using transporttest::keyReport;
+using transporttest::simPath;
+using transporttest::waitUntil;
+
+hidStructInfo infoOf(int keyboard, const char* model = "Board26")
+{
+    hidStructInfo info;
+    info.vendorId = 0x0416;
+    info.productId = 0xB23C;
+    copyHidField(info.path, hidsim::path(keyboard).c_str());
+    copyHidField(info.hidName, model);
+    return info;
+}
+
+class OpenKeyboardRegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { hidsim::reset(); }
+    void TearDown() override
+    {
+        registry.reset();
+        hidsim::reset();
+    }
+
+    int addKeyboard()
+    {
+        hidsim::KeyboardConfig config;
+        return hidsim::addKeyboard(config);
+    }
+
+    // Opens the keyboard with a fresh entry and counts the key reports it
+    // delivers (the transport's own inquiries bring other replies too).
+    MainHidInterFace* open(int keyboard, QObject* entry, bool deliverReports = true)
+    {
+        auto count = std::make_shared<std::atomic<int>>(0);
+        MainHidInterFace* hid = registry->open(infoOf(keyboard), entry, deliverReports, [&](MainHidInterFace* h) {
+            ++wired;
+            // Wired before the thread starts, so no report can be missed.
+            EXPECT_FALSE(h->isRunning());
+            QObject::connect(
+                h, &MainHidInterFace::sigHidDataArrived, h,
+                [count](unsigned char* data, int, int) {
+                    if (data[1] == 0x04)
+                        ++*count;
+                    delete[] data;
+                },
+                Qt::DirectConnection);
+        });
+        deliveries[hid] = count;
+        return hid;
+    }
+
+    std::unique_ptr<OpenKeyboardRegistry> registry = std::make_unique<OpenKeyboardRegistry>();
+    std::map<MainHidInterFace*, std::shared_ptr<std::atomic<int>>> deliveries;
+    int wired = 0;
+    QObject entryA;
+    QObject entryB;
+};
+
+TEST_F(OpenKeyboardRegistryTest, OpensOneRecordPerKeyboardInOrderWithItsOwnRunningTransport)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    MainHidInterFace* hidA = open(a, &entryA);
+    MainHidInterFace* hidB = open(b, &entryB);
+
+    EXPECT_EQ(wired, 2);
+    ASSERT_NE(hidA, hidB);
+    EXPECT_TRUE(hidA->isOpen());
+    EXPECT_TRUE(hidB->isRunning());
+    EXPECT_NE(hidA->getThreadIndex(), hidB->getThreadIndex());
+    EXPECT_EQ(registry->openPaths(), QStringList({simPath(a), simPath(b)}));
+    EXPECT_EQ(registry->entries(), QList<QObject*>({&entryA, &entryB}));
+    EXPECT_EQ(registry->hid(simPath(b)), hidB);
+    EXPECT_EQ(registry->entry(simPath(a)), &entryA);
+    EXPECT_EQ(registry->find(simPath(a))->info.hidName, std::string("Board26"));
+    EXPECT_TRUE(registry->ownsOpenTransport(hidA));
+    EXPECT_EQ(registry->hid(QStringLiteral("/no/such/path")), nullptr);
+    EXPECT_EQ(hidsim::openHandleCount(a), 1);
+}
+
+TEST_F(OpenKeyboardRegistryTest, AKeyboardThatCannotBeOpenedKeepsItsRecordWithAClosedTransport)
+{
+    hidsim::KeyboardConfig config;
+    config.openError = "Permission denied";
+    const int broken = hidsim::addKeyboard(config);
+    MainHidInterFace* hid = open(broken, &entryA);
+
+    ASSERT_NE(hid, nullptr);
+    EXPECT_FALSE(hid->isOpen());
+    EXPECT_FALSE(hid->isRunning());
+    EXPECT_EQ(registry->count(), 1);
+    registry->setCurrentTransport(simPath(broken));
+    EXPECT_EQ(registry->currentHid(), hid);
+    EXPECT_FALSE(registry->currentHidIsOpen());
+}
+
+TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentKeyboardDeliversItsReportsTheOthersPassThemBack)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    MainHidInterFace* hidA = open(a, &entryA, false);
+    MainHidInterFace* hidB = open(b, &entryB, false);
+    registry->setCurrentEntry(&entryB);
+    registry->setCurrentTransport(simPath(b));
+    EXPECT_EQ(registry->currentHid(), hidB);
+    EXPECT_EQ(registry->currentPath(), simPath(b));
+    EXPECT_TRUE(registry->currentHidIsOpen());
+
+    hidsim::inject(a, keyReport(0x04));
+    hidsim::inject(b, keyReport(0x05));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidB] == 1; }));
+    EXPECT_TRUE(transporttest::waitForReport(a, keyReport(0x04)));
+    EXPECT_EQ(*deliveries[hidA], 0);
+
+    // Switching over turns both around.
+    registry->setCurrentTransport(simPath(a));
+    hidsim::inject(a, keyReport(0x06));
+    hidsim::inject(b, keyReport(0x07));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 1; }));
+    EXPECT_TRUE(transporttest::waitForReport(b, keyReport(0x07)));
+    EXPECT_EQ(*deliveries[hidB], 1);
+}
+
+TEST_F(OpenKeyboardRegistryTest, AnUnpluggedKeyboardIsForgottenButItsTransportStaysValidUntilTheRegistryGoes)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    MainHidInterFace* hidA = open(a, &entryA);
+    open(b, &entryB);
+    registry->setListBuilt(true);
+    registry->setActivated(true);
+    registry->setCurrentEntry(&entryA);
+    registry->setCurrentTransport(simPath(a));
+
+    hidsim::unplug(a);
+    EXPECT_EQ(registry->stopTransport(simPath(a)), hidA);
+    EXPECT_FALSE(hidA->isOpen());
+    EXPECT_EQ(registry->forget(simPath(a)), &entryA);
+
+    EXPECT_EQ(registry->openPaths(), QStringList({simPath(b)}));
+    EXPECT_EQ(registry->currentEntry(), nullptr);
+    EXPECT_EQ(registry->currentPath(), QString());
+    // Queued replies of the closed transport may still name it; it is no
+    // longer an open keyboard, but the pointer the page holds still works.
+    EXPECT_EQ(registry->currentHid(), hidA);
+    EXPECT_FALSE(registry->ownsOpenTransport(hidA));
+    EXPECT_FALSE(registry->currentHidIsOpen());
+    EXPECT_EQ(registry->retiredCount(), 1);
+    EXPECT_TRUE(registry->listBuilt());
+
+    // Nothing to forget twice; forgetting the last keyboard starts afresh.
+    EXPECT_EQ(registry->forget(simPath(a)), nullptr);
+    EXPECT_EQ(registry->stopTransport(simPath(a)), nullptr);
+    registry->stopTransport(simPath(b));
+    EXPECT_EQ(registry->forget(simPath(b)), &entryB);
+    EXPECT_TRUE(registry->isEmpty());
+    EXPECT_FALSE(registry->listBuilt());
+    EXPECT_FALSE(registry->activated());
+    EXPECT_EQ(registry->retiredCount(), 2);
+}
+
+TEST_F(OpenKeyboardRegistryTest, GoingAwayClosesEveryKeyboardOpenOrRetired)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    open(a, &entryA);
+    open(b, &entryB);
+    registry->stopTransport(simPath(b));
+    registry->forget(simPath(b));
+    ASSERT_EQ(hidsim::openHandleCount(a), 1);
+
+    registry.reset();
+    EXPECT_EQ(hidsim::openHandleCount(a), 0);
+    EXPECT_EQ(hidsim::openHandleCount(b), 0);
+}
+
+TEST_F(OpenKeyboardRegistryTest, TheEnumerationIsKeptInItsOrderAndLookedUpByPath)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    registry->setEnumeration({infoOf(b, "Board25"), infoOf(a)});
+
+    EXPECT_EQ(registry->enumeratedPaths(), QStringList({simPath(b), simPath(a)}));
+    EXPECT_EQ(std::string(registry->enumerated(simPath(b)).hidName), "Board25");
+    EXPECT_EQ(std::string(registry->enumerated(QStringLiteral("/gone")).path), "");
+    // The enumeration is what was found, not what is open.
+    EXPECT_TRUE(registry->isEmpty());
+
+    registry->clearEnumeration();
+    EXPECT_TRUE(registry->enumeratedPaths().isEmpty());
+}
+
+} // namespace

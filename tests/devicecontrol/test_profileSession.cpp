@@ -1,0 +1,130 @@
+// The profile session on temporary folders: where a keyboard's files go,
+// the values of ProfileConfig.ini, which profile a keyboard starts with, and a
+// profile switch asked for while another one runs.
+
+#include "profileSession.h"
+
+#include "xmlInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString kModel = QStringLiteral("Board26");
+const QString kSerial = QStringLiteral("SerialNumberOfKeyboardA000000001");
+
+class ProfileSessionTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return dir.path() + QStringLiteral("/Board26/") + kSerial; }
+    QSettings config() const { return {folder() + QStringLiteral("/ProfileConfig.ini"), QSettings::IniFormat}; }
+
+    QTemporaryDir dir;
+    ProfileSession session;
+};
+
+TEST_F(ProfileSessionTest, OpenMakesTheKeyboardsFolderAndAsksForAProfileFileOnlyWhenThereIsNone)
+{
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(session.hasProfileFile());
+
+    EXPECT_TRUE(session.open(dir.path(), kModel, kSerial));
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_TRUE(QFileInfo(folder()).isDir());
+    EXPECT_EQ(session.folder(), folder());
+    EXPECT_EQ(session.profileXmlPath(), QFile::encodeName(folder() + QStringLiteral("/quorixProFile.xml")));
+    EXPECT_FALSE(session.hasProfileFile());
+
+    xmlInterface xml;
+    ASSERT_TRUE(xml.CreateXmlFile(session.profileXmlPath()));
+    EXPECT_TRUE(session.hasProfileFile());
+
+    // The same keyboard again: its file is there, nothing is to be created.
+    ProfileSession again;
+    EXPECT_FALSE(again.open(dir.path(), kModel, kSerial));
+}
+
+TEST_F(ProfileSessionTest, ValuesAreWrittenThroughAndADefaultIsStoredWhenNoneIsThere)
+{
+    // Without a keyboard there is no file to read or write.
+    session.writeValue("lastSideLightType", 4);
+    EXPECT_EQ(session.readValue("lastSideLightType"), std::nullopt);
+    EXPECT_EQ(session.restoreValue("lastSideLightType", 2, "lastSideLightType"), 2);
+
+    session.open(dir.path(), kModel, kSerial);
+    EXPECT_EQ(session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose"), 1);
+    EXPECT_EQ(config().value(QStringLiteral("Profile/lightOpenOrClose")), 1);
+
+    session.writeValue("lastKeyboardLightType", 11);
+    // On disk at once: another reader sees it without the session closing.
+    EXPECT_EQ(config().value(QStringLiteral("Profile/lastKeyboardLightType")), 11);
+    EXPECT_EQ(session.restoreValue("lastKeyboardLightType", 2, "lastKeyboardLightType"), 11);
+    EXPECT_EQ(session.readValue("lastKeyboardLightType"), 11);
+}
+
+TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileElseUnchanged)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> lastProfileIndex;
+        std::vector<QByteArray> profiles;
+        int expected;
+    };
+    const Case cases[] = {
+        {"stored last profile wins", 3, {"1", "2"}, 3},
+        {"first profile of the file", std::nullopt, {"4", "2"}, 2},
+        {"no file and nothing stored", std::nullopt, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        ProfileSession s;
+        s.setProfileIndex(7);
+        s.open(caseDir.path(), kModel, kSerial);
+        xmlInterface xml;
+        if (!c.profiles.empty()) {
+            ASSERT_TRUE(xml.CreateXmlFile(s.profileXmlPath()));
+            for (const QByteArray& index : c.profiles)
+                xml.InsertProFileNode(s.profileXmlPath(), index, "P" + index, "", "");
+        }
+        if (c.lastProfileIndex)
+            s.writeValue("lastProfileIndex", *c.lastProfileIndex);
+        s.restoreProfileIndex(&xml);
+        EXPECT_EQ(s.profileIndex(), c.expected);
+        EXPECT_EQ(s.profileKey(), QByteArray::number(c.expected));
+    }
+}
+
+TEST_F(ProfileSessionTest, ASwitchAskedForDuringASwitchRunsAfterItAndOnlyTheLastOne)
+{
+    std::vector<int> runs;
+    std::vector<bool> switchingSeen;
+    session.switchProfile(1, [&](int index) {
+        runs.push_back(index);
+        switchingSeen.push_back(session.isSwitching());
+        if (index == 1) {
+            session.switchProfile(2, [&](int) { ADD_FAILURE() << "ran inside the running switch"; });
+            session.switchProfile(3, [&](int) { ADD_FAILURE() << "ran inside the running switch"; });
+            // Not yet: the first switch is still running.
+            EXPECT_EQ(runs.size(), 1u);
+        }
+    });
+    EXPECT_EQ(runs, std::vector<int>({1, 3}));
+    EXPECT_EQ(switchingSeen, std::vector<bool>({true, true}));
+    EXPECT_FALSE(session.isSwitching());
+
+    // A later switch runs at once again.
+    session.switchProfile(5, [&](int index) { runs.push_back(index); });
+    EXPECT_EQ(runs.back(), 5);
+}
+
+} // namespace
