@@ -1,31 +1,29 @@
-# quorix_library(<name> GLOBS <patterns relative to this folder> [PUBLIC_LIBS ...])
-# One static library per component, made from the files its patterns find, so a
-# component that is half written never breaks the build of another one.
-# A component without sources yet is an interface library carrying its links.
-function(quorix_library name)
-  cmake_parse_arguments(L "" "" "GLOBS;PUBLIC_LIBS" ${ARGN})
-  set(srcs)
-  foreach(g ${L_GLOBS})
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${g}")
-    list(APPEND srcs ${found})
-  endforeach()
-  list(REMOVE_DUPLICATES srcs)
-  set(incdirs ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(f ${srcs})
-    get_filename_component(d "${f}" DIRECTORY)
-    list(APPEND incdirs "${d}")
-  endforeach()
-  list(REMOVE_DUPLICATES incdirs)
-  set(compiled ${srcs})
+# quorix_component(<name> SOURCES <files> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
+#                  [DIRECTORY <folder>])
+# One static library per component, made from the files its folder's
+# CMakeLists.txt lists (never a glob, so a file belongs to a component only by
+# being named there). The component's folder is its one public include path:
+# it holds the headers other components include. A component of headers only
+# is an interface library carrying its links. DIRECTORY names the component's
+# folder when it is not the folder of the calling CMakeLists.txt; SOURCES are
+# then relative to it.
+function(quorix_component name)
+  cmake_parse_arguments(C "" "DIRECTORY" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(C_DIRECTORY)
+    get_filename_component(dir "${C_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(TRANSFORM C_SOURCES PREPEND "${dir}/")
+  endif()
+  set(compiled ${C_SOURCES})
   list(FILTER compiled INCLUDE REGEX "\\.(c|cpp|ui|qrc)$")
   if(compiled)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${incdirs})
-    target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
+    add_library(${name} STATIC ${C_SOURCES})
+    target_include_directories(${name} PUBLIC "${dir}")
+    target_link_libraries(${name} PUBLIC ${C_PUBLIC_LIBS} PRIVATE ${C_PRIVATE_LIBS})
   else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${incdirs})
-    target_link_libraries(${name} INTERFACE ${L_PUBLIC_LIBS})
+    add_library(${name} INTERFACE ${C_SOURCES})
+    target_include_directories(${name} INTERFACE "${dir}")
+    target_link_libraries(${name} INTERFACE ${C_PUBLIC_LIBS})
   endif()
 endfunction()
 

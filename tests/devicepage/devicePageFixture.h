@@ -12,6 +12,7 @@
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
 #include "profileListItem.h"
+#include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
 
@@ -36,11 +37,6 @@
 #include <memory>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Reads the state the page keeps in its own widgets and lighting fields; the
 // open keyboards and the profile session are read through the page's objects.
@@ -76,18 +72,7 @@ inline constexpr char kOtherModel[] = "Board25";
 inline const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
 inline const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
 
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qSleep(5);
-    }
-    return true;
-}
+using quorixtest::waitUntil;
 
 inline bool isCommand(const hidsim::Written& w, uint8_t command)
 {

@@ -1,12 +1,11 @@
 #include "quorixProcess.h"
 
 #include "hidsim_commands.h"
+#include "testSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -14,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kPollMs = 50;
 
 QString pathIn(const QTemporaryDir& dir, const char* name)
 {
@@ -112,14 +109,7 @@ bool QuorixProcess::waitWritten(const std::function<bool(const Reports&)>& done,
 
 bool QuorixProcess::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(kPollMs);
-    }
-    return true;
+    return quorixtest::waitUntil(done, timeoutMs);
 }
 
 bool QuorixProcess::control(const QString& line) const

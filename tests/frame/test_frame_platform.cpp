@@ -3,6 +3,7 @@
 #include "appPlatformAutostart.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
+#include "testSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,13 +76,6 @@ QString execLineOf(const QString& entryPath)
 }
 
 } // namespace
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 class AutostartExecQuoting : public ::testing::TestWithParam<const char*> {};
 

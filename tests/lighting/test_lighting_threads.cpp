@@ -2,9 +2,9 @@
 // stop at once.
 
 #include "lightPacingThreads.h"
+#include "testSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -14,14 +14,7 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using quorixtest::waitUntil;
 
 TEST(PacingThreads, EffectIntervalsAreClampedTo8To28)
 {

@@ -67,28 +67,28 @@ protected:
         assign(key, "1", index, "1", "1");
     }
 
-    // Usages and mouse buttons in the order the program wrote them.
+    // Key states and mouse buttons in the order the simulated keyboard received them.
     QStringList played() const
     {
         QStringList out;
-        std::vector<Sent> all = writtenWith(hidReport::CmdKeyboard);
-        const std::vector<Sent> mouse = writtenWith(hidReport::CmdMouse);
-        all.insert(all.end(), mouse.begin(), mouse.end());
-        std::sort(all.begin(), all.end(), [](const Sent& a, const Sent& b) {
-            return a.timeNs < b.timeNs;
-        });
-        for (const Sent& w : all) {
+        for (const hidsim::Written& w : hidsim::written(keyboard)) {
+            if (w.data[0] != 0x01 || (w.data[1] != hidReport::CmdKeyboard && w.data[1] != hidReport::CmdMouse))
+                continue;
             if (w.data[1] == hidReport::CmdMouse) {
                 out << QStringLiteral("mouse %1").arg(w.data[6]);
                 continue;
             }
-            const KeyboardReport r = keyBytes(w);
+            const KeyboardReport r = keyBytes(Sent{w.timeNs, w.data});
             QStringList held;
             for (int i = 2; i < 8; ++i) {
                 if (r[i])
                     held << QString::number(r[i]);
             }
-            out << QStringLiteral("keys %1").arg(held.join(QLatin1Char(',')));
+            // The answer to the bound key's own release repeats what the macro
+            // holds at that moment; only changes of state are the macro's.
+            const QString state = QStringLiteral("keys %1").arg(held.join(QLatin1Char(',')));
+            if (out.isEmpty() || out.last() != state)
+                out << state;
         }
         return out;
     }

@@ -5,6 +5,7 @@
 
 #include "MainHidInterFace.h"
 #include "hidsim.h"
+#include "testSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@
 
 namespace transporttest {
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns done().
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+using quorixtest::waitUntil;
 // Runs the event loop for `ms`.
 void runEvents(int ms);
 

@@ -1,0 +1,29 @@
+#pragma once
+// What every test may need and nobody should write twice: waiting on the event
+// loop until a condition holds, and QStrings printed as text in GoogleTest's
+// failure messages.
+
+#include <QString>
+#include <QTest>
+
+#include <functional>
+#include <ostream>
+
+namespace quorixtest {
+
+// Runs the event loop (queued signals, timers, deferred deletes) until `done`
+// holds or `timeoutMs` passes; returns done(), so a late success still counts.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+} // namespace quorixtest
+
+// In Qt's namespace, where GoogleTest's argument-dependent lookup finds it.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
