@@ -72,7 +72,7 @@ TEST_F(Engine, ConfigurationBlanksTheKeysUnlessCustom)
         {10, pattern, QColor()},                         // Custom: untouched
         {5, blank, blank},                               // no computation here: blank stays
         {6, blank, blank},
-        {20, blank, blank},
+        {20, QColor(255, 0, 0, 180), QColor(255, 0, 0, 255)},   // Musical Rhythm publishes colour 1
         {99, blank, blank},                              // not an effect at all
         {0, QColor(255, 0, 0, 180), QColor(255, 0, 0, 255)},   // Static publishes colour 1
     };

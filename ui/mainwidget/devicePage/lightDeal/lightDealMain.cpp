@@ -123,6 +123,7 @@ lightDealMain::lightDealMain(QObject* parent)
             &lightDealMain::onDviceUpdateAllSideLightColorUI, Qt::QueuedConnection);
     connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
             &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
+    setUpMusicRhythm();
 }
 
 lightDealMain::~lightDealMain()
@@ -212,14 +213,6 @@ void lightDealMain::setKeyboardKeyCount(int count)
     }
 }
 
-void lightDealMain::initMusicalRhythm(int, int, double, double)
-{
-}
-
-void lightDealMain::setMusicCaptureRunning(bool)
-{
-}
-
 void lightDealMain::setSideLightPresent(bool present)
 {
     sideLightPresent = present;
@@ -287,6 +280,7 @@ void lightDealMain::initKeyboardEffect()
     case 3: initKeyEffect_Neon(); break;
     case 4: initKeyEffect_Radar(); break;
     case kTypeCustom: initKeyEffect_Custom(); break;
+    case kTypeMusicalRhythm: initKeyEffect_MusicalRhythm(); break;
     default: break;   // effects without a computation here run nothing
     }
 }
@@ -309,6 +303,7 @@ void lightDealMain::onDviceUpdateAllKeyColor()
     case 3: updateKeyColor_Neon(); break;
     case 4: updateKeyColor_Radar(); break;
     case kTypeCustom: updateKeyColor_Custom(); break;
+    case kTypeMusicalRhythm: updateKeyColor_MusicalRhythm(); break;
     default: break;
     }
 }
