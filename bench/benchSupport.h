@@ -38,6 +38,8 @@ inline void runEventsUntil(const std::atomic<bool>& done, int extraMs)
     });
     poll.start(20);
     loop.exec();
+    // Still polling, it would end the extra time after 20 ms.
+    poll.stop();
     QTimer::singleShot(extraMs, &loop, &QEventLoop::quit);
     loop.exec();
 }

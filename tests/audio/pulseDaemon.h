@@ -110,8 +110,15 @@ public:
     // spectrum.
     bool play(QProcess& player, double hz, double amplitude, double seconds)
     {
-        const QString wav = m_dir.filePath(QStringLiteral("tone.wav"));
-        if (!writeToneWav(wav, hz, amplitude, seconds))
+        return playSamples(player, seconds, [=](int i) { return amplitude * std::sin(2 * M_PI * hz * i / kRate); });
+    }
+
+    // Plays `seconds` of the samples `sample(frame)` (-1..1, both channels).
+    template <typename Sample>
+    bool playSamples(QProcess& player, double seconds, Sample sample)
+    {
+        const QString wav = m_dir.filePath(QStringLiteral("sound.wav"));
+        if (!writeWav(wav, seconds, sample))
             return false;
         player.setProcessEnvironment(environment());
         player.start(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=30"), wav});
@@ -121,16 +128,19 @@ public:
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private:
-    static bool writeToneWav(const QString& path, double hz, double amplitude, double seconds)
+    static constexpr int kRate = 44100;
+
+    template <typename Sample>
+    static bool writeWav(const QString& path, double seconds, Sample sample)
     {
-        constexpr int rate = 44100;
+        constexpr int rate = kRate;
         const int frames = int(seconds * rate);
         const int fade = rate * 30 / 1000;
         QByteArray pcm(frames * 4, '\0');
         auto* out = reinterpret_cast<uchar*>(pcm.data());
         for (int i = 0; i < frames; ++i) {
             const double edge = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
-            const auto s = static_cast<qint16>(std::lround(32767 * amplitude * edge * std::sin(2 * M_PI * hz * i / rate)));
+            const auto s = static_cast<qint16>(std::lround(32767 * std::clamp(edge * sample(i), -1.0, 1.0)));
             qToLittleEndian(s, out + 4 * i);
             qToLittleEndian(s, out + 4 * i + 2);
         }
