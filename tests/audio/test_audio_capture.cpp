@@ -58,7 +58,9 @@ struct Sighted {
 };
 
 // The stream asks for 44.1 kHz whatever the sink runs at, so on a 48 kHz sink
-// a 540 Hz tone stays in band 6 instead of reading as 496 Hz (band 5).
+// a 540 Hz tone stays in band 6 instead of reading as 496 Hz (band 5). The
+// tone is quiet (peak 0.05, bars of height 3 or 4) so that only bins within
+// about 1.5 of it light and the window's leakage stays out of the next band.
 TEST(AudioCapture, ToneOnTheSinkLightsItsBandOnTheView)
 {
     struct Case {
@@ -77,7 +79,7 @@ TEST(AudioCapture, ToneOnTheSinkLightsItsBandOnTheView)
         ASSERT_TRUE(s.engine.audioCapture->isRunning());
 
         QProcess player;
-        ASSERT_TRUE(daemon.play(player, c.hz, 0.3, 6.0));
+        ASSERT_TRUE(daemon.play(player, c.hz, 0.05, 6.0));
         const int band = c.firstColumn;
         const bool seen = waitFor([&] {
             return s.viewLit(band) && s.viewLit(band + 1) && !s.viewLit(band - 1) && !s.viewLit(band + 2)
