@@ -21,9 +21,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -32,21 +29,10 @@
 
 namespace {
 
+using benchSupport::processCpuSeconds;
+using benchSupport::threadCpuSeconds;
+
 constexpr int kBottom = lightDealMain::kRows - 1;
-
-double processCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // Notes of an arpeggio across the bands, 150 ms each, with a beat under it.
 double music(int frame)

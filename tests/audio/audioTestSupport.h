@@ -7,6 +7,8 @@
 #include "lightingTestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <atomic>
@@ -80,6 +82,16 @@ struct FakeToneSource : audioPcmSource {
     bool failOpen;
     long position = 0;
 };
+
+// Runs the event loop until `done` or `ms` have passed; returns `done()`.
+inline bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 // Band 5 of eleven between 30 and 930 Hz holds 480 Hz; on a 104-key grid it
 // owns columns 10 and 11.

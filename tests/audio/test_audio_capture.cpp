@@ -23,18 +23,10 @@
 
 namespace {
 
+using audiotest::waitFor;
 using audiotest::PulseDaemon;
 
 constexpr int kBottom = lightDealMain::kRows - 1;
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 QString dailyLog()
 {

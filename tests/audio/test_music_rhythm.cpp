@@ -17,6 +17,7 @@
 
 namespace {
 
+using audiotest::waitFor;
 using audiotest::FakeToneSource;
 using lightingtest::KeyGrid;
 
@@ -36,15 +37,6 @@ FrequencySpectrum spectrumOf(std::initializer_list<std::pair<double, double>> bi
         ++i;
     }
     return s;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 class Music : public ::testing::Test
