@@ -94,7 +94,10 @@ void measureLatency(audiotest::PulseDaemon& daemon, int rounds)
     lightDealMain engine;
     keys.attach(engine);
     audiotest::startMusicEffect(engine);
+    QElapsedTimer switching;
+    switching.start();
     engine.setMusicCaptureRunning(true);
+    const double startMs = switching.nsecsElapsed() / 1e6;
     if (!engine.audioCapture->isRunning()) {
         std::printf("capture did not start\n");
         return;
@@ -145,8 +148,11 @@ void measureLatency(audiotest::PulseDaemon& daemon, int rounds)
         added.push_back(double(lit - firstLoud));
         total.push_back(double(lit - start));
     }
+    switching.restart();
     engine.setMusicCaptureRunning(false);
+    const double stopMs = switching.nsecsElapsed() / 1e6;
     engine.stopLightThreads();
+    std::printf("capture switched on in %.1f ms and off in %.1f ms on the GUI thread\n", startMs, stopMs);
 
     const auto show = [](const char* name, const std::vector<double>& v) {
         if (v.empty())
