@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -38,8 +39,25 @@ inline void runEventsUntil(const std::atomic<bool>& done, int extraMs)
     });
     poll.start(20);
     loop.exec();
+    // Still polling, it would end the extra time after 20 ms.
+    poll.stop();
     QTimer::singleShot(extraMs, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// CPU seconds used so far by the whole process and by the calling thread.
+inline double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 inline void runEvents(int ms)

@@ -8,14 +8,12 @@
 // Usage: bench_lighting_cpu [seconds per run, default 10]
 
 #include "benchLightingSupport.h"
+#include "benchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,19 +26,8 @@ using lightingbench::light;
 
 namespace {
 
-double processCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
+using benchSupport::processCpuSeconds;
+using benchSupport::threadCpuSeconds;
 
 enum class Run { TransportOnly, ViewShown, ViewHidden };
 

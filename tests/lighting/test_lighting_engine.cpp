@@ -65,7 +65,7 @@ TEST_F(Engine, ConfigurationBlanksTheKeysUnlessCustom)
     const QColor pattern = lightingtest::slotPattern(2 * kColumns + 5);
     const Case cases[] = {
         {10, pattern, QColor()},                         // Custom: untouched
-        {20, blank, blank},                              // no computation here: blank stays
+        {20, QColor(255, 0, 0, 180), QColor(255, 0, 0, 255)},   // Musical Rhythm publishes colour 1
         {99, blank, blank},                              // not an effect at all
         {0, QColor(255, 0, 0, 180), QColor(255, 0, 0, 255)},   // Static publishes colour 1
         {5, QColor(0, 0, 255, 180), QColor(0, 0, 255, 255)},   // Snack and Reactive: colour 2

@@ -135,6 +135,7 @@ lightDealMain::lightDealMain(QObject* parent)
             &lightDealMain::onDviceUpdateAllSideLightColorUI, Qt::QueuedConnection);
     connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
             &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
+    setUpMusicRhythm();
 }
 
 lightDealMain::~lightDealMain()
@@ -224,14 +225,6 @@ void lightDealMain::setKeyboardKeyCount(int count)
     }
 }
 
-void lightDealMain::initMusicalRhythm(int, int, double, double)
-{
-}
-
-void lightDealMain::setMusicCaptureRunning(bool)
-{
-}
-
 void lightDealMain::setSideLightPresent(bool present)
 {
     sideLightPresent = present;
@@ -306,6 +299,7 @@ void lightDealMain::initKeyboardEffect()
     case kTypeCustom: initKeyEffect_Custom(); break;
     case 11: initKeyEffect_Cross(); break;
     case 12: initKeyEffect_SpeedRespond(); break;
+    case kTypeMusicalRhythm: initKeyEffect_MusicalRhythm(); break;
     default: break;   // effects without a computation here run nothing
     }
 }
@@ -342,6 +336,7 @@ void lightDealMain::onDviceUpdateAllKeyColor()
     case kTypeCustom: updateKeyColor_Custom(); break;
     case 11: updateKeyColor_Cross(); break;
     case 12: updateKeyColor_SpeedRespond(); break;
+    case kTypeMusicalRhythm: updateKeyColor_MusicalRhythm(); break;
     default: break;
     }
 }

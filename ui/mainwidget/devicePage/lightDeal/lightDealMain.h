@@ -11,10 +11,15 @@
 // arrays and the display colours alone; the only widget calls are the
 // setColor/color calls on the borrowed buttons.
 
+#include "DSoundCardAudioCapture.h"
+#include "FrequencySpectrum.h"
+#include "SpectrumAnalyser.h"
 #include "colorInfoData.h"
 #include "lightColorMath.h"
 #include "lightPacingThreads.h"
 
+#include <QAudioFormat>
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -58,9 +63,9 @@ public:
     void setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax,
                                   int sideSpeedMax, int sideBrightnessMax);
     void setKeyboardKeyCount(int keyCount);
-    // The music-rhythm path is not part of this engine yet: these two accept
-    // the device page's calls and change nothing.
+    // Splits the columns into frequency bands between the two frequencies.
     void initMusicalRhythm(int keyCount, int bandCount, double lowHz, double highHz);
+    // Starts or stops the sound-card capture; no stream is held while off.
     void setMusicCaptureRunning(bool on);
     // Custom set-up: every cell takes the present colour of its key button.
     void takeCustomColorsFromKeys();
@@ -107,6 +112,9 @@ public slots:
     void onDviceUpdateAllKeyColorUI();
     void onDviceUpdateAllSideLightColorUI();
     void onDviceUpdateAllKeyColorSendKeyboardHid();
+    // One captured packet, a heap copy this slot frees.
+    void onSendCaptureAudioData(BYTE* pData, int dataSize);
+    void onSpectrumChanged(FrequencySpectrum spectrum);
 
 public:
     // --- State (GUI thread only) ------------------------------------------------
@@ -201,6 +209,28 @@ public:
     bool frameSending = false;
     bool packetSending = false;
 
+    // Music rhythm: captured sound, its spectrum and the band layout.
+    struct musicBandLevel {
+        double amplitude = 0.0;
+        bool clipped = false;
+    };
+    static constexpr int kMusicChunkBytes = 16384;
+    static constexpr int kMusicChunkCycle = 10;
+    QByteArray audioBuffer;
+    QAudioFormat audioFormat;
+    std::unique_ptr<DSoundCardAudioCapture> audioCapture;
+    SpectrumAnalyser spectrumAnalyser;
+    QVector<musicBandLevel> bandLevels;
+    double lowFrequency = 0.0;
+    double highFrequency = 0.0;
+    FrequencySpectrum lastSpectrum;
+    QList<int> bandColumnCounts;
+    QMap<int, int> columnBand;     // column 0-21 -> band
+    int musicChunkCounter = 0;     // cycles 0..9; analysis at 0
+
+    // Height 0-5 of a bar for a band amplitude.
+    static int musicBandHeight(double amplitude);
+
 private:
     void takeKeyboardConfig(const colorInfoData& data);
     void takeSideConfig(const colorInfoData& data);
@@ -292,4 +322,11 @@ private:
     void initSideEffect_Neon();
     void updateSideColor_Neon();
     bool sideLedShown(int n) const;
+
+    // Music rhythm.
+    void setUpMusicRhythm();
+    void initKeyEffect_MusicalRhythm();
+    void updateKeyColor_MusicalRhythm();
+    void setMusicBandLevels();
+    void lightMusicBandColumns(int firstColumn, int columns, int height);
 };
