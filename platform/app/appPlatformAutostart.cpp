@@ -52,9 +52,21 @@ QString desktopExecLine(const QString& program, const QStringList& arguments)
     return parts.join(QLatin1Char(' '));
 }
 
+QString installedLauncher(const QString& program)
+{
+    const QFileInfo info(program);
+    const QString launcher = QDir::cleanPath(info.absolutePath() + QStringLiteral("/../../bin/") + info.fileName());
+    const QString target = info.canonicalFilePath();
+    // Only a launcher that leads to this very file: a program of the same name
+    // that happens to lie there is another program.
+    if (!target.isEmpty() && QFileInfo(launcher).canonicalFilePath() == target)
+        return launcher;
+    return program;
+}
+
 bool writeAutostartEntry(const QString& appName, const QString& program, const QStringList& arguments)
 {
-    const QString exec = desktopExecLine(program, arguments);
+    const QString exec = desktopExecLine(installedLauncher(program), arguments);
     if (exec.isEmpty() || appName.isEmpty() || !fitsOnOneLine(appName) || appName.contains(QLatin1Char('/')))
         return false;
     const QString path = autostartEntryPath(appName);

@@ -16,7 +16,14 @@ QString autostartEntryPath(const QString& appName);
 // be written on one line (a line break in a path).
 QString desktopExecLine(const QString& program, const QStringList& arguments);
 
-// Writes the entry whole (never half a file); false on failure.
+// The program as the desktop should start it. An installed copy lives in
+// "<prefix>/lib/<name>/<name>" with the launcher "<prefix>/bin/<name>", a link
+// to it: for such a copy the launcher, so the entry outlives a reinstall into
+// the same prefix; for any other program (a build folder) the program itself.
+QString installedLauncher(const QString& program);
+
+// Writes the entry whole (never half a file); false on failure. It starts
+// installedLauncher(program).
 bool writeAutostartEntry(const QString& appName, const QString& program, const QStringList& arguments);
 // Removes the entry; true when none is left.
 bool removeAutostartEntry(const QString& appName);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <cerrno>
@@ -20,6 +21,22 @@ QString pathIn(const QTemporaryDir& dir, const char* name)
 }
 
 } // namespace
+
+QString QuorixProcess::program()
+{
+    return qEnvironmentVariable("QUORIX_E2E_PROGRAM", QStringLiteral(QUORIX_PROGRAM));
+}
+
+QString QuorixProcess::launcher()
+{
+    return qEnvironmentVariable("QUORIX_E2E_LAUNCHER", QFileInfo(program()).canonicalFilePath());
+}
+
+QString QuorixProcess::autostartEntry() const
+{
+    // The application name is the program's file name.
+    return pathIn(m_home, "config") + QStringLiteral("/autostart/quorix.desktop");
+}
 
 QuorixProcess::QuorixProcess(const QString& keyboards)
     : m_keyboards(keyboards)
@@ -65,7 +82,7 @@ bool QuorixProcess::start()
     // program's plentiful debug output would fill them and stop it.
     m_process.setStandardOutputFile(pathIn(m_home, "stdout"));
     m_process.setStandardErrorFile(pathIn(m_home, "stderr"));
-    m_process.start(QStringLiteral(QUORIX_PROGRAM), QStringList());
+    m_process.start(program(), QStringList());
     return m_process.waitForStarted(30000);
 }
 

@@ -3,7 +3,8 @@
 // build of hidsim), offscreen, with home and data folders of its own that go
 // away with this object. What the program writes to the keyboards is read
 // back from the HIDSIM_WRITTEN record; key presses go in through the control
-// FIFO.
+// FIFO. The program is the build's, or the one QUORIX_E2E_PROGRAM names (an
+// installed copy, tests/install/).
 
 #include "hidsim.h"
 
@@ -33,6 +34,13 @@ public:
     bool start();
     qint64 pid() const;
     bool isRunning() const;
+
+    // The program this object starts, and how the desktop should start it:
+    // QUORIX_E2E_LAUNCHER for an installed copy, else the program itself.
+    static QString program();
+    static QString launcher();
+    // The autostart entry the program writes on its first start.
+    QString autostartEntry() const;
 
     // The program's data location (QStandardPaths::AppDataLocation as the
     // program sees it): UserConfig, LogCollect and dump are under it.

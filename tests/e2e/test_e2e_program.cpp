@@ -1,11 +1,12 @@
 // The real program, started as it is installed, on one simulated Board26
 // keyboard: what it writes to the keyboard from start-up to the end, the
-// keyboard's folder it makes, the answer to a key press, and its end on
-// SIGTERM. The program offers no other way to be asked to quit from outside:
-// offscreen there is no tray and no window to close.
+// keyboard's folder and autostart entry it makes, the answer to a key press,
+// and its end on SIGTERM. The program offers no other way to be asked to quit
+// from outside: offscreen there is no tray and no window to close.
 
 #include "quorixProcess.h"
 
+#include "appPlatformAutostart.h"
 #include "hidsim_commands.h"
 
 #include <QDir>
@@ -162,6 +163,13 @@ TEST_P(ProgramOnOneKeyboard, StartsAnswersKeysKeepsInTouchAndEndsOnSigterm)
     EXPECT_EQ(QDir(program.dataFolder() + QStringLiteral("/UserConfig/Board26"))
                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{serial});
+
+    // The first start wrote the autostart entry, which starts the program as
+    // the desktop finds it: an installed copy through its launcher.
+    QFile autostart(program.autostartEntry());
+    ASSERT_TRUE(autostart.open(QIODevice::ReadOnly)) << autostart.fileName().toStdString();
+    EXPECT_TRUE(autostart.readAll().split('\n').contains(
+        "Exec=" + appPlatform::desktopExecLine(QuorixProcess::launcher(), {QStringLiteral("--AutoUp")}).toUtf8()));
 
     // A key press and its release, answered by the key-function engine.
     const hidsim::Report pressed = frame({0x01, 0x04, 0, 0, 0, 9, 0, 0, 0x04});

@@ -7,11 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,6 +133,74 @@ TEST(AutostartEntry, WrittenInTheUsersAutostartFolderAndRemoved)
 
     EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
+}
+
+// A tree of files and links under a temporary folder; a link's target is
+// relative to the link's folder, as the install writes it.
+struct LauncherCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> tree;  // path, link target ("" for a file)
+    const char* program;
+    const char* expected;                                   // the program or the launcher
+};
+
+void PrintTo(const LauncherCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstalledLauncher : public ::testing::TestWithParam<LauncherCase> {};
+
+TEST_P(InstalledLauncher, OnlyALauncherThatLeadsToTheProgramIsNamed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const auto& [path, target] : GetParam().tree) {
+        const QString full = root.filePath(QString::fromUtf8(path));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).absolutePath()));
+        if (*target)
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(target), full)) << path;
+        else
+            ASSERT_TRUE(QFile(full).open(QIODevice::WriteOnly)) << path;
+    }
+    const QString program = root.filePath(QString::fromUtf8(GetParam().program));
+    EXPECT_EQ(appPlatform::installedLauncher(program), root.filePath(QString::fromUtf8(GetParam().expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, InstalledLauncher,
+    ::testing::Values(
+        LauncherCase{"Installed", {{"usr/lib/quorix/quorix", ""}, {"usr/bin/quorix", "../lib/quorix/quorix"}},
+                     "usr/lib/quorix/quorix", "usr/bin/quorix"},
+        LauncherCase{"InstalledInAFolderWithBlanks",
+                     {{"my apps/lib/quorix/quorix", ""}, {"my apps/bin/quorix", "../lib/quorix/quorix"}},
+                     "my apps/lib/quorix/quorix", "my apps/bin/quorix"},
+        LauncherCase{"BuildFolder", {{"build/app/quorix", ""}}, "build/app/quorix", "build/app/quorix"},
+        LauncherCase{"LauncherIsAnotherProgram", {{"usr/lib/quorix/quorix", ""}, {"usr/bin/quorix", ""}},
+                     "usr/lib/quorix/quorix", "usr/lib/quorix/quorix"},
+        LauncherCase{"LauncherLeadsElsewhere",
+                     {{"usr/lib/quorix/quorix", ""}, {"opt/quorix", ""}, {"usr/bin/quorix", "../../opt/quorix"}},
+                     "usr/lib/quorix/quorix", "usr/lib/quorix/quorix"},
+        LauncherCase{"LauncherOfADeletedProgram", {{"usr/bin/quorix", "../lib/quorix/quorix"}},
+                     "usr/lib/quorix/quorix", "usr/lib/quorix/quorix"}),
+    [](const ::testing::TestParamInfo<LauncherCase>& info) { return std::string(info.param.name); });
+
+// The entry an installed copy writes starts the launcher, not the file
+// behind it, with the arguments unchanged.
+TEST(AutostartEntry, AnInstalledProgramIsStartedThroughItsLauncher)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = root.filePath(QStringLiteral("usr/lib/quorix/quorix"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+    ASSERT_TRUE(QFile(program).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../lib/quorix/quorix"), root.filePath(QStringLiteral("usr/bin/quorix"))));
+
+    const QString name = QStringLiteral("quorixtest-installed");
+    ASSERT_TRUE(appPlatform::writeAutostartEntry(name, program, {QStringLiteral("--AutoUp")}));
+    EXPECT_EQ(parseExec(execLineOf(appPlatform::autostartEntryPath(name))),
+              (QStringList{root.filePath(QStringLiteral("usr/bin/quorix")), QStringLiteral("--AutoUp")}));
     EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
 }
 

@@ -10,7 +10,10 @@
 //     <SVG elements drawn on a 24 x 24 canvas>
 //   end
 //
-// <name> is the path under ":/images/" without extension. Kinds:
+// <name> is the path under ":/images/" without extension. The size may be a
+// list, "16x16,32x32": the entry is then drawn once a size, and <name> holds
+// "{size}", replaced by each size ("hicolor/{size}/apps/quorix"), as an icon
+// theme files its pictures. Kinds:
 //   pair  <name>Def.png with {fg} in the normal tone and <name>Sel.png with
 //         {fg} in the accent, so every selectable icon has its twin
 //   png   <name>.png
@@ -118,7 +121,7 @@ bool parseFile(const QString& path, std::vector<IconEntry>* entries)
     }
     QTextStream in(&file);
     in.setCodec("UTF-8");
-    IconEntry current;
+    std::vector<IconEntry> pending;  // the entry being read, once a size
     bool inEntry = false;
     int lineNo = 0;
     while (!in.atEnd()) {
@@ -130,28 +133,43 @@ bool parseFile(const QString& path, std::vector<IconEntry>* entries)
             if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
                 continue;
             const QStringList words = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const QStringList dims = words.value(2).split(QLatin1Char('x'));
-            bool okW = false, okH = false;
-            const int w = dims.value(0).toInt(&okW);
-            const int h = dims.value(1).toInt(&okH);
             const QString kind = words.value(3);
-            if (words.size() != 4 || words.at(0) != QLatin1String("icon") || !okW || !okH
-                || w <= 0 || h <= 0 || w > 1024 || h > 1024
+            std::vector<QSize> sizes;
+            bool sizesOk = true;
+            for (const QString& size : words.value(2).split(QLatin1Char(','))) {
+                const QStringList dims = size.split(QLatin1Char('x'));
+                bool okW = false, okH = false;
+                const int w = dims.value(0).toInt(&okW);
+                const int h = dims.value(1).toInt(&okH);
+                sizesOk = sizesOk && dims.size() == 2 && okW && okH && w > 0 && h > 0 && w <= 1024 && h <= 1024;
+                sizes.emplace_back(w, h);
+            }
+            // Several sizes need {size} in the name, or they would all write one file.
+            const bool named = sizes.size() == 1 || words.value(1).contains(QLatin1String("{size}"));
+            if (words.size() != 4 || words.at(0) != QLatin1String("icon") || !sizesOk || !named
                 || (kind != QLatin1String("pair") && kind != QLatin1String("png") && kind != QLatin1String("ico"))) {
-                std::fprintf(stderr, "%s: expected 'icon <name> <w>x<h> pair|png|ico'\n", qPrintable(where));
+                std::fprintf(stderr, "%s: expected 'icon <name> <w>x<h>[,<w>x<h>...] pair|png|ico'"
+                                     " ({size} in the name of several sizes)\n", qPrintable(where));
                 return false;
             }
-            current = IconEntry{words.at(1), QSize(w, h), kind, QString(), where};
+            pending.clear();
+            for (const QSize& size : sizes) {
+                QString name = words.at(1);
+                name.replace(QLatin1String("{size}"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+                pending.push_back(IconEntry{name, size, kind, QString(), where});
+            }
             inEntry = true;
         } else if (trimmed == QLatin1String("end")) {
-            entries->push_back(current);
+            entries->insert(entries->end(), pending.begin(), pending.end());
             inEntry = false;
         } else {
-            current.body += line + QLatin1Char('\n');
+            for (IconEntry& e : pending)
+                e.body += line + QLatin1Char('\n');
         }
     }
     if (inEntry) {
-        std::fprintf(stderr, "%s: icon %s has no 'end'\n", qPrintable(current.origin), qPrintable(current.name));
+        std::fprintf(stderr, "%s: icon %s has no 'end'\n", qPrintable(pending.front().origin),
+                     qPrintable(pending.front().name));
         return false;
     }
     return true;

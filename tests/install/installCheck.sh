@@ -1,0 +1,81 @@
+#!/bin/sh
+# Checks an installed copy of the program, as `cmake --install` into a DESTDIR
+# ("install") or as the Debian package unpacked ("package") gives it: the
+# files in their places, the menu entry and the AppStream file valid, then the
+# end-to-end program test run against the installed launcher with the
+# simulated keyboard preloaded.
+# Usage: installCheck.sh install|package <build folder> <e2e program test>
+set -eu
+MODE=$1
+BUILD=$(cd "$2" && pwd -P)
+E2E=$3
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+WORK=$(cd "$WORK" && pwd -P)
+ROOT="$WORK/root"
+STATUS=0
+fail() { echo "FAIL: $*" >&2; STATUS=1; }
+
+case "$MODE" in
+install)
+    DESTDIR="$ROOT" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1 || { cat "$WORK/log" >&2; exit 1; }
+    ;;
+package)
+    (cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out") >"$WORK/log" 2>&1 \
+        || { cat "$WORK/log" >&2; exit 1; }
+    DEB=$(ls "$WORK"/out/quorix_*.deb)
+    dpkg-deb -x "$DEB" "$ROOT"
+    dpkg-deb -e "$DEB" "$WORK/control"
+    # The dependencies come from the shared libraries the program links.
+    DEPENDS=$(dpkg-deb -f "$DEB" Depends)
+    for lib in libhidapi-hidraw0 libqt5widgets5 libudev1 libpulse0 libtinyxml2.6.2v5 libcjson1; do
+        echo "$DEPENDS" | grep -q "$lib" || fail "the package does not depend on $lib: $DEPENDS"
+    done
+    [ -x "$WORK/control/postinst" ] || fail "the package has no postinst"
+    grep -q "udevadm control --reload-rules" "$WORK/control/postinst" || fail "postinst does not reload the udev rules"
+    ;;
+*)
+    echo "usage: installCheck.sh install|package <build folder> <e2e program test>" >&2
+    exit 2
+    ;;
+esac
+
+P="$ROOT/usr"
+APP="$P/lib/quorix"
+
+# Nothing lands outside the program's folder and the places the desktop reads.
+UNEXPECTED=$(cd "$ROOT" && find . ! -type d | grep -v -E \
+    '^\./usr/(bin/quorix|lib/quorix/.*|lib/udev/rules\.d/60-quorix\.rules|share/applications/quorix\.desktop|share/metainfo/org\.example\.quorix\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/quorix\.png)$' || true)
+[ -z "$UNEXPECTED" ] || fail "installed where nothing belongs: $UNEXPECTED"
+
+# The program, and the link that starts it from the PATH.
+[ -x "$APP/quorix" ] && [ -f "$APP/quorix" ] || fail "no program in $APP"
+[ "$(readlink "$P/bin/quorix")" = "../lib/quorix/quorix" ] || fail "bin/quorix does not lead to ../lib/quorix/quorix"
+
+# Beside it, every picture and translation the build has beside its own.
+COMPANIONS=$(cd "$BUILD/app" && find images translation -type f | sort)
+[ -n "$(echo "$COMPANIONS" | grep '^images/hidImages/Keyboard_.*\.png$')" ] || fail "the build has no keyboard pictures"
+[ -n "$(echo "$COMPANIONS" | grep '^translation/.*\.qm$')" ] || fail "the build has no translations"
+for f in $COMPANIONS; do
+    cmp -s "$BUILD/app/$f" "$APP/$f" || fail "$f is not installed beside the program"
+done
+
+# The udev rule, as written from the keyboards' identity.
+cmp -s "$BUILD/packaging/60-quorix.rules" "$P/lib/udev/rules.d/60-quorix.rules" || fail "udev rule missing or changed"
+
+# The menu entry, its icon in every size at that size, and the AppStream file.
+desktop-file-validate "$P/share/applications/quorix.desktop" || fail "desktop-file-validate"
+grep -qx 'Exec=quorix' "$P/share/applications/quorix.desktop" || fail "the menu entry does not start quorix"
+grep -qx 'Icon=quorix' "$P/share/applications/quorix.desktop" || fail "the menu entry has not the quorix icon"
+for n in 16 22 24 32 48 64 128 256; do
+    PNG="$P/share/icons/hicolor/${n}x${n}/apps/quorix.png"
+    # Width and height are the two big-endian words at byte 16 of a PNG.
+    SIZE=$(od -An -tu1 -j16 -N8 "$PNG" 2>/dev/null | tr -s ' ' | sed 's/^ //')
+    [ "$SIZE" = "0 0 $((n / 256)) $((n % 256)) 0 0 $((n / 256)) $((n % 256))" ] || fail "icon ${n}x${n}: size bytes '$SIZE'"
+done
+appstreamcli validate --no-net "$P/share/metainfo/org.example.quorix.metainfo.xml" || fail "appstreamcli validate"
+
+# The installed program on the simulated keyboard, started as the menu does.
+QUORIX_E2E_PROGRAM="$P/bin/quorix" QUORIX_E2E_LAUNCHER="$P/bin/quorix" "$E2E" || fail "end-to-end test of the installed program"
+
+exit $STATUS
