@@ -239,7 +239,7 @@ public:
         pushButton_CheckUpdate->setStyleSheet(QStringLiteral(
             "QPushButton{border-radius:8px;border:1px solid rgb(55,55,55);background-color:rgb(40,40,40);"
             "color:rgb(195,195,195);font:75 12pt \"微软雅黑\";}\n"
-            "QPushButton:hover{background-color:rgb(34,34,34,130);border:1px solid rgb(255,49,53);}\n"
+            "QPushButton:hover{background-color:rgba(34,34,34,130);border:1px solid rgb(255,49,53);}\n"
             "QPushButton:pressed{color:rgb(255,49,53);background-color:rgb(34,34,34);border:1px solid rgb(255,49,53);}"));
         horizontalLayout_7->addWidget(pushButton_CheckUpdate);
 
