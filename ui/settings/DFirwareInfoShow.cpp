@@ -19,6 +19,8 @@ void Ui_DFirwareInfoShow::setupUi(QDialog* dialog)
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("DFirwareInfoShow"));
     dialog->resize(359, 333);
+    // The frames only arrange; those that draw say so in their own style.
+    dialog->setStyleSheet(QStringLiteral("QFrame{border:none;}"));
     auto* verticalLayout = box<QVBoxLayout>(dialog, "verticalLayout", 0, {0, 0, 0, 0});
 
     frame_26 = formBuild::frame(dialog, "frame_26",

@@ -73,6 +73,8 @@ public:
         if (dia->objectName().isEmpty())
             dia->setObjectName(QStringLiteral("DSettingsDia"));
         dia->resize(700, 450);
+        // The frames only arrange; those that draw say so in their own style.
+        dia->setStyleSheet(QStringLiteral("QFrame{border:none;}"));
         auto* verticalLayout_12 = box<QVBoxLayout>(dia, "verticalLayout_12", 0, {0, 0, 0, 0});
 
         frame_16 = panel(dia, "frame_16", QStringLiteral("QFrame#frame_16{border:1px solid #141414;}"));

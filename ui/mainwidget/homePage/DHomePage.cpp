@@ -52,6 +52,8 @@ void Ui_DHomePage::setupUi(QWidget* page)
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("DHomePage"));
     page->resize(1142, 586);
+    // The frames only arrange; those that draw say so in their own style.
+    page->setStyleSheet(QStringLiteral("QFrame{border:none;}"));
     auto* horizontalLayout = box<QHBoxLayout>(page, "horizontalLayout", 6, {0, 9, 0, -1});
     frame = formBuild::frame(page, "frame", QStringLiteral("QFrame#frame{background-color:rgb(35,35,35);}"));
     horizontalLayout->addWidget(frame);
