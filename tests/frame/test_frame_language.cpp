@@ -11,6 +11,7 @@
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
+#include "testSupport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,14 +24,6 @@
 
 namespace {
 
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* w = parent->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
 
 struct Texts {
     QString home;       // main window: page button
@@ -42,9 +35,9 @@ struct Texts {
 
 Texts textsOf(DMainWidget& w)
 {
-    return {child<QPushButton>(&w, "pushButton_Home")->text(), w.trayMenu()->actions().last()->text(),
-            child<QPushButton>(w.devicePage(), "pushButton_KeyboardLed")->text(),
-            child<QLabel>(w.macroPage(), "label_10")->text(), child<QLabel>(w.homePage(), "label_Tip")->text()};
+    return {quorixtest::child<QPushButton>(&w, "pushButton_Home")->text(), w.trayMenu()->actions().last()->text(),
+            quorixtest::child<QPushButton>(w.devicePage(), "pushButton_KeyboardLed")->text(),
+            quorixtest::child<QLabel>(w.macroPage(), "label_10")->text(), quorixtest::child<QLabel>(w.homePage(), "label_Tip")->text()};
 }
 
 } // namespace
@@ -64,7 +57,7 @@ class TestFrameLanguage : public QObject
     {
         DSettingsDia dialog(&w);
         connect(&dialog, &DSettingsDia::sigUpdataAllUI, &w, &DMainWidget::omUpdataAllUI);
-        child<QComboBox>(&dialog, "comboBox_Language")->setCurrentText(entry);
+        quorixtest::child<QComboBox>(&dialog, "comboBox_Language")->setCurrentText(entry);
     }
 
     void screenshot(DMainWidget& w, const QString& name)
@@ -131,7 +124,7 @@ private slots:
             DSettingsDia dialog(w.get());
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QCOMPARE(child<QLabel>(&dialog, "label_Title")->text(), QString::fromUtf8("设置"));
+            QCOMPARE(quorixtest::child<QLabel>(&dialog, "label_Title")->text(), QString::fromUtf8("设置"));
             QVERIFY(dialog.grab().save(QStringLiteral(QUORIX_ARTIFACT_DIR "/settings-Zh_SM.png")));
         }
         pick(*w, QStringLiteral("English"));
@@ -145,7 +138,7 @@ private slots:
         QVERIFY(m_linguist.setLanguage(QtLinguist::Arabic));
         w->omUpdataAllUI();
         QTRY_COMPARE(qApp->layoutDirection(), Qt::RightToLeft);
-        QCOMPARE(child<QLabel>(w->homePage(), "label_Tip")->text(), QString::fromUtf8("الجهاز غير متصل"));
+        QCOMPARE(quorixtest::child<QLabel>(w->homePage(), "label_Tip")->text(), QString::fromUtf8("الجهاز غير متصل"));
         w->homePage()->updateDeviceList({});
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

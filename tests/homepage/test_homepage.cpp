@@ -6,6 +6,8 @@
 #include "DHomeDeviceListWidget.h"
 #include "DHomePage.h"
 #include "FlowLayout.h"
+#include "testSupport.h"
+#include "urlCatcher.h"
 
 #include <algorithm>
 
@@ -37,14 +39,6 @@ QList<hidStructInfo> keyboards(int n)
     return list;
 }
 
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* w = parent->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
 
 QList<DHomeDeviceListItem*> cards(DHomePage& page)
 {
@@ -56,15 +50,6 @@ QList<DHomeDeviceListItem*> cards(DHomePage& page)
 }
 
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class TestHomePage : public QObject
 {
@@ -99,15 +84,15 @@ private slots:
         home.resize(1400, 700);
         home.show();
         emit home.sigHidDeviceListUpdateHome(keyboards(n));
-        QCOMPARE(child<QStackedWidget>(&home, "stackedWidget")->currentWidget()->objectName(), page);
+        QCOMPARE(quorixtest::child<QStackedWidget>(&home, "stackedWidget")->currentWidget()->objectName(), page);
         if (n == 0) {
-            QCOMPARE(child<QLabel>(&home, "label_Tip")->text(), QStringLiteral("Device not connected"));
+            QCOMPARE(quorixtest::child<QLabel>(&home, "label_Tip")->text(), QStringLiteral("Device not connected"));
             return;
         }
-        QCOMPARE(child<QFrame>(&home, "frame_Top")->isVisible(), topAndBottom);
-        QCOMPARE(child<QFrame>(&home, "frame_Bottom")->isVisible(), topAndBottom);
-        QCOMPARE(child<QFrame>(&home, "frame_Left")->isVisible(), leftAndRight);
-        QCOMPARE(child<QFrame>(&home, "frame_Right")->isVisible(), leftAndRight);
+        QCOMPARE(quorixtest::child<QFrame>(&home, "frame_Top")->isVisible(), topAndBottom);
+        QCOMPARE(quorixtest::child<QFrame>(&home, "frame_Bottom")->isVisible(), topAndBottom);
+        QCOMPARE(quorixtest::child<QFrame>(&home, "frame_Left")->isVisible(), leftAndRight);
+        QCOMPARE(quorixtest::child<QFrame>(&home, "frame_Right")->isVisible(), leftAndRight);
         QCOMPARE(cards(home).size(), n);
         for (DHomeDeviceListItem* card : cards(home))
             QCOMPARE(card->size(), QSize(460, 210));
@@ -121,7 +106,7 @@ private slots:
         QCOMPARE(cards(home).size(), 2);
         home.updateDeviceList(keyboards(1));
         QCOMPARE(cards(home).size(), 1);
-        QVERIFY(child<QFrame>(&home, "frame_Left")->isVisibleTo(&home));
+        QVERIFY(quorixtest::child<QFrame>(&home, "frame_Left")->isVisibleTo(&home));
     }
 
     void cardsFollowListOrderWithAliasOrModelName()
@@ -136,7 +121,7 @@ private slots:
         home.updateDeviceList(list);
         QStringList names, paths;
         for (DHomeDeviceListItem* card : cards(home)) {
-            names << child<QLabel>(card, "label_DeviceName")->text();
+            names << quorixtest::child<QLabel>(card, "label_DeviceName")->text();
             paths << card->hidPath();
             QVERIFY(!first.contains(card));
         }
@@ -160,12 +145,12 @@ private slots:
         DHomePage home;
         home.updateDeviceList({keyboard("<b>Bold</b>", "p")});
         DHomeDeviceListItem* card = cards(home).first();
-        auto* name = child<QLabel>(card, "label_DeviceName");
+        auto* name = quorixtest::child<QLabel>(card, "label_DeviceName");
         QCOMPARE(name->textFormat(), Qt::PlainText);
         QCOMPARE(name->text(), QStringLiteral("<b>Bold</b>"));
         QCOMPARE(name->font().pointSize(), localFont ? 16 : 14);
         DDataManager::instance()->setUseLocalFont(was);
-        QCOMPARE(child<QFrame>(card, "frame_DeviceLogo")->styleSheet(),
+        QCOMPARE(quorixtest::child<QFrame>(card, "frame_DeviceLogo")->styleSheet(),
                  QStringLiteral("QFrame#frame_DeviceLogo{border-image: url(\"%1/images/hidImages/Keyboard_<b>Bold</b>.png\");}")
                      .arg(QCoreApplication::applicationDirPath()));
     }
@@ -190,12 +175,12 @@ private slots:
     void linkButtonsOpenTheBuiltInAddresses()
     {
         DHomePage home;
-        QVERIFY(child<QFrame>(&home, "frame_Link")->isHidden());
+        QVERIFY(quorixtest::child<QFrame>(&home, "frame_Link")->isHidden());
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        child<QPushButton>(&home, "pushButton_Quorix")->click();
-        child<QPushButton>(&home, "pushButton_JD")->click();
-        child<QPushButton>(&home, "pushButton_TaoBao")->click();
+        quorixtest::child<QPushButton>(&home, "pushButton_Quorix")->click();
+        quorixtest::child<QPushButton>(&home, "pushButton_JD")->click();
+        quorixtest::child<QPushButton>(&home, "pushButton_TaoBao")->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.urls, (QList<QUrl>{QUrl("https://quorix.example.org"), QUrl("https://quorix.example.org/shop"),
                                             QUrl("https://quorix.example.org/store")}));
@@ -204,11 +189,11 @@ private slots:
     void qrButtonKeepsOnePopupAboveItself()
     {
         DHomePage home;
-        child<QFrame>(&home, "frame_Link")->show();
+        quorixtest::child<QFrame>(&home, "frame_Link")->show();
         home.resize(1400, 900);
         home.show();
         QVERIFY(QTest::qWaitForWindowExposed(&home));
-        auto* weChat = child<QPushButton>(&home, "pushButton_WeChatPublic");
+        auto* weChat = quorixtest::child<QPushButton>(&home, "pushButton_WeChatPublic");
         weChat->click();
         QPointer<ArrowWidget> first = home.qrCodePopup();
         QVERIFY(first);

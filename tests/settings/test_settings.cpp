@@ -8,6 +8,9 @@
 #include "DSettingsDia.h"
 #include "appPlatformAutostart.h"
 
+#include "testSupport.h"
+#include "urlCatcher.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -44,14 +47,6 @@ QVariant stored(const QString& key)
     return s.value(key);
 }
 
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* w = parent->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
 
 // Keeps the firmware dialog from blocking: records it instead of running it.
 class TestSettingsDia : public DSettingsDia
@@ -74,25 +69,16 @@ protected:
 QStringList rowTexts(DFirwareInfoShow& dialog)
 {
     QStringList texts;
-    auto* layout = child<QVBoxLayout>(&dialog, "verticalLayout_17");
+    auto* layout = quorixtest::child<QVBoxLayout>(&dialog, "verticalLayout_17");
     for (int i = 0; i < layout->count(); ++i) {
         if (auto* row = qobject_cast<DFirwareInfoItem*>(layout->itemAt(i)->widget()))
-            texts << child<QLabel>(row, "label_HidInfo")->text() + QLatin1Char('|')
-                         + child<QLabel>(row, "label_DataTimeInfo")->text();
+            texts << quorixtest::child<QLabel>(row, "label_HidInfo")->text() + QLatin1Char('|')
+                         + quorixtest::child<QLabel>(row, "label_DataTimeInfo")->text();
     }
     return texts;
 }
 
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class TestSettings : public QObject
 {
@@ -150,16 +136,16 @@ private slots:
         DSettingsDia dia;
         QCOMPARE(dia.size(), QSize(700, 450));
         QVERIFY(dia.windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(!child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
-        QVERIFY(!child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
-        QVERIFY(!child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
-        QVERIFY(child<QCheckBox>(&dia, "checkBox_Minimize")->isHidden());
-        QVERIFY(child<QFrame>(&dia, "frame_6")->isHidden());
-        QVERIFY(child<QFrame>(&dia, "frame_15")->isHidden());
-        QCOMPARE(child<QComboBox>(&dia, "comboBox_Language")->currentText(), QString::fromUtf8("简体中文"));
-        QCOMPARE(child<QComboBox>(&dia, "comboBox_Language")->count(), 7);
-        QVERIFY(child<QPushButton>(&dia, "pushButton_General")->isChecked());
-        QCOMPARE(child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isHidden());
+        QVERIFY(quorixtest::child<QFrame>(&dia, "frame_6")->isHidden());
+        QVERIFY(quorixtest::child<QFrame>(&dia, "frame_15")->isHidden());
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), QString::fromUtf8("简体中文"));
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->count(), 7);
+        QVERIFY(quorixtest::child<QPushButton>(&dia, "pushButton_General")->isChecked());
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
         QVERIFY(!QFile::exists(settingsPath()));
         QVERIFY(m_switchedTo.isEmpty());
     }
@@ -184,7 +170,7 @@ private slots:
         QFETCH(QString, shown);
         writeSettings({{"Language/selectLanguageIndex", stored}});
         DSettingsDia dia;
-        QCOMPARE(child<QComboBox>(&dia, "comboBox_Language")->currentText(), shown);
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), shown);
         QVERIFY(m_switchedTo.isEmpty());
         QCOMPARE(::stored("Language/selectLanguageIndex"), stored);
     }
@@ -193,16 +179,16 @@ private slots:
     {
         writeSettings({{"AutoStart/isAutoStart", true}, {"CloseToTray/isCloseToTray", true}});
         DSettingsDia dia;
-        QVERIFY(child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
-        QVERIFY(child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
-        QVERIFY(!child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
     }
 
     void autostartEntryAppearsAndDisappears()
     {
         DSettingsDia dia;
         dia.show();
-        auto* box = child<QCheckBox>(&dia, "checkBox_AutoStart");
+        auto* box = quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart");
         const QString entry = appPlatform::autostartEntryPath(QCoreApplication::applicationName());
         QVERIFY(entry.startsWith(m_config.path()));
 
@@ -292,12 +278,12 @@ private slots:
         m_switchAnswer = switched;
         DSettingsDia dia;
         QSignalSpy updated(&dia, &DSettingsDia::sigUpdataAllUI);
-        auto* list = child<QComboBox>(&dia, "comboBox_Language");
+        auto* list = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
         list->setCurrentText(QString::fromUtf8("Русский"));
         QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 6);
         QCOMPARE(m_switchedTo, QList<int>{6});
         QCOMPARE(updated.count(), switched ? 1 : 0);
-        QCOMPARE(child<QComboBox>(&dia, "comboBox_Theme")->count(), 1);
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Theme")->count(), 1);
         QVERIFY(dia.notice()->isHidden());
 
         list->setCurrentText(QStringLiteral("English"));
@@ -309,12 +295,12 @@ private slots:
     {
         DSettingsDia dia;
         dia.show();
-        child<QPushButton>(&dia, "pushButton_About")->click();
-        QCOMPARE(child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_TipInfo"));
-        QCOMPARE(child<QLabel>(&dia, "label_AppName")->text(), QStringLiteral("QUORIX"));
-        QCOMPARE(child<QLabel>(&dia, "label_AppVersion")->text(), QStringLiteral("V_1.00.00"));
-        QVERIFY(child<QLabel>(&dia, "label_Copyright")->text().startsWith(QStringLiteral("Copyright")));
-        auto* link = child<QLabel>(&dia, "label_Link");
+        quorixtest::child<QPushButton>(&dia, "pushButton_About")->click();
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_TipInfo"));
+        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppName")->text(), QStringLiteral("QUORIX"));
+        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppVersion")->text(), QStringLiteral("V_1.00.00"));
+        QVERIFY(quorixtest::child<QLabel>(&dia, "label_Copyright")->text().startsWith(QStringLiteral("Copyright")));
+        auto* link = quorixtest::child<QLabel>(&dia, "label_Link");
         QVERIFY(link->isVisible());
         QVERIFY(link->text().contains(QStringLiteral("href=\"Company|QUORIX|\"")));
         QCOMPARE(dia.companyLink(), QStringLiteral("https://quorix.example.org"));
@@ -326,8 +312,8 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://quorix.example.org"))});
 
-        child<QPushButton>(&dia, "pushButton_General")->click();
-        QCOMPARE(child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
+        quorixtest::child<QPushButton>(&dia, "pushButton_General")->click();
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
     }
 
     void closeButtonSignalsThenCloses()
@@ -335,7 +321,7 @@ private slots:
         DSettingsDia dia;
         dia.show();
         QSignalSpy closing(&dia, &DSettingsDia::sigSettingsWindowClose);
-        child<QPushButton>(&dia, "pushButton_Close")->click();
+        quorixtest::child<QPushButton>(&dia, "pushButton_Close")->click();
         QCOMPARE(closing.count(), 1);
         QVERIFY(!dia.isVisible());
     }
@@ -345,7 +331,7 @@ private slots:
         TestSettingsDia dia;
         dia.setFirmwareInfoMap({{"1-FW one", "Mar 26 2020,20:50:50"}, {"2-FW two", "Apr 1 2021,10:00:00"}});
         dia.show();
-        auto* logo = child<QFrame>(&dia, "frame_Logo");
+        auto* logo = quorixtest::child<QFrame>(&dia, "frame_Logo");
         QTest::mouseClick(logo, Qt::LeftButton);
         QTest::mouseDClick(logo, Qt::RightButton);
         QCOMPARE(dia.runs, 0);
@@ -385,7 +371,7 @@ private slots:
         // A second load replaces the rows; the closing spacer stays last.
         dialog.loadFirmwareInfo(map);
         QCOMPARE(rowTexts(dialog), rows);
-        auto* layout = child<QVBoxLayout>(&dialog, "verticalLayout_17");
+        auto* layout = quorixtest::child<QVBoxLayout>(&dialog, "verticalLayout_17");
         QCOMPARE(layout->count(), rows.size() + 1);
         QVERIFY(layout->itemAt(layout->count() - 1)->spacerItem());
         for (auto* label : dialog.findChildren<QLabel*>(QStringLiteral("label_HidInfo")))

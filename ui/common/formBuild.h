@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QLayout>
 #include <QString>
 #include <QWidget>
 
@@ -52,6 +53,22 @@ inline QString quotedUrl(QString path)
     path.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     path.replace(QLatin1Char('"'), QLatin1String("\\\""));
     return QLatin1String("url(\"") + path + QLatin1String("\")");
+}
+
+// Takes the first n items out of a layout; their widgets leave their parent
+// at once and are deleted at the next return to the event loop.
+inline void removeFirstItems(QLayout* layout, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (!item)
+            return;
+        if (QWidget* w = item->widget()) {
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
 }
 
 } // namespace formBuild

@@ -104,13 +104,8 @@ DFirwareInfoShow::~DFirwareInfoShow()
 
 void DFirwareInfoShow::loadFirmwareInfo(QMap<QString, QString> map)
 {
-    const int old = ui->verticalLayout_17->count() - 1;
-    for (int i = 0; i < old; ++i) {
-        QLayoutItem* item = ui->verticalLayout_17->takeAt(0);
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    // Every row goes; the closing spacer stays last.
+    formBuild::removeFirstItems(ui->verticalLayout_17, ui->verticalLayout_17->count() - 1);
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         auto* row = new DFirwareInfoItem(ui->scrollAreaWidgetContents_2);
         row->setInfo(it.key(), it.value());

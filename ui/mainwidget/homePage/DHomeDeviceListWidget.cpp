@@ -25,15 +25,7 @@ DHomeDeviceListWidget::DHomeDeviceListWidget(QWidget* parent)
 
 void DHomeDeviceListWidget::setHidDeviceList(QList<hidStructInfo> list)
 {
-    const int old = m_flowLayout->count();
-    for (int i = 0; i < old; ++i) {
-        QLayoutItem* item = m_flowLayout->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    formBuild::removeFirstItems(m_flowLayout, m_flowLayout->count());
     for (const hidStructInfo& info : list) {
         auto* card = new DHomeDeviceListItem(this);
         card->setDeviceInfo(info.vendorId, info.productId, QString::fromLatin1(info.path),
