@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "DLoginWidget.h"
 #include "DMainWidget.h"
+#include "DSettingsDia.h"
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
 
@@ -24,6 +25,12 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     appFont.setPixelSize(12);
     setFont(appFont);
 
+    // The settings dialog switches the language through this object.
+    DSettingsDia::setLanguageSwitcher([](int code) {
+        DAppllication* app = DAppllication::instance();
+        return app && app->setLanguage(code);
+    });
+
     initConfig();
     showCrashNoticeIfAny();
     createLogin();
@@ -39,6 +46,7 @@ DAppllication::~DAppllication()
     m_loginWidget = nullptr;
     delete m_linguist;
     m_linguist = nullptr;
+    DSettingsDia::setLanguageSwitcher(nullptr);
 }
 
 DAppllication* DAppllication::instance()

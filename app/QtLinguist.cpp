@@ -5,6 +5,19 @@
 #include <QCoreApplication>
 #include <QMetaEnum>
 
+namespace {
+// The toolkit reads the layout direction from this text of each translation
+// ("RTL" in Arabic); naming it here keeps it in the translation sources.
+struct SourceText {
+    const char* source;
+    const char* comment;
+};
+[[maybe_unused]] const SourceText kLayoutDirection = QT_TRANSLATE_NOOP3(
+    "QGuiApplication", "QT_LAYOUT_DIRECTION",
+    "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left languages "
+    "(such as Hebrew and Arabic) to get proper widget layout.");
+} // namespace
+
 QtLinguist::QtLinguist()
     : QObject(nullptr)
 {

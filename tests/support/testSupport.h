@@ -18,6 +18,17 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// The descendant of that type and object name; the test stops when there is
+// none, since every later line would only fail less clearly.
+template <typename T>
+T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
 } // namespace quorixtest
 
 // In Qt's namespace, where GoogleTest's argument-dependent lookup finds it.

@@ -1,13 +1,270 @@
+// The settings dialog's logic: reading and writing the user switches, the
+// autostart entry, the language switch and the About page.
 #include "DSettingsDia.h"
+
+#include "CbNotice.h"
+#include "DDataManager.h"
+#include "DFirwareInfoShow.h"
+#include "DSettingsDiaForm.h"
+#include "appPlatformAutostart.h"
+#include "diagnostics.h"
+
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+const char kDefaultsFile[] = ":/images/configDir/QuorixDefaultConfig.ini";
+const char kBuiltInCompanyLink[] = "https://quorix.example.org";
+
+DSettingsDia::LanguageSwitcher& languageSwitcher()
+{
+    static DSettingsDia::LanguageSwitcher switcher;
+    return switcher;
+}
+
+bool readFlag(const QSettings& s, const QString& key)
+{
+    return s.contains(key) && s.value(key, false).toBool();
+}
+
+} // namespace
 
 DSettingsDia::DSettingsDia(QWidget* parent)
     : QDialog(parent)
+    , ui(new Ui_DSettingsDia)
 {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(700, 450);
+    ui->frame_6->hide();
+
+    const QString logo = QStringLiteral("QFrame{border-image: url(%1);}").arg(QStringLiteral(":/images/quorixLogo.png"));
+    ui->frame_Logo->setStyleSheet(logo);
+    ui->frame_CompanyLogo->setStyleSheet(logo);
+
+    if (parent)
+        move(parent->pos() + QPoint((parent->width() - width()) / 2, (parent->height() - height()) / 2));
+
+    m_notice = new CbNotice(this);
+    m_notice->setFontPixelSize(16);
+
+    m_strKorean = QString::fromUtf8("한국어");
+    m_strRussian = QString::fromUtf8("Русский");
+    m_strSpanish = QString::fromUtf8("Español");
+
+    m_strConfigPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
+    m_settings = new QSettings(m_strConfigPath, QSettings::IniFormat);
+
+    ui->frame_15->hide();
+    ui->checkBox_Minimize->hide();
+
+    {
+        const QSettings read(m_strConfigPath, QSettings::IniFormat);
+        ui->checkBox_AutoStart->setChecked(readFlag(read, QStringLiteral("AutoStart/isAutoStart")));
+        ui->checkBox_Minimize->setChecked(readFlag(read, QStringLiteral("MinimizeToTray/isMinimizeToTray")));
+        ui->checkBox_Close->setChecked(readFlag(read, QStringLiteral("CloseToTray/isCloseToTray")));
+    }
+    ui->stackedWidget->setCurrentWidget(ui->page_Settings);
+    ui->pushButton_General->setChecked(true);
+
+    auto* pages = new QButtonGroup(this);
+    pages->setExclusive(true);
+    pages->addButton(ui->pushButton_General, 0);
+    pages->addButton(ui->pushButton_About, 1);
+    connect(pages, &QButtonGroup::idClicked, this, &DSettingsDia::onCurIndexChanged);
+
+    ui->frame_CompanyLogo->installEventFilter(this);
+    ui->frame_Logo->installEventFilter(this);
+
+    ui->comboBox_Language->blockSignals(true);
+    ui->comboBox_Theme->blockSignals(true);
+    ui->comboBox_Language->addItems({QString::fromUtf8("简体中文"), QStringLiteral("English"), QString::fromUtf8("繁體中文"),
+                                     m_strKorean, m_strRussian, QString::fromUtf8("日本語"), m_strSpanish});
+    ui->comboBox_Theme->addItem(tr("Dark"));
+
+    int code = -1;
+    {
+        const QSettings read(m_strConfigPath, QSettings::IniFormat);
+        if (read.contains(QStringLiteral("Language/selectLanguageIndex")))
+            code = read.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
+    }
+    const QMap<int, QString> entryOfCode{{1, QString::fromUtf8("简体中文")}, {2, QString::fromUtf8("繁體中文")},
+                                         {3, QStringLiteral("English")},     {4, QString::fromUtf8("日本語")},
+                                         {5, m_strKorean},                   {6, m_strRussian},
+                                         {8, m_strSpanish}};
+    if (code != 7)
+        ui->comboBox_Language->setCurrentText(entryOfCode.value(code, QString::fromUtf8("简体中文")));
+    ui->comboBox_Language->blockSignals(false);
+    ui->comboBox_Theme->blockSignals(false);
+
+    loadAboutInfo();
+    connect(ui->label_Link, &QLabel::linkActivated, this, &DSettingsDia::onLickActivited, Qt::DirectConnection);
 }
 
-DSettingsDia::~DSettingsDia() = default;
+DSettingsDia::~DSettingsDia()
+{
+    delete m_settings;
+    delete ui;
+}
 
 void DSettingsDia::setFirmwareInfoMap(QMap<QString, QString> map)
 {
     m_firmwareInfoMap = map;
+}
+
+void DSettingsDia::setLanguageSwitcher(LanguageSwitcher switcher)
+{
+    languageSwitcher() = std::move(switcher);
+}
+
+int DSettingsDia::languageCodeForText(const QString& text)
+{
+    // Tested in this order, by containment, as the list's texts are.
+    static const QList<QPair<QString, int>> codes{
+        {QStringLiteral("English"), 3},        {QString::fromUtf8("简体中文"), 1}, {QString::fromUtf8("繁體中文"), 2},
+        {QString::fromUtf8("한국어"), 5},      {QString::fromUtf8("Русский"), 6}, {QString::fromUtf8("日本語"), 4},
+        {QString::fromUtf8("Español"), 8},
+    };
+    for (const auto& c : codes) {
+        if (text.contains(c.first, Qt::CaseSensitive))
+            return c.second;
+    }
+    return 1;
+}
+
+void DSettingsDia::loadAboutInfo()
+{
+    QSettings defaults(QString::fromLatin1(kDefaultsFile), QSettings::IniFormat);
+    defaults.setIniCodec("UTF_8");
+    auto text = [&](const QString& key, const QString& fallback) {
+        return defaults.contains(key) ? defaults.value(key).toString() : fallback;
+    };
+    const QString company = text(QStringLiteral("CompanyName/ComName"), QStringLiteral("CompanyName"));
+    ui->label_AppVersion->setText(text(QStringLiteral("AppVersion/Version"), QStringLiteral("V_1.00.00")));
+    ui->label_AppName->setText(company);
+    ui->label_Copyright->setText(text(QStringLiteral("Copyright/CopyrightStr"), QStringLiteral("Copyright")));
+    m_strCompanyLink = text(QStringLiteral("CompanyLink/ComLink"), QString::fromLatin1(kBuiltInCompanyLink));
+    ui->label_Link->setVisible(readFlag(defaults, QStringLiteral("CompanyLinkFrame/showStatus")));
+    ui->label_Link->setAlignment(Qt::AlignCenter);
+    ui->label_Link->setText(
+        tr("<span style=\" font-family:'arial'; font-size:11pt; color:#666666;\"></span><a href=\"Company|%1|\">"
+           "<span style=\" font-size:11pt; text-decoration: underline; color:#48A5FA;\">%1</span>")
+            .arg(company.toHtmlEscaped()));
+}
+
+void DSettingsDia::showFirmwareInfo()
+{
+    auto* dialog = new DFirwareInfoShow(this);
+    dialog->loadFirmwareInfo(m_firmwareInfoMap);
+    runFirmwareDialog(dialog);
+    delete dialog;
+}
+
+void DSettingsDia::runFirmwareDialog(QDialog* dialog)
+{
+    dialog->exec();
+}
+
+bool DSettingsDia::eventFilter(QObject* obj, QEvent* event)
+{
+    const bool left = (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress)
+                      && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (obj == ui->frame_Logo && left && event->type() == QEvent::MouseButtonDblClick) {
+        showFirmwareInfo();
+        return true;
+    }
+    if (obj == ui->frame_CompanyLogo && left && event->type() == QEvent::MouseButtonPress)
+        return true;
+    return QDialog::eventFilter(obj, event);
+}
+
+void DSettingsDia::onCurIndexChanged(int selIndex)
+{
+    if (selIndex != 0) {
+        loadAboutInfo();
+        ui->stackedWidget->setCurrentWidget(ui->page_TipInfo);
+    } else {
+        ui->stackedWidget->setCurrentWidget(ui->page_Settings);
+    }
+}
+
+void DSettingsDia::onLickActivited(QString str)
+{
+    Q_UNUSED(str);
+    QDesktopServices::openUrl(QUrl(m_strCompanyLink, QUrl::TolerantMode));
+}
+
+void DSettingsDia::on_pushButton_Close_clicked()
+{
+    emit sigSettingsWindowClose();
+    close();
+}
+
+bool DSettingsDia::writeSwitch(const QString& group, const QString& key, bool on)
+{
+    m_settings->beginGroup(group);
+    m_settings->setValue(key, on);
+    m_settings->endGroup();
+    m_settings->sync();
+    return diagnostics::settingsOk(*m_settings, QStringLiteral("User settings"));
+}
+
+void DSettingsDia::reportSwitch(bool ok)
+{
+    m_notice->showNotice(ok ? tr("Set config success") : tr("Set config failed"), rect().center());
+}
+
+void DSettingsDia::on_checkBox_AutoStart_clicked()
+{
+    const bool on = ui->checkBox_AutoStart->isChecked();
+    bool ok = writeSwitch(QStringLiteral("AutoStart"), QStringLiteral("isAutoStart"), on);
+    const QString app = QCoreApplication::applicationName();
+    const bool entryOk = on ? appPlatform::writeAutostartEntry(app, QCoreApplication::applicationFilePath(),
+                                                               {QStringLiteral("--AutoUp")})
+                            : appPlatform::removeAutostartEntry(app);
+    if (!entryOk)
+        diagnostics::logFailure(on ? QStringLiteral("Autostart entry not written")
+                                   : QStringLiteral("Autostart entry not removed"),
+                                appPlatform::autostartEntryPath(app), QString());
+    reportSwitch(ok && entryOk);
+}
+
+void DSettingsDia::on_checkBox_Minimize_clicked()
+{
+    reportSwitch(writeSwitch(QStringLiteral("MinimizeToTray"), QStringLiteral("isMinimizeToTray"),
+                             ui->checkBox_Minimize->isChecked()));
+}
+
+void DSettingsDia::on_checkBox_Close_clicked()
+{
+    reportSwitch(
+        writeSwitch(QStringLiteral("CloseToTray"), QStringLiteral("isCloseToTray"), ui->checkBox_Close->isChecked()));
+}
+
+void DSettingsDia::on_pushButton_CheckUpdate_clicked()
+{
+    emit sigUpdateApp();
+}
+
+void DSettingsDia::on_comboBox_Language_currentIndexChanged(const QString& text)
+{
+    diagnostics::debug(QStringLiteral("----------------------------------------Language:") + text);
+    const int code = languageCodeForText(text);
+    m_settings->beginGroup(QStringLiteral("Language"));
+    m_settings->setValue(QStringLiteral("selectLanguageIndex"), code);
+    m_settings->endGroup();
+    m_settings->sync();
+    diagnostics::settingsOk(*m_settings, QStringLiteral("User settings"));
+
+    const LanguageSwitcher& switcher = languageSwitcher();
+    if (!switcher || !switcher(code))
+        return;
+    ui->retranslateUi(this);
+    ui->comboBox_Theme->clear();
+    ui->comboBox_Theme->addItem(tr("Dark"));
+    emit sigUpdataAllUI();
 }

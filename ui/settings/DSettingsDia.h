@@ -1,11 +1,20 @@
 #pragma once
+// The settings dialog: start with the session, close to the tray, the
+// user-interface language (switched at once, every page re-translated) and
+// the About page filled from the built-in settings. Every change is written
+// to the user settings file at once; there is no OK or Cancel. A left double
+// click on the title logo lists the keyboards' firmware.
 
 #include <QDialog>
 #include <QMap>
 #include <QString>
 
-// The settings dialog: autostart, tray behaviour, language, about page.
-// The main window creates one for each opening and runs it modally.
+#include <functional>
+
+class CbNotice;
+class QSettings;
+class Ui_DSettingsDia;
+
 class DSettingsDia : public QDialog
 {
     Q_OBJECT
@@ -17,6 +26,23 @@ public:
     void setFirmwareInfoMap(QMap<QString, QString> map);
     QMap<QString, QString> firmwareInfoMap() const { return m_firmwareInfoMap; }
 
+    void loadAboutInfo();
+    void showFirmwareInfo();
+
+    // The language code of a language-list text (1 when no name matches).
+    static int languageCodeForText(const QString& text);
+
+    // The application object installs the translation of a code and answers
+    // whether it did; the dialog sits below the application in the component
+    // order, so the application hands its switch in at start-up.
+    using LanguageSwitcher = std::function<bool(int code)>;
+    static void setLanguageSwitcher(LanguageSwitcher switcher);
+
+    CbNotice* notice() const { return m_notice; }
+    QString companyLink() const { return m_strCompanyLink; }
+
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
 signals:
     // The close button, right before the dialog closes.
     void sigSettingsWindowClose();
@@ -24,6 +50,32 @@ signals:
     void sigUpdataAllUI();
     void sigUpdateApp();
 
+public slots:
+    void onCurIndexChanged(int selIndex);
+    void onLickActivited(QString str);
+    void on_pushButton_Close_clicked();
+    void on_checkBox_AutoStart_clicked();
+    void on_checkBox_Minimize_clicked();
+    void on_checkBox_Close_clicked();
+    void on_pushButton_CheckUpdate_clicked();
+    void on_comboBox_Language_currentIndexChanged(const QString& text);
+
+protected:
+    // Runs the firmware dialog modally; tests replace it so nothing blocks.
+    virtual void runFirmwareDialog(QDialog* dialog);
+
 private:
+    // Writes one switch; false when the file could not be written.
+    bool writeSwitch(const QString& group, const QString& key, bool on);
+    void reportSwitch(bool ok);
+
+    Ui_DSettingsDia* ui;
+    QString m_strKorean;
+    QString m_strRussian;
+    QString m_strSpanish;
+    QString m_strCompanyLink;
+    QString m_strConfigPath;
+    QSettings* m_settings = nullptr;
+    CbNotice* m_notice = nullptr;
     QMap<QString, QString> m_firmwareInfoMap;
 };

@@ -1,0 +1,383 @@
+// The settings dialog and the firmware information dialog, offscreen: the
+// switches and the language written at once (and their failures said), the
+// autostart entry under a temporary XDG_CONFIG_HOME, the About page and its
+// link, the title logo, and the firmware rows.
+#include "CbNotice.h"
+#include "DDataManager.h"
+#include "DFirwareInfoShow.h"
+#include "DSettingsDia.h"
+#include "appPlatformAutostart.h"
+
+#include "testSupport.h"
+#include "urlCatcher.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString settingsPath()
+{
+    return DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
+}
+
+void writeSettings(const QVariantMap& values)
+{
+    QFile::remove(settingsPath());
+    QSettings s(settingsPath(), QSettings::IniFormat);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        s.setValue(it.key(), it.value());
+}
+
+QVariant stored(const QString& key)
+{
+    QSettings s(settingsPath(), QSettings::IniFormat);
+    return s.value(key);
+}
+
+
+// Keeps the firmware dialog from blocking: records it instead of running it.
+class TestSettingsDia : public DSettingsDia
+{
+public:
+    using DSettingsDia::DSettingsDia;
+    int runs = 0;
+    QStringList rows;
+
+protected:
+    void runFirmwareDialog(QDialog* dialog) override
+    {
+        ++runs;
+        rows.clear();
+        for (auto* label : dialog->findChildren<QLabel*>(QStringLiteral("label_HidInfo")))
+            rows << label->text();
+    }
+};
+
+QStringList rowTexts(DFirwareInfoShow& dialog)
+{
+    QStringList texts;
+    auto* layout = quorixtest::child<QVBoxLayout>(&dialog, "verticalLayout_17");
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* row = qobject_cast<DFirwareInfoItem*>(layout->itemAt(i)->widget()))
+            texts << quorixtest::child<QLabel>(row, "label_HidInfo")->text() + QLatin1Char('|')
+                         + quorixtest::child<QLabel>(row, "label_DataTimeInfo")->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_config;
+    QList<int> m_switchedTo;
+    bool m_switchAnswer = true;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        DSettingsDia::setLanguageSwitcher([this](int code) {
+            m_switchedTo << code;
+            return m_switchAnswer;
+        });
+    }
+
+    void init()
+    {
+        QFile::remove(settingsPath());
+        QDir(settingsPath()).removeRecursively();
+        QFile::remove(appPlatform::autostartEntryPath(QCoreApplication::applicationName()));
+        QDir(m_config.filePath(QStringLiteral("autostart"))).removeRecursively();
+        QFile::remove(m_config.filePath(QStringLiteral("autostart")));
+        m_switchedTo.clear();
+        m_switchAnswer = true;
+    }
+
+    void languageTextGivesCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("simplified") << QString::fromUtf8("简体中文") << 1;
+        QTest::newRow("traditional") << QString::fromUtf8("繁體中文") << 2;
+        QTest::newRow("english") << "English" << 3;
+        QTest::newRow("japanese") << QString::fromUtf8("日本語") << 4;
+        QTest::newRow("korean") << QString::fromUtf8("한국어") << 5;
+        QTest::newRow("russian") << QString::fromUtf8("Русский") << 6;
+        QTest::newRow("spanish") << QString::fromUtf8("Español") << 8;
+        QTest::newRow("contains english") << "English (UK)" << 3;
+        QTest::newRow("case matters") << "english" << 1;
+        QTest::newRow("unknown") << "Deutsch" << 1;
+        QTest::newRow("empty") << "" << 1;
+    }
+    void languageTextGivesCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QCOMPARE(DSettingsDia::languageCodeForText(text), code);
+    }
+
+    void firstOpeningShowsDefaultsAndWritesNothing()
+    {
+        DSettingsDia dia;
+        QCOMPARE(dia.size(), QSize(700, 450));
+        QVERIFY(dia.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isHidden());
+        QVERIFY(quorixtest::child<QFrame>(&dia, "frame_6")->isHidden());
+        QVERIFY(quorixtest::child<QFrame>(&dia, "frame_15")->isHidden());
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), QString::fromUtf8("简体中文"));
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->count(), 7);
+        QVERIFY(quorixtest::child<QPushButton>(&dia, "pushButton_General")->isChecked());
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
+        QVERIFY(!QFile::exists(settingsPath()));
+        QVERIFY(m_switchedTo.isEmpty());
+    }
+
+    void storedLanguageSelectsItsEntry_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2") << QVariant(2) << QString::fromUtf8("繁體中文");
+        QTest::newRow("3") << QVariant(3) << "English";
+        QTest::newRow("4") << QVariant(4) << QString::fromUtf8("日本語");
+        QTest::newRow("5") << QVariant(5) << QString::fromUtf8("한국어");
+        QTest::newRow("6") << QVariant(6) << QString::fromUtf8("Русский");
+        QTest::newRow("8") << QVariant(8) << QString::fromUtf8("Español");
+        QTest::newRow("7 arabic") << QVariant(7) << QString::fromUtf8("简体中文");
+        QTest::newRow("-1") << QVariant(-1) << QString::fromUtf8("简体中文");
+        QTest::newRow("not a number") << QVariant("abc") << QString::fromUtf8("简体中文");
+    }
+    void storedLanguageSelectsItsEntry()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        writeSettings({{"Language/selectLanguageIndex", stored}});
+        DSettingsDia dia;
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), shown);
+        QVERIFY(m_switchedTo.isEmpty());
+        QCOMPARE(::stored("Language/selectLanguageIndex"), stored);
+    }
+
+    void storedSwitchesAreShown()
+    {
+        writeSettings({{"AutoStart/isAutoStart", true}, {"CloseToTray/isCloseToTray", true}});
+        DSettingsDia dia;
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
+        QVERIFY(quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
+        QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Minimize")->isChecked());
+    }
+
+    void autostartEntryAppearsAndDisappears()
+    {
+        DSettingsDia dia;
+        dia.show();
+        auto* box = quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart");
+        const QString entry = appPlatform::autostartEntryPath(QCoreApplication::applicationName());
+        QVERIFY(entry.startsWith(m_config.path()));
+
+        box->click();
+        QCOMPARE(stored("AutoStart/isAutoStart"), QVariant(true));
+        QFile f(entry);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath()
+                               + QStringLiteral("\" \"--AutoUp\"\n")),
+                 qPrintable(text));
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+        // Centred on the dialog (a pixel of rounding either way).
+        QVERIFY((dia.notice()->geometry().center() - dia.rect().center()).manhattanLength() <= 2);
+
+        box->click();
+        QCOMPARE(stored("AutoStart/isAutoStart"), QVariant(false));
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+
+        // Switching off with no entry left is still a success.
+        box->click();
+        QFile::remove(entry);
+        box->click();
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+    }
+
+    void switchesAreWrittenAtOnce_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("close") << "checkBox_Close" << "CloseToTray/isCloseToTray";
+        QTest::newRow("minimize") << "checkBox_Minimize" << "MinimizeToTray/isMinimizeToTray";
+    }
+    void switchesAreWrittenAtOnce()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        DSettingsDia dia;
+        auto* check = dia.findChild<QCheckBox*>(box);
+        check->setVisible(true);
+        check->click();
+        QCOMPARE(stored(key), QVariant(true));
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+        check->click();
+        QCOMPARE(stored(key), QVariant(false));
+    }
+
+    // A settings file that cannot be written, or an autostart entry that
+    // cannot be made, is said as a failure, never as a success.
+    void failedWritesAreReported_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("blockSettings");
+        QTest::addColumn<bool>("blockAutostart");
+        QTest::newRow("close, settings blocked") << "checkBox_Close" << true << false;
+        QTest::newRow("autostart, settings blocked") << "checkBox_AutoStart" << true << false;
+        QTest::newRow("autostart, entry blocked") << "checkBox_AutoStart" << false << true;
+    }
+    void failedWritesAreReported()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, blockSettings);
+        QFETCH(bool, blockAutostart);
+        DSettingsDia dia;
+        // A folder where the file should be, or a file where the folder should
+        // be: nothing can be written there, whoever runs the test.
+        if (blockSettings)
+            QVERIFY(QDir().mkpath(settingsPath()));
+        if (blockAutostart) {
+            QFile blocker(m_config.filePath(QStringLiteral("autostart")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        dia.findChild<QCheckBox*>(box)->click();
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config failed"));
+    }
+
+    void languageIsStoredThenSwitched_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("switch works") << true;
+        QTest::newRow("switch fails") << false;
+    }
+    void languageIsStoredThenSwitched()
+    {
+        QFETCH(bool, switched);
+        m_switchAnswer = switched;
+        DSettingsDia dia;
+        QSignalSpy updated(&dia, &DSettingsDia::sigUpdataAllUI);
+        auto* list = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
+        list->setCurrentText(QString::fromUtf8("Русский"));
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 6);
+        QCOMPARE(m_switchedTo, QList<int>{6});
+        QCOMPARE(updated.count(), switched ? 1 : 0);
+        QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Theme")->count(), 1);
+        QVERIFY(dia.notice()->isHidden());
+
+        list->setCurrentText(QStringLiteral("English"));
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 3);
+        QCOMPARE(m_switchedTo, (QList<int>{6, 3}));
+    }
+
+    void aboutPageComesFromTheBuiltInSettings()
+    {
+        DSettingsDia dia;
+        dia.show();
+        quorixtest::child<QPushButton>(&dia, "pushButton_About")->click();
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_TipInfo"));
+        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppName")->text(), QStringLiteral("QUORIX"));
+        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppVersion")->text(), QStringLiteral("V_1.00.00"));
+        QVERIFY(quorixtest::child<QLabel>(&dia, "label_Copyright")->text().startsWith(QStringLiteral("Copyright")));
+        auto* link = quorixtest::child<QLabel>(&dia, "label_Link");
+        QVERIFY(link->isVisible());
+        QVERIFY(link->text().contains(QStringLiteral("href=\"Company|QUORIX|\"")));
+        QCOMPARE(dia.companyLink(), QStringLiteral("https://quorix.example.org"));
+
+        // Whatever target the label reports, the company link is opened.
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        emit link->linkActivated(QStringLiteral("Company|QUORIX|"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://quorix.example.org"))});
+
+        quorixtest::child<QPushButton>(&dia, "pushButton_General")->click();
+        QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));
+    }
+
+    void closeButtonSignalsThenCloses()
+    {
+        DSettingsDia dia;
+        dia.show();
+        QSignalSpy closing(&dia, &DSettingsDia::sigSettingsWindowClose);
+        quorixtest::child<QPushButton>(&dia, "pushButton_Close")->click();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(!dia.isVisible());
+    }
+
+    void onlyALeftDoubleClickOnTheLogoOpensTheFirmware()
+    {
+        TestSettingsDia dia;
+        dia.setFirmwareInfoMap({{"1-FW one", "Mar 26 2020,20:50:50"}, {"2-FW two", "Apr 1 2021,10:00:00"}});
+        dia.show();
+        auto* logo = quorixtest::child<QFrame>(&dia, "frame_Logo");
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QTest::mouseDClick(logo, Qt::RightButton);
+        QCOMPARE(dia.runs, 0);
+        QTest::mouseDClick(logo, Qt::LeftButton);
+        QCOMPARE(dia.runs, 1);
+        QCOMPARE(dia.rows, (QStringList{"FW one", "FW two"}));
+
+        dia.setFirmwareInfoMap({});
+        QTest::mouseDClick(logo, Qt::LeftButton);
+        QCOMPARE(dia.runs, 2);
+        QVERIFY(dia.rows.isEmpty());
+    }
+
+    void firmwareRows_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty") << QStringList() << QStringList();
+        QTest::newRow("first hyphen only") << QStringList{"3-AB-CD"} << QStringList{"AB-CD|d:3-AB-CD"};
+        QTest::newRow("no hyphen") << QStringList{"PLAIN"} << QStringList{"PLAIN|d:PLAIN"};
+        QTest::newRow("text order") << QStringList{"2-b", "10-c", "1-a"}
+                                    << QStringList{"a|d:1-a", "c|d:10-c", "b|d:2-b"};
+        QTest::newRow("markup is text") << QStringList{"1-<b>x</b>"} << QStringList{"<b>x</b>|d:1-<b>x</b>"};
+    }
+    void firmwareRows()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, rows);
+        QMap<QString, QString> map;
+        for (const QString& k : keys)
+            map.insert(k, QStringLiteral("d:") + k);
+        DFirwareInfoShow dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Firmware Info"));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+        dialog.loadFirmwareInfo(map);
+        QCOMPARE(rowTexts(dialog), rows);
+        // A second load replaces the rows; the closing spacer stays last.
+        dialog.loadFirmwareInfo(map);
+        QCOMPARE(rowTexts(dialog), rows);
+        auto* layout = quorixtest::child<QVBoxLayout>(&dialog, "verticalLayout_17");
+        QCOMPARE(layout->count(), rows.size() + 1);
+        QVERIFY(layout->itemAt(layout->count() - 1)->spacerItem());
+        for (auto* label : dialog.findChildren<QLabel*>(QStringLiteral("label_HidInfo")))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
