@@ -49,6 +49,7 @@ protected:
 private:
     void fillInner(QPainter& painter, const QColor& color) const;
     void drawOutline(QPainter& painter, const QColor& color) const;
+    void paintLightShape(QPainter& painter);
 
     bool hovered = false;
     int keyWidth = 34;
