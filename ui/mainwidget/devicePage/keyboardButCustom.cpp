@@ -1,5 +1,7 @@
 #include "keyboardButCustom.h"
 
+#include "keyLightLayer.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -92,10 +94,16 @@ void tint(const QImage& shape, const QColor& color, QImage& out)
     // reused for every run of equal coverage.
     uint lastAlpha = 256;
     QRgb lastPixel = 0;
-    for (int y = 0; y < shape.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
-        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < shape.width(); ++x) {
+    const int width = shape.width();
+    const int height = shape.height();
+    const int fromStride = shape.bytesPerLine();
+    const int toStride = out.bytesPerLine();
+    const uchar* fromBits = shape.constBits();
+    uchar* toBits = out.bits();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(fromBits + y * fromStride);
+        QRgb* to = reinterpret_cast<QRgb*>(toBits + y * toStride);
+        for (int x = 0; x < width; ++x) {
             const uint a = qAlpha(from[x]);
             if (a != lastAlpha) {
                 lastAlpha = a;
@@ -156,11 +164,41 @@ void keyboardButCustom::setSelected(bool on, bool repaint)
 void keyboardButCustom::setKeyFunctionView(bool on)
 {
     keyFunctionView = on;
+    followLightLayer();
 }
 
 void keyboardButCustom::setCustomLightEditMode(bool on)
 {
     customLightEditView = on;
+    followLightLayer();
+}
+
+void keyboardButCustom::setLightLayer(keyLightLayer* layer)
+{
+    m_lightLayer = layer;
+    followLightLayer();
+}
+
+keyLightLayer* keyboardButCustom::lightLayer() const
+{
+    return m_lightLayer;
+}
+
+bool keyboardButCustom::paintedByLayer() const
+{
+    return m_lightLayer && !customLightEditView && !keyFunctionView;
+}
+
+void keyboardButCustom::followLightLayer()
+{
+    // A key with updates off is skipped by Qt's paint of the view, so the
+    // layer alone draws it; turning them on again repaints the key itself.
+    const bool byLayer = paintedByLayer();
+    if (byLayer != updatesEnabled())
+        return;
+    setUpdatesEnabled(!byLayer);
+    if (m_lightLayer)
+        m_lightLayer->repaintKey(this);
 }
 
 void keyboardButCustom::setMarked(bool on)
@@ -175,7 +213,10 @@ void keyboardButCustom::setColor(const QColor& color)
     if (color == lightColor)
         return;
     lightColor = color;
-    update();
+    if (paintedByLayer())
+        m_lightLayer->repaintKey(this);
+    else
+        update();
 }
 
 void keyboardButCustom::enterEvent(QEvent* event)
@@ -205,6 +246,8 @@ void keyboardButCustom::drawOutline(QPainter& painter, const QColor& color) cons
 
 void keyboardButCustom::paintEvent(QPaintEvent*)
 {
+    if (paintedByLayer())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -243,7 +286,7 @@ void keyboardButCustom::paintEvent(QPaintEvent*)
     paintLightShape(painter);
 }
 
-void keyboardButCustom::paintLightShape(QPainter& painter)
+void keyboardButCustom::paintLightShape(QPainter& painter) const
 {
     // A scaled backing store would blur a tinted image; draw the shape there.
     if (devicePixelRatioF() != 1.0) {
