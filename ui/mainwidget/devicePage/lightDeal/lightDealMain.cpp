@@ -130,10 +130,14 @@ lightDealMain::lightDealMain(QObject* parent)
             &lightDealMain::onDviceUpdateAllKeyColor, Qt::QueuedConnection);
     connect(sideTimer.get(), &updateLightMainThreadSide::sigDviceUpdateAllKeyColorSide, this,
             &lightDealMain::onDviceUpdateAllSideLightColor, Qt::QueuedConnection);
-    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
-            &lightDealMain::onDviceUpdateAllKeyColorUI, Qt::QueuedConnection);
-    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
-            &lightDealMain::onDviceUpdateAllSideLightColorUI, Qt::QueuedConnection);
+    // One queued call refreshes keys and side LEDs: one event a frame, not two.
+    connect(
+        uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
+        [this] {
+            onDviceUpdateAllKeyColorUI();
+            onDviceUpdateAllSideLightColorUI();
+        },
+        Qt::QueuedConnection);
     connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
             &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
     setUpMusicRhythm();
