@@ -5,7 +5,8 @@
 // side strip of "Board16" runs a side Wave, and a key is pressed every 100 ms.
 // A run with the transport alone gives the baseline.
 //
-// Usage: bench_lighting_cpu [seconds per run, default 10]
+// Usage: bench_lighting_cpu [seconds per run, default 10] [effect name: that
+// effect alone, e.g. Wave]
 
 #include "benchLightingSupport.h"
 #include "benchSupport.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     lightingbench::preferOffscreen();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     measure(Run::TransportOnly, kEffects[0], seconds);
     struct Row {
         const char* name;
@@ -116,7 +118,8 @@ int main(int argc, char** argv)
     };
     std::vector<Row> rows;
     for (const Effect& e : kEffects)
-        rows.push_back({e.name, measure(Run::ViewShown, e, seconds), measure(Run::ViewHidden, e, seconds)});
+        if (only.isEmpty() || only == QLatin1String(e.name))
+            rows.push_back({e.name, measure(Run::ViewShown, e, seconds), measure(Run::ViewHidden, e, seconds)});
 
     std::printf("\n| effect | GUI thread, view shown (goal <= 4 %%) | view hidden (goal <= 1 %%) |\n|---|---|---|\n");
     for (const Row& r : rows)

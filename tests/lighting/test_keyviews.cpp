@@ -1,5 +1,6 @@
 // The key button and side LED, painted offscreen and read back pixel by pixel.
 
+#include "keyLightLayer.h"
 #include "keyboardButCustom.h"
 #include "sideLightButtonCustom.h"
 
@@ -85,6 +86,9 @@ private slots:
     void keyButtonRepaintsOnlyWhenAsked();
     void keyButtonHoverSignals();
     void keyButtonKeepsItsKeyInfo();
+    void layerPaintsTheLightViewAsTheKeyWould_data();
+    void layerPaintsTheLightViewAsTheKeyWould();
+    void layerRepaintsInsteadOfTheKey();
     void sideLed_data();
     void sideLed();
     void sideLedRepaintsOnlyOnAChange();
@@ -248,6 +252,97 @@ void TestKeyViews::keyButtonKeepsItsKeyInfo()
     QVERIFY(key.isSelected());
     // The next paint shows a selection made without a repaint.
     QVERIFY(near(pixel(key, 0, 15), QColor(255, 128, 0, 255), 4));
+}
+
+// Two views side by side: keys that paint themselves, and the same keys at
+// other places in a view whose layer paints their light view. Every pixel of
+// each key must come out the same, whatever view the key is in.
+void TestKeyViews::layerPaintsTheLightViewAsTheKeyWould_data()
+{
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<int>("view");   // 0 light, 1 key function (selected), 2 custom-light edit
+    QTest::newRow("light view") << QColor(0, 200, 0, 180) << QColor(10, 20, 200, 180) << 0;
+    QTest::newRow("light view, two alphas") << QColor(255, 128, 0, 255) << QColor(90, 0, 40, 120) << 0;
+    QTest::newRow("light view, black and white") << QColor(0, 0, 0, 180) << QColor(255, 255, 255, 180) << 0;
+    QTest::newRow("key-function view paints itself") << QColor(0, 200, 0, 180) << QColor(10, 20, 200, 180) << 1;
+    QTest::newRow("edit view paints itself") << QColor(0, 200, 0, 180) << QColor(10, 20, 200, 255) << 2;
+}
+
+void TestKeyViews::layerPaintsTheLightViewAsTheKeyWould()
+{
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(int, view);
+
+    const QSize sizes[2] = {QSize(34, 38), QSize(60, 38)};
+    const QColor colours[2] = {first, second};
+    QWidget alone;
+    QWidget layered;
+    alone.resize(200, 60);
+    layered.resize(200, 60);
+    keyboardButCustom* keys[2][2] = {};
+    for (int i = 0; i < 2; ++i) {
+        for (int v = 0; v < 2; ++v) {
+            auto* key = new keyboardButCustom(v == 0 ? &alone : &layered);
+            key->setKeySize(sizes[i].width(), sizes[i].height());
+            key->move(v == 0 ? 5 + 70 * i : 7 + 75 * i, v == 0 ? 5 : 11);
+            key->setKeyFunctionView(view == 1);
+            key->setCustomLightEditMode(view == 2);
+            key->setSelected(view == 1, true);
+            if (v == 1)
+                keyLightLayer::adopt(key);
+            // The second colour is set after adoption, as the engine does.
+            key->setColor(first);
+            key->setColor(colours[i]);
+            keys[i][v] = key;
+        }
+    }
+    QCOMPARE(keys[0][1]->paintedByLayer(), view == 0);
+    const QImage a = painted(alone);
+    const QImage b = painted(layered);
+    for (int i = 0; i < 2; ++i) {
+        for (int y = 0; y < sizes[i].height(); ++y) {
+            for (int x = 0; x < sizes[i].width(); ++x) {
+                const QColor want = a.pixelColor(keys[i][0]->pos() + QPoint(x, y));
+                const QColor got = b.pixelColor(keys[i][1]->pos() + QPoint(x, y));
+                QVERIFY2(near(got, want, 2), qPrintable(QStringLiteral("key %1 at (%2, %3): %4, alone %5")
+                                                            .arg(i).arg(x).arg(y).arg(describe(got), describe(want))));
+            }
+        }
+    }
+}
+
+// In the shown view a colour change is one paint of the layer; the key gets
+// none. Leaving the light view gives the key its own paints back.
+void TestKeyViews::layerRepaintsInsteadOfTheKey()
+{
+    QWidget view;
+    view.resize(100, 60);
+    auto* key = new keyboardButCustom(&view);
+    key->setKeySize(34, 38);
+    key->move(10, 10);
+    key->setKeyFunctionView(false);
+    keyLightLayer::adopt(key);
+    auto* layer = view.findChild<keyLightLayer*>();
+    QVERIFY(layer);
+    PaintCounter keyPaints;
+    PaintCounter layerPaints;
+    key->installEventFilter(&keyPaints);
+    layer->installEventFilter(&layerPaints);
+    view.show();
+    QTRY_VERIFY(layerPaints.paints > 0);
+    QTest::qWait(20);
+    keyPaints.paints = 0;
+    layerPaints.paints = 0;
+
+    key->setColor(QColor(1, 2, 3, 180));
+    QTRY_VERIFY(layerPaints.paints > 0);
+    QCOMPARE(keyPaints.paints, 0);
+
+    key->setKeyFunctionView(true);
+    key->setSelected(true, true);
+    QTRY_VERIFY(keyPaints.paints > 0);
 }
 
 void TestKeyViews::sideLed_data()

@@ -1,6 +1,9 @@
 #include "keyboardButCustom.h"
 
+#include "keyLightLayer.h"
+
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -32,6 +35,83 @@ const QPainterPath& outlineArea(int width, int height)
         it = cache.insert(key, stroker.createStroke(rounded));
     }
     return *it;
+}
+
+// The light view of a key is one colour: the inner fill, then the outline
+// over it. Both depend only on the key's shape and the colour's alpha, so that
+// pair is drawn once into a white coverage image and each paint tints it,
+// instead of flattening and filling the outline's curves 33 times a second for
+// every key.
+struct LightShapeKey {
+    QRect inner;
+    int width;
+    int height;
+    int alpha;
+    bool operator==(const LightShapeKey& o) const
+    {
+        return inner == o.inner && width == o.width && height == o.height && alpha == o.alpha;
+    }
+};
+
+uint qHash(const LightShapeKey& k, uint seed = 0)
+{
+    return qHashBits(&k, sizeof(k), seed);
+}
+
+constexpr int kLightShapeCacheLimit = 64;
+
+const QImage& lightShape(const LightShapeKey& key)
+{
+    static QHash<LightShapeKey, QImage> cache;
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    if (cache.size() >= kLightShapeCacheLimit)
+        cache.clear();
+    QImage shape(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        const QColor white(255, 255, 255, key.alpha);
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(key.inner, white);
+        painter.fillPath(outlineArea(key.width, key.height), white);
+    }
+    return *cache.insert(key, shape);
+}
+
+// The coverage image in `color`: every pixel of the white shape is (a, a, a, a)
+// premultiplied, so the tinted pixel is the colour scaled by a.
+void tint(const QImage& shape, const QColor& color, QImage& out)
+{
+    if (out.size() != shape.size())
+        out = QImage(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    const uint red = uint(color.red());
+    const uint green = uint(color.green());
+    const uint blue = uint(color.blue());
+    const auto scale = [](uint channel, uint a) { return int((channel * a + 127) / 255); };
+    // Most of a key is one coverage (the inner fill), so the last pixel is
+    // reused for every run of equal coverage.
+    uint lastAlpha = 256;
+    QRgb lastPixel = 0;
+    const int width = shape.width();
+    const int height = shape.height();
+    const int fromStride = shape.bytesPerLine();
+    const int toStride = out.bytesPerLine();
+    const uchar* fromBits = shape.constBits();
+    uchar* toBits = out.bits();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(fromBits + y * fromStride);
+        QRgb* to = reinterpret_cast<QRgb*>(toBits + y * toStride);
+        for (int x = 0; x < width; ++x) {
+            const uint a = qAlpha(from[x]);
+            if (a != lastAlpha) {
+                lastAlpha = a;
+                lastPixel = qRgba(scale(red, a), scale(green, a), scale(blue, a), int(a));
+            }
+            to[x] = lastPixel;
+        }
+    }
 }
 } // namespace
 
@@ -84,11 +164,41 @@ void keyboardButCustom::setSelected(bool on, bool repaint)
 void keyboardButCustom::setKeyFunctionView(bool on)
 {
     keyFunctionView = on;
+    followLightLayer();
 }
 
 void keyboardButCustom::setCustomLightEditMode(bool on)
 {
     customLightEditView = on;
+    followLightLayer();
+}
+
+void keyboardButCustom::setLightLayer(keyLightLayer* layer)
+{
+    m_lightLayer = layer;
+    followLightLayer();
+}
+
+keyLightLayer* keyboardButCustom::lightLayer() const
+{
+    return m_lightLayer;
+}
+
+bool keyboardButCustom::paintedByLayer() const
+{
+    return m_lightLayer && !customLightEditView && !keyFunctionView;
+}
+
+void keyboardButCustom::followLightLayer()
+{
+    // A key with updates off is skipped by Qt's paint of the view, so the
+    // layer alone draws it; turning them on again repaints the key itself.
+    const bool byLayer = paintedByLayer();
+    if (byLayer != updatesEnabled())
+        return;
+    setUpdatesEnabled(!byLayer);
+    if (m_lightLayer)
+        m_lightLayer->repaintKey(this);
 }
 
 void keyboardButCustom::setMarked(bool on)
@@ -103,7 +213,10 @@ void keyboardButCustom::setColor(const QColor& color)
     if (color == lightColor)
         return;
     lightColor = color;
-    update();
+    if (paintedByLayer())
+        m_lightLayer->repaintKey(this);
+    else
+        update();
 }
 
 void keyboardButCustom::enterEvent(QEvent* event)
@@ -133,6 +246,8 @@ void keyboardButCustom::drawOutline(QPainter& painter, const QColor& color) cons
 
 void keyboardButCustom::paintEvent(QPaintEvent*)
 {
+    if (paintedByLayer())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -168,6 +283,22 @@ void keyboardButCustom::paintEvent(QPaintEvent*)
         return;
     }
 
-    fillInner(painter, lightColor);
-    drawOutline(painter, lightColor);
+    paintLightShape(painter);
+}
+
+void keyboardButCustom::paintLightShape(QPainter& painter) const
+{
+    // A scaled backing store would blur a tinted image; draw the shape there.
+    if (devicePixelRatioF() != 1.0) {
+        fillInner(painter, lightColor);
+        drawOutline(painter, lightColor);
+        return;
+    }
+    const QRect r = contentsRect();
+    const LightShapeKey key{QRect(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2), keyWidth, keyHeight,
+                            lightColor.alpha()};
+    // One scratch image for all keys: painting is on the GUI thread only.
+    static QImage tinted;
+    tint(lightShape(key), lightColor, tinted);
+    painter.drawImage(0, 0, tinted);
 }

@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
+
+class keyLightLayer;
 
 class keyboardButCustom : public QToolButton
 {
@@ -33,6 +36,14 @@ public:
     int keyDec() const { return m_keyDec; }
     QString keyCharacter() const { return m_keyCharacter; }
     QColor color() const { return lightColor; }
+
+    // Hands the light view's painting to the view's shared layer (see
+    // keyLightLayer.h); the key paints itself in the other views.
+    void setLightLayer(keyLightLayer* layer);
+    keyLightLayer* lightLayer() const;
+    bool paintedByLayer() const;
+    // The light view into a painter whose origin is the key's top left.
+    void paintLightShape(QPainter& painter) const;
     bool isSelected() const { return selected; }
     int posX() const { return m_posX; }
     int posY() const { return m_posY; }
@@ -49,6 +60,8 @@ protected:
 private:
     void fillInner(QPainter& painter, const QColor& color) const;
     void drawOutline(QPainter& painter, const QColor& color) const;
+    // After a change of view: the key stops or starts painting itself.
+    void followLightLayer();
 
     bool hovered = false;
     int keyWidth = 34;
@@ -74,4 +87,5 @@ private:
     QColor assignedBorderColor{255, 49, 53, 255};
     QColor lightColor{0, 0, 0, 180};
     bool marked = false;            // inside the last drag rectangle
+    QPointer<keyLightLayer> m_lightLayer;
 };

@@ -2,6 +2,7 @@
 
 #include "MainHidInterFace.h"
 #include "hidReport.h"
+#include "keyLightLayer.h"
 #include "keyboardButCustom.h"
 #include "lightColorTables.h"
 #include "sideLightButtonCustom.h"
@@ -129,10 +130,14 @@ lightDealMain::lightDealMain(QObject* parent)
             &lightDealMain::onDviceUpdateAllKeyColor, Qt::QueuedConnection);
     connect(sideTimer.get(), &updateLightMainThreadSide::sigDviceUpdateAllKeyColorSide, this,
             &lightDealMain::onDviceUpdateAllSideLightColor, Qt::QueuedConnection);
-    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
-            &lightDealMain::onDviceUpdateAllKeyColorUI, Qt::QueuedConnection);
-    connect(uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
-            &lightDealMain::onDviceUpdateAllSideLightColorUI, Qt::QueuedConnection);
+    // One queued call refreshes keys and side LEDs: one event a frame, not two.
+    connect(
+        uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
+        [this] {
+            onDviceUpdateAllKeyColorUI();
+            onDviceUpdateAllSideLightColorUI();
+        },
+        Qt::QueuedConnection);
     connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
             &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
     setUpMusicRhythm();
@@ -541,10 +546,18 @@ void lightDealMain::onDviceUpdateAllKeyColorUI()
 {
     if (!keyTicking)
         return;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            if (keyButtons[r][c])
-                keyButtons[r][c]->setColor(keyDisplayColors[r][c]);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            keyboardButCustom* button = keyButtons[r][c];
+            if (!button)
+                continue;
+            // The live view repaints every key 33 times a second: one shared
+            // paint for all of them instead of one per key.
+            if (!button->lightLayer())
+                keyLightLayer::adopt(button);
+            button->setColor(keyDisplayColors[r][c]);
+        }
+    }
 }
 
 void lightDealMain::onDviceUpdateAllSideLightColorUI()

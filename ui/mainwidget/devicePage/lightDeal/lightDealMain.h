@@ -9,7 +9,8 @@
 // emit; their signals are queued to the slots below, so ticks, view refreshes
 // and stream frames never overlap. The effect computations work on the cell
 // arrays and the display colours alone; the only widget calls are the
-// setColor/color calls on the borrowed buttons.
+// setColor/color calls on the borrowed buttons (and, on the first view
+// refresh, handing their light view to the view's shared key layer).
 
 #include "DSoundCardAudioCapture.h"
 #include "FrequencySpectrum.h"

@@ -1,6 +1,8 @@
 #include "lightPacingThreads.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 constexpr int kEffectIntervalMs = 15;
@@ -52,8 +54,19 @@ void lightPacingThread::stopAndWait()
 
 void lightPacingThread::run()
 {
+    // Ticks fall on a grid of deadlines that every pacing thread shares, so
+    // the time spent emitting does not add to each interval (a 30 ms frame
+    // pace stays at 33.3 frames a second), and threads with the same interval
+    // (key and side ticks, view refresh and stream frames) wake together and
+    // wake the GUI thread once. A thread that fell behind (a loaded machine)
+    // goes on at the next deadline instead of emitting the missed ticks in a
+    // burst.
+    using clock = std::chrono::steady_clock;
+    static const clock::time_point epoch = clock::now();
     while (running.load()) {
-        msleep(static_cast<unsigned long>(intervalMs.load()));
+        const auto interval = std::chrono::milliseconds(intervalMs.load());
+        const auto sinceEpoch = clock::now() - epoch;
+        std::this_thread::sleep_until(epoch + (sinceEpoch / interval + 1) * interval);
         emitTick();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The four threads that pace the lighting engine. None of them computes
-// anything: each sleeps for its interval and emits a signal that Qt queues to
+// anything: each sleeps until its next deadline and emits a signal that Qt queues to
 // the engine on the GUI thread, so every colour computation, widget update and
 // report stays on the GUI thread while the pace stays steady.
 
