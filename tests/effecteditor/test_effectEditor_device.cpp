@@ -14,6 +14,8 @@
 
 #include <QSlider>
 
+#include <array>
+
 namespace devicePageTest {
 namespace {
 
@@ -177,6 +179,71 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     EXPECT_EQ(otherAfter.ledModeR, otherBefore.ledModeR);
     EXPECT_EQ(otherAfter.ledBrightness, otherBefore.ledBrightness);
     EXPECT_EQ(stored(0, 10, "1").ledModeR, 7);
+}
+
+// The grid chunk and offset that carry one cell of the 6 x 22 key grid.
+std::array<int, 3> cellColour(const std::vector<hidsim::Report>& chunks, int row, int column)
+{
+    const int offset = (row * 22 + column) * 3;
+    const hidsim::Report& chunk = chunks[size_t(offset / 54)];
+    const int at = 6 + offset % 54;
+    return {chunk[size_t(at)], chunk[size_t(at + 1)], chunk[size_t(at + 2)]};
+}
+
+TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
+{
+    const int id = openLighting();
+    const QByteArray file = profileFile(kSerialA);
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
+    keyboardButCustom* w = probe->keyboardView()->keyButtonGrid[2][2];
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        keyboardButCustom* key;
+        int green;
+    } strokes[] = {{q, 200}, {w, 100}};
+    for (const auto& stroke : strokes) {
+        probe->keyboardView()->clearSelectedKeys();
+        QTest::mouseClick(stroke.key, Qt::LeftButton);
+        editor->form()->lineEdit_R->setText(QStringLiteral("0"));
+        editor->form()->lineEdit_G->setText(QString::number(stroke.green));
+        editor->form()->lineEdit_B->setText(QStringLiteral("0"));
+    }
+    hidsim::clearWritten(id);
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) {
+            for (const hidsim::Written& x : w)
+                if (isCommand(x, 0x07))
+                    return true;
+            return false;
+        },
+        5000));
+    auto chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
+    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+
+    // Away to another profile and back: the same light goes out again.
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
+    ASSERT_TRUE(xml.SelectNode(file, "2"));
+    page->switchProfile(2);
+    hidsim::clearWritten(id);
+    page->switchProfile(1);
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) {
+            for (const hidsim::Written& x : w)
+                if (isCommand(x, 0x07))
+                    return true;
+            return false;
+        },
+        5000));
+    chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
+    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
 }
 
 } // namespace
