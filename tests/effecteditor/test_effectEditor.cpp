@@ -153,8 +153,7 @@ TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 {
     QSignalSpy selected(&editor, &ColorWheelTool::sigSelectKeyboardLightType);
     editor.setLedTarget(0, 7);
-    ASSERT_EQ(selected.count(), 1);
-    EXPECT_EQ(selected.first().at(0).toInt(), 0);
+    EXPECT_EQ(selected.count(), 0);
     EXPECT_FALSE(xml.IsLightItemExist(path, "1", 0, 7));
     EXPECT_EQ(editor.brightnessSlider()->slider()->value(), 4);
     EXPECT_EQ(editor.colorData().ledBrightness, 3);

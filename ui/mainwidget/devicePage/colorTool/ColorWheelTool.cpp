@@ -285,8 +285,8 @@ void ColorWheelTool::loadLightConfig(int zone)
 {
     colorInfoData item;
     if (!m_xml || !m_xml->SelectLightItem(m_profileXmlPath, profileKey(), zone, m_ledType, &item)) {
+        // No stored item: no mode button is marked, as none was stored.
         showDefaultLightConfig();
-        emitSelectedType(zone, 0);
         ui->frame_Direction->hide();
         return;
     }
