@@ -221,7 +221,16 @@ protected:
     template <typename T>
     T* widget(const char* name) const
     {
-        return page->findChild<T*>(QLatin1String(name));
+        // The effect editor's form reuses some of the page's names (frame_9,
+        // label); the page's own widget is the one outside the editor.
+        for (T* found : page->findChildren<T*>(QLatin1String(name))) {
+            bool inEditor = false;
+            for (QObject* p = found->parent(); p && p != page.get(); p = p->parent())
+                inEditor = inEditor || p->inherits("ColorWheelTool");
+            if (!inEditor)
+                return found;
+        }
+        return nullptr;
     }
     // The page's own device name; every device entry has a label of that name too.
     QLabel* deviceNameLabel() const

@@ -372,6 +372,7 @@ private:
     bool m_isLightInfoLoading = false;
     bool m_lightInquiryRunning = false;
     bool m_sendingStoredLight = false;
+    bool m_lightSendQueued = false;     // the last effect report reached the queue
     QList<DCustomLightListItem*> m_customLightItems;
     DCustomLightListItem* m_currentCustomLightItem = nullptr;
     QVBoxLayout* m_customLightLayout = nullptr;

@@ -354,7 +354,10 @@ void DDevicePage::sendKeyColorGrid(int slot)
     diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
          + QString::number(data.ledType));
     send0x07Cmd(data);
-    m_colorWheelTool->saveLightConfig();
+    // A stored light being sent is already in its profile; the editor may
+    // still hold another profile or mode, which a save would overwrite.
+    if (!m_sendingStoredLight)
+        m_colorWheelTool->saveLightConfig();
     m_session.writeValue("lastKeyboardLightType", data.ledType);
     m_lastKeyboardLightType = data.ledType;
 }

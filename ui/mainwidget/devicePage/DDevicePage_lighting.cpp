@@ -71,7 +71,8 @@ int DDevicePage::sideButtonIdOfLedType(int ledType)
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
 {
-    if (queueOnCurrent(hidReport::keyboardEffect(colorData)) < 0)
+    m_lightSendQueued = queueOnCurrent(hidReport::keyboardEffect(colorData)) >= 0;
+    if (!m_lightSendQueued)
         diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
     else
         diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(colorData.ledType));
@@ -120,7 +121,8 @@ void DDevicePage::onSendSetSideColorData()
     const colorInfoData data = m_colorWheelTool->colorData();
     m_session.writeValue("lastSideLightType", data.ledType);
     m_lastSideLightType = data.ledType;
-    if (queueOnCurrent(hidReport::sideEffect(data)) < 0)
+    m_lightSendQueued = queueOnCurrent(hidReport::sideEffect(data)) >= 0;
+    if (!m_lightSendQueued)
         diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
     else
         diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
@@ -136,22 +138,25 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
         m_lightOpenOrClose = *stored;
 
-    // The next click reads the stored state again; m_lightOpenOrClose keeps
-    // what was read.
+    // Nothing changes, not the switch's picture nor ProfileConfig.ini, until
+    // the keyboard's report is queued and the store took the new state.
     const int offFlag = m_lightOpenOrClose == 1 ? 1 : 0;
+    item.ledOpenOrClose = offFlag;
+    if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
+        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
+        showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
+        return;
+    }
+    diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
+    if (!m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item)) {
+        showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
+        return;
+    }
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
     m_session.writeValue("lightOpenOrClose", offFlag ? 0 : 1);
-
-    item.ledOpenOrClose = offFlag;
-    if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
-        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-        return;
-    }
-    diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
-    m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item);
     m_colorWheelTool->setColorData(item);
 }
 
@@ -163,6 +168,11 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
             currentHid()->setLightDataEnabled(true);
         if (queueOnCurrent(hidReport::lightSync(true)) < 0) {
             diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+            // A refused entry leaves the mode off, as the box then says.
+            if (currentHid())
+                currentHid()->setLightDataEnabled(false);
+            ui->checkBox_LightSynchronize->setChecked(false);
+            showNotice(tr("Light synchronization failed"));
             return;
         }
         diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
@@ -233,7 +243,7 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 
 void DDevicePage::onSetLightEffectSuccessful()
 {
-    showNotice(tr("Set light effect successfully"));
+    showNotice(m_lightSendQueued ? tr("Set light effect successfully") : tr("Set light effect failed"));
 }
 
 void DDevicePage::onLightCancelSettings(int ledSelMode)

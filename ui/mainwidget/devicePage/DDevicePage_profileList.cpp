@@ -305,19 +305,24 @@ void DDevicePage::onResetoreCurrentProfile()
 {
     if (!m_dialogs.confirmProfileReset(this))
         return;
-    m_lastKeyboardLightType = 2;
-    m_session.writeValue("lastKeyboardLightType", 2);
-    m_lastSideLightType = 2;
-    m_session.writeValue("lastSideLightType", 2);
     diag(QStringLiteral("--------------------------- Reset Profile ----------------------------"));
     if (!m_xmlInterface)
         return;
 
+    // A store that refuses leaves the profile and ProfileConfig.ini as they
+    // were, and the user is told.
     const QByteArray key = profileKey();
     proFileInfo info;
     m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), key, &info);
-    m_xmlInterface->DeleteNode(m_session.profileXmlPath(), key);
-    m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), key, recordText(info.name), "", "");
+    if (!m_xmlInterface->DeleteNode(m_session.profileXmlPath(), key)
+        || !m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), key, recordText(info.name), "", "")) {
+        showNotice(tr("Reset the current profile failed"));
+        return;
+    }
+    m_lastKeyboardLightType = 2;
+    m_session.writeValue("lastKeyboardLightType", 2);
+    m_lastSideLightType = 2;
+    m_session.writeValue("lastSideLightType", 2);
     addDefaultLightRecords(m_session.profileIndex());
     addDefaultCustomLights(m_session.profileIndex());
     switchProfile(m_session.profileIndex());
@@ -325,10 +330,12 @@ void DDevicePage::onResetoreCurrentProfile()
     if (m_isLightInfoLoading)
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
 
-    if (queueOnCurrent(hidReport::resetProfile()) < 0)
+    if (queueOnCurrent(hidReport::resetProfile()) < 0) {
         diag(QStringLiteral("---------- *** [Reset] Failed *** ----------"));
-    else
-        diag(QStringLiteral("---------- *** [Reset] Successful *** ---------- "));
+        showNotice(tr("Reset the current profile failed"));
+        return;
+    }
+    diag(QStringLiteral("---------- *** [Reset] Successful *** ---------- "));
     showNotice(tr("Reset the current profile successful"));
 }
 

@@ -1,8 +1,21 @@
+// The lighting effect editor: the form's controls, the colour wheel, swatches
+// and sliders feed working values; one change rule decides what is reported to
+// the device page and written into the profile's light item.
+
 #include "ColorWheelTool.h"
 
+#include "BasicColorArea.h"
+#include "SVColorArea.h"
+#include "SliderToolArea.h"
+#include "ui_ColorWheelTool.h"
 #include "xmlInterface.h"
 
+#include <QButtonGroup>
 #include <QDebug>
+#include <QEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
 
 namespace {
 
@@ -29,6 +42,12 @@ colorInfoData withZone(colorInfoData data, int zone)
     return data;
 }
 
+const char kColorButtonStyle[] =
+    "QPushButton{background-color: rgb(%1, %2, %3);border:0px solid rgb(65, 115, 130);}"
+    "QPushButton:!checked{border:0px solid rgb(65, 115, 130);}"
+    "QPushButton:hover{border:2px solid rgb(255, 49, 53);}"
+    "QPushButton:checked{border:2px solid rgb(255, 49, 53);}";
+
 } // namespace
 
 colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
@@ -46,42 +65,164 @@ colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
 
 ColorWheelTool::ColorWheelTool(QWidget* parent)
     : QWidget(parent)
+    , ui(new Ui::ColorWheelTool)
 {
-    setObjectName(QStringLiteral("ColorWheelTool"));
     m_working.ledModeR = 255;
     m_working.ledModeType = 1;
+    ui->setupUi(this);
+
+    const QColor handle(204, 0, 0, 255);
+    for (const QColor& stop : {QColor(255, 255, 0, 180), QColor(255, 0, 0, 180), QColor(0, 255, 0, 180),
+                               QColor(0, 0, 255, 180), QColor(255, 0, 255, 180), QColor(0, 255, 255, 180)})
+        m_colorStops.append(colorStopInfo{handle, stop});
+
+    m_svColorArea = new SVColorArea(ui->frame_Color);
+    ui->frame_Color->layout()->addWidget(m_svColorArea);
+    connect(m_svColorArea, &SVColorArea::svChangedSignal, this, &ColorWheelTool::onSvChangedSlot);
+    connect(m_svColorArea, &SVColorArea::sigGetRGB, this, &ColorWheelTool::onGetRGB);
+    connect(m_svColorArea, &SVColorArea::sigGetHexRGB, this, &ColorWheelTool::onGetHexRGB);
+    connect(m_svColorArea, &SVColorArea::sigMoveingStatus, this, &ColorWheelTool::onMoveingStatus);
+    connect(m_svColorArea, &SVColorArea::sigMouseIsPress, this, &ColorWheelTool::onSVColorAreaMouseIsPress);
+
+    // The bar's first announcement comes before the connection, on purpose.
+    m_colorBuildUp = new ColorBuildUpToolArea(ui->frame_colorBuildUp);
+    m_colorBuildUp->setFixedSize(185, 65);
+    m_colorBuildUp->initColorBuildUp(m_colorStops, m_colorStops.size());
+    connect(m_colorBuildUp, &ColorBuildUpToolArea::sigUpdataColorBuildUp, this,
+            &ColorWheelTool::sigSendUpdataColorBuildUp);
+    connect(m_colorBuildUp, &ColorBuildUpToolArea::sigUpdataColorBuildUp, this, &ColorWheelTool::onUpdataColorBuildUp);
+    ui->frame_colorBuildUp->layout()->addWidget(m_colorBuildUp);
+    ui->frame_colorBuildUp->hide();
+
+    // Connected after the value is set, so the working values stay at 0.
+    m_brightnessSlider = new SliderToolArea(ui->frame_SliderBrightness);
+    m_brightnessSlider->setFixedSize(165, 55);
+    m_brightnessSlider->setMaxNum(4);
+    m_brightnessSlider->setSliderValue(3);
+    ui->frame_SliderBrightness->layout()->addWidget(m_brightnessSlider);
+    connect(m_brightnessSlider, &SliderToolArea::sigValueChanged, this,
+            &ColorWheelTool::onBrightnessSliderValueChanged);
+
+    m_speedSlider = new SliderToolArea(ui->frame_SliderSpeed);
+    m_speedSlider->setFixedSize(165, 55);
+    m_speedSlider->setMaxNum(4);
+    m_speedSlider->setSliderValue(3);
+    ui->frame_SliderSpeed->layout()->addWidget(m_speedSlider);
+    connect(m_speedSlider, &SliderToolArea::sigValueChanged, this, &ColorWheelTool::onSpeedSliderValueChanged);
+    retranslate();
+
+    m_directionGroup = new QButtonGroup(this);
+    m_directionGroup->setExclusive(true);
+    m_directionGroup->addButton(ui->pushButton_Right, 0);
+    m_directionGroup->addButton(ui->pushButton_Left, 1);
+    m_directionGroup->addButton(ui->pushButton_Up, 2);
+    m_directionGroup->addButton(ui->pushButton_Down, 3);
+    m_directionGroup->addButton(ui->pushButton_Dispersion, 4);
+    m_directionGroup->addButton(ui->pushButton_Gather, 5);
+    m_directionGroup->addButton(ui->pushButton_CW, 6);
+    m_directionGroup->addButton(ui->pushButton_UnCW, 7);
+    connect(m_directionGroup, &QButtonGroup::idClicked, this,
+            &ColorWheelTool::onCurIndexChanged_LedDirection);
+    ui->pushButton_Left->setChecked(true);
+
+    m_colorGroup = new QButtonGroup(this);
+    m_colorGroup->setExclusive(true);
+    m_colorGroup->addButton(ui->pushButton_beforeColor, 0);
+    m_colorGroup->addButton(ui->pushButton_afterColor, 1);
+    connect(m_colorGroup, &QButtonGroup::idClicked, this,
+            &ColorWheelTool::onCurIndexChanged_LedBeforeOrAfterColor);
+    ui->pushButton_beforeColor->setChecked(true);
+
+    connect(ui->widget_BasicColor, &BasicColorArea::colorItemSelcSignal, this, &ColorWheelTool::onColorItemSelcSignal);
+    connect(ui->widget_BasicColor, &BasicColorArea::sigAddColor, this, &ColorWheelTool::onAddColor);
+    connect(ui->widget_BasicColor, &BasicColorArea::sigDeleteColor, this, &ColorWheelTool::onDeleteColor);
+
+    for (QLineEdit* field : {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B}) {
+        field->installEventFilter(this);
+        field->clearFocus();
+    }
+    installEventFilter(this);
+
     emit sigInitColorOver();
     qDebug().noquote() << "------------------------------------------- [ ColorWheelTool Init OVER ] "
                           "-------------------------------------------------";
 }
 
-ColorWheelTool::~ColorWheelTool() = default;
+ColorWheelTool::~ColorWheelTool()
+{
+    delete ui;
+}
 
 void ColorWheelTool::retranslate()
 {
+    ui->retranslateUi(this);
+    m_brightnessSlider->setSliderTexts(tr("Brightness"), tr("Dark"), tr("Bright"));
+    m_speedSlider->setSliderTexts(tr("Speed"), tr("Slow"), tr("Fast"));
 }
+
+// --- The change rule ----------------------------------------------------------
+
+void ColorWheelTool::applyLightConfigChange(int kind)
+{
+    if (!m_reporting)
+        return;
+    if (m_ledSelMode == 1 && !m_sideSelected)
+        return;
+    if (m_wheelPressed)
+        return;
+    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
+    m_working.ledType = m_ledType;
+    m_savedRecord = withZone(m_working, m_ledSelMode);
+    emit sigLightConfigHaveChanged(kind, m_ledSelMode);
+    if (m_xml && m_xml->IsLightItemExist(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType)) {
+        qDebug() << "------------------- isHave == true ------------------ m_ledSelMode" << m_ledSelMode
+                 << " m_ledType:" << m_ledType;
+        m_xml->UpDateLightItem(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
+    } else {
+        qDebug() << "------------------- isHave == false ------------------ m_ledType:" << m_ledType;
+    }
+}
+
+// --- Profile, zone and mode ----------------------------------------------------
 
 void ColorWheelTool::setCurrentProfile(const QByteArray& profileXmlPath, xmlInterface* xml, int profileIndex)
 {
-    m_profileXmlPath = profileXmlPath;
+    m_profileXmlPath = profileXmlPath.left(255);
     m_xml = xml;
     m_profileIndex = profileIndex;
     m_ledSelMode = 0;
+    for (QLineEdit* field : {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B})
+        field->clearFocus();
+    ui->pushButton_beforeColor->setFocus();
+    ui->widget_BasicColor->clearColorItems();
+    if (!m_xml)
+        return;
+    QList<customColorInfo> colors;
+    m_xml->SelectAllCustomColors(m_profileXmlPath, profileKey(), colors);
+    for (const customColorInfo& color : colors)
+        ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
+}
+
+void ColorWheelTool::setSliders(int speedMax, int brightnessMax)
+{
+    m_reporting = false;
+    m_speedSlider->setMaxNum(speedMax);
+    m_speedSlider->setSliderValue(speedMax - 1);
+    m_brightnessSlider->setMaxNum(brightnessMax);
+    m_brightnessSlider->setSliderValue(brightnessMax - 1);
+    m_reporting = true;
 }
 
 void ColorWheelTool::setLedTarget(int zone, int ledType)
 {
     m_ledSelMode = zone;
     m_ledType = ledType;
-    if (zone == 0) {
-        m_working.ledSpeed = m_keyboardSpeedMax - 1;
-        m_working.ledBrightness = m_keyboardBrightnessMax - 1;
-    } else if (zone == 1) {
-        m_working.ledSpeed = m_sideSpeedMax - 1;
-        m_working.ledBrightness = m_sideBrightnessMax - 1;
-    } else {
+    if (zone == 1)
+        setSliders(m_sideSpeedMax, m_sideBrightnessMax);
+    else if (zone == 0)
+        setSliders(m_keyboardSpeedMax, m_keyboardBrightnessMax);
+    else
         return;
-    }
     loadLightConfig(zone);
 }
 
@@ -100,12 +241,15 @@ void ColorWheelTool::setLedKeyboardOrSide(bool sideSelected)
 
 void ColorWheelTool::setSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax)
 {
+    qDebug().noquote()
+        << "-------------------- *** setSpeedAndBrightnessMaxNum [Keyboard] *** -------------------";
     m_keyboardSpeedMax = speedMax;
     m_keyboardBrightnessMax = brightnessMax;
 }
 
 void ColorWheelTool::setSideLightSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax)
 {
+    qDebug().noquote() << "-------------------- *** setSideLightSpeedAndBrightnessMaxNum [Side] *** -------------------";
     m_sideSpeedMax = speedMax;
     m_sideBrightnessMax = brightnessMax;
     emit sigSendKeyboardAndSideLightSpeedAndBrightness(m_keyboardSpeedMax, m_keyboardBrightnessMax, m_sideSpeedMax,
@@ -120,6 +264,7 @@ void ColorWheelTool::setColorData(colorInfoData data)
 
 void ColorWheelTool::saveLightConfig()
 {
+    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
     m_working.ledType = m_ledType;
     m_savedRecord = withZone(m_working, m_ledSelMode);
     if (m_xml) {
@@ -133,40 +278,392 @@ void ColorWheelTool::saveLightConfig()
 
 void ColorWheelTool::clearCustomColors()
 {
+    ui->widget_BasicColor->clearColorItems();
 }
 
 void ColorWheelTool::loadLightConfig(int zone)
 {
     colorInfoData item;
     if (!m_xml || !m_xml->SelectLightItem(m_profileXmlPath, profileKey(), zone, m_ledType, &item)) {
+        // No stored item: no mode button is marked, as none was stored.
         showDefaultLightConfig();
-        emitSelectedType(zone, 0);
+        ui->frame_Direction->hide();
         return;
     }
+    showKeyboardModeWidgets(item.ledType);
+    m_savedRecord = item;
     m_ledSelMode = zone;
     m_ledType = item.ledType;
     m_working = item;
-    m_working.ledModeType = item.ledModeType == 1 ? 1 : 0;
-    m_savedRecord = withZone(m_working, zone);
     emitSelectedType(zone, item.ledType);
+    ui->checkBox_FullColorMode->setChecked(item.ledModeType == 1);
+    m_brightnessSlider->setSliderValue(item.ledBrightness);
+    m_speedSlider->setSliderValue(item.ledSpeed);
+    // A stored value the slider cannot show becomes the slider's position.
+    m_working.ledBrightness = m_brightnessSlider->slider()->value();
+    m_working.ledSpeed = m_speedSlider->slider()->value();
+    onCurIndexChanged_LedDirection(item.ledDirection);
+    const QColor top(item.ledModeR, item.ledModeG, item.ledModeB);
+    const QColor bottom(item.ledBgR, item.ledBgG, item.ledBgB);
+    m_currentColor = top;
+    styleColorButton(0, top);
+    styleColorButton(1, bottom);
+    setNumberFields(m_colorSlot == 0 ? top : bottom, false);
 }
 
 void ColorWheelTool::showDefaultLightConfig()
 {
+    m_currentColor = QColor(255, 0, 0);
+    setNumberFields(QColor(255, 0, 0), false);
+    ui->checkBox_FullColorMode->setChecked(true);
+    if (m_ledSelMode == 0) {
+        m_brightnessSlider->setSliderValue(m_keyboardBrightnessMax - 1);
+        m_speedSlider->setSliderValue(m_keyboardSpeedMax - 1);
+    } else {
+        m_brightnessSlider->setSliderValue(m_sideBrightnessMax - 1);
+        m_speedSlider->setSliderValue(m_sideSpeedMax - 1);
+    }
+    styleColorButton(0, QColor(255, 0, 0));
+    styleColorButton(1, QColor(0, 0, 0));
     const colorInfoData defaults = defaultLightRecord(m_ledSelMode, m_ledType);
     m_working.ledBrightness = defaults.ledBrightness;
     m_working.ledSpeed = defaults.ledSpeed;
-    m_working.ledModeR = defaults.ledModeR;
-    m_working.ledModeG = defaults.ledModeG;
-    m_working.ledModeB = defaults.ledModeB;
-    m_working.ledBgR = defaults.ledBgR;
-    m_working.ledBgG = defaults.ledBgG;
-    m_working.ledBgB = defaults.ledBgB;
+    m_working.ledModeR = 255;
+    m_working.ledModeG = 0;
+    m_working.ledModeB = 0;
+    m_working.ledBgR = 0;
+    m_working.ledBgG = 0;
+    m_working.ledBgB = 0;
     m_working.ledModeType = 1;
     m_working.ledOpenOrClose = 0;
     m_working.ledUpdate = 0;
     m_working.ledType = m_ledType;
     m_savedRecord = withZone(m_working, m_ledSelMode);
+    setNumberFields(m_colorSlot == 0 ? QColor(255, 0, 0) : QColor(0, 0, 0), false);
+}
+
+void ColorWheelTool::showKeyboardModeWidgets(int ledType)
+{
+    m_colorSlot = 0;
+    ui->pushButton_beforeColor->setChecked(true);
+    const bool plain = ledType == 0 || ledType == 10;
+    ui->pushButton_afterColor->setVisible(!plain);
+    ui->pushButton->setVisible(!plain);
+    ui->checkBox_FullColorMode->setVisible(!plain);
+    ui->checkBox_FullColorMode->setChecked(!plain);
+
+    QList<QAbstractButton*> buttons;
+    bool hasDirection = true;
+    const bool side = m_ledSelMode == 1;
+    switch (ledType) {
+    case 2:
+        hasDirection = !side;
+        buttons = {ui->pushButton_Right, ui->pushButton_Left, ui->pushButton_Up,
+                   ui->pushButton_Down,  ui->pushButton_Gather, ui->pushButton_Dispersion};
+        break;
+    case 4:
+        hasDirection = !side;
+        buttons = {ui->pushButton_CW, ui->pushButton_UnCW};
+        break;
+    case 5:
+        buttons = {ui->pushButton_CW, ui->pushButton_UnCW};
+        break;
+    case 7:
+    case 8:
+        buttons = {ui->pushButton_Gather, ui->pushButton_Dispersion};
+        break;
+    case 12:
+        buttons = {ui->pushButton_Up, ui->pushButton_Down};
+        break;
+    case 0: case 1: case 3: case 6: case 9: case 10: case 11: case 20:
+        hasDirection = false;
+        break;
+    default:
+        break;
+    }
+    // The side light has no direction buttons for any of its modes.
+    if (side && ledType != 5)
+        hasDirection = false;
+    if (hasDirection) {
+        for (QAbstractButton* button : m_directionGroup->buttons())
+            button->hide();
+        ui->frame_Direction->show();
+        for (QAbstractButton* button : buttons)
+            button->show();
+        if (!buttons.isEmpty()) {
+            m_working.ledDirection = defaultDirection(ledType);
+            onCurIndexChanged_LedDirection(m_working.ledDirection);
+        }
+    } else {
+        ui->frame_Direction->hide();
+    }
+    const bool speed = !(ledType == 0 || ledType == 10 || ledType == 12 || ledType == 20);
+    ui->frame_SliderSpeed->setVisible(speed);
+    ui->frame_SliderBrightness->show();
+}
+
+// --- Colour slot, wheel and swatches --------------------------------------------
+
+QColor ColorWheelTool::slotColor() const
+{
+    return m_colorSlot == 0 ? QColor(m_working.ledModeR, m_working.ledModeG, m_working.ledModeB)
+                            : QColor(m_working.ledBgR, m_working.ledBgG, m_working.ledBgB);
+}
+
+void ColorWheelTool::setSlotColor(const QColor& color)
+{
+    if (m_colorSlot == 0) {
+        m_working.ledModeR = color.red();
+        m_working.ledModeG = color.green();
+        m_working.ledModeB = color.blue();
+    } else {
+        m_working.ledBgR = color.red();
+        m_working.ledBgG = color.green();
+        m_working.ledBgB = color.blue();
+    }
+    styleColorButton(m_colorSlot, color);
+}
+
+void ColorWheelTool::styleColorButton(int slot, const QColor& color)
+{
+    QPushButton* button = slot == 0 ? ui->pushButton_beforeColor : ui->pushButton_afterColor;
+    button->setStyleSheet(
+        QString::fromLatin1(kColorButtonStyle).arg(color.red()).arg(color.green()).arg(color.blue()));
+}
+
+void ColorWheelTool::setNumberFields(const QColor& color, bool blocked)
+{
+    const int values[] = {color.red(), color.green(), color.blue()};
+    QLineEdit* fields[] = {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B};
+    for (int i = 0; i < 3; ++i) {
+        QSignalBlocker blocker(fields[i]);
+        if (!blocked)
+            blocker.unblock();
+        fields[i]->setText(QString::number(values[i]));
+    }
+}
+
+void ColorWheelTool::onCurIndexChanged_LedBeforeOrAfterColor(int selIndex)
+{
+    qDebug() << "------------------onCurIndexChanged_LedBeforeOrAfterColor->selIndex:" << selIndex;
+    m_colorSlot = selIndex == 1 ? 1 : 0;
+    m_currentColor = slotColor();
+    styleColorButton(m_colorSlot, m_currentColor);
+    setNumberFields(m_currentColor, true);
+}
+
+void ColorWheelTool::onSVColorAreaMouseIsPress(bool pressed)
+{
+    m_wheelPressed = pressed;
+    applyLightConfigChange(0);
+}
+
+void ColorWheelTool::onGetRGB(int R, int G, int B)
+{
+    m_currentColor = QColor(R, G, B);
+    qDebug() << "----------------onGetRGB --->>> r:" << R << "  g:" << G << "  b:" << B;
+    setNumberFields(m_currentColor, false);
+    setSlotColor(m_currentColor);
+}
+
+void ColorWheelTool::onMoveingStatus(int valueRotate, int)
+{
+    if (valueRotate == 0)
+        return;
+    const int v = qBound(0, int((100 - valueRotate) * 2.55), 255);
+    const QColor color = QColor::fromHsv(m_currentColor.hsvHue(), m_currentColor.hsvSaturation(), v, 255);
+    setNumberFields(color, false);
+    setSlotColor(color);
+}
+
+void ColorWheelTool::onSvChangedSlot(int, int, int)
+{
+}
+
+void ColorWheelTool::onGetHexRGB(QString)
+{
+}
+
+void ColorWheelTool::onUpdataColorBuildUp(QList<double>, QList<QColor>)
+{
+}
+
+void ColorWheelTool::onColorItemSelcSignal(QColor color)
+{
+    const QColor rgb(color.red(), color.green(), color.blue());
+    if (!m_wheelPressed)
+        m_currentColor = rgb;
+    const bool fromFields = m_fromNumberFields;
+    // Setting a field to the text it already shows runs no handler.
+    setNumberFields(rgb, false);
+    const bool changed = slotColor() != rgb;
+    setSlotColor(rgb);
+    if (!m_wheelPressed)
+        m_svColorArea->resetRotateValue();
+    if (changed || !fromFields)
+        applyLightConfigChange(0);
+    m_fromNumberFields = false;
+}
+
+void ColorWheelTool::onAddColor(int addIndex)
+{
+    const int r = fieldNumber(ui->lineEdit_R);
+    const int g = fieldNumber(ui->lineEdit_G);
+    const int b = fieldNumber(ui->lineEdit_B);
+    ui->widget_BasicColor->addColorItem(addIndex, r, g, b);
+    if (!m_xml)
+        return;
+    customColorInfo color;
+    color.index = addIndex;
+    color.actionStatus = 1;
+    color.colorR = r;
+    color.colorG = g;
+    color.colorB = b;
+    color.transparentNum = 128;
+    m_xml->InsertCustomColor(m_profileXmlPath, profileKey(), color);
+}
+
+void ColorWheelTool::onDeleteColor(int delIndex)
+{
+    if (m_xml)
+        m_xml->DeleteCustomColor(m_profileXmlPath, profileKey(), QByteArray::number(delIndex));
+}
+
+// --- Number fields ----------------------------------------------------------------
+
+int ColorWheelTool::fieldNumber(const QLineEdit* field)
+{
+    bool ok = false;
+    const int v = field->text().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void ColorWheelTool::numberFieldChanged(QLineEdit* field, const QString& text, void (ColorWheelTool::*apply)(int))
+{
+    bool ok = false;
+    int v = text.toInt(&ok);
+    if (!ok)
+        v = 0;
+    if (v > 255) {
+        // Setting the text runs this handler again with the restored number.
+        field->setText(QString::number(m_lastAcceptedNumber));
+        return;
+    }
+    m_lastAcceptedNumber = v;
+    (this->*apply)(v);
+}
+
+void ColorWheelTool::on_lineEdit_R_textChanged(const QString& text)
+{
+    numberFieldChanged(ui->lineEdit_R, text, &ColorWheelTool::onRedValueChangedSlot);
+}
+
+void ColorWheelTool::on_lineEdit_G_textChanged(const QString& text)
+{
+    numberFieldChanged(ui->lineEdit_G, text, &ColorWheelTool::onGreenValueChangedSlot);
+}
+
+void ColorWheelTool::on_lineEdit_B_textChanged(const QString& text)
+{
+    numberFieldChanged(ui->lineEdit_B, text, &ColorWheelTool::onBlueValueChangedSlot);
+}
+
+void ColorWheelTool::composeFromFields(int component, int value)
+{
+    // Below 0 is admitted by the fields; a colour component ends within 0-255.
+    int rgb[] = {fieldNumber(ui->lineEdit_R), fieldNumber(ui->lineEdit_G), fieldNumber(ui->lineEdit_B)};
+    rgb[component] = value;
+    for (int& c : rgb)
+        c = qBound(0, c, 255);
+    m_fromNumberFields = true;
+    onColorItemSelcSignal(QColor(rgb[0], rgb[1], rgb[2], 255));
+}
+
+void ColorWheelTool::onRedValueChangedSlot(int redNum)
+{
+    qDebug() << "------------------- *** redNum:" << redNum;
+    composeFromFields(0, redNum);
+}
+
+void ColorWheelTool::onGreenValueChangedSlot(int greenNum)
+{
+    qDebug() << "------------------- *** greenNum:" << greenNum;
+    composeFromFields(1, greenNum);
+}
+
+void ColorWheelTool::onBlueValueChangedSlot(int blueNum)
+{
+    qDebug() << "------------------- *** blueNum:" << blueNum;
+    composeFromFields(2, blueNum);
+}
+
+bool ColorWheelTool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        QLineEdit* fields[] = {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B};
+        bool onField = false;
+        for (QLineEdit* field : fields) {
+            if (watched == field) {
+                m_lastAcceptedNumber = fieldNumber(field);
+                field->setFocus();
+                onField = true;
+            }
+        }
+        if (!onField && watched == this) {
+            for (QLineEdit* field : fields)
+                field->clearFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Other inputs ---------------------------------------------------------------
+
+void ColorWheelTool::on_checkBox_FullColorMode_clicked()
+{
+    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
+    applyLightConfigChange(1);
+}
+
+void ColorWheelTool::onBrightnessSliderValueChanged(int valueBrightness)
+{
+    qDebug() << "------------------------------------valueBrightness:" << valueBrightness;
+    m_working.ledBrightness = valueBrightness;
+    applyLightConfigChange(2);
+}
+
+void ColorWheelTool::onSpeedSliderValueChanged(int valueSpeed)
+{
+    qDebug() << "------------------------------------valueSpeed:" << valueSpeed;
+    m_working.ledSpeed = valueSpeed;
+    applyLightConfigChange(3);
+}
+
+void ColorWheelTool::onCurIndexChanged_LedDirection(int selIndex)
+{
+    qDebug() << "----------------selIndex:" << selIndex;
+    m_working.ledDirection = selIndex;
+    m_directionGroup->setExclusive(false);
+    for (QAbstractButton* button : m_directionGroup->buttons())
+        button->setChecked(m_directionGroup->id(button) == selIndex);
+    m_directionGroup->setExclusive(true);
+    applyLightConfigChange(4);
+}
+
+void ColorWheelTool::on_pushButton_OK_clicked()
+{
+    saveLightConfig();
+    if (m_ledSelMode == 0)
+        emit sigSendSetKeyboardColorData();
+    else
+        emit sigSendSetSideColorData();
+    emit sigSetLightEffectSuccessful();
+}
+
+void ColorWheelTool::on_pushButton_Cancel_clicked()
+{
+    qDebug().noquote() << "------------------- Cancel ------------------";
+    emit sigLightCancelSettings(m_ledSelMode);
 }
 
 void ColorWheelTool::emitSelectedType(int zone, int ledType)

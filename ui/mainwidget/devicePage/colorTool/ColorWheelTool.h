@@ -3,10 +3,10 @@
 // mode of one zone of the current profile), stores it in the profile's light
 // item and tells the device page, which reads the setting with colorData().
 //
-// The editor's colour wheel, swatches, sliders and direction buttons come with
-// its own form; this class already keeps the setting, loads and stores it as
-// the device page relies on, and carries every signal the page connects.
+// Every control handler changes the working values and then runs one change
+// rule, which decides whether the change is reported and stored.
 
+#include "ColorBuildUpToolArea.h"
 #include "colorInfoData.h"
 
 #include <QByteArray>
@@ -14,7 +14,16 @@
 #include <QList>
 #include <QWidget>
 
+class QLineEdit;
 class xmlInterface;
+class QButtonGroup;
+class SVColorArea;
+class SliderToolArea;
+class BasicColorArea;
+namespace Ui {
+class ColorWheelTool;
+}
+
 
 class ColorWheelTool : public QWidget
 {
@@ -35,6 +44,10 @@ public:
     void saveLightConfig();
     void clearCustomColors();
 
+    Ui::ColorWheelTool* form() const { return ui; }
+    SVColorArea* colorArea() const { return m_svColorArea; }
+    SliderToolArea* brightnessSlider() const { return m_brightnessSlider; }
+    SliderToolArea* speedSlider() const { return m_speedSlider; }
     int ledSelMode() const { return m_ledSelMode; }
     int ledType() const { return m_ledType; }
 
@@ -56,12 +69,64 @@ signals:
     void sigSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
                                                        int sideSpeedMax, int sideBrightnessMax);
 
+public slots:
+    void onSvChangedSlot(int hue, int saturation, int value);
+    void onGetRGB(int R, int G, int B);
+    void onGetHexRGB(QString strHexRGB);
+    void onMoveingStatus(int valueRotate, int degRotate);
+    void onSVColorAreaMouseIsPress(bool pressed);
+    void onUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
+    void onBrightnessSliderValueChanged(int valueBrightness);
+    void onSpeedSliderValueChanged(int valueSpeed);
+    void onCurIndexChanged_LedDirection(int selIndex);
+    void onCurIndexChanged_LedBeforeOrAfterColor(int selIndex);
+    void onColorItemSelcSignal(QColor color);
+    void onAddColor(int addIndex);
+    void onDeleteColor(int delIndex);
+    void onRedValueChangedSlot(int redNum);
+    void onGreenValueChangedSlot(int greenNum);
+    void onBlueValueChangedSlot(int blueNum);
+    void on_pushButton_OK_clicked();
+    void on_pushButton_Cancel_clicked();
+    void on_checkBox_FullColorMode_clicked();
+    void on_lineEdit_R_textChanged(const QString& text);
+    void on_lineEdit_G_textChanged(const QString& text);
+    void on_lineEdit_B_textChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void applyLightConfigChange(int kind);
+    void showKeyboardModeWidgets(int ledType);
     void loadLightConfig(int zone);
     void showDefaultLightConfig();
     void emitSelectedType(int zone, int ledType);
     QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
 
+    void numberFieldChanged(QLineEdit* field, const QString& text, void (ColorWheelTool::*apply)(int));
+    void composeFromFields(int component, int value);
+    void setNumberFields(const QColor& color, bool blocked);
+    void styleColorButton(int slot, const QColor& color);
+    QColor slotColor() const;
+    void setSlotColor(const QColor& color);
+    void setSliders(int speedMax, int brightnessMax);
+    static int fieldNumber(const QLineEdit* field);
+
+    Ui::ColorWheelTool* ui = nullptr;
+    SVColorArea* m_svColorArea = nullptr;
+    ColorBuildUpToolArea* m_colorBuildUp = nullptr;
+    SliderToolArea* m_brightnessSlider = nullptr;
+    SliderToolArea* m_speedSlider = nullptr;
+    QButtonGroup* m_directionGroup = nullptr;
+    QButtonGroup* m_colorGroup = nullptr;
+    QList<colorStopInfo> m_colorStops;
+    int m_colorSlot = 0;
+    QColor m_currentColor = QColor(0, 0, 0);
+    bool m_wheelPressed = false;
+    int m_lastAcceptedNumber = 0;
+    bool m_fromNumberFields = false;
+    bool m_reporting = false;
     int m_ledSelMode = -1;
     int m_ledType = 0;
     colorInfoData m_working;        // what the controls show; ledKeyboardOrSide unused

@@ -1,0 +1,423 @@
+// The effect editor against a real profile file: the change rule's gates, a
+// load and a save, the mode table, OK and Cancel; and its colour wheel,
+// swatch row and labelled slider on their own.
+#include "BasicColorArea.h"
+#include "ColorWheelTool.h"
+#include "SVColorArea.h"
+#include "SliderToolArea.h"
+#include "ArrowWidget.h"
+#include "testSupport.h"
+#include "ui_ColorWheelTool.h"
+#include "xmlInterface.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EffectEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = QFile::encodeName(dir.filePath(QStringLiteral("profile.xml")));
+        ASSERT_TRUE(xml.CreateXmlFile(path));
+        ASSERT_TRUE(xml.InsertProFileNode(path, "1", "Profile1", "", ""));
+        ASSERT_TRUE(xml.InsertProFileNode(path, "2", "Profile2", "", ""));
+        editor.setSpeedAndBrightnessMaxNum(5, 5);
+        editor.setSideLightSpeedAndBrightnessMaxNum(5, 5);
+        editor.setCurrentProfile(path, &xml, 1);
+        changes = std::make_unique<QSignalSpy>(&editor, &ColorWheelTool::sigLightConfigHaveChanged);
+    }
+    colorInfoData stored(int zone, int ledType, int profile = 1)
+    {
+        colorInfoData item;
+        item.ledType = -1;
+        xml.SelectLightItem(path, QByteArray::number(profile), zone, ledType, &item);
+        return item;
+    }
+    Ui::ColorWheelTool* ui() { return editor.form(); }
+
+    QTemporaryDir dir;
+    QByteArray path;
+    xmlInterface xml;
+    ColorWheelTool editor;
+    std::unique_ptr<QSignalSpy> changes;
+};
+
+TEST_F(EffectEditor, ChangeRuleGates)
+{
+    struct Case {
+        const char* name;
+        int zone;
+        bool sideSelected;
+        bool wheelPressed;
+        bool target;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"keyboard, reporting on", 0, false, false, true, true},
+        {"before any target", 0, false, false, false, false},
+        {"side zone not selected", 1, false, false, true, false},
+        {"side zone selected", 1, true, false, true, true},
+        {"wheel held", 0, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorWheelTool fresh;
+        fresh.setSpeedAndBrightnessMaxNum(5, 5);
+        fresh.setSideLightSpeedAndBrightnessMaxNum(5, 5);
+        fresh.setCurrentProfile(path, &xml, 1);
+        xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(c.zone, 1));
+        fresh.setLedKeyboardOrSide(c.sideSelected);
+        if (c.target)
+            fresh.setLedTarget(c.zone, 1);
+        if (c.wheelPressed)
+            fresh.onSVColorAreaMouseIsPress(true);
+        QSignalSpy spy(&fresh, &ColorWheelTool::sigLightConfigHaveChanged);
+        fresh.brightnessSlider()->setSliderValue(1);
+        EXPECT_EQ(spy.count(), c.reported ? 1 : 0);
+        EXPECT_EQ(stored(c.zone, 1).ledBrightness, c.reported ? 1 : 3);
+        // Kept in the working values: the next passing change stores it.
+        if (c.wheelPressed) {
+            fresh.onSVColorAreaMouseIsPress(false);
+            EXPECT_EQ(stored(c.zone, 1).ledBrightness, 1);
+        }
+        xml.CreateXmlFile(path);
+        xml.InsertProFileNode(path, "1", "Profile1", "", "");
+    }
+}
+
+TEST_F(EffectEditor, LoadReducesModeTypeAndBoundsTheSliders)
+{
+    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    item.ledModeType = 2;
+    item.ledBrightness = 9;
+    item.ledSpeed = 2;
+    item.ledModeR = 10;
+    item.ledModeG = 20;
+    item.ledModeB = 30;
+    xml.InsertLightItem(path, "1", item);
+    editor.setLedTarget(0, 1);
+    EXPECT_FALSE(ui()->checkBox_FullColorMode->isChecked());
+    EXPECT_EQ(ui()->lineEdit_R->text(), QStringLiteral("10"));
+    EXPECT_EQ(ui()->lineEdit_B->text(), QStringLiteral("30"));
+    const colorInfoData after = stored(0, 1);
+    EXPECT_EQ(after.ledModeType, 0);
+    EXPECT_EQ(after.ledBrightness, 5);
+    EXPECT_EQ(after.ledSpeed, 2);
+    EXPECT_EQ(editor.colorData().ledBrightness, 5);
+    EXPECT_EQ(editor.colorData().ledModeG, 20);
+}
+
+TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
+{
+    struct Case {
+        int ledType;
+        int direction;
+        bool directionFrame;
+        bool speed;
+        bool bottomColour;
+    };
+    const Case cases[] = {{0, 0, false, false, false}, {1, 0, false, true, true},  {2, 0, true, true, true},
+                          {4, 6, true, true, true},    {5, 6, true, true, true},   {7, 4, true, true, true},
+                          {8, 4, true, true, true},    {10, 0, false, false, false}, {12, 2, true, false, true},
+                          {20, 0, false, false, true}};
+    editor.setLedTarget(0, 0);
+    editor.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ledType);
+        editor.setLedType(c.ledType);
+        EXPECT_EQ(stored(0, c.ledType).ledDirection, c.direction);
+        EXPECT_EQ(editor.colorData().ledDirection, c.direction);
+        EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
+        EXPECT_EQ(ui()->frame_SliderSpeed->isVisible(), c.speed);
+        EXPECT_EQ(ui()->pushButton_afterColor->isVisible(), c.bottomColour);
+    }
+    // The side light shows no direction buttons, Snack aside.
+    editor.setLedKeyboardOrSide(true);
+    editor.setLedTarget(1, 2);
+    editor.setLedType(2);
+    EXPECT_FALSE(ui()->frame_Direction->isVisible());
+}
+
+TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
+{
+    QSignalSpy selected(&editor, &ColorWheelTool::sigSelectKeyboardLightType);
+    editor.setLedTarget(0, 7);
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_FALSE(xml.IsLightItemExist(path, "1", 0, 7));
+    EXPECT_EQ(editor.brightnessSlider()->slider()->value(), 4);
+    EXPECT_EQ(editor.colorData().ledBrightness, 3);
+    EXPECT_EQ(editor.colorData().ledModeR, 255);
+}
+
+TEST_F(EffectEditor, NumberFieldsRevertAboveLimitAndEmptyMeansZero)
+{
+    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    editor.setLedTarget(0, 1);
+    QTest::mouseClick(ui()->lineEdit_G, Qt::LeftButton);
+    ui()->lineEdit_G->selectAll();
+    QTest::keyClicks(ui()->lineEdit_G, QStringLiteral("256"));
+    EXPECT_EQ(ui()->lineEdit_G->text(), QStringLiteral("25"));
+    EXPECT_EQ(stored(0, 1).ledModeG, 25);
+    ui()->lineEdit_G->clear();
+    EXPECT_EQ(ui()->lineEdit_G->text(), QStringLiteral("0"));
+    EXPECT_EQ(stored(0, 1).ledModeG, 0);
+    // A number that leaves the colour as it is reports nothing; a swatch of
+    // the same colour reports again.
+    changes->clear();
+    ui()->lineEdit_G->setText(QStringLiteral("00"));
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_EQ(ui()->lineEdit_G->text(), QStringLiteral("0"));
+    editor.onColorItemSelcSignal(QColor(255, 0, 0));
+    EXPECT_EQ(changes->count(), 1);
+}
+
+TEST_F(EffectEditor, RingBrightnessAndBottomSlot)
+{
+    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    editor.setLedTarget(0, 1);
+    ui()->pushButton_afterColor->click();
+    editor.onColorItemSelcSignal(QColor(0, 0, 255));
+    EXPECT_EQ(stored(0, 1).ledBgB, 255);
+    EXPECT_EQ(stored(0, 1).ledModeR, 255);
+    struct Case {
+        int ring;
+        int blue;
+    };
+    const Case cases[] = {{0, 255}, {100, 0}, {1, 252}, {50, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ring);
+        editor.onMoveingStatus(c.ring, 0);
+        EXPECT_EQ(editor.colorData().ledBgB, c.blue);
+        EXPECT_EQ(editor.colorData().ledModeR, 255);
+    }
+}
+
+TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
+{
+    editor.setLedKeyboardOrSide(false);
+    editor.setLedTarget(0, 3);
+    std::vector<std::string> order;
+    QObject::connect(&editor, &ColorWheelTool::sigSendSetKeyboardColorData, [&] {
+        order.push_back(xml.IsLightItemExist(path, "1", 0, 3) ? "keyboard after store" : "keyboard before store");
+    });
+    QObject::connect(&editor, &ColorWheelTool::sigSendSetSideColorData, [&] { order.push_back("side"); });
+    QObject::connect(&editor, &ColorWheelTool::sigSetLightEffectSuccessful, [&] { order.push_back("done"); });
+    ui()->pushButton_OK->click();
+    EXPECT_EQ(order, (std::vector<std::string>{"keyboard after store", "done"}));
+
+    editor.setLedKeyboardOrSide(true);
+    editor.setLedTarget(1, 4);
+    order.clear();
+    ui()->pushButton_OK->click();
+    EXPECT_EQ(order, (std::vector<std::string>{"side", "done"}));
+    EXPECT_TRUE(xml.IsLightItemExist(path, "1", 1, 4));
+
+    QSignalSpy cancel(&editor, &ColorWheelTool::sigLightCancelSettings);
+    editor.speedSlider()->setSliderValue(1);
+    ui()->pushButton_Cancel->click();
+    ASSERT_EQ(cancel.count(), 1);
+    EXPECT_EQ(cancel.first().at(0).toInt(), 1);
+    EXPECT_EQ(stored(1, 4).ledSpeed, 1);
+}
+
+TEST_F(EffectEditor, SetColorDataIsWhatSaveReplaces)
+{
+    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    editor.setLedTarget(0, 1);
+    colorInfoData other = ColorWheelTool::defaultLightRecord(0, 9);
+    other.ledOpenOrClose = 1;
+    other.ledModeG = 77;
+    editor.setColorData(other);
+    EXPECT_EQ(editor.colorData().ledType, 9);
+    EXPECT_EQ(editor.colorData().ledModeG, 77);
+    editor.saveLightConfig();
+    EXPECT_EQ(editor.colorData().ledType, 1);
+    EXPECT_EQ(stored(0, 1).ledOpenOrClose, 1);
+    EXPECT_EQ(stored(0, 1).ledModeG, 0);
+}
+
+TEST_F(EffectEditor, CustomColoursFollowTheProfile)
+{
+    auto* area = ui()->widget_BasicColor;
+    ui()->lineEdit_R->setText(QStringLiteral("10"));
+    ui()->lineEdit_G->setText(QStringLiteral("20"));
+    ui()->lineEdit_B->setText(QStringLiteral("30"));
+    area->addButton(4)->click();
+    QList<customColorInfo> colors;
+    xml.SelectAllCustomColors(path, "1", colors);
+    ASSERT_EQ(colors.size(), 1);
+    EXPECT_EQ(colors[0].index, 4);
+    EXPECT_EQ(colors[0].colorG, 20);
+    EXPECT_EQ(colors[0].transparentNum, 128);
+
+    editor.setCurrentProfile(path, &xml, 2);
+    EXPECT_TRUE(area->customItems().isEmpty());
+    editor.setCurrentProfile(path, &xml, 1);
+    ASSERT_EQ(area->customItems().size(), 1);
+    EXPECT_EQ(area->customRow().at(4), area->customItems().first());
+}
+
+// --- Colour wheel ------------------------------------------------------------
+
+TEST(ColorWheel, RingPositions)
+{
+    struct Case {
+        const char* name;
+        QPoint at;
+        double value;
+    };
+    // (0, 0) is QTest's word for the centre, so the corner is (1, 1).
+    const Case cases[] = {{"above", {79, 2}, 100.0}, {"below", {79, 158}, 50.0}, {"left", {2, 79}, 25.0},
+                          {"right", {158, 79}, 75.0}, {"corner", {1, 1}, 12.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SVColorArea area;
+        int picks = 0;
+        area.setPixelProbe([&](const QPoint&) {
+            ++picks;
+            return QColor(1, 2, 3);
+        });
+        QTest::mousePress(&area, Qt::LeftButton, {}, c.at);
+        EXPECT_NEAR(area.rotateValue(), c.value, 0.01);
+        EXPECT_EQ(picks, 0);
+    }
+}
+
+TEST(ColorWheel, DiscEdgeAndPick)
+{
+    struct Case {
+        QPoint at;
+        bool picks;
+    };
+    const Case cases[] = {{{139, 80}, true}, {{140, 80}, false}, {{80, 80}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x());
+        SVColorArea area;
+        QSignalSpy rgb(&area, &SVColorArea::sigGetRGB);
+        QSignalSpy hex(&area, &SVColorArea::sigGetHexRGB);
+        QSignalSpy press(&area, &SVColorArea::sigMouseIsPress);
+        area.setPixelProbe([](const QPoint&) { return QColor(0xAB, 0x0C, 0xFF); });
+        QTest::mousePress(&area, Qt::LeftButton, {}, c.at);
+        ASSERT_EQ(rgb.count(), c.picks ? 1 : 0);
+        if (c.picks) {
+            EXPECT_EQ(rgb.first().at(0).toInt(), 0xAB);
+            EXPECT_EQ(hex.first().at(0).toString(), QStringLiteral("#AB0CFF"));
+        }
+        ASSERT_EQ(press.count(), 1);
+        EXPECT_TRUE(press.first().at(0).toBool());
+    }
+}
+
+TEST(ColorWheel, NoDesktopPixelsReadsTheDisc)
+{
+    SVColorArea area;
+    area.setPixelProbe([](const QPoint&) { return QColor(); });
+    QSignalSpy rgb(&area, &SVColorArea::sigGetRGB);
+    area.show();
+    QCursor::setPos(area.mapToGlobal(QPoint(80, 80)));
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(80, 80));
+    ASSERT_EQ(rgb.count(), 1);
+    // Offscreen the cursor stays where it was; the colour is still a colour.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(rgb.first().at(i).toInt(), 0);
+        EXPECT_LE(rgb.first().at(i).toInt(), 255);
+    }
+}
+
+// --- Swatches -----------------------------------------------------------------
+
+TEST(Swatches, AddDeleteAndClear)
+{
+    BasicColorArea area;
+    QSignalSpy added(&area, &BasicColorArea::sigAddColor);
+    QSignalSpy deleted(&area, &BasicColorArea::sigDeleteColor);
+    QSignalSpy selected(&area, &BasicColorArea::colorItemSelcSignal);
+    area.addButton(3)->click();
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.first().at(0).toInt(), 3);
+    EXPECT_TRUE(area.customItems().isEmpty());
+
+    area.addColorItem(3, 10, 20, 30);
+    const QList<QWidget*> row = area.customRow();
+    ASSERT_EQ(row.size(), 9);
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_EQ(row[slot] == area.addButton(slot), slot != 3) << slot;
+    BasicColorItem* item = area.customItems().first();
+    QTest::mouseClick(item, Qt::LeftButton);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.first().at(0).value<QColor>(), QColor(10, 20, 30));
+
+    QTest::mousePress(item, Qt::RightButton);
+    ASSERT_NE(area.deletePopup(), nullptr);
+    auto* tool = area.deletePopup()->findChild<deleteBasicColorItemTool*>();
+    ASSERT_NE(tool, nullptr);
+    tool->button()->click();
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(deleted.first().at(0).toInt(), 3);
+    EXPECT_EQ(area.customRow().at(3), area.addButton(3));
+    EXPECT_FALSE(area.deletePopup()->isVisible());
+
+    // A right click on a basic swatch opens nothing.
+    QTest::mousePress(area.basicItems().first(), Qt::RightButton);
+    EXPECT_FALSE(area.deletePopup()->isVisible());
+}
+
+TEST(Swatches, ClearingForgetsTheOpenPopup)
+{
+    BasicColorArea area;
+    QSignalSpy deleted(&area, &BasicColorArea::sigDeleteColor);
+    area.addColorItem(0, 1, 2, 3);
+    area.addColorItem(8, 4, 5, 6);
+    QTest::mousePress(area.customItems().first(), Qt::RightButton);
+    ASSERT_TRUE(area.deletePopup()->isVisible());
+    area.clearColorItems();
+    EXPECT_FALSE(area.deletePopup()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The pop-up's button after a clear deletes nothing and touches nothing.
+    area.deletePopup()->findChild<deleteBasicColorItemTool*>()->button()->click();
+    EXPECT_EQ(deleted.count(), 0);
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_EQ(area.customRow().at(slot), area.addButton(slot));
+}
+
+// --- Labelled slider -------------------------------------------------------------
+
+TEST(LabelledSlider, TicksAndRange)
+{
+    struct Case {
+        int maxNum;
+        QList<int> ticks;
+        int sliderMin;
+        int sliderMax;
+    };
+    const Case cases[] = {{4, {10, 46, 82, 118, 154}, 0, 4}, {0, {10, 154}, 0, 0}, {-2, {10, 154}, -2, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxNum);
+        SliderToolArea slider;
+        slider.setFixedSize(165, 55);
+        slider.setMaxNum(c.maxNum);
+        EXPECT_EQ(slider.tickPositions(), c.ticks);
+        EXPECT_EQ(slider.slider()->minimum(), c.sliderMin);
+        EXPECT_EQ(slider.slider()->maximum(), c.sliderMax);
+    }
+    SliderToolArea slider;
+    slider.setMaxNum(4);
+    QSignalSpy spy(&slider, &SliderToolArea::sigValueChanged);
+    slider.setSliderValue(0);
+    EXPECT_EQ(spy.count(), 0);
+    slider.setSliderValue(2);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+} // namespace

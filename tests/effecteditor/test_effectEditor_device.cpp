@@ -1,0 +1,250 @@
+// The effect editor on the device page with the simulated keyboard: every mode
+// chosen and confirmed in the editor reaches the keyboard as its exact effect
+// report and stays in the profile; Cancel and profile switches with the editor
+// open.
+
+#include "devicePageFixture.h"
+
+#include "BasicColorArea.h"
+#include "ColorWheelTool.h"
+#include "CustomButton.h"
+#include "SliderToolArea.h"
+#include "keyboardButCustom.h"
+#include "ui_ColorWheelTool.h"
+
+#include <QSlider>
+
+#include <array>
+
+namespace devicePageTest {
+namespace {
+
+// The effect report as the keyboard must receive it, built from the table of
+// the lighting commands rather than from the program's own builder.
+hidsim::Report expectedEffect(uint8_t command, const colorInfoData& d)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = command;
+    r[5] = command == 0x07 ? 14 : 13;
+    r[6] = uint8_t(d.ledType);
+    r[7] = uint8_t(d.ledBrightness);
+    r[8] = uint8_t(d.ledSpeed);
+    const uint8_t colours[] = {uint8_t(d.ledModeR), uint8_t(d.ledModeG), uint8_t(d.ledModeB),
+                               uint8_t(d.ledBgR),   uint8_t(d.ledBgG),   uint8_t(d.ledBgB)};
+    for (int i = 0; i < 6; ++i)
+        r[size_t(9 + i)] = colours[i];
+    r[15] = uint8_t(d.ledDirection);
+    r[16] = d.ledType == 0 ? 0 : uint8_t(d.ledModeType);
+    r[17] = uint8_t(d.ledOpenOrClose);
+    const bool keepsColours = command == 0x07 ? QList<int>{0, 5, 6, 7, 8, 9, 11, 12}.contains(d.ledType)
+                                              : QList<int>{0, 3}.contains(d.ledType);
+    if (d.ledModeType == 1 && !keepsColours) {
+        const uint8_t full[] = {0xFF, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            r[size_t(9 + i)] = full[i];
+    }
+    return r;
+}
+
+class EffectEditorOnPage : public DevicePageTest
+{
+protected:
+    int openLighting()
+    {
+        const int id = addKeyboard(kSerialA);
+        start({id});
+        forgetWrites(id);
+        QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+        editor = page->findChild<ColorWheelTool*>();
+        hidsim::clearWritten(id);
+        return id;
+    }
+    colorInfoData stored(int zone, int ledType, const QByteArray& profile = "1")
+    {
+        colorInfoData item;
+        item.ledType = -1;
+        xml.SelectLightItem(profileFile(kSerialA), profile, zone, ledType, &item);
+        return item;
+    }
+    // Edits through the editor's own controls, then OK.
+    void editAndConfirm()
+    {
+        editor->brightnessSlider()->setSliderValue(1);
+        editor->form()->lineEdit_R->setText(QStringLiteral("10"));
+        editor->form()->lineEdit_G->setText(QStringLiteral("20"));
+        editor->form()->lineEdit_B->setText(QStringLiteral("30"));
+        editor->form()->pushButton_OK->click();
+    }
+    hidsim::Report lastWritten(int id, uint8_t command)
+    {
+        EXPECT_TRUE(hidsim::waitWritten(
+            id, [&](const std::vector<hidsim::Written>& w) {
+                for (const hidsim::Written& x : w)
+                    if (isCommand(x, command))
+                        return true;
+                return false;
+            },
+            5000));
+        const auto all = writtenWith(id, command);
+        return all.empty() ? hidsim::Report{} : all.back();
+    }
+
+    ColorWheelTool* editor = nullptr;
+};
+
+TEST_F(EffectEditorOnPage, EveryKeyboardModeReachesTheKeyboard)
+{
+    const int id = openLighting();
+    ASSERT_NE(editor, nullptr);
+    const char* buttons[] = {"toolButton_Static",  "toolButton_Neon",    "toolButton_Breath",  "toolButton_Wave",
+                             "toolButton_Twinkle", "toolButton_Snack",   "toolButton_Radar",   "toolButton_Aurora",
+                             "toolButton_Ripple",  "toolButton_SpeedRespond", "toolButton_Reactive",
+                             "toolButton_CustomLed", "toolButton_Cross", "toolButton_MusicalRhythm"};
+    const int types[] = {0, 3, 1, 2, 9, 5, 4, 7, 8, 12, 6, 10, 11, 20};
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(buttons[i]);
+        hidsim::clearWritten(id);
+        widget<CustomButton>(buttons[i])->click();
+        EXPECT_TRUE(writtenWith(id, 0x07).empty());   // choosing a mode sends nothing
+        editAndConfirm();
+        const colorInfoData item = stored(0, types[i]);
+        ASSERT_EQ(item.ledType, types[i]);
+        EXPECT_EQ(item.ledBrightness, 1);
+        EXPECT_EQ(item.ledModeR, 10);
+        EXPECT_EQ(item.ledModeG, 20);
+        EXPECT_EQ(item.ledModeB, 30);
+        EXPECT_EQ(lastWritten(id, 0x07), expectedEffect(0x07, item));
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), types[i]);
+    }
+}
+
+TEST_F(EffectEditorOnPage, EverySideModeReachesTheKeyboard)
+{
+    const int id = openLighting();
+    widget<QPushButton>("pushButton_SideLed")->click();
+    const char* buttons[] = {"toolButton_SideStatic", "toolButton_SideNeon", "toolButton_SideBreath",
+                             "toolButton_SideWave", "toolButton_SideCollision"};
+    const int types[] = {0, 4, 1, 2, 3};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(buttons[i]);
+        hidsim::clearWritten(id);
+        widget<CustomButton>(buttons[i])->click();
+        // Full colour off for this one: its own colours go out.
+        if (i == 2)
+            editor->form()->checkBox_FullColorMode->click();
+        editAndConfirm();
+        const colorInfoData item = stored(1, types[i]);
+        ASSERT_EQ(item.ledType, types[i]);
+        EXPECT_EQ(item.ledKeyboardOrSide, 1);
+        EXPECT_EQ(item.ledBrightness, 1);
+        EXPECT_EQ(item.ledModeType, i == 2 ? 0 : 1);
+        EXPECT_EQ(lastWritten(id, 0x08), expectedEffect(0x08, item));
+        EXPECT_TRUE(writtenWith(id, 0x07).empty());
+    }
+}
+
+TEST_F(EffectEditorOnPage, CancelSendsNothingAndKeepsTheEdits)
+{
+    const int id = openLighting();
+    widget<CustomButton>("toolButton_Wave")->click();
+    hidsim::clearWritten(id);
+    editor->brightnessSlider()->setSliderValue(1);
+    editor->form()->pushButton_Cancel->click();
+    EXPECT_EQ(stored(0, 2).ledBrightness, 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+}
+
+TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOtherProfile)
+{
+    const int id = openLighting();
+    ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Profile2", "", ""));
+    // The other profile has its own custom light and its own Wave.
+    colorInfoData custom = ColorWheelTool::defaultLightRecord(0, 10);
+    ASSERT_TRUE(xml.InsertLightItem(profileFile(kSerialA), "2", custom));
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    editor->form()->lineEdit_R->setText(QStringLiteral("7"));
+    editor->form()->pushButton_OK->click();
+    const colorInfoData otherBefore = stored(0, 10, "2");
+    const colorInfoData ownBefore = stored(0, 10, "1");
+    // An edit still held back by the wheel press is no stored setting.
+    editor->onSVColorAreaMouseIsPress(true);
+    editor->brightnessSlider()->setSliderValue(0);
+    hidsim::clearWritten(id);
+    page->switchProfile(2);
+    EXPECT_EQ(stored(0, 10, "1").ledBrightness, ownBefore.ledBrightness);
+    const colorInfoData otherAfter = stored(0, 10, "2");
+    EXPECT_EQ(otherAfter.ledModeR, otherBefore.ledModeR);
+    EXPECT_EQ(otherAfter.ledBrightness, otherBefore.ledBrightness);
+    EXPECT_EQ(stored(0, 10, "1").ledModeR, 7);
+}
+
+// The grid chunk and offset that carry one cell of the 6 x 22 key grid.
+std::array<int, 3> cellColour(const std::vector<hidsim::Report>& chunks, int row, int column)
+{
+    const int offset = (row * 22 + column) * 3;
+    const hidsim::Report& chunk = chunks[size_t(offset / 54)];
+    const int at = 6 + offset % 54;
+    return {chunk[size_t(at)], chunk[size_t(at + 1)], chunk[size_t(at + 2)]};
+}
+
+TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
+{
+    const int id = openLighting();
+    const QByteArray file = profileFile(kSerialA);
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
+    keyboardButCustom* w = probe->keyboardView()->keyButtonGrid[2][2];
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        keyboardButCustom* key;
+        int green;
+    } strokes[] = {{q, 200}, {w, 100}};
+    for (const auto& stroke : strokes) {
+        probe->keyboardView()->clearSelectedKeys();
+        QTest::mouseClick(stroke.key, Qt::LeftButton);
+        editor->form()->lineEdit_R->setText(QStringLiteral("0"));
+        editor->form()->lineEdit_G->setText(QString::number(stroke.green));
+        editor->form()->lineEdit_B->setText(QStringLiteral("0"));
+    }
+    hidsim::clearWritten(id);
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) {
+            for (const hidsim::Written& x : w)
+                if (isCommand(x, 0x07))
+                    return true;
+            return false;
+        },
+        5000));
+    auto chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
+    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+
+    // Away to another profile and back: the same light goes out again.
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
+    ASSERT_TRUE(xml.SelectNode(file, "2"));
+    page->switchProfile(2);
+    hidsim::clearWritten(id);
+    page->switchProfile(1);
+    ASSERT_TRUE(hidsim::waitWritten(
+        id, [](const std::vector<hidsim::Written>& w) {
+            for (const hidsim::Written& x : w)
+                if (isCommand(x, 0x07))
+                    return true;
+            return false;
+        },
+        5000));
+    chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
+    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+}
+
+} // namespace
+} // namespace devicePageTest
