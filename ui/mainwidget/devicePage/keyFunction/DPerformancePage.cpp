@@ -38,7 +38,7 @@ DPerformancePage::DPerformancePage(QWidget* parent)
         "QCheckBox::indicator:checked{image:url(:/images/publicIco/checkBoxSel.png);}"
         "QPushButton{border-radius:8px;border:1px solid rgb(55,55,55);background-color:rgb(40,40,40);"
         "color:rgb(195,195,195);font:75 10pt \"微软雅黑\";}"
-        "QPushButton:hover{background-color:rgb(34,34,34,130);border:1px solid rgb(255,49,53);}"
+        "QPushButton:hover{background-color:rgba(34,34,34,130);border:1px solid rgb(255,49,53);}"
         "QPushButton:pressed{color:rgb(255,49,53);background-color:rgb(34,34,34);border:1px solid rgb(255,49,53);}"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
