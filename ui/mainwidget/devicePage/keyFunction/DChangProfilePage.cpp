@@ -24,25 +24,12 @@ DChangProfilePage::DChangProfilePage(QWidget* parent)
                                  "QComboBox{background-color:rgb(35,35,35);padding-left:5px;"
                                  "border:1px solid rgb(209,209,209);}"
                                  "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-    auto* content = new QFrame(this);
-    content->setObjectName(QStringLiteral("frame_4"));
-    content->setFrameShape(QFrame::StyledPanel);
-    content->setFrameShadow(QFrame::Raised);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(9);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("label_2"));
+    QFrame* content = createContentFrame("frame_4", "label_2", &m_title);
     m_profiles = new QComboBox(content);
     m_profiles->setObjectName(QStringLiteral("comboBox_Profile"));
     m_profiles->setMinimumHeight(26);
-    contentLayout->addWidget(m_title);
-    contentLayout->addWidget(m_profiles);
-    layout->addWidget(content);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    content->layout()->addWidget(m_profiles);
+    layOutPage({content});
     retranslate();
 }
 

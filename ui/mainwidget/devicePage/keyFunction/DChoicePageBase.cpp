@@ -20,27 +20,15 @@ DChoicePageBase::DChoicePageBase(const Options& options, const QList<Choice>& ch
         "QLabel,QRadioButton{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
         "QRadioButton:checked{color:rgb(255,49,53);}"
         "QRadioButton::indicator:checked{background-color:rgb(255,49,53);border-radius:6px;border:2px solid white;}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-    auto* content = new QFrame(this);
-    content->setFrameShape(QFrame::StyledPanel);
-    content->setFrameShadow(QFrame::Raised);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(15);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QLatin1String(options.titleObjectName));
-    contentLayout->addWidget(m_title);
+    QFrame* content = createContentFrame("frame_2", options.titleObjectName, &m_title, 15);
     m_group = new QButtonGroup(this);
     for (const Choice& choice : m_choices) {
         auto* button = new QRadioButton(content);
         button->setObjectName(QLatin1String(choice.objectName));
         m_group->addButton(button, choice.value);
-        contentLayout->addWidget(button);
+        content->layout()->addWidget(button);
     }
-    layout->addWidget(content);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    layOutPage({content});
 }
 
 DChoicePageBase::~DChoicePageBase() = default;

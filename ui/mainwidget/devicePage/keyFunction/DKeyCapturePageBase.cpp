@@ -20,25 +20,13 @@ DKeyCapturePageBase::DKeyCapturePageBase(const Names& names, QWidget* parent)
         "QLabel,QLineEdit{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
         "QLineEdit{background-color:rgb(35,35,35);border:1px solid rgb(175,175,175);}"
         "QLineEdit:hover,QLineEdit:focus{border:1px solid rgb(255,49,53);}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-    auto* content = new QFrame(this);
-    content->setObjectName(QLatin1String(names.frame));
-    content->setFrameShape(QFrame::StyledPanel);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(9);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QLatin1String(names.title));
+    QFrame* content = createContentFrame(names.frame, names.title, &m_title);
     m_field = new QLineEdit(content);
     m_field->setObjectName(QLatin1String(names.field));
     m_field->setMinimumHeight(26);
     m_field->setAlignment(Qt::AlignCenter);
-    contentLayout->addWidget(m_title);
-    contentLayout->addWidget(m_field);
-    layout->addWidget(content);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    content->layout()->addWidget(m_field);
+    layOutPage({content});
     m_field->installEventFilter(this);
 }
 

@@ -68,6 +68,32 @@ QFrame* DKeyFunctionPageBase::createButtonFrame()
     return frame;
 }
 
+QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const char* titleName, QLabel** title,
+                                                 int spacing)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QLatin1String(frameName));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    *title = new QLabel(frame);
+    (*title)->setObjectName(QLatin1String(titleName));
+    layout->addWidget(*title);
+    return frame;
+}
+
+void DKeyFunctionPageBase::layOutPage(std::initializer_list<QWidget*> panels)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(9);
+    for (QWidget* panel : panels)
+        layout->addWidget(panel);
+    layout->addWidget(createButtonFrame());
+    layout->addStretch();
+}
+
 void DKeyFunctionPageBase::createCaptionForm(const char* titleObjectName)
 {
     setStyleSheet(QStringLiteral("QLabel{color:rgb(175,175,175);font:75 11pt \"微软雅黑\";}"));

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -60,6 +62,11 @@ signals:
 protected:
     // The frame with OK and Cancel that ends every page's form.
     QFrame* createButtonFrame();
+    // A raised panel of the page's form with its title label on top; the page
+    // adds its controls to the panel's vertical layout.
+    QFrame* createContentFrame(const char* frameName, const char* titleName, QLabel** title, int spacing = 9);
+    // The page's form: the panels from the top, the buttons, then the spare height.
+    void layOutPage(std::initializer_list<QWidget*> panels);
     // The form of the pages that show only the key: a title, the key's
     // caption (plain text, never markup) and the buttons.
     void createCaptionForm(const char* titleObjectName);

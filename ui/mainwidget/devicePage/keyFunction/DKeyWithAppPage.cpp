@@ -35,17 +35,7 @@ DKeyWithAppPage::DKeyWithAppPage(QWidget* parent)
         "QTextEdit{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";background-color:rgb(35,35,35);"
         "border:1px solid rgb(175,175,175);}"
         "QTextEdit:hover{border:1px solid rgb(255,49,53);}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-    auto* content = new QFrame(this);
-    content->setObjectName(QStringLiteral("frame_12"));
-    content->setFrameShape(QFrame::StyledPanel);
-    content->setFrameShadow(QFrame::Raised);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 9);
-    contentLayout->setSpacing(9);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("label_10"));
+    QFrame* content = createContentFrame("frame_12", "label_10", &m_title);
     m_pathField = new QTextEdit(content);
     m_pathField->setObjectName(QStringLiteral("textEdit_appPath"));
     m_pathField->setReadOnly(true);
@@ -53,12 +43,9 @@ DKeyWithAppPage::DKeyWithAppPage(QWidget* parent)
     m_selectButton = new QPushButton(content);
     m_selectButton->setObjectName(QStringLiteral("pushButton_selectAppPath"));
     m_selectButton->setMinimumHeight(30);
-    contentLayout->addWidget(m_title);
-    contentLayout->addWidget(m_pathField);
-    contentLayout->addWidget(m_selectButton);
-    layout->addWidget(content);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    content->layout()->addWidget(m_pathField);
+    content->layout()->addWidget(m_selectButton);
+    layOutPage({content});
     connect(m_selectButton, &QPushButton::clicked, this, &DKeyWithAppPage::on_pushButton_selectAppPath_clicked);
     retranslate();
 }

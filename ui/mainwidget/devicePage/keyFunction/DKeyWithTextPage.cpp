@@ -27,24 +27,11 @@ DKeyWithTextPage::DKeyWithTextPage(QWidget* parent)
         "QPlainTextEdit{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";background-color:rgb(35,35,35);"
         "border:1px solid rgb(175,175,175);}"
         "QPlainTextEdit:hover,QPlainTextEdit:focus{border:1px solid rgb(255,49,53);}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-    auto* content = new QFrame(this);
-    content->setObjectName(QStringLiteral("frame_10"));
-    content->setFrameShape(QFrame::StyledPanel);
-    content->setFrameShadow(QFrame::Raised);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(9);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("label_8"));
+    QFrame* content = createContentFrame("frame_10", "label_8", &m_title);
     m_textEdit = new QPlainTextEdit(content);
     m_textEdit->setObjectName(QStringLiteral("textEdit_keyText"));
-    contentLayout->addWidget(m_title);
-    contentLayout->addWidget(m_textEdit);
-    layout->addWidget(content);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    content->layout()->addWidget(m_textEdit);
+    layOutPage({content});
     m_textEdit->installEventFilter(this);
     connect(m_textEdit, &QPlainTextEdit::textChanged, this, &DKeyWithTextPage::on_textEdit_keyText_textChanged);
     retranslate();

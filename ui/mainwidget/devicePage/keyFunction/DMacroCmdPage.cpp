@@ -43,21 +43,6 @@ int readCount(const QString& text)
     return ok ? count : 0;
 }
 
-QFrame* contentFrame(QWidget* parent, const char* name, QLabel** title, const char* titleName)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(15);
-    *title = new QLabel(frame);
-    (*title)->setObjectName(QLatin1String(titleName));
-    layout->addWidget(*title);
-    return frame;
-}
-
 } // namespace
 
 DMacroCmdPage::DMacroCmdPage(QWidget* parent)
@@ -72,10 +57,7 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
         "QLineEdit:hover{border:1px solid rgb(255,49,53);}"
         "QComboBox{background-color:rgb(35,35,35);padding-left:5px;border:1px solid rgb(209,209,209);}"
         "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(9);
-
-    QFrame* modeFrame = contentFrame(this, "frame_3", &m_modeTitle, "label");
+    QFrame* modeFrame = createContentFrame("frame_3", "label", &m_modeTitle, 15);
     m_modes = new QButtonGroup(this);
     for (const ModeChoice& choice : kModes) {
         auto* button = new QRadioButton(modeFrame);
@@ -83,12 +65,12 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
         m_modes->addButton(button, choice.mode);
         modeFrame->layout()->addWidget(button);
     }
-    QFrame* macroFrame = contentFrame(this, "frame_4", &m_macroTitle, "label_2");
+    QFrame* macroFrame = createContentFrame("frame_4", "label_2", &m_macroTitle);
     m_macros = new QComboBox(macroFrame);
     m_macros->setObjectName(QStringLiteral("comboBox_Macro"));
     m_macros->setMinimumHeight(26);
     macroFrame->layout()->addWidget(m_macros);
-    m_countFrame = contentFrame(this, "frame_5", &m_countTitle, "label_3");
+    m_countFrame = createContentFrame("frame_5", "label_3", &m_countTitle);
     m_countField = new QLineEdit(m_countFrame);
     m_countField->setObjectName(QStringLiteral("lineEdit_playMany"));
     m_countField->setMinimumHeight(26);
@@ -96,11 +78,7 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_countField));
     m_countFrame->layout()->addWidget(m_countField);
 
-    layout->addWidget(modeFrame);
-    layout->addWidget(macroFrame);
-    layout->addWidget(m_countFrame);
-    layout->addWidget(createButtonFrame());
-    layout->addStretch();
+    layOutPage({modeFrame, macroFrame, m_countFrame});
 
     connect(m_modes, &QButtonGroup::idClicked, this, &DMacroCmdPage::showMode);
     connect(m_countField, &QLineEdit::textChanged, this, &DMacroCmdPage::on_lineEdit_playMany_textChanged);
