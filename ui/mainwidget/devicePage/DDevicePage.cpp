@@ -221,6 +221,9 @@ void DDevicePage::createKeyFunctionPages()
         connect(slot.page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful, this,
                 &DDevicePage::onCustomKeyInfoSaveSuccessful);
         connect(slot.page, &DKeyFunctionPageBase::sigClickedCancel, this, &DDevicePage::onClickedCancel);
+        connect(slot.page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed, this,
+                &DDevicePage::onCustomKeyInfoSaveFailed);
+        connect(slot.page, &DKeyFunctionPageBase::sigNotice, this, &DDevicePage::showNotice);
         hostInLayout(slot.page, slot.host);
     }
     connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
@@ -253,6 +256,7 @@ void DDevicePage::createToolPages()
     hostInLayout(m_performancePage, ui->page_Performance);
     connect(m_performancePage, &DPerformancePage::sigResetoreCurrentProfile, this,
             &DDevicePage::onResetoreCurrentProfile);
+    connect(m_performancePage, &DPerformancePage::sigNotice, this, &DDevicePage::showNotice);
 
     m_customEventListPage = new DCustomEventListPage(ui->page_CustomList);
     connect(m_customEventListPage, &DCustomEventListPage::sigCustomEventItemMouseClicked, this,

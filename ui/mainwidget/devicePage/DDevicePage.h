@@ -177,6 +177,7 @@ public slots:
     void onKeyboardAlreadyLoad(int keyDec);
     void onCustomKeyInfoSaveSuccessful();
     void onClickedCancel();
+    void onCustomKeyInfoSaveFailed();
     void onChangKeyOrCombinationKeyFocusIn(bool isFocus);
     void onSoftKeyboardClickedKeyReset();
     void onKeyboardClicked(int keyDec, QString keyCharacter);

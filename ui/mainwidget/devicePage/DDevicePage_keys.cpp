@@ -137,12 +137,15 @@ void DDevicePage::onShoudUpdateKeyboard(int keyDec)
     if (!button || !record)
         return;
     const QString code = QString::number(keyDec);
-    if (!m_assignedKeyList.contains(code))
-        m_assignedKeyList.append(code);
-    button->setAssigned(true);
     customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(keyDec);
     if (m_xmlInterface)
         m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), code.toLatin1(), &info);
+    // After a save that did not reach the file the key may have no item.
+    const bool assigned = xmlReadNumber(info.operateType) != -1;
+    m_assignedKeyList.removeAll(code);
+    if (assigned)
+        m_assignedKeyList.append(code);
+    button->setAssigned(assigned);
     record->setCustomKeyInfo(info);
     refreshAssignedKeyList();
 }
@@ -162,6 +165,11 @@ void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
 void DDevicePage::onCustomKeyInfoSaveSuccessful()
 {
     showNotice(tr("Operate successful"));
+}
+
+void DDevicePage::onCustomKeyInfoSaveFailed()
+{
+    showNotice(tr("Operate failed"));
 }
 
 void DDevicePage::onClickedCancel()

@@ -1,19 +1,70 @@
+// The switch-profile page (see the header). Each entry carries its profile's
+// index, and the stored target is found by that index, never by the name that
+// two profiles may share.
+
 #include "DChangProfilePage.h"
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+#include "xmlInterface.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSwitchProfileType = 7;
+}
+
 DChangProfilePage::DChangProfilePage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DChangProfilePage"));
+    setStyleSheet(QStringLiteral("QLabel,QComboBox{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
+                                 "QComboBox{background-color:rgb(35,35,35);padding-left:5px;"
+                                 "border:1px solid rgb(209,209,209);}"
+                                 "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
+    QFrame* content = createContentFrame("frame_4", "label_2", &m_title);
+    m_profiles = new QComboBox(content);
+    m_profiles->setObjectName(QStringLiteral("comboBox_Profile"));
+    m_profiles->setMinimumHeight(26);
+    content->layout()->addWidget(m_profiles);
+    layOutPage({content});
+    retranslate();
 }
 
 DChangProfilePage::~DChangProfilePage() = default;
 
 void DChangProfilePage::retranslate()
 {
+    DKeyFunctionPageBase::retranslate();
+    m_title->setText(tr("Assign proFile"));
 }
 
 void DChangProfilePage::loadKeyFunction()
 {
+    const QSignalBlocker blocker(m_profiles);
+    m_profiles->clear();
+    if (!m_state.xml)
+        return;
+    for (const auto& entry : m_state.xml->SelectAllNodes(m_state.profileXmlPath))
+        m_profiles->addItem(QString::fromUtf8(entry.second), QString::fromLatin1(entry.first));
+    m_profiles->setCurrentIndex(0);
+    customKeyInfo info;
+    if (!readOwnItem(kSwitchProfileType, &info))
+        return;
+    const int target = xmlReadNumber(info.Value);
+    for (int i = 0; i < m_profiles->count(); ++i) {
+        if (xmlReadNumber(m_profiles->itemData(i).toString().toLatin1().constData()) == target) {
+            m_profiles->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+void DChangProfilePage::on_pushButton_OK_clicked()
+{
+    // An empty list reads as 0, as an index that is not a number does.
+    const int target = xmlReadNumber(m_profiles->currentData().toString().toLatin1().constData());
+    saveKeyItem(kSwitchProfileType, QByteArray::number(target));
 }

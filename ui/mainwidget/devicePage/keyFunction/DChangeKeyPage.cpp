@@ -1,30 +1,90 @@
+// The remap page (see the header). The target is the key's own stored target
+// until a new key is captured, so OK never stores a key captured for the key
+// edited before.
+
 #include "DChangeKeyPage.h"
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+#include "xmlInterface.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kRemapType = 0;
+
+// The usage of a modifier byte that holds exactly one modifier, else -1.
+int modifierUsage(unsigned char modifiers)
+{
+    for (int bit = 0; bit < 8; ++bit) {
+        if (modifiers == (1u << bit))
+            return 224 + bit;
+    }
+    return -1;
+}
+
+const DKeyCapturePageBase::Names kNames = {
+    "frame_6", "label_4", "lineEdit_changForKey",
+    "------------------------------ Chang Key [FocusIn] --------------------------",
+    "------------------------------ Chang Key [FocusOut] --------------------------"};
+
+} // namespace
+
 DChangeKeyPage::DChangeKeyPage(QWidget* parent)
-    : DKeyFunctionPageBase(parent)
+    : DKeyCapturePageBase(kNames, parent)
 {
     setObjectName(QStringLiteral("DChangeKeyPage"));
+    retranslate();
 }
 
 DChangeKeyPage::~DChangeKeyPage() = default;
 
 void DChangeKeyPage::retranslate()
 {
+    DKeyFunctionPageBase::retranslate();
+    m_title->setText(tr("Remap Key"));
+    m_field->setPlaceholderText(tr("Remap with key ？"));
 }
 
 void DChangeKeyPage::loadKeyFunction()
 {
+    m_field->clear();
+    m_targetUsage = -1;
+    customKeyInfo info;
+    if (!readOwnItem(kRemapType, &info))
+        return;
+    m_targetUsage = xmlReadNumber(info.Value);
+    m_field->setText(captionOf(m_targetUsage));
+    focusField();
 }
 
 void DChangeKeyPage::recordFromDeviceReport(unsigned char* data, int length)
 {
-    Q_UNUSED(data)
     Q_UNUSED(length)
+    const unsigned char modifiers = data[6];
+    const unsigned char firstKey = data[8];
+    if (!isCapturing() || data[1] != 0x04 || (modifiers == 0 && firstKey == 0))
+        return;
+    if (!m_field->hasFocus()) {
+        stopCapture();
+        return;
+    }
+    // A held modifier wins over a key pressed with it.
+    recordKeyUsage(modifiers != 0 ? modifierUsage(modifiers) : firstKey);
 }
 
 void DChangeKeyPage::recordKeyUsage(int usage)
 {
-    Q_UNUSED(usage)
+    if (!hasCaption(usage))
+        return;
+    m_field->clear();
+    m_field->setText(captionOf(usage));
+    m_targetUsage = usage;
+}
+
+void DChangeKeyPage::on_pushButton_OK_clicked()
+{
+    if (m_targetUsage < 0)
+        return;
+    saveKeyItem(kRemapType, QByteArray::number(m_targetUsage));
 }

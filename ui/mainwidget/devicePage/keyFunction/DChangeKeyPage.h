@@ -1,16 +1,12 @@
 #pragma once
 // The key-function page that remaps the selected key to another key, taken from
-// the keyboard or the soft keyboard. It reads and writes only the key's item in
-// the current profile; the device page hands it the key, the store and the
-// paths before it is shown.
+// the keyboard or the soft keyboard while its key field has the focus. It reads
+// and writes only the key's item in the current profile; the device page hands
+// it the key, the store and the paths before it is shown.
 
-#include "DKeyFunctionPageBase.h"
+#include "DKeyCapturePageBase.h"
 
-#include <QMap>
-#include <QString>
-#include <QWidget>
-
-class DChangeKeyPage : public DKeyFunctionPageBase
+class DChangeKeyPage : public DKeyCapturePageBase
 {
     Q_OBJECT
 public:
@@ -19,16 +15,14 @@ public:
 
     void retranslate() override;
     void loadKeyFunction() override;
-    void setKeyNameMap(QMap<int, QString> keyNameMap) { m_keyNameMap = keyNameMap; }
-    // A key report of the current keyboard while the page captures a key; read
-    // during the call only.
-    void recordFromDeviceReport(unsigned char* data, int length);
-    // One usage clicked on the soft keyboard.
-    void recordKeyUsage(int usage);
+    void recordFromDeviceReport(unsigned char* data, int length) override;
+    void recordKeyUsage(int usage) override;
+    // The usage OK stores; -1 while the key has none.
+    int targetUsage() const { return m_targetUsage; }
 
-signals:
-    void sigChangKeyOrCombinationKeyFocusIn(bool isFocus);
+public slots:
+    void on_pushButton_OK_clicked() override;
 
 private:
-    QMap<int, QString> m_keyNameMap;
+    int m_targetUsage = -1;
 };

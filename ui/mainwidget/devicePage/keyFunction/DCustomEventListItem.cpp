@@ -1,36 +1,184 @@
+// A tile of the list of assigned keys (see the header). Captions and
+// descriptions come from files the user may have imported: they are shown as
+// plain text, never as markup.
+
 #include "DCustomEventListItem.h"
 
+#include "DKeyCombinationPage.h"
 #include "xmlInterface.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+
+namespace {
+
+constexpr int kCaptionWidth = 54;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("DCustomEventListItem", text);
+}
+
+// The word for a number out of a table, empty for a number outside it.
+template <std::size_t N>
+QString wordOf(const char* const (&words)[N], int number)
+{
+    if (number < 0 || number >= int(N) || !words[number][0])
+        return QString();
+    return translated(words[number]);
+}
+
+const char* const kPlayModes[] = {
+    "",
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Play once"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Play multiple times"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Continous playback on/off"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Play while assigned key is pressed"),
+};
+const char* const kMedia[] = {
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Volume Up"),  QT_TRANSLATE_NOOP("DCustomEventListItem", "Volume Down"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mute"),       QT_TRANSLATE_NOOP("DCustomEventListItem", "Play/Pause"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Next track"), QT_TRANSLATE_NOOP("DCustomEventListItem", "Prev track"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Stop"),
+};
+const char* const kMouse[] = {
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mouse Left"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mouse Center"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mouse Right"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Wheel Up"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Wheel Down"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mouse left side key-Go"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Mouse left side key-Back"),
+};
+const char* const kShortcuts[] = {
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Close window"),
+    "",
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Show desktop"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Open my computer"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Lock computer"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Copy"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Cut"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Stick"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Find"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "New"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Print"),
+    QT_TRANSLATE_NOOP("DCustomEventListItem", "Save"),
+};
+
+QFrame* tileFrame(QWidget* parent, const char* name, const QString& style)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setStyleSheet(style);
+    return frame;
+}
+
+QLabel* tileLabel(QFrame* frame, const char* name, const QString& style, const QMargins& margins)
+{
+    auto* layout = new QHBoxLayout(frame);
+    layout->setSpacing(0);
+    layout->setContentsMargins(margins);
+    auto* label = new QLabel(frame);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setStyleSheet(style);
+    layout->addWidget(label);
+    return label;
+}
+
+} // namespace
 
 DCustomEventListItem::DCustomEventListItem(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedSize(206, 32);
+    setObjectName(QStringLiteral("DCustomEventListItem"));
     auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
     layout->setContentsMargins(3, 3, 3, 3);
-    m_keyLabel = new QLabel(this);
-    m_keyLabel->setObjectName(QStringLiteral("label_Key"));
-    layout->addWidget(m_keyLabel);
+    QFrame* left = tileFrame(this, "frame_Left", QStringLiteral("#frame_Left{border:1px solid #ff3135;}"));
+    left->setFixedWidth(60);
+    QFrame* right = tileFrame(this, "frame_Right",
+                              QStringLiteral("#frame_Right{border:1px solid #323232;border-left:none;}"
+                                             "#frame_Right:hover{border:1px solid #ff3135;border-left:none;}"));
+    m_keyLabel = tileLabel(left, "label_Key", QStringLiteral("color:rgb(255,49,53);font:75 10pt \"微软雅黑\";"),
+                           QMargins(3, 0, 5, 0));
+    m_eventLabel = tileLabel(right, "label_CustomEvent",
+                             QStringLiteral("color:rgb(175,175,175);font:75 10pt \"微软雅黑\";"), QMargins(5, 0, 0, 0));
+    layout->addWidget(left);
+    layout->addWidget(right);
 }
 
 DCustomEventListItem::~DCustomEventListItem() = default;
 
-// The description of the function comes with the tile's own form; the key
-// and its caption are what a click hands back.
+QString DCustomEventListItem::describe(const customKeyInfo& info, const QMap<int, QString>& keyNameMap,
+                                       const QString& profileName)
+{
+    const int value = xmlReadNumber(info.Value);
+    switch (xmlReadNumber(info.operateType)) {
+    case 0:
+        return keyNameMap.value(value);
+    case 1:
+        return translated("Macro:") + wordOf(kPlayModes, xmlReadNumber(info.mode));
+    case 2: {
+        const QList<QByteArray> numbers = recordText(info.Value).split(',');
+        const int usage = numbers.value(1).toInt();
+        return DKeyCombinationPage::combinationParts(numbers.value(0).toInt() & 0xFF, keyNameMap.value(usage))
+            .join(QLatin1Char('+'));
+    }
+    case 3:
+        return wordOf(kMedia, value);
+    case 4:
+        return wordOf(kMouse, value);
+    case 5:
+        return translated("Disable");
+    case 6:
+    case 8:
+        return QString::fromUtf8(recordText(info.Value));
+    case 7:
+        return translated("Profile:") + profileName;
+    case 9:
+        return wordOf(kShortcuts, value);
+    default:
+        return QString();
+    }
+}
+
 void DCustomEventListItem::setCustomKeyInfo(const customKeyInfo& info, QMap<int, QString> keyNameMap)
 {
     m_info = info;
-    m_keyNameMap = keyNameMap;
-    m_keyDec = xmlReadNumber(recordText(info.keyCode).constData());
+    m_keyNameMap = std::move(keyNameMap);
+    m_keyDec = xmlReadNumber(info.keyCode);
     m_keyCharacter = QString::fromUtf8(recordText(info.keyChar));
-    m_keyLabel->setText(m_keyCharacter);
+    m_elided = false;
+    m_keyLabel->setText(elidedText(m_keyCharacter, m_keyLabel->font(), kCaptionWidth));
+    // A tool tip that looks like markup is taken as markup: escape it in one.
+    m_keyLabel->setToolTip(m_elided ? QStringLiteral("<span>%1</span>").arg(m_keyCharacter.toHtmlEscaped())
+                                    : QString());
+    m_eventLabel->setText(describe(m_info, m_keyNameMap, m_profileName));
+}
+
+QString DCustomEventListItem::description() const
+{
+    return m_eventLabel->text();
+}
+
+QString DCustomEventListItem::elidedText(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) < width)
+        return text;
+    m_elided = true;
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void DCustomEventListItem::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
+    // Last: the click may rebuild the list, and this tile with it.
     emit sigCustomEventItemMouseClicked(m_keyDec, m_keyCharacter);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The tiles of the list of assigned keys, laid out left to right in rows.
+// The container of the tiles of the list of assigned keys: one tile per key
+// item of the profile, in file order, laid out left to right in rows.
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QWidget>
 
+class DCustomEventListItem;
 class FlowLayout;
 class xmlInterface;
+struct customKeyInfo;
 
 class DCustomEventWidget : public QWidget
 {
@@ -16,15 +19,17 @@ public:
     explicit DCustomEventWidget(QWidget* parent = nullptr);
     ~DCustomEventWidget() override;
 
-    // One tile per key item of the profile, in file order.
-    void loadCustomEvents(xmlInterface* xml, const QByteArray& profileXmlPath, int profileIndex,
-                          QMap<int, QString> keyNameMap);
-    int tileCount() const;
+    void setCustomEvents(xmlInterface* xml, const QByteArray& profileXmlPath, int profileIndex,
+                         QMap<int, QString> keyNameMap);
+    void addCustomEventItem(const customKeyInfo& info);
+    QList<DCustomEventListItem*> tiles() const;
 
 signals:
     void sigCustomEventItemMouseClicked(int keyDec, QString keyCharacter);
+    void sigCustomEventListIsEmpty();
 
 private:
     FlowLayout* m_flowLayout = nullptr;
     QMap<int, QString> m_keyNameMap;
+    QString m_profileName;
 };

@@ -1,16 +1,15 @@
 #pragma once
-// The key-function page that makes the selected key send a key combination,
-// taken from the keyboard or the soft keyboard. It reads and writes only the
-// key's item in the current profile; the device page hands it the key, the
-// store and the paths before it is shown.
+// The key-function page that makes the selected key press a combination of
+// modifiers and one key, collected from the keyboard or the soft keyboard while
+// its field has the focus. It reads and writes only the key's item in the
+// current profile; the device page hands it the key, the store and the paths
+// before it is shown.
 
-#include "DKeyFunctionPageBase.h"
+#include "DKeyCapturePageBase.h"
 
-#include <QMap>
-#include <QString>
-#include <QWidget>
+#include <QStringList>
 
-class DKeyCombinationPage : public DKeyFunctionPageBase
+class DKeyCombinationPage : public DKeyCapturePageBase
 {
     Q_OBJECT
 public:
@@ -19,17 +18,31 @@ public:
 
     void retranslate() override;
     void loadKeyFunction() override;
-    void setKeyNameMap(QMap<int, QString> keyNameMap) { m_keyNameMap = keyNameMap; }
-    // A key report of the current keyboard while the page captures a key; read
-    // during the call only.
-    void recordFromDeviceReport(unsigned char* data, int length);
-    // One usage clicked on the soft keyboard.
-    void recordKeyUsage(int usage);
+    void recordFromDeviceReport(unsigned char* data, int length) override;
+    void recordKeyUsage(int usage) override;
+    int modifierMask() const { return m_SpeciaKeyDec; }
+    int keyUsage() const { return m_NormalKeyDec; }
+
+    // The names of the mask's modifiers in bit order, then the key's caption.
+    static QStringList combinationParts(int mask, const QString& keyCaption);
+
+public slots:
+    void on_pushButton_OK_clicked() override;
+    void on_pushButton_Cancel_clicked() override;
 
 signals:
-    void sigChangKeyOrCombinationKeyFocusIn(bool isFocus);
     void sigSoftKeyboardClickedKeyReset();
 
 private:
-    QMap<int, QString> m_keyNameMap;
+    void startCombination();
+    void addPart(const QString& part);
+    void takeModifiers(unsigned char modifiers);
+    void takeKey(int usage);
+
+    bool m_recording = false;
+    QStringList m_parts;
+    int m_partCount = 0;
+    bool m_keyTaken = false;
+    int m_SpeciaKeyDec = 0;
+    int m_NormalKeyDec = 0;
 };

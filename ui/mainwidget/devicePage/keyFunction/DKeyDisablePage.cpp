@@ -1,33 +1,38 @@
+// The disable page (see the header). Nothing on it depends on the key's
+// stored function, so it has no load of its own.
+
 #include "DKeyDisablePage.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+namespace {
+constexpr int kDisableType = 5;
+}
+
 DKeyDisablePage::DKeyDisablePage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DKeyDisablePage"));
-    auto* layout = new QVBoxLayout(this);
-    m_keyCaption = new QLabel(this);
-    m_keyCaption->setObjectName(QStringLiteral("label_KeyCaption"));
-    layout->addWidget(m_keyCaption);
-    layout->addStretch();
+    createCaptionForm("label_3");
+    retranslate();
 }
 
 DKeyDisablePage::~DKeyDisablePage() = default;
 
 void DKeyDisablePage::retranslate()
 {
+    DKeyFunctionPageBase::retranslate();
+    m_titleLabel->setText(tr("Disable Key"));
+    m_captionLabel->setText(m_state.keyCharacter);
 }
 
 void DKeyDisablePage::setCurrentKey(int keyDec, QString keyCharacter)
 {
     m_state.setCurrentKey(keyDec, keyCharacter);
-    m_keyCaption->setText(keyCharacter);
+    m_captionLabel->setText(keyCharacter);
 }
 
-void DKeyDisablePage::loadKeyFunction()
+void DKeyDisablePage::on_pushButton_OK_clicked()
 {
+    saveKeyItem(kDisableType, "-1");
 }

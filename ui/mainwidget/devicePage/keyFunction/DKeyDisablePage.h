@@ -1,14 +1,10 @@
 #pragma once
-// The key-function page that disables the selected key. It reads and writes
-// only the key's item in the current profile; the device page hands it the key,
-// the store and the paths before it is shown.
+// The key-function page that disables the selected key: it shows the key's
+// caption and OK stores a disable item for it. It reads and writes only the
+// key's item in the current profile; the device page hands it the key, the
+// store and the paths before it is shown.
 
 #include "DKeyFunctionPageBase.h"
-
-#include <QString>
-#include <QWidget>
-
-class QLabel;
 
 class DKeyDisablePage : public DKeyFunctionPageBase
 {
@@ -19,8 +15,7 @@ public:
 
     void retranslate() override;
     void setCurrentKey(int keyDec, QString keyCharacter) override;
-    void loadKeyFunction() override;
 
-private:
-    QLabel* m_keyCaption = nullptr;
+public slots:
+    void on_pushButton_OK_clicked() override;
 };

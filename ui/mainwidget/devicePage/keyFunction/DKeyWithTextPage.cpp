@@ -1,19 +1,89 @@
+// The type-text page (see the header). The text is the user's own and may be
+// a password: the debug output gets its length only.
+
 #include "DKeyWithTextPage.h"
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+#include "diagnostics.h"
+#include "xmlInterface.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTextType = 6;
+}
+
 DKeyWithTextPage::DKeyWithTextPage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DKeyWithTextPage"));
+    setFocusPolicy(Qt::WheelFocus);
+    setMouseTracking(true);
+    setStyleSheet(QStringLiteral(
+        "QLabel{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
+        "QPlainTextEdit{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";background-color:rgb(35,35,35);"
+        "border:1px solid rgb(175,175,175);}"
+        "QPlainTextEdit:hover,QPlainTextEdit:focus{border:1px solid rgb(255,49,53);}"));
+    QFrame* content = createContentFrame("frame_10", "label_8", &m_title);
+    m_textEdit = new QPlainTextEdit(content);
+    m_textEdit->setObjectName(QStringLiteral("textEdit_keyText"));
+    content->layout()->addWidget(m_textEdit);
+    layOutPage({content});
+    m_textEdit->installEventFilter(this);
+    connect(m_textEdit, &QPlainTextEdit::textChanged, this, &DKeyWithTextPage::on_textEdit_keyText_textChanged);
+    retranslate();
 }
 
 DKeyWithTextPage::~DKeyWithTextPage() = default;
 
 void DKeyWithTextPage::retranslate()
 {
+    DKeyFunctionPageBase::retranslate();
+    m_title->setText(tr("Text"));
+    m_textEdit->setPlaceholderText(tr("Enter text ..."));
 }
 
 void DKeyWithTextPage::loadKeyFunction()
 {
+    m_textEdit->clear();
+    m_textEdit->setFocus();
+    m_savedText.clear();
+    customKeyInfo info;
+    if (readOwnItem(kTextType, &info)) {
+        m_savedText = QString::fromUtf8(recordText(info.Value));
+        m_textEdit->setPlainText(m_savedText);
+    }
+}
+
+bool DKeyWithTextPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textEdit && event->type() == QEvent::FocusIn)
+        diagnostics::debug(QStringLiteral("------------------------------ KeyWithText [FocusIn] --------------------------"));
+    else if (watched == m_textEdit && event->type() == QEvent::FocusOut)
+        diagnostics::debug(QStringLiteral("------------------------------ KeyWithText [FocusOut] --------------------------"));
+    return DKeyFunctionPageBase::eventFilter(watched, event);
+}
+
+void DKeyWithTextPage::on_textEdit_keyText_textChanged()
+{
+    m_currentText = m_textEdit->toPlainText();
+    diagnostics::debug(QStringLiteral("----------------on_textEdit_keyText_textChanged:-----------------length:%1")
+                           .arg(m_currentText.size()));
+}
+
+void DKeyWithTextPage::on_pushButton_OK_clicked()
+{
+    if (m_currentText.isEmpty() || m_currentText == m_savedText)
+        return;
+    const QByteArray value = m_currentText.toUtf8();
+    // A longer text would be cut when the key's item is read back.
+    if (value.size() > kMaxTextBytes) {
+        emit sigNotice(tr("The text is too long: at most %1 bytes").arg(kMaxTextBytes));
+        return;
+    }
+    if (saveKeyItem(kTextType, value))
+        m_savedText = m_currentText;
 }

@@ -1,19 +1,213 @@
+// The macro-command page (see the header). The macro stored is always the one
+// the list shows: it is read from the selected entry, and an empty library is
+// refused instead of binding a macro that does not exist.
+
 #include "DMacroCmdPage.h"
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+#include "diagnostics.h"
+#include "xmlInterface.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMacroType = 1;
+constexpr int kPlayManyTimes = 2;
+
+struct ModeChoice {
+    const char* objectName;
+    const char* caption;
+    int mode;
+};
+
+const ModeChoice kModes[] = {
+    {"radioButton_playOne", QT_TRANSLATE_NOOP("DMacroCmdPage", "Play once"), 1},
+    {"radioButton_playMany", QT_TRANSLATE_NOOP("DMacroCmdPage", "Play multiple times"), 2},
+    {"radioButton_playKeyPressRelStop", QT_TRANSLATE_NOOP("DMacroCmdPage", "Continous playback on/off"), 3},
+    {"radioButton_playWhellKeyPress", QT_TRANSLATE_NOOP("DMacroCmdPage", "Play while assigned key is pressed"), 4},
+};
+
+// Decimal digits only; a number past the range of int counts as 0.
+int readCount(const QString& text)
+{
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    return ok ? count : 0;
+}
+
+} // namespace
+
 DMacroCmdPage::DMacroCmdPage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
     setObjectName(QStringLiteral("DMacroCmdPage"));
+    setStyleSheet(QStringLiteral(
+        "QLabel,QRadioButton,QLineEdit,QComboBox{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
+        "QRadioButton:checked{color:rgb(255,49,53);}"
+        "QRadioButton::indicator:checked{background-color:rgb(255,49,53);border-radius:6px;border:2px solid white;}"
+        "QLineEdit{background-color:rgb(35,35,35);border:1px solid rgb(175,175,175);}"
+        "QLineEdit:hover{border:1px solid rgb(255,49,53);}"
+        "QComboBox{background-color:rgb(35,35,35);padding-left:5px;border:1px solid rgb(209,209,209);}"
+        "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
+    QFrame* modeFrame = createContentFrame("frame_3", "label", &m_modeTitle, 15);
+    m_modes = new QButtonGroup(this);
+    for (const ModeChoice& choice : kModes) {
+        auto* button = new QRadioButton(modeFrame);
+        button->setObjectName(QLatin1String(choice.objectName));
+        m_modes->addButton(button, choice.mode);
+        modeFrame->layout()->addWidget(button);
+    }
+    QFrame* macroFrame = createContentFrame("frame_4", "label_2", &m_macroTitle);
+    m_macros = new QComboBox(macroFrame);
+    m_macros->setObjectName(QStringLiteral("comboBox_Macro"));
+    m_macros->setMinimumHeight(26);
+    macroFrame->layout()->addWidget(m_macros);
+    m_countFrame = createContentFrame("frame_5", "label_3", &m_countTitle);
+    m_countField = new QLineEdit(m_countFrame);
+    m_countField->setObjectName(QStringLiteral("lineEdit_playMany"));
+    m_countField->setMinimumHeight(26);
+    m_countField->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_countField));
+    m_countFrame->layout()->addWidget(m_countField);
+
+    layOutPage({modeFrame, macroFrame, m_countFrame});
+
+    connect(m_modes, &QButtonGroup::idClicked, this, &DMacroCmdPage::showMode);
+    connect(m_countField, &QLineEdit::textChanged, this, &DMacroCmdPage::on_lineEdit_playMany_textChanged);
+    connect(m_macros, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &DMacroCmdPage::on_comboBox_Macro_currentIndexChanged);
+    m_modes->button(1)->setChecked(true);
+    showMode(1);
+    retranslate();
 }
 
 DMacroCmdPage::~DMacroCmdPage() = default;
 
 void DMacroCmdPage::retranslate()
 {
+    DKeyFunctionPageBase::retranslate();
+    m_modeTitle->setText(tr("Play Type"));
+    m_macroTitle->setText(tr("Assign Macro"));
+    m_countTitle->setText(tr("Play Number"));
+    m_countField->setPlaceholderText(tr("Play Number 1,2,3..."));
+    for (const ModeChoice& choice : kModes) {
+        QAbstractButton* button = m_modes->button(choice.mode);
+        button->setText(tr(choice.caption));
+        if (choice.mode != 1)
+            button->setToolTip(tr(choice.caption));
+    }
+}
+
+// Only "Play multiple times" takes a count.
+void DMacroCmdPage::showMode(int mode)
+{
+    const bool many = mode == kPlayManyTimes;
+    m_countFrame->setVisible(many);
+    m_countField->setEnabled(many);
+}
+
+void DMacroCmdPage::fillMacroCombo()
+{
+    m_macros->clear();
+    if (!m_state.xml)
+        return;
+    for (const auto& entry : m_state.xml->SelectAllNodes(m_state.macroXmlPath)) {
+        const QString name = QString::fromUtf8(entry.second);
+        m_macros->addItem(name, QString::fromLatin1(entry.first));
+        m_macroNames.insert(xmlReadNumber(entry.first.constData()), name);
+    }
 }
 
 void DMacroCmdPage::loadKeyFunction()
 {
+    const QSignalBlocker blockCombo(m_macros);
+    const QSignalBlocker blockCount(m_countField);
+    m_macroIndex = 0;
+    m_repeatCount = 1;
+    m_modes->button(1)->setChecked(true);
+    m_countField->setText(QStringLiteral("1"));
+    fillMacroCombo();
+    m_macros->setCurrentIndex(0);
+    showMode(1);
+
+    customKeyInfo info;
+    if (!readOwnItem(kMacroType, &info))
+        return;
+    const int mode = xmlReadNumber(info.mode);
+    if (QAbstractButton* button = m_modes->button(mode))
+        button->setChecked(true);
+    if (mode == kPlayManyTimes)
+        m_countField->setText(QString::fromLatin1(recordText(info.repeatNum)));
+    showMode(m_modes->checkedId());
+    const int macro = xmlReadNumber(info.Value);
+    for (int i = 0; i < m_macros->count(); ++i) {
+        if (xmlReadNumber(m_macros->itemData(i).toString().toLatin1().constData()) == macro) {
+            m_macros->setCurrentIndex(i);
+            break;
+        }
+    }
+    m_macroIndex = macro;
+    m_repeatCount = xmlReadNumber(info.repeatNum);
+}
+
+void DMacroCmdPage::on_lineEdit_playMany_textChanged(const QString& text)
+{
+    m_repeatCount = readCount(text);
+    diagnostics::debug(QStringLiteral("--------------- lineEdit_playMany ----------------- textChanged:") + text);
+}
+
+void DMacroCmdPage::on_comboBox_Macro_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_macroIndex = xmlReadNumber(m_macros->itemData(index).toString().toLatin1().constData());
+    diagnostics::debug(QStringLiteral("--------------- Macro playWhellKeyPress ----------------- arg1:%1  macroIndex:%2")
+                           .arg(m_macros->itemText(index))
+                           .arg(m_macroIndex));
+}
+
+void DMacroCmdPage::on_pushButton_OK_clicked()
+{
+    const int mode = m_modes->checkedId();
+    if (mode < 0)
+        return;
+    // The macro saved is the one on show; with none on show there is nothing
+    // a key could play.
+    if (m_macros->count() == 0 || m_macros->currentIndex() < 0) {
+        emit sigNotice(tr("Please record a macro first!"));
+        return;
+    }
+    m_macroIndex = xmlReadNumber(m_macros->currentData().toString().toLatin1().constData());
+    const int count = mode == kPlayManyTimes ? readCount(m_countField->text()) : 1;
+    saveMacroBinding(count, mode, m_macroIndex);
+}
+
+bool DMacroCmdPage::saveMacroBinding(int count, int mode, int macro)
+{
+    m_repeatCount = count;
+    const QByteArray macroText = QByteArray::number(macro);
+    // Counted before the key's own item is replaced, so saving a key again
+    // with its macro makes no second copy.
+    if (m_state.xml
+        && m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", macroText) < 1)
+        copyMacroToProfile(macro);
+    return saveKeyItem(kMacroType, macroText, QByteArray::number(count), QByteArray::number(mode));
+}
+
+void DMacroCmdPage::copyMacroToProfile(int macro)
+{
+    const QByteArray index = QByteArray::number(macro);
+    const QByteArray name = QStringLiteral("Macro%1").arg(macro).toUtf8();
+    m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(), index, name);
+    QList<macroEventInfo> events;
+    m_state.xml->SelectAll(m_state.macroXmlPath, index, name, events);
+    m_state.xml->InsertBindMacro(m_state.profileXmlPath, m_state.profileKey(), events, index, name);
 }

@@ -1,19 +1,29 @@
+// The mouse choices; the numbers are what the key-function engine turns into
+// mouse reports, not the order on the page.
+
 #include "DMouseKeyPage.h"
 
-// The page's own controls arrive with the page itself; until then it keeps
-// what it is handed, so the device page's calls all have their target.
+namespace {
+
+const QList<DChoicePageBase::Choice> kMouseChoices = {
+    {"radioButton_mouseLeft", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Left"), 0},
+    {"radioButton_mouseCenter", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Center"), 1},
+    {"radioButton_mouseRight", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Right"), 2},
+    {"radioButton_Return", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse left side key-Back"), 6},
+    {"radioButton_Going", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse left side key-Go"), 5},
+    {"radioButton_mouseWheelDown", QT_TRANSLATE_NOOP("DMouseKeyPage", "Wheel Down"), 4},
+    {"radioButton_mouseWheelUp", QT_TRANSLATE_NOOP("DMouseKeyPage", "Wheel Up"), 3},
+};
+
+const DChoicePageBase::Options kOptions = {4, "label_9", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Key"), 0, true};
+
+} // namespace
+
 DMouseKeyPage::DMouseKeyPage(QWidget* parent)
-    : DKeyFunctionPageBase(parent)
+    : DChoicePageBase(kOptions, kMouseChoices, parent)
 {
     setObjectName(QStringLiteral("DMouseKeyPage"));
+    retranslate();
 }
 
 DMouseKeyPage::~DMouseKeyPage() = default;
-
-void DMouseKeyPage::retranslate()
-{
-}
-
-void DMouseKeyPage::loadKeyFunction()
-{
-}

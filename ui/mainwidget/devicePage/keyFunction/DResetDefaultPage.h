@@ -1,15 +1,10 @@
 #pragma once
-// The key-function page that gives the selected key back its own function (its
-// item is removed). It reads and writes only the key's item in the current
-// profile; the device page hands it the key, the store and the paths before it
-// is shown.
+// The key-function page that gives the selected key back its own function: OK
+// removes the key's item, and the profile's copy of a macro that no other key
+// of the profile plays. The device page hands it the key, the store and the
+// paths before it is shown; it has nothing to load.
 
 #include "DKeyFunctionPageBase.h"
-
-#include <QString>
-#include <QWidget>
-
-class QLabel;
 
 class DResetDefaultPage : public DKeyFunctionPageBase
 {
@@ -21,6 +16,6 @@ public:
     void retranslate() override;
     void setCurrentKey(int keyDec, QString keyCharacter) override;
 
-private:
-    QLabel* m_keyCaption = nullptr;
+public slots:
+    void on_pushButton_OK_clicked() override;
 };

@@ -1,0 +1,147 @@
+// End to end on the simulated keyboard: each kind of key function is set
+// through its page on the real device page, the key is pressed on the
+// keyboard and the answer the program writes back is checked; then the key
+// is reset through the Default page and answers as a plain key again.
+
+#include "../devicepage/devicePageFixture.h"
+
+#include "DChangProfilePage.h"
+#include "DChangeKeyPage.h"
+#include "DHotKeyPage.h"
+#include "DKeyCombinationPage.h"
+#include "DKeyDisablePage.h"
+#include "DMouseKeyPage.h"
+#include "DMultimediaPage.h"
+#include "DResetDefaultPage.h"
+#include "hidReport.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+using namespace devicePageTest;
+
+namespace {
+
+constexpr uint8_t kA = 4;
+
+hidReport::Frame keyAnswer(uint8_t modifiers, uint8_t usage)
+{
+    const unsigned char bytes[8] = {modifiers, 0, usage, 0, 0, 0, 0, 0};
+    return hidReport::keyboardReport(bytes);
+}
+
+// The press reaches the engine through the GUI thread's event loop, so the
+// wait runs the loop.
+bool sent(int id, const std::function<bool(const hidsim::Report&)>& match, int timeoutMs = 5000)
+{
+    return waitUntil(
+        [&] {
+            for (const hidsim::Written& w : hidsim::written(id)) {
+                if (match(w.data))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+bool sentExactly(int id, const hidReport::Frame& frame)
+{
+    return sent(id, [&](const hidsim::Report& r) { return std::equal(frame.begin(), frame.end(), r.begin()); });
+}
+
+struct FunctionCase {
+    const char* name;
+    int functionId;
+    std::function<void(DDevicePage&)> choose;
+    std::function<bool(int, const DDevicePage&)> answered;   // the keyboard got the answer to a press of A
+};
+
+template <class Page>
+std::function<void(DDevicePage&)> pickRadio(const char* name)
+{
+    return [name](DDevicePage& page) { page.findChild<Page*>()->template findChild<QRadioButton*>(QLatin1String(name))->click(); };
+}
+
+const FunctionCase kFunctions[] = {
+    {"Remap", 2, [](DDevicePage& page) { page.findChild<DChangeKeyPage*>()->recordKeyUsage(41); },
+     [](int id, const DDevicePage&) { return sentExactly(id, keyAnswer(0, 41)); }},
+    {"Combination", 7,
+     [](DDevicePage& page) {
+         auto* combination = page.findChild<DKeyCombinationPage*>();
+         combination->recordKeyUsage(224);
+         combination->recordKeyUsage(5);
+     },
+     [](int id, const DDevicePage&) { return sentExactly(id, keyAnswer(0x01, 5)); }},
+    {"Shortcut", 9, pickRadio<DHotKeyPage>("radioButton_Save"),
+     [](int id, const DDevicePage&) { return sentExactly(id, keyAnswer(0x01, 22)); }},
+    {"Mouse", 3, pickRadio<DMouseKeyPage>("radioButton_mouseRight"),
+     [](int id, const DDevicePage&) {
+         return sent(id, [](const hidsim::Report& r) { return r[1] == hidReport::CmdMouse && r[6] != 0; });
+     }},
+    {"Multimedia", 6, pickRadio<DMultimediaPage>("radioButton_mute"),
+     [](int id, const DDevicePage&) {
+         return sent(id, [](const hidsim::Report& r) {
+             return r[1] == hidReport::CmdConsumer && (r[6] != 0 || r[7] != 0 || r[8] != 0);
+         });
+     }},
+    {"Disable", 5, [](DDevicePage&) {},
+     [](int id, const DDevicePage&) {
+         // The press is answered, but never with the A key.
+         return sentExactly(id, keyAnswer(0, 0))
+                && !sent(id, [](const hidsim::Report& r) { return r[1] == 0x04 && r[8] == kA; }, 300);
+     }},
+    {"SwitchProfile", 10,
+     [](DDevicePage& page) {
+         auto* combo = page.findChild<DChangProfilePage*>()->findChild<QComboBox*>();
+         combo->setCurrentIndex(combo->count() - 1);
+     },
+     [](int, const DDevicePage& page) { return waitUntil([&] { return page.profileSession().profileIndex() == 2; }); }},
+};
+
+class KeyFunctionEndToEnd : public DevicePageTest, public ::testing::WithParamInterface<FunctionCase>
+{
+protected:
+    void press(int id)
+    {
+        hidsim::injectKeys(id, 0, {kA});
+        hidsim::injectKeys(id, 0, {});
+    }
+    void ok(QWidget* functionPage) { functionPage->findChild<QPushButton*>(QStringLiteral("pushButton_OK"))->click(); }
+};
+
+TEST_P(KeyFunctionEndToEnd, SetPressResetPress)
+{
+    const FunctionCase& c = GetParam();
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    forgetWrites(id);
+    if (c.functionId == 10) {   // a second profile to switch to
+        ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Second", "", ""));
+    }
+
+    page->onKeyboardClicked(kA, QStringLiteral("A"));
+    page->onCurIndexChanged_Key(c.functionId);
+    DKeyFunctionPageBase* functionPage = page->keyFunctionPage(c.functionId);
+    ASSERT_TRUE(functionPage);
+    c.choose(*page);
+    ok(functionPage);
+    EXPECT_EQ(QStringLiteral("Operate successful"), probe->notice()->text());
+
+    press(id);
+    EXPECT_TRUE(c.answered(id, *page)) << c.name;
+
+    // Back to the plain key: the Default page opens for the same key.
+    page->onKeyboardClicked(kA, QStringLiteral("A"));
+    page->onCurIndexChanged_Key(0);
+    ok(page->keyFunctionPage(0));
+    EXPECT_EQ(QStringLiteral("Operate successful"), probe->notice()->text());
+    hidsim::clearWritten(id);
+    press(id);
+    EXPECT_TRUE(sentExactly(id, keyAnswer(0, kA))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, KeyFunctionEndToEnd, ::testing::ValuesIn(kFunctions),
+                         [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
+
+} // namespace

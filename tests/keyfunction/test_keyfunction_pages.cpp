@@ -1,0 +1,663 @@
+// The key-function pages against the real store on a temporary profile file:
+// one table over the pages for what they share (neutral state, save, reload,
+// one item per key, Cancel, another kind of item, a write that fails), then
+// what each page does on its own.
+
+#include "keyFunctionFixture.h"
+
+#include "DChangProfilePage.h"
+#include "DChangeKeyPage.h"
+#include "DHotKeyPage.h"
+#include "DKeyCombinationPage.h"
+#include "DKeyDisablePage.h"
+#include "DKeyWithAppPage.h"
+#include "DKeyWithTextPage.h"
+#include "DMacroCmdPage.h"
+#include "DMouseKeyPage.h"
+#include "DMultimediaPage.h"
+#include "DResetDefaultPage.h"
+#include "WindowsHookInterface.h"
+#include "fakeInputHookBackend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+using namespace keyfunctiontest;
+
+namespace {
+
+template <class T>
+T* child(QWidget* page, const char* name)
+{
+    T* found = page->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(nullptr, found) << name;
+    return found;
+}
+
+void clickOk(QWidget* page) { child<QPushButton>(page, "pushButton_OK")->click(); }
+void clickCancel(QWidget* page) { child<QPushButton>(page, "pushButton_Cancel")->click(); }
+
+QString checkedRadio(QWidget* page)
+{
+    for (QRadioButton* r : page->findChildren<QRadioButton*>()) {
+        if (r->isChecked())
+            return r->objectName();
+    }
+    return QString();
+}
+
+// One kind of key function: how to build its page, choose on it, read what it
+// shows, and what it stores.
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<DKeyFunctionPageBase>(KeyFunctionFixture&)> make;
+    std::function<void(DKeyFunctionPageBase*)> choose;
+    std::function<QString(DKeyFunctionPageBase*)> shown;
+    QString neutral;
+    QString chosen;
+    QByteArray operateType, value, repeat = "1", mode = "1";
+};
+
+QString appFile()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("程序 app"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return path;
+}
+
+template <class Page>
+std::function<std::unique_ptr<DKeyFunctionPageBase>(KeyFunctionFixture&)> plain()
+{
+    return [](KeyFunctionFixture&) { return std::make_unique<Page>(); };
+}
+
+template <class Page>
+std::function<std::unique_ptr<DKeyFunctionPageBase>(KeyFunctionFixture&)> capturing()
+{
+    return [](KeyFunctionFixture&) {
+        auto page = std::make_unique<Page>();
+        page->setKeyNameMap(kKeyNames);
+        return std::unique_ptr<DKeyFunctionPageBase>(std::move(page));
+    };
+}
+
+std::function<void(DKeyFunctionPageBase*)> radio(const char* name)
+{
+    return [name](DKeyFunctionPageBase* p) { child<QRadioButton>(p, name)->click(); };
+}
+
+const QString kText = QStringLiteral("héllo\n世界");
+
+const PageCase kPages[] = {
+    {"Disable", plain<DKeyDisablePage>(), [](DKeyFunctionPageBase*) {},
+     [](DKeyFunctionPageBase* p) { return child<QLabel>(p, "label_KeyChar")->text(); }, "A", "A", "5", "-1"},
+    {"Text", plain<DKeyWithTextPage>(),
+     [](DKeyFunctionPageBase* p) { child<QPlainTextEdit>(p, "textEdit_keyText")->setPlainText(kText); },
+     [](DKeyFunctionPageBase* p) { return child<QPlainTextEdit>(p, "textEdit_keyText")->toPlainText(); }, "", kText,
+     "6", kText.toUtf8()},
+    {"Application",
+     [](KeyFunctionFixture&) {
+         auto page = std::make_unique<DKeyWithAppPage>();
+         page->setFileChooser([](QWidget*, const QString&, const QString&) { return appFile(); });
+         return std::unique_ptr<DKeyFunctionPageBase>(std::move(page));
+     },
+     [](DKeyFunctionPageBase* p) { child<QPushButton>(p, "pushButton_selectAppPath")->click(); },
+     [](DKeyFunctionPageBase* p) { return child<QTextEdit>(p, "textEdit_appPath")->toPlainText(); }, "", appFile(),
+     "8", appFile().toUtf8()},
+    {"Shortcut", plain<DHotKeyPage>(), radio("radioButton_Save"), checkedRadio, "radioButton_ShowDesktop",
+     "radioButton_Save", "9", "11"},
+    {"Mouse", plain<DMouseKeyPage>(), radio("radioButton_Return"), checkedRadio, "radioButton_mouseLeft",
+     "radioButton_Return", "4", "6"},
+    {"Multimedia", plain<DMultimediaPage>(), radio("radioButton_volAdd"), checkedRadio, "radioButton_playOrPause",
+     "radioButton_volAdd", "3", "0"},
+    {"Remap", capturing<DChangeKeyPage>(), [](DKeyFunctionPageBase* p) { static_cast<DChangeKeyPage*>(p)->recordKeyUsage(41); },
+     [](DKeyFunctionPageBase* p) { return child<QLineEdit>(p, "lineEdit_changForKey")->text(); }, "", "Esc", "0",
+     "41"},
+    {"Combination", capturing<DKeyCombinationPage>(),
+     [](DKeyFunctionPageBase* p) {
+         auto* page = static_cast<DKeyCombinationPage*>(p);
+         for (int usage : {224, 225, 5})
+             page->recordKeyUsage(usage);
+     },
+     [](DKeyFunctionPageBase* p) { return child<QLineEdit>(p, "lineEdit_keyCombination")->text(); }, "",
+     "L_CTRL+L_SHIFT+B", "2", "3,5"},
+    {"Macro",
+     [](KeyFunctionFixture& f) {
+         f.addMacro(1, "First", 1);
+         f.addMacro(2, "Second", 2);
+         return std::make_unique<DMacroCmdPage>();
+     },
+     [](DKeyFunctionPageBase* p) {
+         child<QComboBox>(p, "comboBox_Macro")->setCurrentIndex(1);
+         child<QRadioButton>(p, "radioButton_playMany")->click();
+         child<QLineEdit>(p, "lineEdit_playMany")->setText(QStringLiteral("5"));
+     },
+     [](DKeyFunctionPageBase* p) {
+         return child<QComboBox>(p, "comboBox_Macro")->currentText() + QLatin1Char('|') + checkedRadio(p)
+                + QLatin1Char('|') + child<QLineEdit>(p, "lineEdit_playMany")->text();
+     },
+     "First|radioButton_playOne|1", "Second|radioButton_playMany|5", "1", "2", "5", "2"},
+    {"SwitchProfile", plain<DChangProfilePage>(),
+     [](DKeyFunctionPageBase* p) { child<QComboBox>(p, "comboBox_Profile")->setCurrentIndex(1); },
+     [](DKeyFunctionPageBase* p) { return child<QComboBox>(p, "comboBox_Profile")->currentText(); }, "Profile 1",
+     "Profile 2", "7", "2"},
+};
+
+class PageTable : public KeyFunctionFixture, public ::testing::WithParamInterface<PageCase>
+{
+protected:
+    std::unique_ptr<DKeyFunctionPageBase> open(int key = kKey, int profile = 1)
+    {
+        auto page = GetParam().make(*this);
+        handOver(*page, key, QStringLiteral("A"), profile);
+        page->loadKeyFunction();
+        return page;
+    }
+};
+
+TEST_P(PageTable, KeyWithoutItemShowsTheNeutralState)
+{
+    auto page = open();
+    EXPECT_EQ(GetParam().neutral, GetParam().shown(page.get()));
+}
+
+TEST_P(PageTable, SaveStoresTheItemAndReloadShowsIt)
+{
+    const PageCase& c = GetParam();
+    auto page = open();
+    QSignalSpy changed(page.get(), &DKeyFunctionPageBase::sigShoudUpdateKeyboard);
+    QSignalSpy saved(page.get(), &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    c.choose(page.get());
+    clickOk(page.get());
+    ASSERT_EQ(1, saved.count());
+    EXPECT_EQ(QList<QVariant>{kKey}, changed.value(0));
+    const StoredItem stored = item();
+    EXPECT_EQ(c.operateType, stored.operateType);
+    EXPECT_EQ(c.value, stored.value);
+    EXPECT_EQ(c.repeat, stored.repeatNum);
+    EXPECT_EQ(c.mode, stored.mode);
+    EXPECT_EQ("A", stored.keyChar);
+
+    auto reopened = open();
+    EXPECT_EQ(c.chosen, c.shown(reopened.get()));
+
+    // A second save for the key replaces the first.
+    c.choose(reopened.get());
+    clickOk(reopened.get());
+    EXPECT_EQ(1, itemCount());
+    EXPECT_EQ(c.value, item().value);
+}
+
+TEST_P(PageTable, CancelWritesNothing)
+{
+    auto page = open();
+    const QByteArray before = fileBytes();
+    QSignalSpy cancelled(page.get(), &DKeyFunctionPageBase::sigClickedCancel);
+    QSignalSpy changed(page.get(), &DKeyFunctionPageBase::sigShoudUpdateKeyboard);
+    GetParam().choose(page.get());
+    clickCancel(page.get());
+    EXPECT_EQ(1, cancelled.count());
+    EXPECT_EQ(0, changed.count());
+    EXPECT_EQ(before, fileBytes());
+}
+
+TEST_P(PageTable, ItemOfAnotherKindShowsTheNeutralState)
+{
+    store(kKey, GetParam().operateType == "9" ? "5" : "9", "11");
+    auto page = open();
+    EXPECT_EQ(GetParam().neutral, GetParam().shown(page.get()));
+}
+
+TEST_P(PageTable, WriteThatDoesNotReachTheFileSaysSo)
+{
+    auto page = open(kKey, 99);   // the file has no profile 99
+    QSignalSpy saved(page.get(), &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    QSignalSpy failed(page.get(), &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    GetParam().choose(page.get());
+    clickOk(page.get());
+    EXPECT_EQ(0, saved.count());
+    EXPECT_EQ(1, failed.count());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageTable, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+// ---- Default page ----------------------------------------------------------
+
+TEST_F(KeyFunctionFixture, DefaultRemovesTheItemAndTheLastCopyOfItsMacro)
+{
+    addMacro(4, "Four", 2);
+    DMacroCmdPage macroPage;
+    for (int key : {kKey, 5}) {
+        handOver(macroPage, key);
+        macroPage.loadKeyFunction();
+        clickOk(&macroPage);
+    }
+    ASSERT_EQ((QMap<int, int>{{4, 2}}), boundMacros());
+
+    DResetDefaultPage reset;
+    QSignalSpy saved(&reset, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    handOver(reset, kKey);
+    clickOk(&reset);
+    EXPECT_FALSE(item(kKey).present);
+    EXPECT_EQ((QMap<int, int>{{4, 2}}), boundMacros()) << "key 5 still plays macro 4";
+    handOver(reset, 5);
+    clickOk(&reset);
+    EXPECT_TRUE(boundMacros().isEmpty());
+    EXPECT_EQ(2, saved.count());
+}
+
+TEST_F(KeyFunctionFixture, DefaultOnAMissingProfileSaysItFailed)
+{
+    store(kKey, "5", "-1");
+    DResetDefaultPage reset;
+    QSignalSpy failed(&reset, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    handOver(reset, kKey, QStringLiteral("A"), 99);
+    clickOk(&reset);
+    EXPECT_EQ(1, failed.count());
+    EXPECT_TRUE(item(kKey).present);
+}
+
+// ---- Type text ---------------------------------------------------------------
+
+class TextPageTest : public KeyFunctionFixture
+{
+protected:
+    void type(const QString& text) { child<QPlainTextEdit>(&page, "textEdit_keyText")->setPlainText(text); }
+    void openKey(int key)
+    {
+        handOver(page, key);
+        page.loadKeyFunction();
+    }
+    DKeyWithTextPage page;
+};
+
+TEST_F(TextPageTest, SameTextGoesToASecondKeyAndBackAfterAReset)
+{
+    QSignalSpy saved(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    openKey(kKey);
+    type(QStringLiteral("hello"));
+    clickOk(&page);
+    clickOk(&page);   // the key holds it already
+    EXPECT_EQ(1, saved.count());
+
+    openKey(5);
+    type(QStringLiteral("hello"));
+    clickOk(&page);
+    EXPECT_EQ("hello", item(5).value);
+
+    xml.DeleteKeyItem(profilePath, "1", QByteArray::number(kKey));
+    openKey(kKey);
+    type(QStringLiteral("hello"));
+    clickOk(&page);
+    EXPECT_EQ("hello", item(kKey).value);
+    EXPECT_EQ(3, saved.count());
+}
+
+TEST_F(TextPageTest, TooLongTextIsRefusedWithANoticeAndTheLongestFits)
+{
+    QSignalSpy notices(&page, &DKeyFunctionPageBase::sigNotice);
+    openKey(kKey);
+    // Two bytes a character: one past the limit, then exactly at it.
+    type(QString(DKeyWithTextPage::kMaxTextBytes / 2, QChar(0xE9)) + QStringLiteral("xx"));
+    clickOk(&page);
+    EXPECT_EQ(1, notices.count());
+    EXPECT_FALSE(item().present);
+
+    const QString longest = QString(DKeyWithTextPage::kMaxTextBytes / 2, QChar(0xE9)) + QStringLiteral("x");
+    ASSERT_EQ(DKeyWithTextPage::kMaxTextBytes, longest.toUtf8().size());
+    type(longest);
+    clickOk(&page);
+    EXPECT_EQ(longest.toUtf8(), item().value);
+}
+
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+
+TEST_F(TextPageTest, TheTextIsNeverLogged)
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    openKey(kKey);
+    type(QStringLiteral("s3cret-pass"));
+    clickOk(&page);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ("s3cret-pass", item().value);
+    for (const QString& line : g_messages)
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
+}
+
+// ---- Launch application --------------------------------------------------------
+
+TEST_F(KeyFunctionFixture, ApplicationDialogStartsOnTheDesktopAndAMissingFileIsNotTaken)
+{
+    DKeyWithAppPage page;
+    QString folder;
+    QString answer = dir.filePath(QStringLiteral("missing"));
+    page.setFileChooser([&](QWidget*, const QString&, const QString& start) {
+        folder = start;
+        return answer;
+    });
+    handOver(page);
+    page.loadKeyFunction();
+    child<QPushButton>(&page, "pushButton_selectAppPath")->click();
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), folder);
+    EXPECT_TRUE(page.chosenPath().isEmpty());
+    clickOk(&page);
+    EXPECT_FALSE(item().present);
+}
+
+// ---- Mouse and multimedia -----------------------------------------------------
+
+TEST_F(KeyFunctionFixture, StoredChoiceOutsideTheTableChecksNothingAndOkStoresTheDefault)
+{
+    const struct {
+        std::function<std::unique_ptr<DKeyFunctionPageBase>()> make;
+        const char* type;
+        const char* otherChoice;
+        const char* defaultValue;
+    } cases[] = {
+        {[] { return std::make_unique<DMouseKeyPage>(); }, "4", "radioButton_Return", "0"},
+        {[] { return std::make_unique<DMultimediaPage>(); }, "3", "radioButton_mute", "3"},
+    };
+    for (const auto& c : cases) {
+        auto page = c.make();
+        store(5, c.type, "9");
+        handOver(*page, kKey);
+        page->loadKeyFunction();
+        child<QRadioButton>(page.get(), c.otherChoice)->click();
+        handOver(*page, 5);
+        page->loadKeyFunction();
+        EXPECT_EQ(QString(), checkedRadio(page.get())) << c.type;
+        clickOk(page.get());
+        EXPECT_EQ(c.defaultValue, item(5).value) << c.type;
+    }
+}
+
+TEST_F(KeyFunctionFixture, ShortcutWithoutButtonChecksNothingAndOkWritesNothing)
+{
+    store(kKey, "9", "1");
+    DHotKeyPage page;
+    QSignalSpy changed(&page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard);
+    handOver(page);
+    page.loadKeyFunction();
+    EXPECT_EQ(QString(), checkedRadio(&page));
+    clickOk(&page);
+    EXPECT_EQ(0, changed.count());
+}
+
+// ---- Macro command -----------------------------------------------------------
+
+class MacroPageTest : public KeyFunctionFixture
+{
+protected:
+    void bind(int key, int macro, const char* mode = "radioButton_playOne")
+    {
+        handOver(page, key);
+        page.loadKeyFunction();
+        auto* combo = child<QComboBox>(&page, "comboBox_Macro");
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemData(i).toString().toInt() == macro)
+                combo->setCurrentIndex(i);
+        }
+        child<QRadioButton>(&page, mode)->click();
+        clickOk(&page);
+    }
+    DMacroCmdPage page;
+};
+
+TEST_F(MacroPageTest, BindingCases)
+{
+    addMacro(2, "Two", 1);
+    addMacro(4, "Four", 3);
+    addMacro(5, "Five", 2);
+
+    bind(kKey, 4);
+    bind(5, 4);
+    EXPECT_EQ((QMap<int, int>{{4, 3}}), boundMacros()) << "copy made once";
+
+    // A stale copy of macro 2 that no key plays any more is replaced.
+    QList<macroEventInfo> stale{macroEventInfo{}};
+    ASSERT_TRUE(xml.InsertBindMacro(profilePath, "1", stale, "2", "Macro2"));
+    bind(6, 2);
+    EXPECT_EQ((QMap<int, int>{{2, 1}, {4, 3}}), boundMacros());
+    EXPECT_EQ(1, boundMacros()[2]);
+
+    // 2 -> 5 keeps the copy of 2.
+    bind(6, 5);
+    EXPECT_EQ((QMap<int, int>{{2, 1}, {4, 3}, {5, 2}}), boundMacros());
+    EXPECT_EQ("5", item(6).value);
+}
+
+TEST_F(MacroPageTest, TheSavedMacroIsTheOneShownInNumericOrder)
+{
+    addMacro(10, "Ten", 1);
+    addMacro(2, "Two", 1);
+    addMacro(1, "One", 1);
+    handOver(page);
+    page.loadKeyFunction();
+    auto* combo = child<QComboBox>(&page, "comboBox_Macro");
+    ASSERT_EQ(3, combo->count());
+    EXPECT_EQ("One", combo->itemText(0));
+    EXPECT_EQ("Two", combo->itemText(1));
+    EXPECT_EQ("Ten", combo->itemText(2));
+    // The first entry is on show without a change of selection: it is the one saved.
+    clickOk(&page);
+    EXPECT_EQ("1", item().value);
+
+    // A stored macro the library lost shows the first entry, and that is what OK keeps.
+    store(kKey, "1", "7");
+    page.loadKeyFunction();
+    clickOk(&page);
+    EXPECT_EQ("1", item().value);
+}
+
+TEST_F(MacroPageTest, EmptyLibraryIsRefusedWithANotice)
+{
+    QSignalSpy notices(&page, &DKeyFunctionPageBase::sigNotice);
+    QSignalSpy changed(&page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard);
+    handOver(page);
+    page.loadKeyFunction();
+    clickOk(&page);
+    EXPECT_EQ(1, notices.count());
+    EXPECT_EQ(0, changed.count());
+    EXPECT_FALSE(item().present);
+    EXPECT_TRUE(boundMacros().isEmpty());
+}
+
+TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCountAndAnEmptyCountStoresZero)
+{
+    addMacro(1, "One", 1);
+    store(kKey, "1", "1", "5", "2");
+    handOver(page);
+    page.loadKeyFunction();
+    auto* count = child<QLineEdit>(&page, "lineEdit_playMany");
+    EXPECT_EQ("radioButton_playMany", checkedRadio(&page));
+    EXPECT_EQ("5", count->text());
+    EXPECT_TRUE(count->isEnabled());
+    count->clear();
+    clickOk(&page);
+    EXPECT_EQ("0", item().repeatNum);
+}
+
+// ---- Switch profile ------------------------------------------------------------
+
+TEST_F(KeyFunctionFixture, SwitchProfileFindsItsTargetByIndexNotByName)
+{
+    ASSERT_TRUE(xml.UpDateProFileInfo(profilePath, "1", "Same", "", ""));
+    ASSERT_TRUE(xml.UpDateProFileInfo(profilePath, "2", "Same", "", ""));
+    store(kKey, "7", "2");
+    DChangProfilePage page;
+    handOver(page);
+    page.loadKeyFunction();
+    EXPECT_EQ(1, child<QComboBox>(&page, "comboBox_Profile")->currentIndex());
+    clickOk(&page);
+    EXPECT_EQ("2", item().value);
+}
+
+// ---- Capture of the remap and combination pages -----------------------------
+
+struct Report {
+    unsigned char modifiers;
+    unsigned char key;
+};
+
+struct CaptureCase {
+    const char* name;
+    bool combination;
+    std::vector<Report> reports;   // from the keyboard
+    std::vector<int> clicks;       // on the soft keyboard
+    QString field;
+    QByteArray stored;             // empty: OK stores nothing
+};
+
+const CaptureCase kCaptures[] = {
+    {"RemapA", false, {{0, 4}}, {}, "A", "4"},
+    {"RemapLeftCtrl", false, {{1, 0}}, {}, "Ctrl", "224"},
+    {"RemapSecondModifierIgnored", false, {{1, 0}, {3, 0}}, {}, "Ctrl", "224"},
+    {"RemapShiftWinsOverA", false, {{2, 0}, {2, 4}}, {}, "Shift", "225"},
+    {"RemapReleaseKeepsTheKey", false, {{0, 4}, {0, 0}}, {}, "A", "4"},
+    {"RemapRightCtrl", false, {{0x10, 0}}, {}, "Ctrl", "228"},
+    {"RemapRightWindowsNotCaptured", false, {{0x80, 0}}, {}, "", ""},
+    {"RemapSoftEsc", false, {}, {41}, "Esc", "41"},
+    {"CombinationCtrlA", true, {{1, 0}, {1, 4}}, {}, "L_CTRL+A", "1,4"},
+    {"CombinationKeyAloneIgnored", true, {{0, 4}}, {}, "", ""},
+    {"CombinationThreeModifiersNoKey", true, {{1, 0}, {3, 0}, {7, 0}, {7, 4}}, {}, "L_CTRL+L_SHIFT+L_ALT", ""},
+    {"CombinationMaskReplaced", true, {{1, 0}, {3, 0}, {2, 0}, {2, 4}}, {}, "L_CTRL+L_SHIFT+A", "2,4"},
+    {"CombinationSoft", true, {}, {224, 225, 4}, "L_CTRL+L_SHIFT+A", "3,4"},
+    {"CombinationSoftRightCtrl", true, {}, {228, 4}, "R_CTRL+A", "16,4"},
+    {"CombinationSoftModifierTwice", true, {}, {224, 224, 4}, "L_CTRL+A", "1,4"},
+    {"CombinationSoftKeyFirst", true, {}, {4}, "", ""},
+};
+
+class CaptureTable : public KeyFunctionFixture, public ::testing::WithParamInterface<CaptureCase>
+{
+protected:
+    void SetUp() override
+    {
+        KeyFunctionFixture::SetUp();
+        WindowsHookInterface::setBackend(std::make_unique<FakeInputHookBackend>(hooks));
+    }
+    void TearDown() override { WindowsHookInterface::setBackend(std::make_unique<FakeInputHookBackend>()); }
+
+    std::shared_ptr<FakeInputHookBackend::Log> hooks = std::make_shared<FakeInputHookBackend::Log>();
+};
+
+DKeyCapturePageBase* makeCapturePage(bool combination)
+{
+    if (combination)
+        return new DKeyCombinationPage;
+    return new DChangeKeyPage;
+}
+
+// Shows the page in an active window so its field takes the focus.
+void focusCapturePage(DKeyCapturePageBase* page)
+{
+    page->show();
+    QApplication::setActiveWindow(page);
+    page->findChild<QLineEdit*>()->setFocus();
+    EXPECT_TRUE(quorixtest::waitUntil([page] { return page->isCapturing(); }));
+}
+
+TEST_P(CaptureTable, KeysBecomeFieldTextAndStoredValue)
+{
+    const CaptureCase& c = GetParam();
+    std::unique_ptr<DKeyCapturePageBase> page(makeCapturePage(c.combination));
+    page->setKeyNameMap(kKeyNames);
+    handOver(*page);
+    page->loadKeyFunction();
+    focusCapturePage(page.get());
+    EXPECT_EQ(1, hooks->keyboardInstalls);
+    for (const Report& r : c.reports) {
+        unsigned char report[64] = {0x01, 0x04};
+        report[6] = r.modifiers;
+        report[8] = r.key;
+        page->recordFromDeviceReport(report, 64);
+    }
+    for (int usage : c.clicks)
+        page->recordKeyUsage(usage);
+    EXPECT_EQ(c.field, page->fieldText());
+    clickOk(page.get());
+    EXPECT_EQ(c.stored, item().value);
+
+    page->hide();
+    EXPECT_FALSE(page->isCapturing());
+    EXPECT_EQ(1, hooks->keyboardRemovals) << "the grab goes with the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CaptureTable, ::testing::ValuesIn(kCaptures),
+                         [](const ::testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// A capture for one key is never stored over the next key's item.
+TEST_F(CaptureTable, StaleCaptureOfThePreviousKeyIsNotStored)
+{
+    for (bool combination : {false, true}) {
+        std::unique_ptr<DKeyCapturePageBase> page(makeCapturePage(combination));
+        page->setKeyNameMap(kKeyNames);
+        handOver(*page, kKey);
+        page->loadKeyFunction();
+        focusCapturePage(page.get());
+        for (int usage : {224, 41})
+            page->recordKeyUsage(usage);
+        handOver(*page, 5);
+        page->loadKeyFunction();
+        clickOk(page.get());
+        EXPECT_FALSE(item(5).present) << combination;
+    }
+}
+
+TEST_F(CaptureTable, LoadShowsTheStoredTargetAndOkKeepsIt)
+{
+    store(kKey, "2", "5,52");
+    DKeyCombinationPage combination;
+    combination.setKeyNameMap(kKeyNames);
+    handOver(combination);
+    combination.loadKeyFunction();
+    EXPECT_EQ("L_CTRL+L_ALT+' \"", combination.fieldText());
+    clickOk(&combination);
+    EXPECT_EQ("5,52", item().value);
+
+    store(5, "0", "225");
+    DChangeKeyPage remap;
+    remap.setKeyNameMap(kKeyNames);
+    handOver(remap, 5);
+    remap.loadKeyFunction();
+    EXPECT_EQ("Shift", remap.fieldText());
+    clickOk(&remap);
+    EXPECT_EQ("225", item(5).value);
+}
+
+TEST_F(CaptureTable, HooksGoOnFocusOutAndWithThePage)
+{
+    auto* page = new DChangeKeyPage;
+    handOver(*page);
+    focusCapturePage(page);
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    ASSERT_TRUE(quorixtest::waitUntil([page] { return !page->isCapturing(); }));
+    EXPECT_EQ(1, hooks->keyboardRemovals);
+
+    focusCapturePage(page);
+    EXPECT_EQ(2, hooks->keyboardInstalls);
+    delete page;
+    EXPECT_EQ(2, hooks->keyboardRemovals);
+}
+
+} // namespace
