@@ -37,12 +37,6 @@ struct Sample {
     long long logBytes = 0;
 };
 
-QByteArray readProc(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 long long folderBytes(const QString& folder)
 {
     long long total = 0;
@@ -58,7 +52,7 @@ Sample sample(QuorixProcess& program, long long stderrBytes)
 {
     Sample s;
     const QString proc = QStringLiteral("/proc/%1").arg(program.pid());
-    for (const QByteArray& line : readProc(proc + QStringLiteral("/status")).split('\n')) {
+    for (const QByteArray& line : QuorixProcess::readWhole(proc + QStringLiteral("/status")).split('\n')) {
         if (line.startsWith("VmRSS:"))
             s.rssKb = line.mid(6).trimmed().split(' ').first().toLongLong();
     }
@@ -118,13 +112,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    const QString loaded = program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + serial +
-                           QStringLiteral("/ProfileConfig.ini");
-    if (!QuorixProcess::waitFor([&] { return QFile::exists(loaded) || !program.isRunning(); }, kStartMs) ||
-        !program.isRunning()) {
-        std::fprintf(stderr, "start-up did not finish:\n%s\n", qPrintable(program.errorText().right(4000)));
+    if (!program.waitLoaded(QStringLiteral("Board26"), serial, kStartMs))
         return 1;
-    }
     QThread::msleep(2000);
     long long stderrBytes = program.errorText().toUtf8().size();
     const bool answeredBefore = keyAnswered(program);
