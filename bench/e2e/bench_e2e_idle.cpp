@@ -32,15 +32,9 @@ struct Sample {
     int threads = 0;
 };
 
-QByteArray readProc(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 long long voluntarySwitches(const QString& statusPath)
 {
-    for (const QByteArray& line : readProc(statusPath).split('\n')) {
+    for (const QByteArray& line : QuorixProcess::readWhole(statusPath).split('\n')) {
         if (line.startsWith("voluntary_ctxt_switches:"))
             return line.mid(int(sizeof "voluntary_ctxt_switches:") - 1).trimmed().toLongLong();
     }
@@ -52,7 +46,7 @@ bool sample(qint64 pid, const QElapsedTimer& clock, Sample* out)
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
     // The name in parentheses may hold blanks; utime and stime are the 12th
     // and 13th fields after it.
-    const QByteArray stat = readProc(proc + QStringLiteral("/stat"));
+    const QByteArray stat = QuorixProcess::readWhole(proc + QStringLiteral("/stat"));
     const int close = stat.lastIndexOf(')');
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
     if (close < 0 || fields.size() < 13)
@@ -95,13 +89,8 @@ int main(int argc, char** argv)
     }
     // Start-up is over once the keyboard's folder is loaded; the settling
     // time covers the profile's light reports that follow.
-    const QString loaded = program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + serial +
-                           QStringLiteral("/ProfileConfig.ini");
-    if (!QuorixProcess::waitFor([&] { return QFile::exists(loaded) || !program.isRunning(); }, kStartMs) ||
-        !program.isRunning()) {
-        std::fprintf(stderr, "start-up did not finish:\n%s\n", qPrintable(program.errorText().right(4000)));
+    if (!program.waitLoaded(QStringLiteral("Board26"), serial, kStartMs))
         return 1;
-    }
     QThread::msleep(kSettleMs);
 
     QElapsedTimer clock;

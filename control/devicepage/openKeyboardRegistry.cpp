@@ -7,6 +7,7 @@
 #include "keyboardIdentity.h"
 
 #include "MainHidInterFace.h"
+#include "hidReport.h"
 
 #include <QDebug>
 
@@ -15,6 +16,21 @@ namespace {
 constexpr auto& diag = diagnostics::debug;
 
 } // namespace
+
+bool OpenKeyboardRegistry::isUsableSerial(const QString& serial)
+{
+    // Replacing a serial is a permanent write to the keyboard and orphans its
+    // folder, so nothing stricter than path safety is asked.
+    if (serial.size() != hidReport::kSerialLength)
+        return false;
+    if (serial == QLatin1String(".") || serial == QLatin1String(".."))
+        return false;
+    for (const QChar c : serial) {
+        if (!c.isPrint() || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return false;
+    }
+    return true;
+}
 
 OpenKeyboardRegistry::OpenKeyboardRegistry() = default;
 

@@ -33,6 +33,11 @@ public:
         QObject* entry = nullptr;
     };
 
+    // A serial number names the keyboard's folder: one the keyboard reports is
+    // used when it makes exactly one safe folder name (32 printable
+    // characters, no "/" or "\", not "." or ".."), and replaced otherwise.
+    static bool isUsableSerial(const QString& serial);
+
     OpenKeyboardRegistry();
     ~OpenKeyboardRegistry();
     OpenKeyboardRegistry(const OpenKeyboardRegistry&) = delete;

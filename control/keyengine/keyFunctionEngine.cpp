@@ -102,6 +102,8 @@ constexpr MouseMessage kMouseMessages[] = {
 };
 
 constexpr auto& diag = diagnostics::debug;
+// Lines written for single input reports, which a flood can bring by the thousand.
+constexpr auto& trace = diagnostics::reportTrace;
 
 bool fieldIs(const char* field, const char* text)
 {
@@ -236,7 +238,7 @@ void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
         decodeConsumerReport(data);
         break;
     case hidReport::CmdWriteSerial:
-        diag("-------------------------- *** 0x16 write Successful *** -----------------------");
+        trace(QStringLiteral("-------------------------- *** 0x16 write Successful *** -----------------------"));
         break;
     default:
         break;
@@ -352,19 +354,21 @@ const functionSettingInfo& keyFunctionEngine::gameModeSwitches()
 
 void keyFunctionEngine::decodeLightModeList(const unsigned char* data)
 {
-    diag("---------- *** Recvive [Light Mode Info] Successful *** ---------- ");
+    trace(QStringLiteral("---------- *** Recvive [Light Mode Info] Successful *** ---------- "));
     const hidReport::LightModeList list = hidReport::parseLightModeList(data);
-    for (int mode : list.modes) {
-        diag(QStringLiteral("---------- *** Recvive [Light Mode Info]  *** ---------->>>>>>>>>>>>>> lightModeType:")
-             + QString::number(mode));
+    if (diagnostics::reportTraceEnabled()) {
+        for (int mode : list.modes) {
+            trace(QStringLiteral("---------- *** Recvive [Light Mode Info]  *** ---------->>>>>>>>>>>>>> lightModeType:")
+                  + QString::number(mode));
+        }
     }
     // The page's handlers of the two signals show the buttons and the maxima.
     if (data[1] == hidReport::CmdLightModeList) {
         emit sigKeyboardLightModeReply(list.modes, list.speedMax, list.brightnessMax);
         if (queueOnCurrentHid(hidReport::sideLightModeInquiry()) == QueueResult::Queued)
-            diag("---------- *** Inquire [Side Light Mode] Successful *** ---------- ");
+            trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
         else
-            diag("---------- *** Inquire [Side Light Mode] Failed *** ----------");
+            trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
         return;
     }
     emit sigSideLightModeReply(list.modes, list.speedMax, list.brightnessMax);
@@ -388,11 +392,13 @@ void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
         }
         group.lastBits = now;
     }
-    diag(QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
-                        "[Tools] TemporaryNum:%3")
-             .arg(m_consumerGroups[0].assignedMask)
-             .arg(m_consumerGroups[1].assignedMask)
-             .arg(m_consumerGroups[2].assignedMask));
+    if (diagnostics::reportTraceEnabled()) {
+        trace(QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
+                             "[Tools] TemporaryNum:%3")
+                  .arg(m_consumerGroups[0].assignedMask)
+                  .arg(m_consumerGroups[1].assignedMask)
+                  .arg(m_consumerGroups[2].assignedMask));
+    }
     // A consumer key whose function runs is withheld while it is held.
     for (int g = 0; g < 3; ++g) {
         m_consumerReport[g] = static_cast<unsigned char>(data[hidReport::kPayloadOffset + g]
@@ -405,10 +411,10 @@ void keyFunctionEngine::echoFullKeyReport(const unsigned char* data)
 {
     switch (queueOnCurrentHid(hidReport::fullKeyEcho(data))) {
     case QueueResult::Refused:
-        diag("USB serial port [Write Key] Failed ...");
+        trace(QStringLiteral("USB serial port [Write Key] Failed ..."));
         break;
     case QueueResult::Queued:
-        diag("USB serial port [Write Full Key] Successful ...");
+        trace(QStringLiteral("USB serial port [Write Full Key] Successful ..."));
         break;
     case QueueResult::NoKeyboard:
         break;

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QFile>
 #include <QSettings>
 
@@ -14,6 +15,21 @@
 #include <cstring>
 
 namespace diagnostics {
+
+namespace {
+Q_LOGGING_CATEGORY(reportCategory, "quorix.reports", QtWarningMsg)
+} // namespace
+
+bool reportTraceEnabled()
+{
+    return reportCategory().isDebugEnabled();
+}
+
+void reportTrace(const QString& text)
+{
+    if (reportTraceEnabled())
+        debug(text);
+}
 
 void debug(const QString& text)
 {

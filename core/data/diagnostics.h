@@ -14,6 +14,14 @@ namespace diagnostics {
 // One line of the debug output, unquoted and unchanged.
 void debug(const QString& text);
 
+// Whether per-report detail is wanted: lines written for every input report
+// would cost more than the report itself under a flood, so they sit behind
+// the logging category "quorix.reports", off unless QT_LOGGING_RULES turns
+// it on ("quorix.reports.debug=true"). Callers test it before building text.
+bool reportTraceEnabled();
+// debug(), but only while reportTraceEnabled().
+void reportTrace(const QString& text);
+
 // One line of the daily log (through the data object, which is created by the
 // first call) and the same line on the debug output. Safe from any thread.
 void log(const QString& text);

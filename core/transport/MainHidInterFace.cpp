@@ -35,6 +35,9 @@ constexpr int kExchangeAttempts = 3;
 constexpr long kExchangePauseMs = 250;
 constexpr int kReplyWaitMs = 500;
 constexpr int kStaleReportLimit = 64;
+// Input reports waiting for the GUI thread; about a second of fast typing
+// with room to spare, a fraction of a second of a flood.
+constexpr size_t kInboundLimit = 256;
 
 const char kUdevRuleFile[] = "/etc/udev/rules.d/60-quorix.rules";
 const QString kUnknownKeyboardName = QStringLiteral("Keyboard Name");
@@ -66,6 +69,13 @@ unsigned char* heapCopy(const unsigned char* report)
     auto* copy = new unsigned char[hidReport::kReportSize];
     std::memcpy(copy, report, hidReport::kReportSize);
     return copy;
+}
+
+// Key-state reports carry the whole state of the keys, so only the newest
+// one of each command matters when reports have to be given up.
+bool isKeyState(const hidReport::Frame& report)
+{
+    return report[1] == hidReport::CmdKeyboard || report[1] == hidReport::CmdFullKey;
 }
 
 // Payload of a reply (bytes 6 to 63) up to its first zero byte, as UTF-8.
@@ -167,16 +177,29 @@ const ReplyLogTexts kInfoReplyTexts = {"[ReadFile 0x0d - hexInfo Before]", "[Rea
 const ReplyLogTexts kDateReplyTexts = {"[ReadFile 0x0d - dataTime Before]", "[ReadFile 0x0d - dataTime End]",
                                        "[ReadFile 0x0d - dataTime End Timeout  errorCode: %1]"};
 
-// Reads one reply into a cleared `report`; false when none came in time.
-bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts& texts)
+// Reads the reply whose command byte is `awaited` into a cleared `report`;
+// false when none came in time. Every other report read meanwhile (a key the
+// user typed, the hand-shake reply of the keyboard's own open transport) is
+// skipped: the keyboard sends them to every handle, and taking one for the
+// reply would fail the attempt. The wait is bounded as a single read would be.
+bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts& texts, int awaited)
 {
-    report.fill(0);
+    using Clock = std::chrono::steady_clock;
     exchangeLog(QLatin1String(texts.before));
-    errno = 0;
-    const int result = hid_read_timeout(device, report.data(), report.size(), kReplyWaitMs);
-    const int errorCode = result < 0 ? errno : 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyWaitMs);
+    int result = 0;
+    int errorCode = 0;
+    for (;;) {
+        report.fill(0);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        errno = 0;
+        result = hid_read_timeout(device, report.data(), report.size(), int(std::max<long long>(left, 0)));
+        errorCode = result < 0 ? errno : 0;
+        if (result <= 0 || report[1] == awaited || left <= 0)
+            break;
+    }
     exchangeLog(QLatin1String(texts.end));
-    if (result > 0)
+    if (result > 0 && report[1] == awaited)
         return true;
     exchangeLog(QString::fromLatin1(texts.timeout).arg(errorCode));
     return false;
@@ -216,6 +239,8 @@ MainHidInterFace::~MainHidInterFace()
     if (m_isOpen)
         hidApi_Close();
     wait();
+    if (m_enumerationThread)
+        m_enumerationThread->wait();
     if (m_timer)
         m_timer->stop();
 }
@@ -248,8 +273,11 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
         ++g_openKeyboards;
     }
     m_isOpen = true;
+    m_failed = false;
+    m_serialWriteClaimed = false;
 
     const Frame inquiry = hidReport::serialInquiry();
+    m_serialInquiryOutstanding = true;
     if (queueReport(inquiry.data(), int(inquiry.size())) < 0)
         debug(QStringLiteral("---------- *** Inquire [Device SN] Failed *** ----------"));
     else
@@ -377,6 +405,24 @@ bool MainHidInterFace::isOpen() const
     return m_isOpen;
 }
 
+bool MainHidInterFace::hasFailed() const
+{
+    return m_failed;
+}
+
+bool MainHidInterFace::claimSerialWrite()
+{
+    if (m_serialWriteClaimed)
+        return false;
+    m_serialWriteClaimed = true;
+    return true;
+}
+
+quint64 MainHidInterFace::droppedReports() const
+{
+    return m_droppedReports;
+}
+
 int MainHidInterFace::getThreadIndex() const
 {
     return threadIndex;
@@ -456,6 +502,8 @@ void MainHidInterFace::readLoop()
             retry = kFirstReadRetry;
             continue;
         }
+        if (m_isOpen)
+            m_failed = true;
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
@@ -477,7 +525,8 @@ bool MainHidInterFace::writeTurn()
     }
     if (haveCommand) {
         // Command write failures are not reported and not retried.
-        hid_write(m_device, report.data(), report.size());
+        if (hid_write(m_device, report.data(), report.size()) < 0 && m_isOpen)
+            m_failed = true;
         return true;
     }
     // Light reports wait while disabled and while their batch is still open.
@@ -514,16 +563,64 @@ int MainHidInterFace::readTurn(int timeoutMs)
     const int n = hid_read_timeout(m_device, report.data(), report.size(), timeoutMs);
     if (n <= 0)
         return n;
-    if (report[1] == hidReport::CmdSerialInquiry) {
+    if (report[1] == hidReport::CmdSerialInquiry && m_serialInquiryOutstanding.exchange(false)) {
         debug(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
         emit sigHidSnGetOver(this, heapCopy(report.data()), m_strHidName);
     }
     if (emitData)
-        emit sigHidDataArrived(heapCopy(report.data()), n, threadIndex);
+        deliver(report, n);
     else
         queueReport(report.data(), int(report.size()));
     return n;
+}
+
+void MainHidInterFace::deliver(const Frame& report, int length)
+{
+    bool wasEmpty = false;
+    bool firstLoss = false;
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        wasEmpty = m_inbound.empty();
+        if (m_inbound.size() < kInboundLimit) {
+            m_inbound.push_back(Inbound{report, length});
+        } else {
+            // Full: a key state takes the place of the newest queued one of its
+            // command, or else of the oldest report that is no key state, so
+            // the newest state always arrives; anything else is lost.
+            if (isKeyState(report)) {
+                auto same = std::find_if(m_inbound.rbegin(), m_inbound.rend(),
+                                         [&](const Inbound& queued) { return queued.report[1] == report[1]; });
+                if (same != m_inbound.rend()) {
+                    *same = Inbound{report, length};
+                } else {
+                    auto other = std::find_if(m_inbound.begin(), m_inbound.end(),
+                                              [](const Inbound& queued) { return !isKeyState(queued.report); });
+                    if (other != m_inbound.end()) {
+                        m_inbound.erase(other);
+                        m_inbound.push_back(Inbound{report, length});
+                    }
+                }
+            }
+            firstLoss = m_droppedReports.fetch_add(1) == 0;
+        }
+    }
+    if (firstLoss)
+        diagnostics::log(QStringLiteral("Input reports dropped: the program fell behind the keyboard at %1")
+                             .arg(m_strHidPath));
+    if (wasEmpty)
+        QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
+}
+
+void MainHidInterFace::drainInbound()
+{
+    std::deque<Inbound> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        batch.swap(m_inbound);
+    }
+    for (const Inbound& item : batch)
+        emit sigHidDataArrived(heapCopy(item.report.data()), item.length, threadIndex);
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)
@@ -543,10 +640,45 @@ QMap<QString, QString> MainHidInterFace::deviceInfoMap() const
 
 void MainHidInterFace::getuUsbHidDeviceList()
 {
+    takeEnumeration(enumerate(m_hidStructInfoList));
+}
+
+bool MainHidInterFace::startBackgroundEnumeration()
+{
+    if (m_enumerating.exchange(true))
+        return false;
+    const QList<hidStructInfo> previous = m_hidStructInfoList;
+    // The thread is joined before this object goes (see the destructor), so
+    // the result always finds its receiver.
+    QThread* worker = QThread::create([this, previous] {
+        EnumerationResult result = enumerate(previous);
+        QMetaObject::invokeMethod(
+            this, [this, result] {
+                m_enumerating = false;
+                takeEnumeration(result);
+            },
+            Qt::QueuedConnection);
+    });
+    worker->setObjectName(QStringLiteral("hidEnumerate"));
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_enumerationThread = worker;
+    worker->start();
+    return true;
+}
+
+void MainHidInterFace::takeEnumeration(EnumerationResult result)
+{
+    m_hidStructInfoList = result.list;
+    m_deviceInfoMap = result.infoMap;
+    m_runningNumber = result.runningNumber;
+    emit sigGetHidListSuccessful();
+}
+
+MainHidInterFace::EnumerationResult MainHidInterFace::enumerate(const QList<hidStructInfo>& previous) const
+{
     diagnostics::log(QStringLiteral("********************--------------------INTO getuUsbHidDeviceList: 000-1"));
-    m_runningNumber = 0;
-    m_hidStructInfoList.clear();
-    m_deviceInfoMap.clear();
+    EnumerationResult result;
+    int runningNumber = 0;
 
     // The library may have been released when the last open keyboard closed.
     hid_init();
@@ -556,17 +688,29 @@ void MainHidInterFace::getuUsbHidDeviceList()
     for (hid_device_info* device = devices; device; device = device->next) {
         if (!isCandidate(*device))
             continue;
-        m_strHidPath = QString::fromLatin1(device->path);
+        const QString path = QString::fromLatin1(device->path);
         debug(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList ****** "
                             "------------------------------------- m_strHidPath:")
-             + m_strHidPath);
-        ++m_runningNumber;
-        const QString name = getHidInfo(device->vendor_id, device->product_id, m_strHidPath);
+             + path);
+        ++runningNumber;
+        const QString name = identify(path, runningNumber, &result.infoMap);
         debug(QStringLiteral("--------------------------------------- ****** getuUsbHidDeviceList [getHidName] over "
                             "****** -------------------------------------strHidName:")
              + name);
-        if (!m_hidNameList.contains(name))
+        if (!m_hidNameList.contains(name)) {
+            // A keyboard listed before that is still there keeps its entry when
+            // its exchange did not complete this time, so a keyboard that is
+            // open and working is never dropped for a failed identification.
+            if (name == kUnknownKeyboardName) {
+                for (const hidStructInfo& known : previous) {
+                    if (path == QLatin1String(known.path)) {
+                        result.list.append(known);
+                        break;
+                    }
+                }
+            }
             continue;
+        }
         hidStructInfo info;
         info.vendorId = device->vendor_id;
         info.productId = device->product_id;
@@ -574,16 +718,22 @@ void MainHidInterFace::getuUsbHidDeviceList()
         copyHidField(info.manufacturer, latin1Field(device->manufacturer_string).constData());
         copyHidField(info.product, latin1Field(device->product_string).constData());
         copyHidField(info.hidName, name.toLatin1().constData());
-        m_hidStructInfoList.append(info);
+        result.list.append(info);
     }
     hid_free_enumeration(devices);
-    emit sigGetHidListSuccessful();
+    result.runningNumber = runningNumber;
+    return result;
 }
 
 QString MainHidInterFace::getHidInfo(int vendorId, int productId, QString path)
 {
     Q_UNUSED(vendorId)
     Q_UNUSED(productId)
+    return identify(path, m_runningNumber, &m_deviceInfoMap);
+}
+
+QString MainHidInterFace::identify(const QString& path, int runningNumber, QMap<QString, QString>* infoMap) const
+{
     exchangeLog(QStringLiteral("Get hide info Start"));
 
     errno = 0;
@@ -600,7 +750,7 @@ QString MainHidInterFace::getHidInfo(int vendorId, int productId, QString path)
     QString result = kUnknownKeyboardName;
     for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
         QString model;
-        const ExchangeOutcome outcome = exchangeAttempt(device, &model);
+        const ExchangeOutcome outcome = exchangeAttempt(device, runningNumber, &model, infoMap);
         if (outcome == ExchangeOutcome::Retry)
             continue;
         if (outcome == ExchangeOutcome::Unsupported) {
@@ -617,7 +767,9 @@ QString MainHidInterFace::getHidInfo(int vendorId, int productId, QString path)
 
 // One request-and-reply round: hand-shake with the information flag, the
 // information inquiry, then the three replies.
-MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* device, QString* model)
+MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* device, int runningNumber,
+                                                                    QString* model,
+                                                                    QMap<QString, QString>* infoMap) const
 {
     // Replies that came too late for the last attempt (or a key report that
     // took a reply's place) would otherwise be read as this attempt's replies
@@ -629,18 +781,13 @@ MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* 
     writeRequest(device, hidReport::deviceInfoInquiry(), QStringLiteral("0x0d"));
 
     Frame firstReply;
-    if (!readReply(device, firstReply, kFirstReplyTexts))
+    if (!readReply(device, firstReply, kFirstReplyTexts, hidReport::CmdHandShake))
         return ExchangeOutcome::Retry;
 
     Frame infoReply;
-    if (!readReply(device, infoReply, kInfoReplyTexts))
+    if (!readReply(device, infoReply, kInfoReplyTexts, hidReport::CmdDeviceInfo))
         return ExchangeOutcome::Retry;
-    if (infoReply[1] != hidReport::CmdDeviceInfo) {
-        exchangeLog(QStringLiteral("[ReadFile (dataSoftWareInfo[1] != 0x0d) gotto Loop HidInfo: %1]")
-                        .arg(payloadText(infoReply)));
-        return ExchangeOutcome::Retry;
-    }
-    const QString firmwareText = QString::number(m_runningNumber) + QLatin1Char('-') + payloadText(infoReply);
+    const QString firmwareText = QString::number(runningNumber) + QLatin1Char('-') + payloadText(infoReply);
     if (firmwareText.contains(QLatin1Char(':'))) {
         exchangeLog(QStringLiteral("[ReadFile 0x0d - Read_InfoError gotto Loop]"));
         return ExchangeOutcome::Retry;
@@ -650,10 +797,10 @@ MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* 
         return ExchangeOutcome::Unsupported;
 
     Frame dateReply;
-    if (!readReply(device, dateReply, kDateReplyTexts))
+    if (!readReply(device, dateReply, kDateReplyTexts, hidReport::CmdDeviceInfo))
         return ExchangeOutcome::Retry;
     const QString key = QString(fields.head).remove(QLatin1Char(',')) + QLatin1Char(',') + fields.model;
-    m_deviceInfoMap.insert(key, fields.tail + QStringLiteral("---") + buildDate(payloadText(dateReply)));
+    infoMap->insert(key, fields.tail + QStringLiteral("---") + buildDate(payloadText(dateReply)));
     *model = fields.model;
     return ExchangeOutcome::Done;
 }

@@ -13,6 +13,18 @@
 // Report copies carried by `sigHidDataArrived` and `sigHidSnGetOver` are
 // allocated with `new unsigned char[64]`; the receiver owns them and releases
 // them with `delete[]`.
+//
+// Input reports reach the GUI thread through a bounded queue of this object's:
+// the reading side appends, and `sigHidDataArrived` is emitted on the thread
+// the object lives on while it drains the queue. A GUI thread that falls
+// behind a flood then costs memory up to the bound and no more; key-state
+// reports that would not fit replace the newest queued one of their kind
+// (the newest state is what counts), others are dropped, and every report
+// lost that way is counted and the first loss logged.
+//
+// A serial reply is handed over only while the inquiry sent at the open is
+// outstanding; a keyboard that sends 0x15 reports by itself is not asked to
+// take a new serial each time.
 
 #include "hidReport.h"
 #include "hidStructInfo.h"
@@ -20,6 +32,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -59,12 +72,26 @@ public:
     void clearLightQueue();
 
     bool isOpen() const;
+    // True once a read or write on the open device failed (the keyboard went
+    // away); such a transport never works again and must be reopened.
+    bool hasFailed() const;
+    // True the first time only: a keyboard is given a new serial at most once
+    // per open.
+    bool claimSerialWrite();
+    // Input reports lost because the GUI thread fell behind.
+    quint64 droppedReports() const;
     int getThreadIndex() const;
     QString serialNumber() const;
     void setSerialNumber(QString serialNumber);
 
     // Enumeration (GUI thread, on the "mainThread" object).
     void getuUsbHidDeviceList();
+    // The same enumeration with its exchanges on a thread of its own, so the
+    // GUI thread goes on answering keys meanwhile; the results are taken over
+    // and `sigGetHidListSuccessful` emitted on the GUI thread when it ends.
+    // Returns false (and does nothing) while one is already running.
+    bool startBackgroundEnumeration();
+    bool isEnumerating() const { return m_enumerating; }
     QString getHidInfo(int vendorId, int productId, QString path);
     void setHidNameList(QStringList hidNameList);
     QList<hidStructInfo> hidStructInfoList() const;
@@ -97,7 +124,22 @@ private:
     void wakeWriter();
     // Wakes both sides so they see the open flag cleared.
     void wakeForClose();
-    ExchangeOutcome exchangeAttempt(hid_device* device, QString* model);
+    struct EnumerationResult {
+        QList<hidStructInfo> list;
+        QMap<QString, QString> infoMap;
+        int runningNumber = 0;
+    };
+    // The whole enumeration, touching no member but the read-only model names
+    // and the previous list, so it may run on any thread.
+    EnumerationResult enumerate(const QList<hidStructInfo>& previous) const;
+    void takeEnumeration(EnumerationResult result);
+    QString identify(const QString& path, int runningNumber, QMap<QString, QString>* infoMap) const;
+    ExchangeOutcome exchangeAttempt(hid_device* device, int runningNumber, QString* model,
+                                    QMap<QString, QString>* infoMap) const;
+    // Appends an input report for the GUI thread (reading side).
+    void deliver(const Frame& report, int length);
+    // Emits the queued input reports (thread of this object).
+    void drainInbound();
 
     hid_device* m_device = nullptr;
     std::atomic<bool> m_isOpen{false};
@@ -129,9 +171,22 @@ private:
     std::mutex m_lightQueueMutex;
     std::deque<Frame> lightDataQueue;
 
+    struct Inbound {
+        Frame report;
+        int length;
+    };
+    std::mutex m_inboundMutex;
+    std::deque<Inbound> m_inbound;   // guarded by m_inboundMutex
+    std::atomic<quint64> m_droppedReports{0};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_serialInquiryOutstanding{false};
+    bool m_serialWriteClaimed = false;
+
     // Enumeration state.
     QStringList m_hidNameList;
     QList<hidStructInfo> m_hidStructInfoList;
     QMap<QString, QString> m_deviceInfoMap;
-    int m_runningNumber = 0;
+    int m_runningNumber = 0;   // of the last enumeration taken over
+    std::atomic<bool> m_enumerating{false};
+    QPointer<QThread> m_enumerationThread;
 };

@@ -54,6 +54,11 @@ bool UdevDeviceChangeSource::start()
         return fail(QStringLiteral("cannot create the udev monitor"));
     if (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "usb", "usb_device") < 0)
         return fail(QStringLiteral("cannot filter the udev monitor on USB devices"));
+    // The hidraw node (and its access rights) can come after the USB device's
+    // event and after the wait that follows it; its own event starts another
+    // enumeration, so a late node is still found.
+    if (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0)
+        return fail(QStringLiteral("cannot filter the udev monitor on hidraw nodes"));
     if (udev_monitor_enable_receiving(m_monitor) < 0)
         return fail(QStringLiteral("cannot start the udev monitor"));
     const int fd = udev_monitor_get_fd(m_monitor);
@@ -93,6 +98,7 @@ void UdevDeviceChangeSource::readDevice()
     if (!device)
         return;
     const QString action = QString::fromUtf8(udev_device_get_action(device));
+    const QString subsystem = QString::fromUtf8(udev_device_get_subsystem(device));
     QHash<QString, QString> properties;
     for (struct udev_list_entry* e = udev_device_get_properties_list_entry(device); e;
          e = udev_list_entry_get_next(e)) {
@@ -101,8 +107,8 @@ void UdevDeviceChangeSource::readDevice()
     }
     udev_device_unref(device);
 
-    const bool arrived = action == QLatin1String("add");
-    if (!arrived && action != QLatin1String("remove"))
+    bool arrived = false;
+    if (!takesEvent(subsystem, action, &arrived))
         return;
 
     // The receiver blocks while it waits and enumerates, and may open dialogs;
@@ -116,6 +122,15 @@ void UdevDeviceChangeSource::readDevice()
         emit deviceRemoved(name);
     if (self && m_notifier)
         m_notifier->setEnabled(true);
+}
+
+bool UdevDeviceChangeSource::takesEvent(const QString& subsystem, const QString& action, bool* arrived)
+{
+    *arrived = action == QLatin1String("add");
+    // A hidraw node's removal comes with its USB device's, which is enough.
+    if (subsystem == QLatin1String("hidraw"))
+        return *arrived;
+    return *arrived || action == QLatin1String("remove");
 }
 
 QString UdevDeviceChangeSource::deviceNameFromProperties(const QHash<QString, QString>& properties)

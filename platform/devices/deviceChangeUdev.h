@@ -9,11 +9,12 @@ struct udev;
 struct udev_monitor;
 
 // Device changes from udev: a monitor on the USB devices themselves (not their
-// interfaces, HID nodes or hidraw nodes), read on the owner's thread whenever
-// its socket has data. One physical plug or pull is therefore reported once,
-// as the desktop's USB device notification would be, however many interfaces
-// and hidraw nodes the keyboard brings; the main window's wait before it
-// enumerates again covers the hidraw nodes that appear just after.
+// interfaces or HID nodes) and on hidraw nodes, read on the owner's thread
+// whenever its socket has data. A plug is reported for the USB device and
+// again for each hidraw node that appears (its sysfs path carries the ids
+// too), because a node or its access rights can come later than the main
+// window's wait after the device's event; a pull is reported once, for the
+// USB device.
 class UdevDeviceChangeSource : public DeviceChangeSource
 {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     // "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-2 usb:v0416pB23C".
     // Without a usable PRODUCT property the name is the sysfs path alone.
     static QString deviceNameFromProperties(const QHash<QString, QString>& properties);
+
+    // Whether an event is reported, and as an arrival or a removal: USB device
+    // "add" and "remove", hidraw "add" only.
+    static bool takesEvent(const QString& subsystem, const QString& action, bool* arrived);
 
 private:
     bool fail(const QString& text);

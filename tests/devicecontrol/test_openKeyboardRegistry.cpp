@@ -212,3 +212,39 @@ TEST_F(OpenKeyboardRegistryTest, TheEnumerationIsKeptInItsOrderAndLookedUpByPath
 }
 
 } // namespace
+
+namespace {
+
+struct SerialCase {
+    const char* name;
+    QString serial;
+    bool usable;
+};
+
+class UsableSerial : public ::testing::TestWithParam<SerialCase>
+{
+};
+
+TEST_P(UsableSerial, OnlyWhatMakesOneSafeFolderNameIsKept)
+{
+    EXPECT_EQ(GetParam().usable, OpenKeyboardRegistry::isUsableSerial(GetParam().serial))
+        << GetParam().serial.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Serials, UsableSerial,
+    ::testing::Values(
+        SerialCase{"LettersAndDigits", QStringLiteral("0123456789abcdefABCDEF0123456789"), true},
+        SerialCase{"DashesAndUnderscores", QStringLiteral("0123-4567_89ab-cdef_0123-4567_89"), true},
+        SerialCase{"BlankAndDots", QStringLiteral("abc def.ghi..jkl+mno=pqr@stu(vw)"), true},
+        SerialCase{"OnlyDots", QString(32, QLatin1Char('.')), true},
+        SerialCase{"Slash", QStringLiteral("aaaaaaaaaaaaaaaa/../../../../evi"), false},
+        SerialCase{"Backslash", QStringLiteral("aaaaaaaaaaaaaaaa\\..\\..\\..\\..\\evi"), false},
+        SerialCase{"ControlCharacter", QStringLiteral("aaaaaaaaaaaaaaa\naaaaaaaaaaaaaaaa"), false},
+        SerialCase{"Delete", QStringLiteral("aaaaaaaaaaaaaaa\x7f" "aaaaaaaaaaaaaaaa"), false},
+        SerialCase{"Short", QStringLiteral("0123456789abcdef0123456789abcde"), false},
+        SerialCase{"Long", QStringLiteral("0123456789abcdef0123456789abcdef0"), false},
+        SerialCase{"Empty", QString(), false}),
+    [](const ::testing::TestParamInfo<SerialCase>& info) { return std::string(info.param.name); });
+
+} // namespace

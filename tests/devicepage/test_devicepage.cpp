@@ -96,8 +96,8 @@ TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)
     EXPECT_TRUE(writtenWith(id, 0x16).empty());
 }
 
-// A serial number that is missing or not 32 letters and digits is replaced by
-// a new one, written to the keyboard, and names the folder instead.
+// A serial number that is missing or does not make one safe folder name is
+// replaced by a new one, written to the keyboard, and names the folder instead.
 class SerialNumberTest : public DevicePageTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -127,8 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Serials, SerialNumberTest,
                          ::testing::Values("",                                   // none
                                            "SHORT0123",                          // too short
                                            "aaaaaaaaaaaaaaaa/../../../../evil",  // a path
-                                           "..aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",   // dots
-                                           "abcdefghijklmnop qrstuvwxyz01234")); // a blank
+                                           "aaaaaaaaaaaaaaaa\\..\\..\\..\\..\\evi",  // a Windows path
+                                           "abcdefghijklmnop\tqrstuvwxyz01234")); // a control character
+
+// A 32-character serial that makes one safe folder name is the keyboard's own,
+// even with characters the program would not write: it is kept, nothing is
+// written to the keyboard, and its existing folder is used.
+TEST_F(DevicePageTest, SafeSerialWithDashesIsKept)
+{
+    const QString serial = QStringLiteral("0123-4567_89ab-cdef.0123 4567_89");
+    const int id = addKeyboard(serial);
+    start({id});
+    EXPECT_EQ(deviceConfigDir(), folderOf(serial));
+    transporttest::runEvents(200);
+    EXPECT_TRUE(writtenWith(id, 0x16).empty());
+    EXPECT_EQ(QString::fromStdString(hidsim::serialNumber(id)), serial);
+}
 
 TEST_F(DevicePageTest, TwoKeyboardsOnlyTheFirstIsDelivered)
 {
@@ -542,6 +556,140 @@ TEST_F(DevicePageTest, AKeyboardFolderThatCannotBeMadeIsLogged)
     EXPECT_EQ(lines.filter(QStringLiteral("Folder not created: ") + folderOf(kSerialA)).size(), 1)
         << lines.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(modelDir).isFile());
+}
+
+// ---- Hot-plug: keyboards that stay found -------------------------------------
+
+// A keyboard plugged in while another is pulled out, both inside one wait: the
+// arrival's enumeration lists only the new one, which is opened and made
+// current; the removal that follows leaves it so.
+TEST_F(DevicePageTest, KeyboardListedAloneAfterASwapIsOpenedAndMadeCurrent)
+{
+    const int first = addKeyboard(kSerialA);
+    start({first});
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    hidsim::unplug(first);
+
+    hotPlug(true, {second});
+    ASSERT_NE(hid(secondPath), nullptr);
+    EXPECT_TRUE(hid(secondPath)->isOpen());
+    EXPECT_EQ(currentPath(), secondPath);
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(secondPath); }));
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB, kOtherModel));
+
+    hotPlug(false, {second});
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(currentHid(), hid(secondPath));
+}
+
+// A removal whose first remaining keyboard was never opened (its arrival was
+// not seen) opens it and makes it current.
+TEST_F(DevicePageTest, RemovalOpensTheRemainingKeyboardThatWasNotOpenYet)
+{
+    const int first = addKeyboard(kSerialA);
+    start({first});
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    const QString secondPath = QString::fromStdString(hidsim::path(second));
+    hidsim::unplug(first);
+
+    hotPlug(false, {second});
+    ASSERT_EQ(items().size(), 1);
+    ASSERT_NE(hid(secondPath), nullptr);
+    EXPECT_EQ(currentPath(), secondPath);
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(secondPath); }));
+}
+
+// A keyboard pulled out and plugged back before its removal was handled is
+// listed again under its old path; its dead handle is replaced by a new
+// transport that answers keys again.
+TEST_F(DevicePageTest, ReplugWithinTheWaitReopensTheDeadHandle)
+{
+    const int first = addKeyboard(kSerialA);
+    start({first});
+    const QString path = QString::fromStdString(hidsim::path(first));
+    MainHidInterFace* dead = currentHid();
+    ASSERT_NE(dead, nullptr);
+    hidsim::unplug(first);
+    hidsim::plug(first);
+    ASSERT_TRUE(waitUntil([&] { return dead->hasFailed(); }));
+
+    hotPlug(false, {first});
+    hotPlug(true, {first});
+    ASSERT_EQ(items().size(), 1);
+    ASSERT_NE(hid(path), nullptr);
+    EXPECT_NE(hid(path), dead);
+    EXPECT_TRUE(waitUntil([&] { return currentHid() == hid(path) && currentHid()->isOpen(); }));
+    auto delivered = countDeliveries(hid(path));
+    hidsim::inject(first, keyReport(0x09));
+    EXPECT_TRUE(waitUntil([&] { return *delivered > 0; }));
+}
+
+// The keyboard being loaded at start-up is pulled out during the serial wait
+// and nothing else is there: the load stops instead of going on for a
+// closed transport.
+TEST_F(DevicePageTest, UnplugOfTheOnlyKeyboardDuringTheSerialWaitStopsTheLoad)
+{
+    const int first = addKeyboard(kSerialA);
+    hidsim::ReplyBehaviour late;
+    late.delayMs = 1000;
+    hidsim::setReplyBehaviour(first, 0x15, late);
+    bool unplugged = false;
+    QTimer::singleShot(300, [&] {
+        hidsim::unplug(first);
+        hotPlug(false, {});
+        unplugged = true;
+    });
+    start({first});
+    ASSERT_TRUE(unplugged);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folderOf(kSerialA)));
+    EXPECT_TRUE(deviceConfigDir().isEmpty()) << deviceConfigDir().toStdString();
+    EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
+}
+
+// Unplugging a keyboard while a click on its own entry still waits: the entry
+// outlives the click's handling and goes afterwards.
+TEST_F(DevicePageTest, UnplugWhileItsEntryClickWaitsDeletesTheEntryLater)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB, kOtherModel);
+    start({first, second});
+    ASSERT_EQ(items().size(), 2);
+    QPointer<DDeviceListItem> entry = items()[1];
+    bool unplugged = false;
+    // The unplug is handled inside the click's own handling, as it is when the
+    // click's load waits for the keyboard and handles events meanwhile.
+    QObject::connect(entry, &DDeviceListItem::sigDeviceItemPressed, [&] {
+        hidsim::unplug(second);
+        hotPlug(false, {first});
+        unplugged = true;
+        EXPECT_FALSE(entry.isNull()) << "deleted under the click's own handling";
+    });
+    QTest::mousePress(entry, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(waitUntil([&] { return unplugged && entry.isNull(); }));
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(currentPath(), QString::fromStdString(hidsim::path(first)));
+}
+
+// Serial replies the program did not ask for (random input) are not answers:
+// the keyboard is given a new serial at most once per plug-in.
+TEST_F(DevicePageTest, UnaskedSerialRepliesWriteNoSerial)
+{
+    const int id = addKeyboard(QString());
+    start({id});
+    ASSERT_TRUE(waitUntil([&] { return writtenWith(id, 0x16).size() == 1; }));
+    const QString folder = deviceConfigDir();
+    hidsim::Report unasked{};
+    unasked[0] = 0x01;
+    unasked[1] = 0x15;
+    unasked[5] = 0x20;
+    for (int i = 0; i < 20; ++i)
+        hidsim::inject(id, unasked);
+    transporttest::runEvents(300);
+    EXPECT_EQ(writtenWith(id, 0x16).size(), 1u);
+    EXPECT_EQ(deviceConfigDir(), folder);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "quorixProcess.h"
 
+#include <cstdio>
+
 #include "hidsim_commands.h"
 #include "testSupport.h"
 
@@ -154,4 +156,20 @@ QString QuorixProcess::errorText() const
 {
     QFile file(pathIn(m_home, "stderr"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool QuorixProcess::waitLoaded(const QString& model, const QString& serial, int timeoutMs) const
+{
+    const QString loaded = dataFolder() + QStringLiteral("/UserConfig/") + model + QLatin1Char('/') + serial
+        + QStringLiteral("/ProfileConfig.ini");
+    if (waitFor([&] { return QFile::exists(loaded) || !isRunning(); }, timeoutMs) && isRunning())
+        return true;
+    std::fprintf(stderr, "start-up did not finish:\n%s\n", qPrintable(errorText().right(4000)));
+    return false;
+}
+
+QByteArray QuorixProcess::readWhole(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

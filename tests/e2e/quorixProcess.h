@@ -57,6 +57,13 @@ public:
     // One line to the control FIFO ("keys 1 00 04").
     bool control(const QString& line) const;
 
+    // Waits until the keyboard of this model and serial number is loaded
+    // (its ProfileConfig.ini is there) while the program runs; on failure
+    // prints the end of the program's debug output to standard error.
+    bool waitLoaded(const QString& model, const QString& serial, int timeoutMs) const;
+    // A whole file of the system's own, such as /proc/<pid>/status; empty
+    // when it cannot be read.
+    static QByteArray readWhole(const QString& path);
     // Sends SIGTERM and waits for the end.
     bool terminate(int timeoutMs);
     QProcess& process() { return m_process; }

@@ -104,7 +104,7 @@ TEST_F(HotPlugInTheMainWindow, SecondKeyboardIsOpenedButNotMadeCurrent)
 
     const int second = addKeyboard(kSerialB);
     source->injectArrival(kNotice);
-    ASSERT_EQ(items().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return items().size() == 2; }));
     ASSERT_NE(hid(pathOf(second)), nullptr);
     EXPECT_TRUE(hid(pathOf(second))->isOpen());
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(second, 0x15).empty(); }));
@@ -122,12 +122,9 @@ TEST_F(HotPlugInTheMainWindow, SecondKeyboardIsOpenedButNotMadeCurrent)
     expectAnswered(first);
 }
 
-// Disabled while a keyboard that is not current bounces its own replies: the
-// serial and hand-shake replies it is passed back are requests of the same
-// command to the keyboard, which answers them again, thousands of times a
-// second. The enumeration after the unplug then reads those replies where it
-// waits for the information reply, cannot name the keyboard, and the page
-// closes it with the one pulled out. Run with --gtest_also_run_disabled_tests.
+// The enumeration after the unplug meets the replies that the remaining
+// keyboard's transport gets too; it skips them while it waits for its own, so
+// the remaining keyboard is named, kept open and made current.
 TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
 {
     const int first = addKeyboard(kSerialA);
@@ -139,7 +136,7 @@ TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
 
     hidsim::unplug(first);
     source->injectRemoval(kNotice);
-    ASSERT_EQ(items().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return items().size() == 1; }));
     EXPECT_EQ(hid(pathOf(first)), nullptr);
     ASSERT_TRUE(waitUntil([&] { return isCurrent(second); }));
     // Loaded as the current keyboard: its own folder and the profile's lights.
@@ -148,6 +145,37 @@ TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
     EXPECT_TRUE(QFile::exists(folderOf(kSerialB) + QStringLiteral("/quorixProFile.xml")));
     hidsim::clearWritten(second);
     expectAnswered(second);
+}
+
+// Typing goes on while a keyboard is plugged in: the wait and the
+// identification of the new keyboard do not hold up the current keyboard's
+// keys, which are answered before the new keyboard is even listed; the new
+// keyboard, identified while keys come in, is opened and the current one kept.
+TEST_F(HotPlugInTheMainWindow, KeysAreAnsweredWhileAKeyboardIsPluggedIn)
+{
+    const int first = addKeyboard(kSerialA);
+    openWindow();
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(first); }));
+    ASSERT_TRUE(waitForEffects(first, 2));
+
+    const int second = addKeyboard(kSerialB);
+    source->injectArrival(kNotice);
+    const int answers = countWritten(first, answer());
+    hidsim::inject(first, markedKey());
+    ASSERT_TRUE(waitUntil([&] { return countWritten(first, answer()) > answers; }));
+    EXPECT_EQ(items().size(), 1) << "the key waited for the enumeration";
+    hidsim::injectKeys(first, 0, {});
+
+    // Keys typed on the new keyboard during its identification.
+    for (int i = 0; i < 40 && items().size() < 2; ++i) {
+        hidsim::injectKeys(second, 0, {0x04});
+        hidsim::injectKeys(second, 0, {});
+        QTest::qWait(25);
+    }
+    ASSERT_TRUE(waitUntil([&] { return items().size() == 2; }));
+    EXPECT_TRUE(hid(pathOf(second))->isOpen());
+    EXPECT_TRUE(isCurrent(first));
+    expectAnswered(first);
 }
 
 } // namespace

@@ -336,6 +336,10 @@ private slots:
             m_source->injectArrival(name);
         else
             m_source->injectRemoval(name);
+        // The wait is a timer and the enumeration runs on its own thread:
+        // the notice returns at once, the hand-over comes later.
+        QCOMPARE(enumerations.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(toHomePage.count(), 1, 10000);
         const qint64 elapsed = clock.elapsed();
 
         QVERIFY2(elapsed >= waitMs, qPrintable(QString::number(elapsed)));

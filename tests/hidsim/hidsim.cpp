@@ -30,6 +30,7 @@ using hidsim::Written;
 constexpr size_t kReportSize = 64;
 constexpr size_t kTextOffset = 6;
 constexpr size_t kSerialSize = 32;
+constexpr size_t kUnreadLimit = 64;
 const wchar_t kUnplugged[] = L"Device unplugged";
 const wchar_t kSuccess[] = L"Success";
 const wchar_t kClosed[] = L"Device closed";
@@ -189,6 +190,10 @@ uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs)
 {
     for (hid_device* dev : kb.handles) {
         if (!dev->vendorInterface || dev->connection != kb.connection)
+            continue;
+        // hidraw keeps at most 64 unread reports per open file and drops
+        // what comes on top, so a flood is met as it would be there.
+        if (dev->queue.size() >= kUnreadLimit)
             continue;
         auto pos = std::upper_bound(dev->queue.begin(), dev->queue.end(), readableNs,
                                     [](uint64_t t, const Pending& p) { return t < p.readableNs; });

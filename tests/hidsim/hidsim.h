@@ -10,6 +10,8 @@
 //   (distinct paths) that a caller must skip.
 // - Like hidraw, every open handle of a device gets its own copy of each input
 //   report, queued from the moment the handle was opened.
+//   As with hidraw, a handle keeps at most 64 unread reports (replies not yet
+//   readable included); reports beyond that are dropped for that handle.
 // - Every output report written through hid_write is recorded with a
 //   monotonic time stamp, then answered as the keyboard would (see Replies).
 // - Replies and injected reports are queued with a "readable from" time, so a

@@ -625,3 +625,34 @@ TEST(HidSimPreload, AppendsWrittenReportsToTheNamedFile)
 }
 
 } // namespace
+
+namespace {
+
+// Like hidraw, a handle keeps 64 unread reports; what comes on top is lost for
+// that handle only, and reading makes room again.
+TEST_F(HidSim, AHandleKeepsAtMost64UnreadReports)
+{
+    const int id = hidsim::addKeyboard();
+    hid_device* slow = open(id);
+    ASSERT_NE(slow, nullptr);
+    for (int i = 0; i < 100; ++i)
+        hidsim::injectKeys(id, 0, {uint8_t(4 + i % 20)});
+    hid_device* late = open(id);
+    ASSERT_NE(late, nullptr);
+    hidsim::injectKeys(id, 0, {0x30});
+
+    const std::vector<Report> kept = readAll(slow);
+    ASSERT_EQ(kept.size(), 64u);
+    EXPECT_EQ(kept.front()[8], 4);
+    EXPECT_EQ(kept.back()[8], 4 + 63 % 20);
+    const std::vector<Report> lateOnes = readAll(late);
+    ASSERT_EQ(lateOnes.size(), 1u);
+    EXPECT_EQ(lateOnes.front()[8], 0x30);
+
+    hidsim::injectKeys(id, 0, {0x31});
+    const std::vector<Report> after = readAll(slow);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.front()[8], 0x31);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "deviceChangeManual.h"
 #include "deviceChangeUdev.h"
+#include "keyboardIdentity.h"
 
 #include <QHash>
 #include <QStringList>
@@ -182,6 +183,50 @@ TEST(DeviceChangeManualSource, CanBeToldToFailItsStart)
     source.setStartResult(true);
     EXPECT_TRUE(source.start());
     EXPECT_TRUE(source.errorString().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The USB device's plug and pull are reported, and a hidraw node's arrival
+// too (a late node or late access rights must start another enumeration);
+// the node's removal would only repeat the device's.
+TEST(DeviceChangeUdevEvents, UsbDevicesBothWaysHidrawNodesOnArrival)
+{
+    struct Case {
+        const char* subsystem;
+        const char* action;
+        bool taken;
+        bool arrival;
+    };
+    const Case cases[] = {
+        {"usb", "add", true, true},        {"usb", "remove", true, false},   {"usb", "change", false, false},
+        {"usb", "bind", false, false},     {"hidraw", "add", true, true},    {"hidraw", "remove", false, false},
+        {"hidraw", "change", false, false},
+    };
+    for (const Case& c : cases) {
+        bool arrival = !c.arrival;
+        EXPECT_EQ(c.taken, UdevDeviceChangeSource::takesEvent(c.subsystem, c.action, &arrival))
+            << c.subsystem << " " << c.action;
+        if (c.taken) {
+            EXPECT_EQ(c.arrival, arrival) << c.subsystem << " " << c.action;
+        }
+    }
+}
+
+// A hidraw node's name is its sysfs path, which carries the keyboard's ids in
+// the HID device's name, so the one name filter takes it.
+TEST(DeviceChangeUdevEvents, HidrawNodeNamePassesTheKeyboardFilter)
+{
+    const QString devPath = QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.2/0003:%1:%2.0007/hidraw/hidraw3")
+                                .arg(QString::fromLatin1(keyboardIdentity::vendorIdText).toUpper(),
+                                     QString::fromLatin1(keyboardIdentity::productIdText).toUpper());
+    const QString name = UdevDeviceChangeSource::deviceNameFromProperties({{QStringLiteral("DEVPATH"), devPath}});
+    EXPECT_EQ(QStringLiteral("/sys") + devPath, name);
+    EXPECT_TRUE(DeviceChangeSource::isKeyboardDeviceName(name));
+    EXPECT_FALSE(DeviceChangeSource::isKeyboardDeviceName(
+        QStringLiteral("/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/0003:1234:5678.0001/hidraw/hidraw0")));
 }
 
 } // namespace

@@ -6,11 +6,22 @@
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
 
+#include <QLoggingCategory>
+
 
 using namespace keyenginetest;
 using transporttest::CaseName;
 
 namespace {
+
+// The per-report lines are checked with their logging category on, as a
+// developer turns it on; by default they are off (see the last test).
+class ReportTraceOn : public ::testing::Environment
+{
+public:
+    void SetUp() override { QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true")); }
+};
+const ::testing::Environment* const kReportTraceOn = ::testing::AddGlobalTestEnvironment(new ReportTraceOn);
 
 struct Step {
     uint8_t modifiers;
@@ -454,6 +465,22 @@ TEST_F(EngineTest, LightModeReplyInsideAProfileSwitchIsHandledAtOnce)
     };
     keys(0, {F1});
     EXPECT_TRUE(repliedInside);
+}
+
+// By default a flood of unusual reports writes nothing per report: a light-
+// mode list, a consumer report and a full-key report leave the debug output
+// empty.
+TEST_F(LightModeReply, PerReportLinesAreOffByDefault)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=false"));
+    transporttest::DebugCapture debug;
+    deliver(report(hidReport::CmdLightModeList, {0, 0, 1, 2, 20, 0xA5, 0xA5, 4, 3}));
+    deliver(report(hidReport::CmdConsumer, {0x04}));
+    deliver(report(hidReport::CmdWriteSerial, {}));
+    const QStringList lines = debug.lines();
+    QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true"));
+    EXPECT_EQ(1u, keyboardReplies.size());
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
 } // namespace

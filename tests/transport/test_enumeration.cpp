@@ -21,6 +21,11 @@
 #include <memory>
 #include <thread>
 
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+
 using namespace transporttest;
 
 namespace {
@@ -336,8 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ExchangeRetries,
     ::testing::Values(
         RetryCase{"ColonInText", board("x,y:1,Board26,z"), "[ReadFile 0x0d - Read_InfoError gotto Loop]"},
+        // A reply of another command is skipped as any other report: the
+        // awaited one never comes.
         RetryCase{"WrongCommandByte", answering(hidReport::CmdDeviceInfo, wrongCommand(0x0C), 3),
-                  "[ReadFile (dataSoftWareInfo[1] != 0x0d) gotto Loop HidInfo: x,y,Board26,z]"},
+                  "[ReadFile 0x0d - hexInfo End Timeout  errorCode: 0]"},
         RetryCase{"NoInformationReply", answering(hidReport::CmdDeviceInfo, noReply(), 3),
                   "[ReadFile 0x0d - hexInfo End Timeout  errorCode: 0]"}),
     CaseName());
@@ -368,24 +375,128 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, ExchangeOpenFailure,
     ::testing::ValuesIn(openFailureCases()), CaseName());
 
-TEST_F(Enumeration, ARetryIsNotPutOutOfStepByTheLastAttemptsReplies)
+// Reports that are not the awaited reply (keys typed meanwhile, another
+// handle's hand-shake replies) are skipped while the exchange waits: one
+// attempt completes.
+struct InterferenceCase {
+    const char* name;
+    hidsim::Report report;
+};
+
+class ExchangeInterference : public Enumeration, public ::testing::WithParamInterface<InterferenceCase>
 {
-    // A key report that arrives during the first attempt takes the place of
-    // the information reply; the replies it displaced must not be read as the
-    // second attempt's.
+};
+
+TEST_P(ExchangeInterference, OneAttemptCompletesDespiteOtherReports)
+{
     const std::vector<int> ids = add({board()});
-    std::thread keyPress([&] {
+    std::atomic<bool> done{false};
+    std::thread typing([&] {
         waitUntil([&] { return hidsim::openHandleCount(ids[0]) > 0; });
-        hidsim::injectKeys(ids[0], 0, {0x04});
+        while (!done) {
+            hidsim::inject(ids[0], GetParam().report);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     const qint64 before = dailyLogTest::size();
 
-    EXPECT_EQ(QStringLiteral("Board26"), exchangeWith(ids[0]));
-    keyPress.join();
+    enumerator->getuUsbHidDeviceList();
+    done = true;
+    typing.join();
 
+    ASSERT_EQ(1, enumerator->hidStructInfoList().size());
+    EXPECT_STREQ("Board26", enumerator->hidStructInfoList().front().hidName);
+    EXPECT_EQ(InfoMap({{kKey1, kValue}}), enumerator->deviceInfoMap());
     const QStringList lines = dailyLogTest::textsSince(before);
-    EXPECT_EQ(1, lines.filter(QLatin1String("gotto Loop")).size()) << lines.join('\n').toStdString();
-    EXPECT_EQ(2, int(writtenReports(ids[0], hidReport::CmdDeviceInfo).size()));
+    EXPECT_TRUE(lines.filter(QLatin1String("Timeout")).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_EQ(1, int(writtenReports(ids[0], hidReport::CmdDeviceInfo).size()));
+}
+
+hidsim::Report handShakeReply()
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = hidReport::CmdHandShake;
+    r[5] = 1;
+    return r;
+}
+
+hidsim::Report consumerReport()
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = hidReport::CmdConsumer;
+    r[6] = 0x01;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ExchangeInterference,
+    ::testing::Values(InterferenceCase{"KeyState", keyReport(0x04)},
+                      InterferenceCase{"HandShakeReply", handShakeReply()},
+                      InterferenceCase{"Consumer", consumerReport()}),
+    CaseName());
+
+// A keyboard listed by the last enumeration whose exchange fails this time
+// (it was busy) keeps its entry; one never listed is not made up.
+TEST_F(Enumeration, KnownKeyboardKeepsItsEntryWhenItsExchangeFails)
+{
+    const std::vector<int> ids = add({board(), board()});
+    enumerator->getuUsbHidDeviceList();
+    ASSERT_EQ(2, enumerator->hidStructInfoList().size());
+
+    hidsim::setReplyBehaviour(ids[0], hidReport::CmdDeviceInfo, noReply());
+    const int third = hidsim::addKeyboard();
+    hidsim::setReplyBehaviour(third, hidReport::CmdDeviceInfo, noReply());
+    enumerator->getuUsbHidDeviceList();
+
+    const QList<hidStructInfo> list = enumerator->hidStructInfoList();
+    ASSERT_EQ(2, list.size());
+    EXPECT_EQ(simPath(ids[0]), QString::fromLatin1(list[0].path));
+    EXPECT_STREQ("Board26", list[0].hidName);
+    EXPECT_EQ(simPath(ids[1]), QString::fromLatin1(list[1].path));
+
+    // Gone from the system, it goes from the list.
+    hidsim::unplug(ids[0]);
+    enumerator->getuUsbHidDeviceList();
+    ASSERT_EQ(1, enumerator->hidStructInfoList().size());
+    EXPECT_EQ(simPath(ids[1]), QString::fromLatin1(enumerator->hidStructInfoList()[0].path));
+}
+
+// The background enumeration leaves the GUI thread free: its timers run during
+// the exchanges, and the results come with the signal on the GUI thread.
+TEST_F(Enumeration, BackgroundEnumerationKeepsTheGuiThreadFree)
+{
+    add({board(), board()});
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    QThread* signalThread = nullptr;
+    QObject::connect(enumerator.get(), &MainHidInterFace::sigGetHidListSuccessful,
+                     [&] { signalThread = QThread::currentThread(); });
+
+    ASSERT_TRUE(enumerator->startBackgroundEnumeration());
+    EXPECT_TRUE(enumerator->isEnumerating());
+    EXPECT_FALSE(enumerator->startBackgroundEnumeration());
+    ASSERT_TRUE(waitUntil([&] { return listSignals == 1; }, 10000));
+
+    EXPECT_EQ(QThread::currentThread(), signalThread);
+    EXPECT_FALSE(enumerator->isEnumerating());
+    EXPECT_EQ(2, listSizeInSlot);
+    EXPECT_EQ(2, enumerator->deviceInfoMap().size());
+    // Two exchanges take a second at least; the timer went on meanwhile.
+    EXPECT_GT(ticks, 25);
+}
+
+// An enumerator destroyed while its background enumeration runs waits for it.
+TEST_F(Enumeration, DestroyedWhileEnumeratingInTheBackground)
+{
+    add({board()});
+    ASSERT_TRUE(enumerator->startBackgroundEnumeration());
+    enumerator.reset();
+    runEvents(50);
+    EXPECT_EQ(0, listSignals);
 }
 
 TEST_F(Enumeration, RunsTheExchangeWithAKeyboardOpenInARunningTransport)

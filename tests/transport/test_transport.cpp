@@ -532,3 +532,104 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(openFailureCases()), CaseName());
 
 } // namespace
+
+namespace {
+
+hidsim::Report serialReport(char fill)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = hidReport::CmdSerialInquiry;
+    r[5] = 0x20;
+    std::fill(r.begin() + 6, r.begin() + 38, uint8_t(fill));
+    return r;
+}
+
+// Only the reply to the inquiry sent at the open is a serial reply; later 0x15
+// reports (random input) are delivered as any report and taken for nothing.
+TEST_F(Transport, OnlyTheAskedSerialReplyIsHandedOver)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return received.serials.size() == 1; }));
+    for (char fill : {'a', 'b', 'c'})
+        hidsim::inject(keyboard, serialReport(fill));
+    ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdSerialInquiry) == 4; }));
+    runEvents(100);
+    ASSERT_EQ(1u, received.serials.size());
+    EXPECT_EQ(0, std::memcmp(received.serials.front().data.get() + 6, kSerial, 32));
+}
+
+// A serial is written at most once per open keyboard.
+TEST_F(Transport, SerialWriteIsClaimedOncePerOpen)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    EXPECT_TRUE(hid->claimSerialWrite());
+    EXPECT_FALSE(hid->claimSerialWrite());
+    hid->hidApi_Close();
+    ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, simPath(keyboard)));
+    EXPECT_TRUE(hid->claimSerialWrite());
+}
+
+// A keyboard pulled out leaves its transport failed; one that stays is not.
+TEST_F(Transport, FailedHandleIsReported)
+{
+    const int other = hidsim::addKeyboard();
+    MainHidInterFace* gone = openTransport(keyboard);
+    MainHidInterFace* stays = openTransport(other);
+    gone->start();
+    stays->start();
+    runEvents(200);
+    EXPECT_FALSE(gone->hasFailed());
+    hidsim::unplug(keyboard);
+    hidsim::plug(keyboard);   // back at once: the old handle stays dead
+    EXPECT_TRUE(waitUntil([&] { return gone->hasFailed(); }));
+    runEvents(200);
+    EXPECT_FALSE(stays->hasFailed());
+    EXPECT_TRUE(gone->isOpen());
+}
+
+// A GUI thread that does not take the reports in holds no more than the bound;
+// the rest is counted, and the newest key state still arrives.
+TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 5000));
+    runEvents(200);   // the serial reply is in and handed over
+    Received received(hid);
+
+    // The GUI thread is busy (no events) while 1,000 reports come in, slowly
+    // enough that the simulated keyboard's own 64-report limit loses none.
+    hidsim::Report consumer{};
+    consumer[0] = 0x01;
+    consumer[1] = hidReport::CmdConsumer;
+    const int flood = 1000;
+    for (int i = 0; i < flood; ++i) {
+        hidsim::inject(keyboard, consumer);
+        if (i % 32 == 31)
+            QThread::msleep(3);
+    }
+    hidsim::injectKeys(keyboard, 0, {0x04});
+    hidsim::injectKeys(keyboard, 0, {0x05});
+    QThread::msleep(200);
+
+    runEvents(300);
+    EXPECT_LE(received.arrivedWithCommand(hidReport::CmdConsumer), 256);
+    EXPECT_GT(hid->droppedReports(), 0u);
+    ASSERT_FALSE(received.arrived.empty());
+    const auto lastKey = std::find_if(received.arrived.rbegin(), received.arrived.rend(),
+                                      [](const Received::Arrived& a) { return a.data[1] == hidReport::CmdKeyboard; });
+    ASSERT_NE(lastKey, received.arrived.rend());
+    EXPECT_EQ(0x05, lastKey->data[8]);
+
+    // Once the GUI thread takes reports in again, nothing is lost.
+    const quint64 droppedBefore = hid->droppedReports();
+    received.arrived.clear();
+    hidsim::injectKeys(keyboard, 0, {0x06});
+    EXPECT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == 1; }));
+    EXPECT_EQ(droppedBefore, hid->droppedReports());
+}
+
+} // namespace

@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -593,10 +594,30 @@ void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
         return;
     diagnostics::debug(arrival ? QStringLiteral("-----USB Status: USB设备已插入")
                                : QStringLiteral("-----USB Status: USB设备已拔出"));
+    // A change of the same kind that has not begun its wait yet is covered by
+    // that one's enumeration.
+    const bool covered = m_deviceChanges.size() > (m_deviceChangeRunning ? 1u : 0u)
+        && m_deviceChanges.back().arrival == arrival;
+    if (!covered)
+        m_deviceChanges.push_back(DeviceChange{arrival, deviceName});
+    runNextDeviceChange();
+}
+
+void DMainWidget::runNextDeviceChange()
+{
+    if (m_deviceChangeRunning || m_deviceChanges.empty())
+        return;
+    m_deviceChangeRunning = true;
     // The device's interfaces need a moment before they can be enumerated.
-    QThread::msleep(arrival ? 500 : 300);
-    m_mainHid->getuUsbHidDeviceList();
-    m_devicePage->onDeviceArrivalOrRemoval(arrival, deviceName);
+    // The wait is a timer and the exchanges run on a thread of their own, so
+    // the current keyboard's keys are answered all the while.
+    QTimer::singleShot(m_deviceChanges.front().arrival ? 500 : 300, this, [this] {
+        if (!m_mainHid->startBackgroundEnumeration()) {
+            // The start-up enumeration still runs; try again after it.
+            m_deviceChangeRunning = false;
+            QTimer::singleShot(100, this, [this] { runNextDeviceChange(); });
+        }
+    });
 }
 
 void DMainWidget::onGetHidListSuccessful()
@@ -605,5 +626,16 @@ void DMainWidget::onGetHidListSuccessful()
     diagnostics::debug(QStringLiteral("---------------------------------------------- *************************** "
                                       "mainThread hidStructInfoList.size():%1")
                            .arg(list.size()));
+    const bool forChange = m_deviceChangeRunning && !m_deviceChanges.empty();
+    DeviceChange change{false, QString()};
+    if (forChange) {
+        change = m_deviceChanges.front();
+        m_deviceChanges.pop_front();
+    }
     m_devicePage->buildDeviceList(list);
+    if (forChange) {
+        m_devicePage->onDeviceArrivalOrRemoval(change.arrival, change.name);
+        m_deviceChangeRunning = false;
+        runNextDeviceChange();
+    }
 }

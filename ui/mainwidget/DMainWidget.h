@@ -8,6 +8,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <deque>
+
 class DDevicePage;
 class DHomePage;
 class DLinkagePage;
@@ -108,6 +110,8 @@ private:
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
     void handleUsbDeviceChange(bool arrival, const QString& deviceName);
+    // Starts the wait before the next queued device change's enumeration.
+    void runNextDeviceChange();
     void retranslateTrayActions();
     bool readUserFlag(const QString& key) const;
 
@@ -137,6 +141,14 @@ private:
     QSettings* m_settings = nullptr;
     QButtonGroup* m_pageButtons = nullptr;
     DeviceChangeSource* m_deviceChangeSource = nullptr;
+    // Device changes waiting for their enumeration, oldest first; the first
+    // one's wait or enumeration runs while m_deviceChangeRunning.
+    struct DeviceChange {
+        bool arrival;
+        QString name;
+    };
+    std::deque<DeviceChange> m_deviceChanges;
+    bool m_deviceChangeRunning = false;
 
     DHomePage* m_homePage = nullptr;
     DDevicePage* m_devicePage = nullptr;

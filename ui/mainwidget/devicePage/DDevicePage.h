@@ -244,6 +244,10 @@ private:
     // Open keyboards.
     DDeviceListItem* openDevice(const hidStructInfo& info, bool deliverReports);
     bool closeDevice(const QString& path);
+    void openListedKeyboards();
+    // Closes the keyboards still listed whose handle failed; true when the
+    // current one was among them.
+    bool closeFailedKeyboards();
     void switchToDevice(const QString& hidPath);
     void makeDeviceCurrent(DDeviceListItem* item);
     void showCurrentIndicator(DDeviceListItem* item);

@@ -22,21 +22,6 @@ namespace {
 
 using devicePage::diag;
 
-// A serial number names the keyboard's folder, so only the form the program
-// itself writes (32 letters and digits) is taken from the keyboard.
-bool isUsableSerial(const QString& serial)
-{
-    if (serial.size() != hidReport::kSerialLength)
-        return false;
-    for (const QChar c : serial) {
-        const ushort u = c.unicode();
-        const bool alnum = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-        if (!alnum)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 DDeviceListItem* DDevicePage::currentDeviceItem() const
@@ -193,29 +178,64 @@ void DDevicePage::switchToDevice(const QString& hidPath)
     makeDeviceCurrent(item);
 }
 
+void DDevicePage::openListedKeyboards()
+{
+    for (const QString& path : m_keyboards.enumeratedPaths()) {
+        if (m_keyboards.find(path))
+            continue;
+        diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
+        openDevice(m_keyboards.enumerated(path), false);
+        // Opened here after the last one had gone (a dead handle reopened):
+        // the list stands again, so the next enumeration does not build it
+        // a second time.
+        if (!m_keyboards.listBuilt()) {
+            m_keyboards.setListBuilt(true);
+            m_keyboards.setActivated(true);
+            ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_KeyboardShow);
+        }
+    }
+}
+
+bool DDevicePage::closeFailedKeyboards()
+{
+    // A keyboard pulled out and plugged back before its removal was handled
+    // is listed again under its old path, but its handle is dead: it is
+    // closed here and opened afresh with the others.
+    bool currentClosed = false;
+    const QStringList found = m_keyboards.enumeratedPaths();
+    for (const QString& path : m_keyboards.openPaths()) {
+        MainHidInterFace* hid = m_keyboards.hid(path);
+        if (!found.contains(path) || !hid || !hid->hasFailed())
+            continue;
+        diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
+        if (closeDevice(path))
+            currentClosed = true;
+    }
+    return currentClosed;
+}
+
 void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 {
     Q_UNUSED(hidPath)
+    const bool failedCurrentClosed = closeFailedKeyboards();
+    // Every listed keyboard that is not open yet is opened, whatever the
+    // notice: a keyboard plugged in while another went, or one whose node
+    // came late, is found by the next enumeration whichever it is.
+    openListedKeyboards();
     const QStringList found = m_keyboards.enumeratedPaths();
     if (inserted) {
         diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
                             "****************************** --------------------------------------------"));
-        if (found.size() == 1) {
+        if (found.size() == 1)
             onHomePageDeviceItemClicked(found.first());
-            return;
-        }
-        for (const QString& path : found) {
-            if (m_keyboards.find(path))
-                continue;
-            diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
-            openDevice(m_keyboards.enumerated(path), false);
-        }
+        else if ((failedCurrentClosed || !currentDeviceItem()) && !found.isEmpty())
+            onHomePageDeviceItemClicked(found.first());
         return;
     }
 
     diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
                         "****************************** --------------------------------------------"));
-    bool currentClosed = false;
+    bool currentClosed = failedCurrentClosed || !currentDeviceItem();
     for (const QString& path : m_keyboards.openPaths()) {
         if (found.contains(path))
             continue;
@@ -268,10 +288,13 @@ bool DDevicePage::closeDevice(const QString& path)
             if (m_deviceListLayout->itemAt(i)->widget() != item)
                 continue;
             delete m_deviceListLayout->takeAt(i);
-            item->setParent(nullptr);
-            delete item;
             break;
         }
+        // The entry may be the one whose click is still being handled (its
+        // load waits for the keyboard), so it goes once that handling is over.
+        disconnect(item, nullptr, this, nullptr);
+        item->hide();
+        item->deleteLater();
     }
     return wasCurrent;
 }
@@ -307,10 +330,12 @@ void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString 
     diag(QStringLiteral("------------------------------------------------------------ onHidSNDataArrived "
                         "------------------------------")
          + reply.serial + QStringLiteral("  SN length:") + QString::number(reply.serial.size()));
-    if (isUsableSerial(reply.serial))
+    if (OpenKeyboardRegistry::isUsableSerial(reply.serial))
         m_keyboards.setCurrentSerial(reply.serial);
-    else
+    else if (hid->claimSerialWrite())
         assignDeviceSerial(hid);
+    else
+        return;
     hid->setSerialNumber(m_keyboards.currentSerial());
 
     // Only the keyboard being made current is loaded by its reply; another

@@ -44,7 +44,8 @@ void DDevicePage::showLightSwitchState()
 // Once per run, at the first load: serial-number replies are handled while
 // the page waits, so the keyboard's own serial number is there when it is
 // needed. Returns false when the load must not go on: something that ran
-// inside the wait made another keyboard current and loaded that one.
+// inside the wait made another keyboard current and loaded that one, or the
+// keyboard being loaded was unplugged.
 bool DDevicePage::waitForSerialNumber()
 {
     if (m_serialWaitDone || m_serialWaitRunning)
@@ -59,6 +60,9 @@ bool DDevicePage::waitForSerialNumber()
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_serialWaitRunning = false;
     m_serialWaitDone = true;
+    // A keyboard unplugged during the wait has been closed: nothing to load.
+    if (loading && !m_keyboards.ownsOpenTransport(loading))
+        return false;
     return currentHid() == loading;
 }
 
