@@ -27,7 +27,7 @@ public:
     // missing) and opens its ProfileConfig.ini. Returns true when the folder
     // has no profile file yet, so the caller creates one.
     bool open(const QString& userConfigDir, const QString& model, const QString& serial);
-    bool isOpen() const { return bool(m_config); }
+    bool isOpen() const { return !m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
     QByteArray profileXmlPath() const { return m_profileXmlPath; }
     // True when the profile file is there (a load or a switch may read it).

@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -109,11 +108,9 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     // Supported models, from the built-in device list.
     {
-        QTemporaryDir tempDir;
-        QByteArray hidListPath;
-        const QString copy = tempDir.filePath(QStringLiteral("hidList.xml"));
-        if (tempDir.isValid() && diagnostics::copyFile(QStringLiteral(":/images/configDir/hidList.xml"), copy))
-            hidListPath = copy.toLocal8Bit();
+        // Read in place through the resource system: nothing is unpacked
+        // into a temporary folder that a kill would leave behind.
+        const QByteArray hidListPath = QFile::encodeName(QStringLiteral(":/images/configDir/hidList.xml"));
         QList<hidListItem> items;
         xmlReadResult read;
         m_xmlInterface->SelectHidList(hidListPath, items, &read);
@@ -552,6 +549,10 @@ void DMainWidget::closeEvent(QCloseEvent* event)
     if (m_trayIcon)
         m_trayIcon->hide();
     event->accept();
+    // Closed from outside (the window manager): the program does not quit on
+    // its last window, so this is its quit.
+    if (!m_quitRequested)
+        onQuitApp();
 }
 
 void DMainWidget::iconActivated(QSystemTrayIcon::ActivationReason reason)
