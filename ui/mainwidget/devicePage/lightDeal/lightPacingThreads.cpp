@@ -1,4 +1,5 @@
 #include "lightPacingThreads.h"
+#include "appPlatformCrash.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ void lightPacingThread::stopAndWait()
 
 void lightPacingThread::run()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     while (running.load()) {
         msleep(static_cast<unsigned long>(intervalMs.load()));
         emitTick();
