@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -240,12 +241,33 @@ void DMainWidget::retranslateTrayActions()
 }
 
 bool (*DMainWidget::systemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+int DMainWidget::trayRetryMs = 2000;
 
 void DMainWidget::createTrayIcon()
 {
     createTrayMenu();
-    if (!systemTrayAvailable())
+    showTrayIconWhenAvailable();
+}
+
+void DMainWidget::showTrayIconWhenAvailable()
+{
+    if (m_trayIcon)
         return;
+    if (!systemTrayAvailable()) {
+        // Started at login before the panel's tray exists: look again until
+        // it does, so hide-to-tray works from then on.
+        if (!m_trayRetryTimer) {
+            m_trayRetryTimer = new QTimer(this);
+            m_trayRetryTimer->setInterval(trayRetryMs);
+            connect(m_trayRetryTimer, &QTimer::timeout, this, &DMainWidget::showTrayIconWhenAvailable);
+            m_trayRetryTimer->start();
+        }
+        return;
+    }
+    if (m_trayRetryTimer) {
+        m_trayRetryTimer->deleteLater();
+        m_trayRetryTimer = nullptr;
+    }
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setIcon(QIcon(QStringLiteral(":/images/trayLogo.ico")));
     m_trayIcon->setToolTip(m_companyName);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class DDevicePage;
+class QTimer;
 class DHomePage;
 class DLinkagePage;
 class DMacroPage;
@@ -69,6 +70,8 @@ public:
     // hiding the window would leave nothing to bring it back, so the tray
     // settings then minimise and quit as if they were off.
     static bool (*systemTrayAvailable)();
+    // How often a missing tray is looked for again.
+    static int trayRetryMs;
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
     // True once a quit path has run. A quit chosen from the tray while the
@@ -103,6 +106,7 @@ protected:
 private:
     void createTrayMenu();
     void createTrayIcon();
+    void showTrayIconWhenAvailable();
     void registerUsbDeviceNotification();
     void createPages();
     void updateResizeRegion(const QPoint& globalPos);
@@ -126,6 +130,7 @@ private:
     xmlInterface* m_xmlInterface = nullptr;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QTimer* m_trayRetryTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
     QAction* m_minimizeAction = nullptr;
     QAction* m_maximizeAction = nullptr;
