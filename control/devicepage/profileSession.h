@@ -30,6 +30,9 @@ public:
     bool isOpen() const { return !m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
     QByteArray profileXmlPath() const { return m_profileXmlPath; }
+    // Points the session at another profile file for a while (a new one
+    // being built beside the real one).
+    void setProfileXmlPath(const QByteArray& path) { m_profileXmlPath = path; }
     // True when the profile file is there (a load or a switch may read it).
     bool hasProfileFile() const;
 
