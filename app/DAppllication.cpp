@@ -7,6 +7,7 @@
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -32,8 +33,23 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     });
 
     initConfig();
-    showCrashNoticeIfAny();
+    // Before the keyboards are opened, so a logout during the start-up still
+    // ends through the quit below; the request waits for the event loop.
+    auto* quitSignals = new appPlatform::QuitSignals(this);
+    connect(quitSignals, &appPlatform::QuitSignals::quitRequested, this, &DAppllication::onQuitSignal);
     createLogin();
+    // After the keyboards are open and without waiting for the user: an
+    // autostarted program answers keys while the box stands.
+    showCrashNoticeIfAny();
+}
+
+void DAppllication::onQuitSignal(int signalNumber)
+{
+    diagnostics::debug(QStringLiteral("signal %1: quitting").arg(signalNumber));
+    if (m_mainWidget)
+        m_mainWidget->onQuitApp();
+    else
+        QCoreApplication::exit(0);
 }
 
 DAppllication::~DAppllication()
@@ -102,7 +118,9 @@ void DAppllication::initConfig()
 {
     setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setApplicationVersion(QStringLiteral("1.0.0.0"));
-    setQuitOnLastWindowClosed(true);
+    // A tray program ends only when asked: a dialog closed while the main
+    // window is hidden must not end it with every key function.
+    setQuitOnLastWindowClosed(false);
     selectStartLanguage(linguist(), dataFolder());
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
@@ -114,10 +132,12 @@ void DAppllication::showCrashNoticeIfAny()
         return;
     diagnostics::debug(QStringLiteral("the last run ended in a crash; report: %1/%2")
                            .arg(appPlatform::crashDumpFolder(dataFolder()), dump));
-    QMessageBox::critical(nullptr, QObject::tr("Exe Crash"),
-                          QStringLiteral("<FONT size=3><div><b>%1</b></div>")
-                              .arg(QObject::tr("I'm very sorroy for this crash !")),
-                          QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Critical, QObject::tr("Exe Crash"),
+                                QStringLiteral("<FONT size=3><div><b>%1</b></div>")
+                                    .arg(QObject::tr("I'm very sorroy for this crash !")),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 void DAppllication::createLogin()

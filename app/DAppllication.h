@@ -39,6 +39,8 @@ public:
 
 public slots:
     void onLoginFinished(bool bok);
+    // SIGTERM, SIGINT, SIGHUP: the main window's own quit.
+    void onQuitSignal(int signalNumber);
 
 private:
     void initConfig();

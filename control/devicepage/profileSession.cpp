@@ -29,7 +29,16 @@ bool ProfileSession::open(const QString& userConfigDir, const QString& model, co
     m_folder = modelDir + QLatin1Char('/') + serial;
     diagnostics::makeFolder(m_folder);
 
-    m_config = std::make_unique<QSettings>(m_folder + QStringLiteral("/ProfileConfig.ini"), QSettings::IniFormat);
+    // Only a regular file (or none) is opened: opening a FIFO put there would
+    // block the GUI thread for good. Without it the values read as absent.
+    const QString configPath = m_folder + QStringLiteral("/ProfileConfig.ini");
+    const QFileInfo configInfo(configPath);
+    m_config.reset();
+    if ((configInfo.exists() || configInfo.isSymLink()) && !configInfo.isFile())
+        diagnostics::logFailure(QStringLiteral("Keyboard settings not read"), configPath,
+                                QStringLiteral("not a regular file"));
+    else
+        m_config = std::make_unique<QSettings>(configPath, QSettings::IniFormat);
     m_profileXmlPath = QFile::encodeName(m_folder + QStringLiteral("/quorixProFile.xml"));
     return !hasProfileFile();
 }

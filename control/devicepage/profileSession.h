@@ -27,9 +27,12 @@ public:
     // missing) and opens its ProfileConfig.ini. Returns true when the folder
     // has no profile file yet, so the caller creates one.
     bool open(const QString& userConfigDir, const QString& model, const QString& serial);
-    bool isOpen() const { return bool(m_config); }
+    bool isOpen() const { return !m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
     QByteArray profileXmlPath() const { return m_profileXmlPath; }
+    // Points the session at another profile file for a while (a new one
+    // being built beside the real one).
+    void setProfileXmlPath(const QByteArray& path) { m_profileXmlPath = path; }
     // True when the profile file is there (a load or a switch may read it).
     bool hasProfileFile() const;
 

@@ -164,6 +164,16 @@ void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
 
 void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
 {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        changed = sink != m_currentHid;
+    }
+    // Stopped while the old sink is still current: the play's release goes
+    // to the keyboard it pressed keys on. Not under m_hidMutex, which the
+    // playback thread takes to queue.
+    if (changed)
+        stopMacroPlays();
     std::lock_guard<std::mutex> lock(m_hidMutex);
     m_currentHid = sink;
 }
@@ -190,9 +200,7 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length)
         return;
     const bool keyState = data[1] == hidReport::CmdKeyboard || data[1] == hidReport::CmdConsumer;
     if (!keyState) {
-        // Touches no key state, and a profile switch that waits for the light
-        // modes needs the light-mode replies while it waits.
-        decodeReport(data, length);
+        decodeOrDefer(data, length);
         return;
     }
     if (m_decoding) {
@@ -212,9 +220,36 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length)
     while (!m_pendingReports.empty()) {
         const PendingReport pending = m_pendingReports.front();
         m_pendingReports.pop_front();
-        decodeReport(pending.data.data(), pending.length);
+        if (pending.answerOnly)
+            sendSideLightModeInquiry();
+        else
+            decodeReport(pending.data.data(), pending.length);
     }
     m_decoding = false;
+}
+
+void keyFunctionEngine::decodeOrDefer(const unsigned char* data, int length)
+{
+    if (!m_decoding) {
+        decodeReport(data, length);
+        return;
+    }
+    // A key report that arrived earlier is still being answered (a function
+    // of it runs an event loop): an answer of this one must not overtake its
+    // answer or those of the key reports waiting behind it.
+    PendingReport pending{};
+    std::memcpy(pending.data.data(), data, pending.data.size());
+    pending.length = length;
+    if (data[1] == hidReport::CmdLightModeList) {
+        // The waiting profile switch needs the list itself now; only the
+        // inquiry that answers it keeps its place in the queue.
+        decodeLightModeList(data, false);
+        pending.answerOnly = true;
+    } else if (data[1] == hidReport::CmdSideLightModeList) {
+        decodeLightModeList(data, false);
+        return;
+    }
+    m_pendingReports.push_back(pending);
 }
 
 void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
@@ -352,7 +387,7 @@ const functionSettingInfo& keyFunctionEngine::gameModeSwitches()
     return m_switches.settings;
 }
 
-void keyFunctionEngine::decodeLightModeList(const unsigned char* data)
+void keyFunctionEngine::decodeLightModeList(const unsigned char* data, bool answer)
 {
     trace(QStringLiteral("---------- *** Recvive [Light Mode Info] Successful *** ---------- "));
     const hidReport::LightModeList list = hidReport::parseLightModeList(data);
@@ -365,13 +400,19 @@ void keyFunctionEngine::decodeLightModeList(const unsigned char* data)
     // The page's handlers of the two signals show the buttons and the maxima.
     if (data[1] == hidReport::CmdLightModeList) {
         emit sigKeyboardLightModeReply(list.modes, list.speedMax, list.brightnessMax);
-        if (queueOnCurrentHid(hidReport::sideLightModeInquiry()) == QueueResult::Queued)
-            trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
-        else
-            trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
+        if (answer)
+            sendSideLightModeInquiry();
         return;
     }
     emit sigSideLightModeReply(list.modes, list.speedMax, list.brightnessMax);
+}
+
+void keyFunctionEngine::sendSideLightModeInquiry()
+{
+    if (queueOnCurrentHid(hidReport::sideLightModeInquiry()) == QueueResult::Queued)
+        trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
+    else
+        trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
 }
 
 void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
@@ -437,6 +478,12 @@ customKeyInfo keyFunctionEngine::unassignedKeyInfo(int keyCode)
 
 void keyFunctionEngine::resetKeyFunctionTable()
 {
+    // A toggle or hold play belongs to a key of the table being replaced;
+    // once and count plays run to their end as they would anyway.
+    if (m_playMacroThread && (m_macroToggleOn || m_macroHoldOn)) {
+        stopMacroPlay();
+        m_macroRunning = false;
+    }
     for (int code = 0; code < kKeyCodes; ++code)
         m_keyEventList[size_t(code)]->setCustomKeyInfo(unassignedKeyInfo(code));
 }
@@ -453,6 +500,12 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
     if (code < 0 || code >= kKeyCodes)
         return;
     keyPressLightHook(code, pressed);
+    if (!pressed && holdPlayStartedBy(kind, group, code)) {
+        // Ended here, not by the table: the table may have been refilled
+        // while the key was held.
+        stopMacroPlay();
+        m_macroRunning = false;
+    }
 
     // Everything the function needs is read before it runs: a profile switch
     // refills the table under this record.
@@ -466,10 +519,13 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
     case OperateRemap:
         pressReportKey(xmlReadNumber(info.Value), pressed);
         break;
-    case OperateMacro:
-        controlMacroThread(xmlReadNumber(info.mode), xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value),
-                           pressed);
+    case OperateMacro: {
+        const int mode = xmlReadNumber(info.mode);
+        controlMacroThread(mode, xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value), pressed);
+        if (pressed && mode == MacroHold && m_macroHoldOn)
+            m_holdKey = {true, kind, group, code};
         break;
+    }
     case OperateCombination:
         pressKeyCombination(QString::fromUtf8(recordText(info.Value)), pressed);
         break;
@@ -743,18 +799,38 @@ void keyFunctionEngine::controlMacroThread(int mode, int repeatNum, int macroInd
         // The release of a hold key ends whatever play runs. A toggle play
         // started while this key was down would otherwise go on and the wait
         // below would never return.
-        m_macroToggleOn = false;
-        m_macroHoldOn = false;
+        stopMacroPlay();
         m_macroRunning = false;
-        m_playMacroThread->wait();
     }
 }
 
 void keyFunctionEngine::stopMacroPlay()
 {
-    m_macroToggleOn = false;
-    m_macroHoldOn = false;
+    {
+        // Under the sleep's lock, so a play between its check and its wait
+        // cannot miss the wake.
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
+        m_macroToggleOn = false;
+        m_macroHoldOn = false;
+    }
+    m_sleepWake.notify_all();
     m_playMacroThread->wait();
+    m_holdKey = HoldKey();
+}
+
+void keyFunctionEngine::stopMacroPlays()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
+        m_stopPlay = true;
+    }
+    stopMacroPlay();
+    m_macroRunning = false;
+}
+
+bool keyFunctionEngine::holdPlayStartedBy(int kind, int group, int code) const
+{
+    return m_holdKey.active && m_holdKey.kind == kind && m_holdKey.group == group && m_holdKey.code == code;
 }
 
 void keyFunctionEngine::startMacroPlay(int mode, int repeatNum, int macroIndex)
@@ -765,6 +841,7 @@ void keyFunctionEngine::startMacroPlay(int mode, int repeatNum, int macroIndex)
         profile.index = QByteArray::number(m_host->profileIndex());
     }
     m_playMacroThread->wait();   // a previous run may still be finishing
+    m_stopPlay = false;
     m_playMacroThread->setMacroInfo(mode, repeatNum, macroIndex);
     m_playMacroThread->setProfile(profile);
     m_playMacroThread->start();
@@ -777,8 +854,11 @@ void keyFunctionEngine::runMacroLoop(int mode, int count, int macroIndex, const 
     case MacroOnce:
     case MacroCount: {
         const int passes = mode == MacroOnce ? 1 : count;
-        for (int pass = 0; pass < passes && !m_shutdown; ++pass)
+        for (int pass = 0; pass < passes && !playCancelled(); ++pass)
             playMacroOnDevice(mode, macroIndex, profile, heldButtons);
+        // Stopped in its middle (its keyboard went away): nothing stays held.
+        if (playCancelled())
+            releaseStoppedPlay(heldButtons);
         m_macroRunning = false;
         return;
     }
@@ -799,7 +879,7 @@ void keyFunctionEngine::runMacroLoop(int mode, int count, int macroIndex, const 
 
 bool keyFunctionEngine::playStopped(int mode) const
 {
-    if (m_shutdown)
+    if (playCancelled())
         return true;
     if (mode == MacroToggle)
         return !m_macroToggleOn;
@@ -817,13 +897,13 @@ bool keyFunctionEngine::playMacroOnDevice(int mode, int macroIndex, const macroP
     // A missing copy is an empty pass; it waits the floor so that a toggle or
     // hold play of it does not spin on the profile file.
     if (events.isEmpty())
-        return macroSleep(kMacroDelayFloorMs);
+        return macroSleep(kMacroDelayFloorMs, mode);
 
     for (const macroEventInfo& event : events) {
         if (playStopped(mode))
             return false;
         const int delay = xmlReadNumber(event.delay);
-        if (!macroSleep(delay > kMacroDelayFloorFrom ? delay : kMacroDelayFloorMs))
+        if (!macroSleep(delay > kMacroDelayFloorFrom ? delay : kMacroDelayFloorMs, mode))
             return false;
         if (std::strstr(event.type, "key")) {
             pressReportKey(xmlReadNumber(event.keyCode), fieldIs(event.operateExplain, "down") ? 1 : 0);
@@ -875,10 +955,10 @@ void keyFunctionEngine::releaseStoppedPlay(unsigned char heldButtons)
     sendMouseReport();
 }
 
-bool keyFunctionEngine::macroSleep(int ms)
+bool keyFunctionEngine::macroSleep(int ms, int mode)
 {
     std::unique_lock<std::mutex> lock(m_sleepMutex);
-    return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown.load(); });
+    return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this, mode] { return playStopped(mode); });
 }
 
 void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,
@@ -897,7 +977,8 @@ void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& pro
     const QByteArray macroKind = QByteArray::number(OperateMacro);
     if (m_xmlInterface->CountKeyItemsByValue(profileXmlPath, profileKey, macroKind, index) <= 0)
         return;
-    m_xmlInterface->DeleteBindMacro(profileXmlPath, profileKey, index, name);
+    // By index only: another macro may carry the same name.
+    m_xmlInterface->DeleteBindMacro(profileXmlPath, profileKey, index, QByteArray());
     QList<macroEventInfo> events;
     m_xmlInterface->SelectAll(macroXmlPath, index, name, events);
     m_xmlInterface->InsertBindMacro(profileXmlPath, profileKey, events, index, name);

@@ -100,6 +100,8 @@ public:
     // Where answers go (the current keyboard's transport); null for none.
     // Safe against the playback thread: once this returns, the previous sink
     // is no longer used, so its owner may close or delete it.
+    // A different sink stops every running play first: a play belongs to the
+    // keyboard that started it and never types through another one.
     void setCurrentHid(keyReportSink* sink);
     // Null restores the launcher that starts programs for real. Not owned.
     void setLauncher(appLauncher* launcher);
@@ -117,6 +119,8 @@ public:
     // ---- Key table ---------------------------------------------------------
 
     // Every record back to keyCode = its own code and "-1" everywhere else.
+    // The page does this before it loads another profile, so toggle and hold
+    // plays of the old table stop here.
     void resetKeyFunctionTable();
     // The record of a key without a function.
     static customKeyInfo unassignedKeyInfo(int keyCode);
@@ -148,6 +152,10 @@ public:
     // Starts or stops a play for one key event of a macro key.
     void controlMacroThread(int mode, int repeatNum, int macroIndex, int pressed);
     bool isMacroRunning() const { return m_macroRunning; }
+    // Stops whatever play runs (once and count plays included), leaves
+    // nothing it held pressed and waits for its thread; wakes its sleep, so
+    // this takes no longer than one queued report.
+    void stopMacroPlays();
     // The passes of one play; runs on the playback thread.
     void runMacroLoop(int mode, int count, int macroIndex, const macroPlayProfile& profile);
     // Replaces the profile's bound copy of an edited library macro, when a
@@ -170,22 +178,32 @@ private:
     void decodeKeyReport(const unsigned char* data, int length);
     void applyGameModeFilter();
     const functionSettingInfo& gameModeSwitches();
-    void decodeLightModeList(const unsigned char* data);
+    void decodeLightModeList(const unsigned char* data, bool answer = true);
+    void sendSideLightModeInquiry();
     void decodeConsumerReport(const unsigned char* data);
     void keyPressLightHook(int code, int pressed);
     void updateAssignedMask(int group, int code, int pressed);
 
+    // Ends a toggle or hold play at once and waits for a once or count play
+    // to finish, as a macro key does.
     void stopMacroPlay();
     void startMacroPlay(int mode, int repeatNum, int macroIndex);
+    bool holdPlayStartedBy(int kind, int group, int code) const;
     // One pass; false when the play was stopped in its middle.
     bool playMacroOnDevice(int mode, int macroIndex, const macroPlayProfile& profile,
                            unsigned char& heldButtons);
     bool playStopped(int mode) const;
+    // Every play, of any mode, ends at its next event or sleep.
+    bool playCancelled() const { return m_shutdown || m_stopPlay; }
     void playMouseEvent(const macroEventInfo& event, unsigned char& heldButtons);
     // Leaves nothing held by a toggle or hold play that was stopped.
     void releaseStoppedPlay(unsigned char heldButtons);
-    // False when the engine shuts down during the sleep.
-    bool macroSleep(int ms);
+    // False when the play of that mode is stopped, or the engine shuts down,
+    // during the sleep.
+    bool macroSleep(int ms, int mode);
+    // Decodes a report that is not a key state change now, or behind the key
+    // reports of an unfinished decode so that its answer keeps its place.
+    void decodeOrDefer(const unsigned char* data, int length);
 
     keyFunctionHost* m_host = nullptr;
     xmlInterface* m_xmlInterface = nullptr;
@@ -212,6 +230,9 @@ private:
     struct PendingReport {
         hidReport::Frame data;
         int length;
+        // A light-mode list whose signal went out on arrival; only its answer
+        // (the side inquiry) waits here.
+        bool answerOnly = false;
     };
     std::deque<PendingReport> m_pendingReports;
 
@@ -230,4 +251,13 @@ private:
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepWake;
     std::atomic<bool> m_shutdown{false};         // set under m_sleepMutex
+    std::atomic<bool> m_stopPlay{false};         // set under m_sleepMutex
+    // The key whose press started the running hold play; its release, and no
+    // other key's, ends the play whatever the table says by then.
+    struct HoldKey {
+        bool active = false;
+        int kind = 0;
+        int group = 0;
+        int code = 0;
+    } m_holdKey;
 };

@@ -2,6 +2,7 @@
 // playMacroThread.h.
 
 #include "playMacroThread.h"
+#include "appPlatformCrash.h"
 
 playMacroThread::playMacroThread(keyFunctionEngine* owner, QObject* parent)
     : QThread(parent)
@@ -29,5 +30,6 @@ void playMacroThread::setProfile(const macroPlayProfile& profile)
 
 void playMacroThread::run()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     m_owner->runMacroLoop(m_mode, m_count, m_macroIndex, m_profile);
 }

@@ -41,6 +41,11 @@ DDataManager::DDataManager()
 {
     m_dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     makeFolder(m_dataDir);
+    // Profiles can carry typed text (passwords): the folder is the user's
+    // alone, also when an earlier run made it open to others.
+    if (!QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        diagnostics::debug(diagnostics::failure(QStringLiteral("Data folder not made private"), m_dataDir,
+                                                QStringLiteral("permissions not set")));
 
     m_userConfigDir = QStringLiteral("%1/UserConfig").arg(m_dataDir);
     makeFolder(m_userConfigDir);

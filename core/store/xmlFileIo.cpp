@@ -16,8 +16,9 @@
 namespace {
 
 // Profiles, macro libraries and the built-in lists are a few hundred
-// kilobytes at most; anything far beyond that is not one of our files.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+// kilobytes at most; anything far beyond that is not one of our files, and
+// reading it would stall the start and the key answers for seconds.
+constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
 // Our files nest five levels deep. TinyXML parses, copies, prints and frees
 // elements recursively, so a hostile file nested a hundred thousand levels

@@ -726,7 +726,7 @@ bool xmlInterface::DeleteBindMacro(const QByteArray& path, const QByteArray& pro
     return editProfile(path, profileKey, [&](TiXmlElement* profile) {
         TiXmlElement* bound = childNamed(profile, "bindMacro");
         for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
-            if (attributeEquals(macro, "index", index) || attributeEquals(macro, "name", name)) {
+            if (attributeEquals(macro, "index", index) || (!name.isEmpty() && attributeEquals(macro, "name", name))) {
                 bound->RemoveChild(macro);
                 return;
             }

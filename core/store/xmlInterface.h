@@ -152,7 +152,7 @@ public:
     bool InsertBindMacro(const QByteArray& path, const QByteArray& profileKey, const QList<macroEventInfo>& events,
                          const QByteArray& index, const QByteArray& name);
     // Removes the first bound macro whose index equals index or whose name
-    // equals name.
+    // equals name; an empty name matches by index only.
     bool DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
                          const QByteArray& name);
     void SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& macroKey,

@@ -1,4 +1,5 @@
 #include "MainHidInterFace.h"
+#include "appPlatformCrash.h"
 
 #include "diagnostics.h"
 #include "keyboardIdentity.h"
@@ -474,6 +475,7 @@ void MainHidInterFace::wakeForClose()
 
 void MainHidInterFace::run()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     // The reading side is part of this thread's life: it starts here and has
     // ended when `run` returns, so a close that waited for `run` closes the
     // device with no read in flight.

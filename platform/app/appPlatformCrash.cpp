@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <execinfo.h>
@@ -172,7 +173,16 @@ void crashHandler(int sig, siginfo_t* info, void*)
         notice.add(g_dumpDir);
         notice.add("/");
         notice.add(kNoticeName);
-        const int nfd = ::open(notice.data, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        int nfd = ::open(notice.data, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (nfd < 0) {
+            // No dump folder (a file in its place, no room): the next start
+            // still has to learn of the crash.
+            Buffer fallback;
+            fallback.add(g_dataDir);
+            fallback.add("/");
+            fallback.add(kNoticeName);
+            nfd = ::open(fallback.data, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        }
         if (nfd >= 0) {
             writeAll(nfd, name.data, name.len);
             ::close(nfd);
@@ -264,6 +274,8 @@ QString takeCrashNotice(const QString& dataFolder)
 {
     QFile notice(crashDumpFolder(dataFolder) + QLatin1Char('/') + QLatin1String(kNoticeName));
     if (!notice.exists())
+        notice.setFileName(dataFolder + QLatin1Char('/') + QLatin1String(kNoticeName));
+    if (!notice.exists())
         return QString();
     QString name;
     if (notice.open(QIODevice::ReadOnly))
@@ -271,6 +283,31 @@ QString takeCrashNotice(const QString& dataFolder)
     notice.close();
     notice.remove();
     return name.isEmpty() ? QStringLiteral("?") : name;
+}
+
+ThreadCrashStack::ThreadCrashStack()
+{
+    constexpr std::size_t kSize = 64 * 1024;
+    m_stack = std::malloc(kSize);
+    if (!m_stack)
+        return;
+    stack_t ss{};
+    ss.ss_sp = m_stack;
+    ss.ss_size = kSize;
+    if (::sigaltstack(&ss, nullptr) != 0) {
+        std::free(m_stack);
+        m_stack = nullptr;
+    }
+}
+
+ThreadCrashStack::~ThreadCrashStack()
+{
+    if (!m_stack)
+        return;
+    stack_t ss{};
+    ss.ss_flags = SS_DISABLE;
+    ::sigaltstack(&ss, nullptr);
+    std::free(m_stack);
 }
 
 } // namespace appPlatform

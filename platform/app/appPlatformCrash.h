@@ -21,7 +21,23 @@ void setCrashDataFolder(const QString& dataFolder);
 QString crashDumpFolder(const QString& dataFolder);
 
 // The name of the dump that the last crash wrote when it has not been shown
-// yet, and forgets it; empty when there is none.
+// yet, and forgets it; empty when there is none. The note is in the dump
+// folder, or in the data folder when the dump folder could not be made.
 QString takeCrashNotice(const QString& dataFolder);
+
+// An alternate signal stack for the calling thread while the object lives:
+// without one, a stack overflow on that thread leaves no report. Each of our
+// threads makes one first thing in its entry function.
+class ThreadCrashStack
+{
+public:
+    ThreadCrashStack();
+    ~ThreadCrashStack();
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+private:
+    void* m_stack = nullptr;
+};
 
 } // namespace appPlatform

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -94,6 +95,10 @@ TEST(DDataManager, CreatesItsFoldersUnderTheDataLocation)
     EXPECT_TRUE(QDir(dataDir() + QStringLiteral("/UserConfig")).exists());
     EXPECT_TRUE(QDir(dataDir() + QStringLiteral("/LogCollect")).exists());
     EXPECT_FALSE(logFile().isEmpty());
+    // Profiles can carry typed text: the data folder is the user's alone.
+    EXPECT_EQ(QFileInfo(dataDir()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                     | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
 }
 
 TEST(DDataManager, SecondInstanceIsTheSameObjectAndWritesNoSecondStartLine)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -125,6 +127,25 @@ TEST_F(ProfileSessionTest, ASwitchAskedForDuringASwitchRunsAfterItAndOnlyTheLast
     // A later switch runs at once again.
     session.switchProfile(5, [&](int index) { runs.push_back(index); });
     EXPECT_EQ(runs.back(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO at ProfileConfig.ini would block the first open() for good; it is
+// left alone and the values read as absent.
+TEST_F(ProfileSessionTest, ASettingsFileThatIsNoRegularFileIsNeverOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QByteArray fifo = QFile::encodeName(folder() + QStringLiteral("/ProfileConfig.ini"));
+    ASSERT_EQ(0, ::mkfifo(fifo.constData(), 0600));
+    session.open(dir.path(), kModel, kSerial);
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose"), 1);
+    session.writeValue("lastKeyboardLightType", 11);
+    EXPECT_EQ(session.readValue("lastKeyboardLightType"), std::nullopt);
+    EXPECT_FALSE(QFileInfo(QFile::decodeName(fifo)).isFile());
 }
 
 } // namespace

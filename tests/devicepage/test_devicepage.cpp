@@ -5,6 +5,13 @@
 #include "devicePageFixture.h"
 #include "../dailyLogTestSupport.h"
 
+#include <QDir>
+
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace devicePageTest {
 namespace {
 
@@ -36,6 +43,37 @@ TEST_F(DevicePageTest, NoKeyboardShowsTheTipAndPublishesAnEmptyList)
     page->activateFirstDevice();
     EXPECT_EQ(currentPageOf("stackedWidget_KeyboardArea"), QStringLiteral("page_TipShow"));
     EXPECT_EQ(currentHid(), nullptr);
+}
+
+// A kill during the first profile's many saves must not leave a profile with
+// lights or items missing: the file appears under its name once, whole.
+TEST_F(DevicePageTest, NewKeyboardsProfileFileAppearsOnceAndWhole)
+{
+    const int id = addKeyboard(kSerialA);
+    ASSERT_TRUE(QDir().mkpath(folderOf(kSerialA)));
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folderOf(kSerialA)).constData(),
+                                IN_MOVED_TO | IN_CLOSE_WRITE),
+              0);
+    start({id});
+
+    int arrivals = 0;
+    alignas(inotify_event) char buffer[65536];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->len && std::strcmp(e->name, "quorixProFile.xml") == 0)
+                ++arrivals;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(QDir(folderOf(kSerialA)).entryList({QStringLiteral("*.new")}, QDir::Files), QStringList());
+    colorInfoData item;
+    EXPECT_TRUE(xml.SelectLightItem(profileFile(kSerialA), "1", 2, 2, &item));
 }
 
 TEST_F(DevicePageTest, NewKeyboardGetsItsFolderProfileFileAndSettings)

@@ -200,10 +200,18 @@ TEST_P(ProgramOnOneKeyboard, StartsAnswersKeysKeepsInTouchAndEndsOnSigterm)
     }));
     EXPECT_TRUE(program.isRunning());
 
-    // SIGTERM ends it by that signal, not by a crash it set off.
+    // SIGTERM (a logout, kill) ends it through its own quit: the stop line,
+    // the keyboards closed, exit code 0; no crash report.
     ASSERT_TRUE(program.terminate(30000));
-    EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(program.process().exitCode(), SIGTERM);
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    QString log;
+    for (const QFileInfo& f : QDir(program.dataFolder() + QStringLiteral("/LogCollect")).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            log += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("*** Stop collect log:"))) << log.right(2000).toStdString();
     EXPECT_TRUE(QDir(program.dataFolder() + QStringLiteral("/dump")).entryList(QDir::Files).isEmpty());
 }
 

@@ -1,5 +1,5 @@
 // Crashes on purpose after installing the crash handler, for the crash test.
-// Usage: frame_crash_trigger <data folder> segv|thread|abort|nofolder
+// Usage: frame_crash_trigger <data folder> segv|thread|overflow|abort|nofolder
 
 #include "appPlatformCrash.h"
 
@@ -15,6 +15,18 @@ extern "C" __attribute__((noinline)) void quorixCrashOnPurpose()
     *nowhere = 42;
 }
 
+// Far beyond any thread's stack; only there so the recursion has an end.
+volatile int g_depthLimit = 1 << 30;
+
+extern "C" __attribute__((noinline)) int quorixOverflowOnPurpose(int depth)
+{
+    if (depth > g_depthLimit)
+        return 0;
+    volatile char frame[256];
+    frame[0] = char(depth);
+    return quorixOverflowOnPurpose(depth + 1) + frame[0];
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
@@ -26,6 +38,12 @@ int main(int argc, char** argv)
         appPlatform::setCrashDataFolder(QString::fromLocal8Bit(argv[1]));
     if (std::strcmp(mode, "thread") == 0) {
         std::thread worker(quorixCrashOnPurpose);
+        worker.join();
+    } else if (std::strcmp(mode, "overflow") == 0) {
+        std::thread worker([] {
+            appPlatform::ThreadCrashStack stack;
+            quorixOverflowOnPurpose(0);
+        });
         worker.join();
     } else if (std::strcmp(mode, "abort") == 0) {
         std::abort();

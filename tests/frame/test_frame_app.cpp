@@ -63,12 +63,22 @@ int runChildStart(int argc, char** argv, bool expectCrashBox)
         if (qobject_cast<DLoginWidget*>(w))
             loginVisible = w->isVisible();
     }
+    // The crash box of a start that did not wait for it is still open here.
+    bool crashBoxOpen = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->isVisible() && g_crashBoxSeen.isEmpty()) {
+            g_crashBoxSeen = box->windowTitle() + QLatin1Char('|') + box->text();
+            crashBoxOpen = true;
+        }
+    }
     QSettings settings(DAppllication::userSettingsFile(DAppllication::dataFolder()), QSettings::IniFormat);
-    printf("mainWidgets=%d\nmainVisible=%d\nloginVisible=%d\nactivation=%d\nlanguage=%s\ncrashBox=%s\n",
+    printf("mainWidgets=%d\nmainVisible=%d\nloginVisible=%d\nactivation=%d\nlanguage=%s\ncrashBox=%s\n"
+           "crashBoxOpen=%d\nquitOnLastWindow=%d\n",
            mainWidgets, int(mainVisible), int(loginVisible),
            int(qobject_cast<DMainWidget*>(app.activationWindow()) != nullptr),
            qPrintable(settings.value(QStringLiteral("Language/selectLanguageIndex")).toString()),
-           qPrintable(g_crashBoxSeen));
+           qPrintable(g_crashBoxSeen), int(crashBoxOpen), int(app.quitOnLastWindowClosed()));
     fflush(stdout);
     return 0;
 }
@@ -317,6 +327,9 @@ private slots:
         QVERIFY(!r.values.value("language").isEmpty());
         QVERIFY(r.values.value("language") != QStringLiteral("-1"));
         QCOMPARE(r.values.value("crashBox"), QString());
+        // A tray program: a dialog closed while the window is hidden must not
+        // end it.
+        QCOMPARE(r.values.value("quitOnLastWindow"), QStringLiteral("0"));
     }
 
     void crashOfTheLastRunIsShownOnce()
@@ -335,6 +348,9 @@ private slots:
         QVERIFY(r.values.value("crashBox").startsWith(QStringLiteral("Exe Crash|")));
         QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorroy for this crash !")));
         QCOMPARE(r.values.value("mainVisible"), QStringLiteral("1"));
+        // The start did not wait for the box: the keyboards are open and the
+        // box still stands when the start-up returns.
+        QCOMPARE(r.values.value("crashBoxOpen"), QStringLiteral("1"));
         QVERIFY(!QFile::exists(appPlatform::crashDumpFolder(dataFolder) + QStringLiteral("/crash.pending")));
     }
 

@@ -92,7 +92,26 @@ TEST_P(CrashReport, IsWrittenUnderDataFolderAndProcessStillDiesOfTheSignal)
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashReport,
     ::testing::Values(CrashCase{"segv", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
                       CrashCase{"thread", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
+                      // A stack overflow on a thread other than the main one.
+                      CrashCase{"overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"},
                       CrashCase{"abort", SIGABRT, "SIGABRT", "abort"}));
+
+TEST(CrashReportFile, WithoutADumpFolderTheNextStartStillLearnsOfTheCrash)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + QStringLiteral("/quorix");
+    ASSERT_TRUE(QDir().mkpath(data));
+    // A file where the dump folder would go.
+    QFile blocker(appPlatform::crashDumpFolder(data));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const CrashRun run = runTrigger(data, "segv");
+    EXPECT_EQ(run.status, QProcess::CrashExit);
+    EXPECT_FALSE(appPlatform::takeCrashNotice(data).isEmpty()) << run.stderrText.toStdString();
+    EXPECT_EQ(appPlatform::takeCrashNotice(data), QString());
+}
 
 TEST(CrashReportFile, ADumpOfTheSameSecondIsReplacedNotAppended)
 {

@@ -620,6 +620,30 @@ private slots:
         }
     }
 
+    // Autostarted before the panel's tray exists: the icon comes once the
+    // tray does, and minimising then hides to it.
+    void trayAppearingLaterGetsTheIcon()
+    {
+        static bool trayThere = false;
+        trayThere = false;
+        DMainWidget::systemTrayAvailable = [] { return trayThere; };
+        const int retry = DMainWidget::trayRetryMs;
+        DMainWidget::trayRetryMs = 50;
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!w->trayIcon());
+        QTest::qWait(200);
+        QVERIFY(!w->trayIcon());
+        trayThere = true;
+        QTRY_VERIFY(w->trayIcon() != nullptr);
+        QCOMPARE(w->trayIcon()->contextMenu(), w->trayMenu());
+        QTest::mouseClick(child<QPushButton>(w.get(), "pushButton_Min"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        DMainWidget::trayRetryMs = retry;
+        DMainWidget::systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    }
+
     void closeToTrayHides()
     {
         const TrayDesktop tray;

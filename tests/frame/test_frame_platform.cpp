@@ -1,6 +1,7 @@
 // The frame's platform layer: the autostart entry and the single-instance lock.
 
 #include "appPlatformAutostart.h"
+#include "appPlatformQuitSignals.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
 #include "testSupport.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -233,4 +235,21 @@ TEST(SingleInstanceLock, OtherKeysDoNotInterfere)
 TEST(SystemUtilities, VersionCodeTurnsHighDpiScalingOn)
 {
     EXPECT_NE(getSystemVersion(), 1);
+}
+
+// Each end signal reaches the event loop as a quit request instead of ending
+// the process; with the object gone the default action is back.
+TEST(QuitSignals, EndSignalsBecomeQuitRequestsOnTheEventLoop)
+{
+    appPlatform::QuitSignals quit;
+    ASSERT_TRUE(quit.isActive());
+    QList<int> received;
+    QObject::connect(&quit, &appPlatform::QuitSignals::quitRequested, [&](int sig) { received << sig; });
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        received.clear();
+        ASSERT_EQ(0, ::raise(sig));
+        EXPECT_TRUE(quorixtest::waitUntil([&] { return !received.isEmpty(); }));
+        EXPECT_EQ(QList<int>{sig}, received);
+    }
 }

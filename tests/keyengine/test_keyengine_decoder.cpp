@@ -483,4 +483,33 @@ TEST_F(LightModeReply, PerReportLinesAreOffByDefault)
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
+// The answers of reports that arrive during a nested wait go out in the order
+// the reports came, whatever their kind.
+TEST_F(EngineTest, AnswersInsideAProfileSwitchKeepTheirArrivalOrder)
+{
+    addProfile(2);
+    assign(F1, "7", "2");
+    Report fullKey = report(hidReport::CmdFullKey, {0x33});
+    bool keyboardListSeen = false;
+    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, [&] { keyboardListSeen = true; });
+    host.onSwitchProfile = [&](int profile) {
+        loadProfile(profile);
+        deliver(keyInput(0, {F1, A}));
+        deliver(fullKey);
+        deliver(report(hidReport::CmdLightModeList, {0, 0, 1, 0xA5, 4, 4}));
+        // The waiting switch still gets the list at once.
+        EXPECT_TRUE(keyboardListSeen);
+    };
+    const std::vector<Sent> answer = keys(0, {F1});
+
+    std::vector<int> commands;
+    for (const Sent& s : answer)
+        commands.push_back(s.data[1]);
+    const std::vector<int> expected{hidReport::CmdKeyboard, hidReport::CmdKeyboard, hidReport::CmdFullKey,
+                                    hidReport::sideLightModeInquiry()[1]};
+    EXPECT_EQ(expected, commands);
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(answer[1]));
+}
+
 } // namespace
+

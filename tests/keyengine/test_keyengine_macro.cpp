@@ -393,6 +393,109 @@ TEST_F(Macro, EngineGoneStopsAPlayAtOnce)
     SUCCEED();
 }
 
+// A stop has to wake the play's sleep: the GUI thread waits for the thread,
+// and every key answer waits with it.
+TEST_F(Macro, StopWakesThePlayFromItsDelay)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<uint8_t> stopKeys;   // the key state that stops the play
+    };
+    const Case cases[] = {
+        {"toggle pressed again", 3, {F2}},
+        {"hold released", 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bindMacro(7, {keyDown(One, 0), keyUp(One, 60000)});
+        bindKey(F2, 7, c.mode);
+        keys(0, {F2});
+        if (c.mode == 3)
+            keys(0, {});
+        ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+        const auto start = std::chrono::steady_clock::now();
+        keys(0, c.stopKeys);
+        keys(0, {});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+    }
+}
+
+// A play types only through the keyboard that started it.
+TEST_F(Macro, PlayStopsWhenItsKeyboardStopsBeingCurrent)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool closed;   // no keyboard after it, rather than another one
+    };
+    const Case cases[] = {
+        {"toggle, switch", 3, false}, {"count, switch", 2, false}, {"toggle, closed", 3, true},
+        {"hold, switch", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bindMacro(7, {keyDown(One, 0), keyUp(One, 30)});
+        bindKey(F2, 7, c.mode, 1000);
+        keys(0, {F2});
+        if (c.mode != 4)
+            keys(0, {});
+        ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
+
+        RecordingSink other;
+        engine->setCurrentHid(c.closed ? nullptr : &other);
+        EXPECT_FALSE(engine->isMacroRunning());
+        // The old keyboard was left with nothing held.
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+        const size_t before = sink.sent().size();
+        runEvents(150);
+        EXPECT_EQ(before, sink.sent().size());
+        EXPECT_TRUE(other.sent().empty());
+        engine->setCurrentHid(&sink);
+        keys(0, {});
+    }
+}
+
+TEST_F(Macro, HoldPlayEndsOnTheReleaseOfItsKeyWhateverTheTableSaysThen)
+{
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindKey(F2, 7, 4);
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
+    // The key lost its function while held (its record was rewritten).
+    engine->keyEvent(F2)->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(F2));
+    keys(0, {});
+    EXPECT_FALSE(engine->isMacroRunning());
+    const int played = presses(One);
+    runEvents(100);
+    EXPECT_EQ(played, presses(One));
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+TEST_F(Macro, ProfileSwitchStopsToggleAndHoldPlays)
+{
+    addProfile(2);
+    for (int mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+        bindKey(F2, 7, mode);
+        keys(0, {F2});
+        if (mode == 3)
+            keys(0, {});
+        ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
+        loadProfile(2);
+        EXPECT_FALSE(engine->isMacroRunning());
+        const int played = presses(One);
+        runEvents(100);
+        EXPECT_EQ(played, presses(One));
+        keys(0, {});
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+        loadProfile(1);
+    }
+}
+
 // ---- Bound copies ----------------------------------------------------------------------
 
 class BoundCopy : public Macro
@@ -463,6 +566,27 @@ TEST_F(BoundCopy, MissingProfileWritesNothing)
     engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
                                                QStringLiteral("Macro7"));
     EXPECT_EQ(before, readAll(profilePath));
+}
+
+TEST_F(BoundCopy, MacrosOfOneNameKeepTheirOwnCopies)
+{
+    // Macro 8 shares macro 7's name and its copy comes first in the profile.
+    ASSERT_TRUE(store.DeleteBindMacro(profilePath, "1", "7", ""));
+    ASSERT_TRUE(store.InsertBindMacro(profilePath, "1", {keyDown(A, 0), keyUp(A, 0)}, "8", "Macro7"));
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindKey(F1, 7, 1);
+    bindKey(F4, 8, 1);
+
+    refresh("7", "Macro7");
+    ASSERT_EQ(2, boundEvents("7").size());
+    EXPECT_STREQ("31", boundEvents("7")[0].keyCode);
+    ASSERT_EQ(2, boundEvents("8").size());
+    EXPECT_STREQ("4", boundEvents("8")[0].keyCode);
+    keys(0, {F1});
+    keys(0, {});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(1, presses(Two));
+    EXPECT_EQ(0, presses(One));
 }
 
 } // namespace

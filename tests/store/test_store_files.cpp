@@ -462,6 +462,22 @@ const char* statusName(xmlFileStatus status)
 
 } // namespace
 
+// A real profile is a few KB; a file of several MiB is refused unread (the
+// start and the key answers would stall on it) and left as it is.
+TEST_F(StoreTest, AFileFarLargerThanAnyRealOneIsRefusedAndKept)
+{
+    QByteArray big = "<Parameters><config index=\"1\" name=\"P\">";
+    big.append(QByteArray(5 * 1024 * 1024, ' '));
+    big.append("</config></Parameters>");
+    const QByteArray p = writeFile("big.xml", big);
+    xmlReadResult result;
+    EXPECT_TRUE(store.SelectAllNodes(p, &result).empty());
+    EXPECT_EQ(result.status, xmlFileStatus::Unreadable);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("larger than"))) << result.reason.toStdString();
+    EXPECT_FALSE(store.InsertMacroNode(p, "2", "M"));
+    EXPECT_EQ(readFile(p), big);
+}
+
 TEST_F(StoreTest, EveryReaderSaysWhatItFoundAtThePath)
 {
     struct Case {

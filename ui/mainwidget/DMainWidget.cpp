@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -110,11 +109,9 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     // Supported models, from the built-in device list.
     {
-        QTemporaryDir tempDir;
-        QByteArray hidListPath;
-        const QString copy = tempDir.filePath(QStringLiteral("hidList.xml"));
-        if (tempDir.isValid() && diagnostics::copyFile(QStringLiteral(":/images/configDir/hidList.xml"), copy))
-            hidListPath = copy.toLocal8Bit();
+        // Read in place through the resource system: nothing is unpacked
+        // into a temporary folder that a kill would leave behind.
+        const QByteArray hidListPath = QFile::encodeName(QStringLiteral(":/images/configDir/hidList.xml"));
         QList<hidListItem> items;
         xmlReadResult read;
         m_xmlInterface->SelectHidList(hidListPath, items, &read);
@@ -244,12 +241,33 @@ void DMainWidget::retranslateTrayActions()
 }
 
 bool (*DMainWidget::systemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+int DMainWidget::trayRetryMs = 2000;
 
 void DMainWidget::createTrayIcon()
 {
     createTrayMenu();
-    if (!systemTrayAvailable())
+    showTrayIconWhenAvailable();
+}
+
+void DMainWidget::showTrayIconWhenAvailable()
+{
+    if (m_trayIcon)
         return;
+    if (!systemTrayAvailable()) {
+        // Started at login before the panel's tray exists: look again until
+        // it does, so hide-to-tray works from then on.
+        if (!m_trayRetryTimer) {
+            m_trayRetryTimer = new QTimer(this);
+            m_trayRetryTimer->setInterval(trayRetryMs);
+            connect(m_trayRetryTimer, &QTimer::timeout, this, &DMainWidget::showTrayIconWhenAvailable);
+            m_trayRetryTimer->start();
+        }
+        return;
+    }
+    if (m_trayRetryTimer) {
+        m_trayRetryTimer->deleteLater();
+        m_trayRetryTimer = nullptr;
+    }
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setIcon(QIcon(QStringLiteral(":/images/trayLogo.ico")));
     m_trayIcon->setToolTip(m_companyName);
@@ -553,6 +571,10 @@ void DMainWidget::closeEvent(QCloseEvent* event)
     if (m_trayIcon)
         m_trayIcon->hide();
     event->accept();
+    // Closed from outside (the window manager): the program does not quit on
+    // its last window, so this is its quit.
+    if (!m_quitRequested)
+        onQuitApp();
 }
 
 void DMainWidget::iconActivated(QSystemTrayIcon::ActivationReason reason)

@@ -11,6 +11,7 @@
 #include <deque>
 
 class DDevicePage;
+class QTimer;
 class DHomePage;
 class DLinkagePage;
 class DMacroPage;
@@ -71,6 +72,8 @@ public:
     // hiding the window would leave nothing to bring it back, so the tray
     // settings then minimise and quit as if they were off.
     static bool (*systemTrayAvailable)();
+    // How often a missing tray is looked for again.
+    static int trayRetryMs;
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
     // True once a quit path has run. A quit chosen from the tray while the
@@ -105,6 +108,7 @@ protected:
 private:
     void createTrayMenu();
     void createTrayIcon();
+    void showTrayIconWhenAvailable();
     void registerUsbDeviceNotification();
     void createPages();
     void updateResizeRegion(const QPoint& globalPos);
@@ -130,6 +134,7 @@ private:
     xmlInterface* m_xmlInterface = nullptr;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QTimer* m_trayRetryTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
     QAction* m_minimizeAction = nullptr;
     QAction* m_maximizeAction = nullptr;

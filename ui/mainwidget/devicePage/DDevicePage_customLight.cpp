@@ -17,7 +17,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -92,18 +91,10 @@ void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIn
         : 0;
     const QString fileName = defaultCustomLightFile(keyCount);
 
-    // The store reads files from disk, so the built-in file is copied out;
-    // the folder goes with this function.
-    QTemporaryDir folder;
-    QByteArray path;
-    if (folder.isValid()) {
-        const QString copy = folder.filePath(fileName);
-        if (diagnostics::copyFile(QStringLiteral(":/images/configDir/") + fileName, copy))
-            path = QFile::encodeName(copy);
-    }
+    // The store reads the built-in file in place, through the resource system.
+    const QByteArray path = QFile::encodeName(QStringLiteral(":/images/configDir/") + fileName);
     QList<customLedItemInfo> items;
-    if (!path.isEmpty())
-        m_xmlInterface->SelectDefaultCustomLedItems(path, QByteArray::number(customLightIndex), items);
+    m_xmlInterface->SelectDefaultCustomLedItems(path, QByteArray::number(customLightIndex), items);
     const QByteArray key = QByteArray::number(profileIndex);
     for (const customLedItemInfo& item : qAsConst(items))
         m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), key, QByteArray::number(customLightIndex), item);

@@ -271,6 +271,8 @@ bool DDevicePage::closeDevice(const QString& path)
     auto* item = static_cast<DDeviceListItem*>(m_keyboards.entry(path));
     const bool wasCurrent = item && item == currentDeviceItem();
     if (wasCurrent) {
+        // Its plays end with it; they never move on to the next keyboard.
+        m_keyFunctionEngine->stopMacroPlays();
         on_pushButton_CloseKeyCustom_clicked();
         on_pushButton_CloseLedCustom_clicked();
         if (m_lightSyncTimer->isActive())

@@ -5,6 +5,7 @@
 #include "DDevicePageSupport.h"
 
 #include "ColorWheelTool.h"
+#include "diagnostics.h"
 #include "DCustomEventListPage.h"
 #include "DDataManager.h"
 #include "DPerformancePage.h"
@@ -16,6 +17,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -114,10 +119,24 @@ void DDevicePage::createProfileFile()
 {
     if (!m_xmlInterface)
         return;
-    m_xmlInterface->CreateXmlFile(m_session.profileXmlPath());
-    m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), "1", "Profile1", "", "");
-    addDefaultLightRecords(1);
-    addDefaultCustomLights(1);
+    // Built whole in a side file and renamed over the real name in one step:
+    // a kill during the many saves leaves no profile with lights or items
+    // missing, only a side file that the next creation writes anew.
+    const QByteArray target = m_session.profileXmlPath();
+    const QByteArray building = target + ".new";
+    m_session.setProfileXmlPath(building);
+    bool built = m_xmlInterface->CreateXmlFile(building);
+    built = built && m_xmlInterface->InsertProFileNode(building, "1", "Profile1", "", "");
+    if (built) {
+        addDefaultLightRecords(1);
+        addDefaultCustomLights(1);
+    }
+    m_session.setProfileXmlPath(target);
+    if (!built || ::rename(building.constData(), target.constData()) != 0) {
+        diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
+                                diagnostics::errnoText(errno));
+        ::unlink(building.constData());
+    }
 }
 
 void DDevicePage::addDefaultLightRecords(int profileIndex)

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cjson/cJSON.h>
 
@@ -94,13 +93,8 @@ void ensureResources()
 bool readResourceText(const QString& resourcePath, QByteArray* text)
 {
     ensureResources();
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return false;
-    const QString copy = dir.filePath(resourcePath.section(QLatin1Char('/'), -1));
-    if (!QFile::copy(resourcePath, copy))
-        return false;
-    QFile f(copy);
+    // Read in place: a copy in the temporary folder would outlive a kill.
+    QFile f(resourcePath);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     *text = f.readAll();

@@ -4,6 +4,7 @@
 // thread: a local server answers at once, and no server fails at once.
 
 #include "DSoundCardAudioCapture.h"
+#include "appPlatformCrash.h"
 
 #include "DDataManager.h"
 
@@ -67,6 +68,7 @@ int DSoundCardAudioCapture::stop()
 
 void DSoundCardAudioCapture::captureLoop()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     const int size = audioLoopbackFormat::kFragmentBytes;
     std::vector<BYTE> fragment(static_cast<size_t>(size));
     QString reason;

@@ -1,4 +1,5 @@
 #include "lightPacingThreads.h"
+#include "appPlatformCrash.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,7 @@ void lightPacingThread::stopAndWait()
 
 void lightPacingThread::run()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     // Ticks fall on a grid of deadlines that every pacing thread shares, so
     // the time spent emitting does not add to each interval (a 30 ms frame
     // pace stays at 33.3 frames a second), and threads with the same interval

@@ -1,0 +1,76 @@
+// The end signals to the event loop through a self-pipe; see
+// appPlatformQuitSignals.h.
+
+#include "appPlatformQuitSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int g_pipe[2] = {-1, -1};
+
+void onQuitSignal(int sig)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    // A full pipe already holds a request; nothing is lost by dropping this one.
+    (void)!::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+namespace appPlatform {
+
+QuitSignals::QuitSignals(QObject* parent)
+    : QObject(parent)
+{
+    if (g_pipe[0] >= 0)
+        return;   // one object per process
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
+    struct sigaction sa{};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kQuitSignals)
+        ::sigaction(sig, &sa, nullptr);
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readPipe(); });
+}
+
+QuitSignals::~QuitSignals()
+{
+    if (!m_notifier)
+        return;
+    // Back to the default action: nothing reads the pipe any more.
+    struct sigaction sa{};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kQuitSignals)
+        ::sigaction(sig, &sa, nullptr);
+    delete m_notifier;
+    ::close(g_pipe[0]);
+    ::close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+}
+
+void QuitSignals::readPipe()
+{
+    unsigned char bytes[16];
+    ssize_t n;
+    while ((n = ::read(g_pipe[0], bytes, sizeof(bytes))) > 0) {
+        for (ssize_t i = 0; i < n; ++i)
+            emit quitRequested(bytes[i]);
+    }
+}
+
+} // namespace appPlatform

@@ -1,0 +1,35 @@
+#pragma once
+// The end signals of a session (SIGTERM at logout or from kill, SIGINT,
+// SIGHUP) turned into an ordinary call on the GUI thread, so the program
+// ends by its own quit (stop line, keyboards closed) rather than by the
+// signal. The handler only writes a byte to a pipe; a socket notifier reads
+// it in the event loop.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace appPlatform {
+
+class QuitSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+    // False when the pipe or a handler could not be set up; the signals
+    // then keep their default action.
+    bool isActive() const { return m_notifier != nullptr; }
+
+signals:
+    // Once per received signal, with its number.
+    void quitRequested(int signalNumber);
+
+private:
+    void readPipe();
+
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace appPlatform

@@ -1,0 +1,23 @@
+#!/bin/sh
+# A second build with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan (same generator, built in parallel), then the unit and
+# end-to-end tests on it with leak checking. Any report fails the run.
+set -e
+cd "$(dirname "$0")/.."
+# QUORIX_JOBS caps the parallel build and test jobs on a shared machine.
+jobs="${QUORIX_JOBS:-$(nproc)}"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# The build runs generators of ours built with the sanitizers; their leaks at
+# exit are not what this run is about.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$jobs"
+# Full allocation stacks, so the system-library suppressions match their
+# frames and nothing of ours. The e2e tests put the simulated keyboard in front of the program with
+# LD_PRELOAD, ahead of the sanitizer runtime: allowed here on purpose.
+ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:fast_unwind_on_malloc=0:malloc_context_size=40" \
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-system.supp:print_suppressions=0" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build-asan -L 'unit|e2e' --output-on-failure -j"$jobs"
