@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>ColorWheelTool</name>
+    <message>
+        <source>ColorWheelTool</source>
+        <translation>Editor de efectos de iluminación</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Full color</source>
+        <translation>Multicolor</translation>
+    </message>
+    <message>
+        <source>Top Color</source>
+        <translation>Color principal</translation>
+    </message>
+    <message>
+        <source>Bottom Color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation>Brillante</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lenta</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápida</translation>
+    </message>
+</context>
+<context>
     <name>DCatchKeyAndMouseItem</name>
     <message>
         <source>Form</source>
@@ -22,6 +89,150 @@
     <message>
         <source>Right Click</source>
         <translation>Clic derecho</translation>
+    </message>
+</context>
+<context>
+    <name>DChangProfilePage</name>
+    <message>
+        <source>Assign proFile</source>
+        <translation>Asignar perfil</translation>
+    </message>
+</context>
+<context>
+    <name>DChangeKeyPage</name>
+    <message>
+        <source>Remap Key</source>
+        <translation>Reasignar tecla</translation>
+    </message>
+    <message>
+        <source>Remap with key ？</source>
+        <translation>¿Con qué tecla la reasignas?</translation>
+    </message>
+</context>
+<context>
+    <name>DCustomEventListItem</name>
+    <message>
+        <source>Play once</source>
+        <translation>Reproducir una vez</translation>
+    </message>
+    <message>
+        <source>Play multiple times</source>
+        <translation>Reproducir varias veces</translation>
+    </message>
+    <message>
+        <source>Continous playback on/off</source>
+        <translation>Reproducción continua (activar/desactivar)</translation>
+    </message>
+    <message>
+        <source>Play while assigned key is pressed</source>
+        <translation>Reproducir mientras se mantenga pulsada la tecla</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>Subir volumen</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>Bajar volumen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Reproducir/pausar</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Prev track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Mouse Left</source>
+        <translation>Botón izquierdo del ratón</translation>
+    </message>
+    <message>
+        <source>Mouse Center</source>
+        <translation>Botón central del ratón</translation>
+    </message>
+    <message>
+        <source>Mouse Right</source>
+        <translation>Botón derecho del ratón</translation>
+    </message>
+    <message>
+        <source>Wheel Up</source>
+        <translation>Rueda hacia arriba</translation>
+    </message>
+    <message>
+        <source>Wheel Down</source>
+        <translation>Rueda hacia abajo</translation>
+    </message>
+    <message>
+        <source>Mouse left side key-Go</source>
+        <translation>Botón lateral del ratón: avanzar</translation>
+    </message>
+    <message>
+        <source>Mouse left side key-Back</source>
+        <translation>Botón lateral del ratón: retroceder</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>Show desktop</source>
+        <translation>Mostrar escritorio</translation>
+    </message>
+    <message>
+        <source>Open my computer</source>
+        <translation>Abrir Mi PC</translation>
+    </message>
+    <message>
+        <source>Lock computer</source>
+        <translation>Bloquear el equipo</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Stick</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>DCustomEventListPage</name>
+    <message>
+        <source>No custom features added</source>
+        <translation>No se ha añadido ninguna función personalizada</translation>
     </message>
 </context>
 <context>
@@ -376,6 +587,30 @@
         <source>Reset the current profile successful</source>
         <translation>Perfil actual restablecido</translation>
     </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>No se pudo realizar la operación</translation>
+    </message>
+    <message>
+        <source>Close light failed</source>
+        <translation>No se pudo apagar la iluminación</translation>
+    </message>
+    <message>
+        <source>Open light failed</source>
+        <translation>No se pudo encender la iluminación</translation>
+    </message>
+    <message>
+        <source>Light synchronization failed</source>
+        <translation>No se pudo sincronizar la iluminación</translation>
+    </message>
+    <message>
+        <source>Set light effect failed</source>
+        <translation>No se pudo aplicar el efecto de iluminación</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>No se pudo restablecer el perfil actual</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
@@ -389,6 +624,120 @@
     <message>
         <source>Device not connected</source>
         <translation>Dispositivo no conectado</translation>
+    </message>
+</context>
+<context>
+    <name>DHotKeyPage</name>
+    <message>
+        <source>Show desktop</source>
+        <translation>Mostrar escritorio</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>Lock computer</source>
+        <translation>Bloquear el equipo</translation>
+    </message>
+    <message>
+        <source>Open my computer</source>
+        <translation>Abrir Mi PC</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Stick</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Atajos</translation>
+    </message>
+</context>
+<context>
+    <name>DKeyCombinationPage</name>
+    <message>
+        <source>key combination</source>
+        <translation>combinación de teclas</translation>
+    </message>
+    <message>
+        <source>Enter key？</source>
+        <translation>Pulsa las teclas</translation>
+    </message>
+</context>
+<context>
+    <name>DKeyDisablePage</name>
+    <message>
+        <source>Disable Key</source>
+        <translation>Desactivar tecla</translation>
+    </message>
+</context>
+<context>
+    <name>DKeyFunctionPageBase</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>DKeyWithAppPage</name>
+    <message>
+        <source>Select app</source>
+        <translation>Elegir aplicación</translation>
+    </message>
+    <message>
+        <source>App path：</source>
+        <translation>Ruta de la aplicación:</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Seleccionar aplicación</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>Seleccionar programa</translation>
+    </message>
+</context>
+<context>
+    <name>DKeyWithTextPage</name>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Enter text ...</source>
+        <translation>Escribe el texto...</translation>
+    </message>
+    <message>
+        <source>The text is too long: at most %1 bytes</source>
+        <translation>El texto es demasiado largo: %1 bytes como máximo</translation>
     </message>
 </context>
 <context>
@@ -411,6 +760,45 @@
     <message>
         <source>Login</source>
         <translation>Inicio de sesión</translation>
+    </message>
+</context>
+<context>
+    <name>DMacroCmdPage</name>
+    <message>
+        <source>Play once</source>
+        <translation>Reproducir una vez</translation>
+    </message>
+    <message>
+        <source>Play multiple times</source>
+        <translation>Reproducir varias veces</translation>
+    </message>
+    <message>
+        <source>Continous playback on/off</source>
+        <translation>Reproducción continua (activar/desactivar)</translation>
+    </message>
+    <message>
+        <source>Play while assigned key is pressed</source>
+        <translation>Reproducir mientras se mantenga pulsada la tecla</translation>
+    </message>
+    <message>
+        <source>Play Type</source>
+        <translation>Modo de reproducción</translation>
+    </message>
+    <message>
+        <source>Assign Macro</source>
+        <translation>Asignar macro</translation>
+    </message>
+    <message>
+        <source>Play Number</source>
+        <translation>Número de repeticiones</translation>
+    </message>
+    <message>
+        <source>Play Number 1,2,3...</source>
+        <translation>Número de repeticiones: 1, 2, 3...</translation>
+    </message>
+    <message>
+        <source>Please record a macro first!</source>
+        <translation>¡Primero graba una macro!</translation>
     </message>
 </context>
 <context>
@@ -731,10 +1119,115 @@
     </message>
 </context>
 <context>
+    <name>DMouseKeyPage</name>
+    <message>
+        <source>Mouse Left</source>
+        <translation>Botón izquierdo del ratón</translation>
+    </message>
+    <message>
+        <source>Mouse Center</source>
+        <translation>Botón central del ratón</translation>
+    </message>
+    <message>
+        <source>Mouse Right</source>
+        <translation>Botón derecho del ratón</translation>
+    </message>
+    <message>
+        <source>Mouse left side key-Back</source>
+        <translation>Botón lateral del ratón: retroceder</translation>
+    </message>
+    <message>
+        <source>Mouse left side key-Go</source>
+        <translation>Botón lateral del ratón: avanzar</translation>
+    </message>
+    <message>
+        <source>Wheel Down</source>
+        <translation>Rueda hacia abajo</translation>
+    </message>
+    <message>
+        <source>Wheel Up</source>
+        <translation>Rueda hacia arriba</translation>
+    </message>
+    <message>
+        <source>Mouse Key</source>
+        <translation>Botón del ratón</translation>
+    </message>
+</context>
+<context>
+    <name>DMultimediaPage</name>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Reproducir/pausar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Pista siguiente</translation>
+    </message>
+    <message>
+        <source>Prev track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>Bajar volumen</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>Subir volumen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Multimedia</source>
+        <translation>Multimedia</translation>
+    </message>
+</context>
+<context>
     <name>DPerformancePage</name>
     <message>
-        <source>Restore</source>
-        <translation>Mostrar ventana</translation>
+        <source>If Win Lock is on:</source>
+        <translation>Con el bloqueo de Win activado:</translation>
+    </message>
+    <message>
+        <source>Disable Windows key</source>
+        <translation>Desactivar la tecla Windows</translation>
+    </message>
+    <message>
+        <source>Disable ALT+F4</source>
+        <translation>Desactivar ALT+F4</translation>
+    </message>
+    <message>
+        <source>Disable SHIFT+TAB</source>
+        <translation>Desactivar SHIFT+TAB</translation>
+    </message>
+    <message>
+        <source>Disable ALT+TAB</source>
+        <translation>Desactivar ALT+TAB</translation>
+    </message>
+    <message>
+        <source>Reset current profile</source>
+        <translation>Restablecer el perfil actual</translation>
+    </message>
+    <message>
+        <source>Wimdows Keyboard Properties</source>
+        <translation>Propiedades del teclado de Windows</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>No se pudo realizar la operación</translation>
+    </message>
+</context>
+<context>
+    <name>DResetDefaultPage</name>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1321,13 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>¡Sentimos mucho este fallo!</translation>
+    </message>
+</context>
+<context>
+    <name>SVColorArea</name>
+    <message>
+        <source>#%1%2%3</source>
+        <translation>#%1%2%3</translation>
     </message>
 </context>
 <context>
