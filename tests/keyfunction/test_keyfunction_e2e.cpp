@@ -130,6 +130,9 @@ TEST_P(KeyFunctionEndToEnd, SetPressResetPress)
 
     press(id);
     EXPECT_TRUE(c.answered(id, *page)) << c.name;
+    // The key is let go of before it is reset: its release is still on its way
+    // from the transport when the press's answer is seen.
+    QTest::qWait(300);
 
     // Back to the plain key: the Default page opens for the same key.
     page->onKeyboardClicked(kA, QStringLiteral("A"));
