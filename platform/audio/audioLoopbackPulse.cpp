@@ -18,10 +18,10 @@ public:
     bool open(QString& reason) override
     {
         close();
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = audioLoopbackFormat::kSampleRate;
-        spec.channels = audioLoopbackFormat::kChannels;
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16LE;
+        sampleFormat.rate = audioLoopbackFormat::kSampleRate;
+        sampleFormat.channels = audioLoopbackFormat::kChannels;
 
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
@@ -32,7 +32,7 @@ public:
 
         int error = 0;
         m_stream = pa_simple_new(nullptr, "Quorix", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                                 "Musical Rhythm", &spec, nullptr, &attr, &error);
+                                 "Musical Rhythm", &sampleFormat, nullptr, &attr, &error);
         if (!m_stream) {
             reason = QString::fromUtf8(pa_strerror(error));
             return false;
