@@ -46,3 +46,13 @@ void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t
         std::memcpy(dst, src, keep);
     dst[keep] = '\0';
 }
+
+QString plainFileName(QString name, const QString& fallback)
+{
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    name.remove(QChar(0));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return fallback;
+    return name;
+}

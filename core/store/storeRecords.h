@@ -6,11 +6,17 @@
 // leaves half a UTF-8 character at the end of a cut text.
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 
 // Copies src (length bytes, NUL-terminated or not) into dst of capacity bytes,
 // cutting it at a character boundary when it does not fit, and terminates it.
 void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t length);
+
+// A stored name (which may come from an imported file) made into one plain
+// file name inside the folder the user chose: no "/", "\" or NUL, and
+// `fallback` for an empty name, "." or "..".
+QString plainFileName(QString name, const QString& fallback);
 
 template <std::size_t N>
 inline void copyRecordText(char (&dst)[N], const char* src)

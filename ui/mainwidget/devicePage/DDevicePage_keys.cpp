@@ -219,6 +219,9 @@ void DDevicePage::onHidDataArrived(unsigned char* data, int length, int threadIn
 
 void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)
 {
+    // Every key report passes here: nothing to do unless a capture page is open.
+    if (m_capturePageCode != 1 && m_capturePageCode != 2)
+        return;
     // The pages take a modifiable buffer but only read it during the call.
     hidReport::Frame copy{};
     std::copy_n(report, std::min<int>(length, hidReport::kReportSize), copy.begin());

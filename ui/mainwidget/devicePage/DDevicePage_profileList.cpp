@@ -33,13 +33,7 @@ using devicePage::diag;
 // imported file, so it must not lead out of the folder the user chose.
 QString exportFileName(const QString& profileName, const QString& profileIndex)
 {
-    QString name = profileName;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    name.remove(QChar(0));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("Profile") + profileIndex;
-    return name + QStringLiteral(".xml");
+    return plainFileName(profileName, QStringLiteral("Profile") + profileIndex) + QStringLiteral(".xml");
 }
 
 } // namespace

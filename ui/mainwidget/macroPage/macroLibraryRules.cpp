@@ -4,6 +4,7 @@
 #include "macroLibraryRules.h"
 
 #include "keyLayoutFile.h"
+#include "storeRecords.h"
 #include "xmlInterface.h"
 
 #include <QFile>
@@ -72,12 +73,9 @@ QString importName(const QString& filePath, int index)
 
 QString exportFilePath(const QString& folder, const QString& macroName, const QString& macroIndex)
 {
-    QString name = macroName;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    name.remove(QChar(0));
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("Macro") + macroIndex;
+    // A name of blanks only gets the fallback too.
+    const QString name = plainFileName(macroName.trimmed().isEmpty() ? QString() : macroName,
+                                       QStringLiteral("Macro") + macroIndex);
     return QStringLiteral("%1/%2.xml").arg(folder, name);
 }
 
