@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>فشلت إعادة تعيين ملف التعريف الحالي</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم %1 وتم إنشاء ملف تعريف جديد.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

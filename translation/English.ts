@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>Reset the current profile failed</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>The profile file could not be read. It was kept as %1 and a new profile file was created.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

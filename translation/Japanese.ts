@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>現在のプロファイルをリセットできませんでした</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>プロファイルファイルを読み込めませんでした。%1 として保存し、新しいプロファイルファイルを作成しました。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>현재 프로필을 초기화하지 못했습니다</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>프로필 파일을 읽을 수 없습니다. %1(으)로 보관하고 새 프로필 파일을 만들었습니다.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>Не удалось сбросить текущий профиль</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>Не удалось прочитать файл профиля. Он сохранён как %1, создан новый файл профиля.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>No se pudo restablecer el perfil actual</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>No se pudo leer el archivo de perfil. Se ha guardado como %1 y se ha creado un archivo de perfil nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

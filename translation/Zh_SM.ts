@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>重置当前配置文件失败</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>无法读取配置文件。原文件已保存为 %1，并已创建新的配置文件。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -611,6 +611,10 @@
         <source>Reset the current profile failed</source>
         <translation>重設目前的設定檔失敗</translation>
     </message>
+    <message>
+        <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
+        <translation>無法讀取設定檔。原檔案已保存為 %1，並已建立新的設定檔。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -11,11 +11,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const char kProfileGroup[] = "Profile";
 
 constexpr auto& diag = diagnostics::debug;
+
+// More names for one second than any real run needs; beyond it the move fails.
+constexpr int kAsideNamesPerSecond = 100;
+
+// Renames only when nothing is at target, in one step, so a file that
+// appears there meanwhile is not replaced either. File systems without that
+// rename get a hard link and an unlink, which refuse a taken name as well.
+int renameNoReplace(const QByteArray& source, const QByteArray& target)
+{
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
 
 } // namespace
 
@@ -40,12 +63,54 @@ bool ProfileSession::open(const QString& userConfigDir, const QString& model, co
     else
         m_config = std::make_unique<QSettings>(configPath, QSettings::IniFormat);
     m_profileXmlPath = QFile::encodeName(m_folder + QStringLiteral("/quorixProFile.xml"));
-    return !hasProfileFile();
+    // Whatever is there, a FIFO or a link included, is not replaced by a new file.
+    const QFileInfo profileInfo(QFile::decodeName(m_profileXmlPath));
+    return !profileInfo.exists() && !profileInfo.isSymLink();
 }
 
 bool ProfileSession::hasProfileFile() const
 {
     return !m_profileXmlPath.isEmpty() && QFileInfo(QFile::decodeName(m_profileXmlPath)).isFile();
+}
+
+ProfileSession::ProfileFileCheck ProfileSession::checkProfileFile(xmlInterface& xml) const
+{
+    xmlReadResult read;
+    const xmlNodeMap profiles = xml.SelectAllNodes(m_profileXmlPath, &read);
+    switch (read.status) {
+    case xmlFileStatus::Missing:
+        return {ProfileFileState::Missing, QString()};
+    case xmlFileStatus::Unreadable:
+        return {ProfileFileState::Refused, read.reason};
+    case xmlFileStatus::Unparsable:
+        return {ProfileFileState::Broken, read.reason};
+    case xmlFileStatus::Loaded:
+        break;
+    }
+    // A profile is a top-level element with an index; what else the file
+    // holds is no profile.
+    for (const auto& profile : profiles) {
+        if (!profile.first.isEmpty())
+            return {ProfileFileState::Usable, QString()};
+    }
+    return {ProfileFileState::NoProfile, QStringLiteral("no profile")};
+}
+
+QString ProfileSession::moveProfileFileAside(const QDateTime& when)
+{
+    const QString path = QFile::decodeName(m_profileXmlPath);
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.')
+        + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    int error = EEXIST;
+    for (int n = 1; n <= kAsideNamesPerSecond && error == EEXIST; ++n) {
+        const QString aside = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".xml");
+        error = renameNoReplace(m_profileXmlPath, QFile::encodeName(aside));
+        if (error == 0)
+            return aside;
+    }
+    diagnostics::logFailure(QStringLiteral("Profile file not moved aside"), path, diagnostics::errnoText(error));
+    return QString();
 }
 
 void ProfileSession::writeValue(const char* key, int value)

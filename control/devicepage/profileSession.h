@@ -8,6 +8,7 @@
 // Paths of the profile file are in the local 8-bit encoding the store takes.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSettings>
 #include <QString>
 
@@ -24,8 +25,8 @@ public:
     ~ProfileSession();
 
     // Makes <userConfigDir>/<model>/<serial> the folder (creating what is
-    // missing) and opens its ProfileConfig.ini. Returns true when the folder
-    // has no profile file yet, so the caller creates one.
+    // missing) and opens its ProfileConfig.ini. Returns true when nothing is
+    // at the profile file's path yet, so the caller creates the file.
     bool open(const QString& userConfigDir, const QString& model, const QString& serial);
     bool isOpen() const { return !m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
@@ -35,6 +36,26 @@ public:
     void setProfileXmlPath(const QByteArray& path) { m_profileXmlPath = path; }
     // True when the profile file is there (a load or a switch may read it).
     bool hasProfileFile() const;
+
+    // What the profile file holds, as a load finds it.
+    enum class ProfileFileState {
+        Usable,     // read, with at least one profile
+        Missing,    // not there
+        NoProfile,  // read as XML, but not one profile in it
+        Broken,     // there, but not XML the store can read (empty, cut off, garbage)
+        Refused,    // not opened at all (too large, not a regular file, no access)
+    };
+    struct ProfileFileCheck {
+        ProfileFileState state = ProfileFileState::Missing;
+        QString reason;  // why a file that is there cannot be used; empty otherwise
+    };
+    ProfileFileCheck checkProfileFile(xmlInterface& xml) const;
+
+    // Moves the profile file to "<name>.<yyyyMMdd-HHmmss>.xml" in its folder,
+    // "<name>.<yyyyMMdd-HHmmss>-2.xml" and on when that name is taken: a file
+    // already there is never replaced. Returns the new path, or an empty one
+    // when the file could not be moved (said in the daily log).
+    QString moveProfileFileAside(const QDateTime& when);
 
     int profileIndex() const { return m_profileIndex; }
     void setProfileIndex(int profileIndex) { m_profileIndex = profileIndex; }

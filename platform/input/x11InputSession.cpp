@@ -1,5 +1,6 @@
 #include "x11InputSession.h"
 
+#include "appPlatformCrash.h"
 #include "inputHook.h"
 #include "keyTables.h"
 
@@ -199,6 +200,7 @@ long X11InputSession::startRecording()
 
 void X11InputSession::recordLoop()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     pollfd fds[2] = {{ConnectionNumber(m_data), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     for (;;) {
         XRecordProcessReplies(m_data);

@@ -1,5 +1,7 @@
 #include "periodicTimer.h"
 
+#include "appPlatformCrash.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
@@ -53,6 +55,7 @@ void PeriodicTimer::stop()
 
 void PeriodicTimer::loop()
 {
+    appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     pollfd fds[2] = {{m_timerFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {

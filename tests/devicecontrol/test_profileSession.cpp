@@ -14,7 +14,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <optional>
+#include <string>
 
 #include <sys/stat.h>
 #include <vector>
@@ -146,6 +148,120 @@ TEST_F(ProfileSessionTest, ASettingsFileThatIsNoRegularFileIsNeverOpened)
     session.writeValue("lastKeyboardLightType", 11);
     EXPECT_EQ(session.readValue("lastKeyboardLightType"), std::nullopt);
     EXPECT_FALSE(QFileInfo(QFile::decodeName(fifo)).isFile());
+}
+
+} // namespace
+
+namespace {
+
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
+
+// What a load finds in the profile file, by what the file holds.
+struct ProfileFileCase {
+    const char* name;
+    QByteArray content;
+    ProfileSession::ProfileFileState state;
+};
+
+const ProfileFileCase kProfileFiles[] = {
+    {"a profile", kDeclaration + "<Parameters>\n    <config index=\"1\" name=\"Mine\" />\n</Parameters>\n",
+     ProfileSession::ProfileFileState::Usable},
+    {"a profile of another number", kDeclaration + "<Parameters><config index=\"7\" name=\"Mine\"/></Parameters>",
+     ProfileSession::ProfileFileState::Usable},
+    {"empty root", kDeclaration + "<Parameters />\n", ProfileSession::ProfileFileState::NoProfile},
+    {"elements without index", kDeclaration + "<Parameters><config name=\"Mine\"/></Parameters>",
+     ProfileSession::ProfileFileState::NoProfile},
+    {"empty file", "", ProfileSession::ProfileFileState::Broken},
+    {"declaration only", kDeclaration, ProfileSession::ProfileFileState::Broken},
+    {"cut off", kDeclaration + "<Parameters>\n    <config index=\"1\" name=\"Mine\">\n",
+     ProfileSession::ProfileFileState::Broken},
+    {"binary garbage", QByteArray("\x00\x01\xfe\xff\x7fPK\x03\x04\x00\x00garbage", 18),
+     ProfileSession::ProfileFileState::Broken},
+};
+
+class ProfileFileStateTest : public ProfileSessionTest, public ::testing::WithParamInterface<ProfileFileCase> {};
+
+TEST_P(ProfileFileStateTest, IsFoundFromWhatTheFileHolds)
+{
+    const ProfileFileCase& c = GetParam();
+    ASSERT_TRUE(session.open(dir.path(), kModel, kSerial));
+    QFile file(QFile::decodeName(session.profileXmlPath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.content);
+    file.close();
+    xmlInterface xml;
+    const ProfileSession::ProfileFileCheck check = session.checkProfileFile(xml);
+    EXPECT_EQ(int(check.state), int(c.state));
+    EXPECT_EQ(check.reason.isEmpty(), c.state == ProfileSession::ProfileFileState::Usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, ProfileFileStateTest, ::testing::ValuesIn(kProfileFiles),
+                         [](const ::testing::TestParamInfo<ProfileFileCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// Files the store does not open at all are not the session's to judge, and a
+// new file must not take their place either.
+TEST_F(ProfileSessionTest, AProfileFileRefusedUnopenedIsNeitherBrokenNorReplaced)
+{
+    ASSERT_TRUE(session.open(dir.path(), kModel, kSerial));
+    const QByteArray path = session.profileXmlPath();
+    xmlInterface xml;
+    EXPECT_EQ(int(session.checkProfileFile(xml).state), int(ProfileSession::ProfileFileState::Missing));
+
+    ASSERT_EQ(0, ::mkfifo(path.constData(), 0600));
+    ProfileSession withFifo;
+    EXPECT_FALSE(withFifo.open(dir.path(), kModel, kSerial));
+    EXPECT_EQ(int(withFifo.checkProfileFile(xml).state), int(ProfileSession::ProfileFileState::Refused));
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(path)));
+
+    // Far larger than any real profile.
+    QFile huge(QFile::decodeName(path));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(8 * 1024 * 1024));
+    huge.close();
+    ProfileSession withHuge;
+    EXPECT_FALSE(withHuge.open(dir.path(), kModel, kSerial));
+    const ProfileSession::ProfileFileCheck check = withHuge.checkProfileFile(xml);
+    EXPECT_EQ(int(check.state), int(ProfileSession::ProfileFileState::Refused));
+    EXPECT_TRUE(check.reason.contains(QStringLiteral("larger than"))) << check.reason.toStdString();
+}
+
+TEST_F(ProfileSessionTest, AFileMovedAsideKeepsItsBytesUnderADatedNameThatReplacesNothing)
+{
+    ASSERT_TRUE(session.open(dir.path(), kModel, kSerial));
+    const QString path = QFile::decodeName(session.profileXmlPath());
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString stem = folder() + QStringLiteral("/quorixProFile.20260304-050607");
+    const auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto read = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+
+    write(path, "first broken");
+    EXPECT_EQ(session.moveProfileFileAside(when), stem + QStringLiteral(".xml"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(read(stem + QStringLiteral(".xml")), "first broken");
+
+    // A second one in the same second, with a file of the next name there already.
+    write(stem + QStringLiteral("-2.xml"), "someone else's");
+    write(path, "second broken");
+    EXPECT_EQ(session.moveProfileFileAside(when), stem + QStringLiteral("-3.xml"));
+    EXPECT_EQ(read(stem + QStringLiteral(".xml")), "first broken");
+    EXPECT_EQ(read(stem + QStringLiteral("-2.xml")), "someone else's");
+    EXPECT_EQ(read(stem + QStringLiteral("-3.xml")), "second broken");
+
+    // Nothing to move: nothing is made up.
+    EXPECT_EQ(session.moveProfileFileAside(when), QString());
+    EXPECT_FALSE(QFileInfo::exists(stem + QStringLiteral("-4.xml")));
 }
 
 } // namespace

@@ -161,6 +161,9 @@ protected:
     void start(const QList<int>& ids)
     {
         page = std::make_unique<DDevicePage>();
+        DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+        dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
+        page->setDialogs(dialogs);
         probe = std::make_unique<DDevicePageProbe>(*page);
         listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
         page->setMacroFileAndXmlInterface(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")), &xml);
@@ -278,6 +281,8 @@ protected:
     std::unique_ptr<DDevicePage> page;
     std::unique_ptr<DDevicePageProbe> probe;
     std::unique_ptr<QSignalSpy> listUpdates;
+    // The messages the page gave the user, in order.
+    QStringList informations;
 };
 
 } // namespace devicePageTest

@@ -6,6 +6,7 @@
 #include "../dailyLogTestSupport.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <cstring>
 
@@ -532,47 +533,119 @@ TEST_F(DevicePageTest, NoticesSitRightOfTheCentreBySidePanels)
 }
 
 
-// Profile files that are there but cannot be read as profiles.
+// Profile files that are there but give no profile: the ones the store cannot
+// read are kept aside, the others get the default profile written into them.
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
 const struct {
     const char* name;
     QByteArray content;
+    bool keptAside;
 } kUnusableProfiles[] = {
-    {"cut off", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n    <config index=\"1\" name=\"Mine\">\n"},
-    {"empty", ""},
-    {"not xml", "index=1 name=Mine"},
+    {"empty", "", true},
+    {"declaration only", kDeclaration, true},
+    {"cut off", kDeclaration + "<Parameters>\n    <config index=\"1\" name=\"Mine\">\n", true},
+    {"binary garbage", QByteArray("\x00\x01\xfe\xff\x7fPK\x03\x04\x00\x00garbage", 18), true},
+    {"not xml", "index=1 name=Mine", true},
+    {"no profile", kDeclaration + "<Parameters version=\"7\" />\n", false},
 };
 
-TEST_F(DevicePageTest, AProfileFileThatDoesNotParseIsLeftAsItIsAndLogged)
+TEST_F(DevicePageTest, AProfileFileWithoutAProfileGetsTheDefaultAndOneThatDoesNotParseIsKeptAside)
 {
+    const QString folder = folderOf(kSerialA);
+    const QString file = QFile::decodeName(profileFile(kSerialA));
+    const auto asideFiles = [&] {
+        QStringList names = QDir(folder).entryList({QStringLiteral("quorixProFile.*.xml")}, QDir::Files);
+        return QSet<QString>(names.begin(), names.end());
+    };
     for (const auto& bad : kUnusableProfiles) {
         SCOPED_TRACE(bad.name);
-        const QString file = QFile::decodeName(profileFile(kSerialA));
-        QDir().mkpath(folderOf(kSerialA));
+        QDir().mkpath(folder);
         {
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(bad.content);
         }
+        // The last profile of the lost file is no profile of the new one.
+        profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), 3);
+        const QSet<QString> asideBefore = asideFiles();
         const qint64 before = dailyLogTest::size();
-        const int id = addKeyboard(kSerialA);
-        start({id});
-        ASSERT_EQ(deviceConfigDir(), folderOf(kSerialA));
+        informations.clear();
+        start({addKeyboard(kSerialA)});
+        ASSERT_EQ(deviceConfigDir(), folder);
+        const QStringList logged = dailyLogTest::textsSince(before);
 
-        // The profile operations that write must not replace it either.
-        widget<QPushButton>("pushButton_Add")->click();
+        // The new file: the default profile, made current.
+        const xmlNodeMap profiles = xml.SelectAllNodes(profileFile(kSerialA));
+        ASSERT_EQ(profiles.size(), 1u);
+        EXPECT_EQ(profiles.begin()->first, QByteArray("1"));
+        EXPECT_EQ(profiles.begin()->second, QByteArray("Profile1"));
+        colorInfoData item;
+        EXPECT_TRUE(xml.SelectLightItem(profileFile(kSerialA), "1", 2, 2, &item));
+        EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Profile1"));
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.new")}, QDir::Files), QStringList());
 
-        QFile in(file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        EXPECT_EQ(in.readAll(), bad.content);
-        const QStringList logged =
-            dailyLogTest::textsSince(before).filter(QStringLiteral("Profile file not loaded, left as it is: ") + file);
-        EXPECT_EQ(logged.size(), 1) << dailyLogTest::textsSince(before).join('\n').toStdString();
+        const QSet<QString> added = asideFiles() - asideBefore;
+        if (bad.keptAside) {
+            // The old bytes under a name of their own (a second one within the
+            // same second gets another), and the user is told where.
+            ASSERT_EQ(added.size(), 1);
+            const QString aside = folder + QLatin1Char('/') + *added.begin();
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), bad.content);
+            ASSERT_EQ(informations.size(), 1);
+            EXPECT_TRUE(informations.first().contains(aside)) << informations.first().toStdString();
+            EXPECT_EQ(logged.filter(QStringLiteral("Profile file not loaded, moved aside: ") + file
+                                    + QStringLiteral(" -> ") + aside)
+                          .size(),
+                      1)
+                << logged.join('\n').toStdString();
+        } else {
+            // Written into the file that is there: what else it held stays.
+            EXPECT_TRUE(added.isEmpty());
+            EXPECT_TRUE(informations.isEmpty());
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(in.readAll().contains("version=\"7\""));
+            EXPECT_EQ(logged.filter(QStringLiteral("Default profile added to the profile file: ") + file).size(), 1)
+                << logged.join('\n').toStdString();
+        }
 
         probe.reset();
         listUpdates.reset();
         page.reset();
         hidsim::reset();
     }
+}
+
+// A file refused unopened (far too large for a profile) is the user's: it
+// is neither moved nor replaced, also by profile operations that write.
+TEST_F(DevicePageTest, AProfileFileRefusedUnopenedIsLeftAsItIsAndLogged)
+{
+    const QString file = QFile::decodeName(profileFile(kSerialA));
+    QDir().mkpath(folderOf(kSerialA));
+    QByteArray content = kDeclaration + "<Parameters>\n    <config index=\"1\" name=\"Mine\" />\n<!-- ";
+    content += QByteArray(5 * 1024 * 1024, 'x') + " -->\n</Parameters>\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    }
+    const qint64 before = dailyLogTest::size();
+    start({addKeyboard(kSerialA)});
+    ASSERT_EQ(deviceConfigDir(), folderOf(kSerialA));
+    widget<QPushButton>("pushButton_Add")->click();
+
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.readAll() == content);
+    EXPECT_EQ(QDir(folderOf(kSerialA)).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("ProfileConfig.ini"), QStringLiteral("quorixProFile.xml")}));
+    EXPECT_TRUE(informations.isEmpty());
+    const QStringList logged =
+        dailyLogTest::textsSince(before).filter(QStringLiteral("Profile file not loaded, left as it is: ") + file);
+    EXPECT_EQ(logged.size(), 1) << dailyLogTest::textsSince(before).join('\n').toStdString();
 }
 
 TEST_F(DevicePageTest, AKeyboardFolderThatCannotBeMadeIsLogged)

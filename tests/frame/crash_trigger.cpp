@@ -1,10 +1,17 @@
 // Crashes on purpose after installing the crash handler, for the crash test.
-// Usage: frame_crash_trigger <data folder> segv|thread|overflow|abort|nofolder
+// Usage: frame_crash_trigger <data folder>
+//            segv|thread|overflow|timer-overflow|record-overflow|abort|nofolder
+// The two last overflows happen on the platform layer's own threads: the 1 ms
+// timer's and the X11 recording one's (the latter needs an X server and
+// xdotool).
 
 #include "appPlatformCrash.h"
+#include "periodicTimer.h"
+#include "x11InputSession.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -45,6 +52,24 @@ int main(int argc, char** argv)
             quorixOverflowOnPurpose(0);
         });
         worker.join();
+    } else if (std::strcmp(mode, "timer-overflow") == 0) {
+        PeriodicTimer timer;
+        timer.start(1, [] { quorixOverflowOnPurpose(0); });
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+    } else if (std::strcmp(mode, "record-overflow") == 0) {
+        const std::thread::id mainThread = std::this_thread::get_id();
+        // The handler also runs on this thread while recording starts.
+        X11InputSession session([mainThread](const X11InputEvent&) {
+            if (std::this_thread::get_id() != mainThread)
+                quorixOverflowOnPurpose(0);
+        });
+        if (session.open() != 0 || session.startRecording() != 0)
+            return 3;
+        for (int i = 0; i < 20; ++i) {
+            if (std::system("xdotool mousemove_relative 5 5") != 0)
+                return 4;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
     } else if (std::strcmp(mode, "abort") == 0) {
         std::abort();
     } else {

@@ -94,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashReport,
                       CrashCase{"thread", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
                       // A stack overflow on a thread other than the main one.
                       CrashCase{"overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"},
+                      CrashCase{"timer-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"},
                       CrashCase{"abort", SIGABRT, "SIGABRT", "abort"}));
+
+// The recording thread needs an X server: its own run under xvfb-run.
+INSTANTIATE_TEST_SUITE_P(CrashesX11, CrashReport,
+    ::testing::Values(CrashCase{"record-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"}));
 
 TEST(CrashReportFile, WithoutADumpFolderTheNextStartStillLearnsOfTheCrash)
 {

@@ -15,6 +15,7 @@
 #include "fakeInputHookBackend.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
+#include "powerStateSource.h"
 #include "xmlInterface.h"
 
 #include <QAction>
@@ -386,6 +387,28 @@ private slots:
         DMainWidget w(nullptr, source);
         QVERIFY(debug.count(QStringLiteral("udev is not running")) >= 1);
         QVERIFY(w.devicePage());
+    }
+
+    // ---- sleep and resume ----
+
+    void sleepAndResumeWriteOnlyTheirLines()
+    {
+        DebugCapture debug;
+        // A bus that is not there: the window says so once and runs on.
+        auto* power = new PowerStateSource(nullptr, QStringLiteral("unix:path=/nonexistent/quorix-test/bus"));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource, power);
+        QCOMPARE(debug.count(QStringLiteral("sleep and resume not followed: ")), 1);
+        QVERIFY(w.devicePage());
+
+        const QString sleepLine = QStringLiteral("------------------------ Computer is sleep -------------------------");
+        const QString resumeLine =
+            QStringLiteral("------------------------ Computer is regain consciousness -------------------------");
+        debug.clear();
+        emit power->aboutToSleep();
+        QCOMPARE(debug.lines(), QStringList{sleepLine});
+        debug.clear();
+        emit power->resumed();
+        QCOMPARE(debug.lines(), QStringList{resumeLine});
     }
 
     // ---- pages ----

@@ -13,6 +13,7 @@
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
+#include "powerStateSource.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -53,13 +54,17 @@ QString maxButtonStyle(const char* picture)
 
 } // namespace
 
-DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource)
+DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource,
+                         PowerStateSource* powerStateSource)
     : QWidget(parent)
     , ui(new Ui::DMainWidget)
     , m_deviceChangeSource(deviceChangeSource)
+    , m_powerStateSource(powerStateSource)
 {
     if (m_deviceChangeSource)
         m_deviceChangeSource->setParent(this);
+    if (m_powerStateSource)
+        m_powerStateSource->setParent(this);
 
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -139,6 +144,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     createTrayIcon();
     registerUsbDeviceNotification();
+    registerPowerNotification();
 
     m_pageButtons = new QButtonGroup(this);
     m_pageButtons->setExclusive(true);
@@ -286,6 +292,23 @@ void DMainWidget::registerUsbDeviceNotification()
         diagnostics::debug(QStringLiteral("注册USB设备通知失败 GetLastError:%1\n")
                                .arg(m_deviceChangeSource->errorString()));
     }
+}
+
+void DMainWidget::registerPowerNotification()
+{
+    if (!m_powerStateSource)
+        m_powerStateSource = new PowerStateSource(this);
+    connect(m_powerStateSource, &PowerStateSource::aboutToSleep, this, [] {
+        diagnostics::debug(QStringLiteral("------------------------ Computer is sleep -------------------------"));
+    });
+    connect(m_powerStateSource, &PowerStateSource::resumed, this, [] {
+        diagnostics::debug(
+            QStringLiteral("------------------------ Computer is regain consciousness -------------------------"));
+    });
+    // Without a system bus (a container, a minimal session) the program runs
+    // on without these lines.
+    if (!m_powerStateSource->start())
+        diagnostics::debug(QStringLiteral("sleep and resume not followed: %1").arg(m_powerStateSource->errorString()));
 }
 
 void DMainWidget::createPages()

@@ -16,6 +16,7 @@ class DHomePage;
 class DLinkagePage;
 class DMacroPage;
 class DeviceChangeSource;
+class PowerStateSource;
 class MainHidInterFace;
 class QAction;
 class QButtonGroup;
@@ -40,8 +41,11 @@ public:
                   TopRight = 7, NoRegion = 8 };
 
     // deviceChangeSource: where plug and unplug notices come from; the window
-    // takes it over. Without one it watches udev.
-    explicit DMainWidget(QWidget* parent = nullptr, DeviceChangeSource* deviceChangeSource = nullptr);
+    // takes it over. Without one it watches udev. powerStateSource: where
+    // sleep and resume notices come from, taken over likewise; without one
+    // the window listens to logind on the system bus.
+    explicit DMainWidget(QWidget* parent = nullptr, DeviceChangeSource* deviceChangeSource = nullptr,
+                         PowerStateSource* powerStateSource = nullptr);
     ~DMainWidget() override;
 
     // The window's minimum size for the screen's available area.
@@ -110,6 +114,7 @@ private:
     void createTrayIcon();
     void showTrayIconWhenAvailable();
     void registerUsbDeviceNotification();
+    void registerPowerNotification();
     void createPages();
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
@@ -146,6 +151,7 @@ private:
     QSettings* m_settings = nullptr;
     QButtonGroup* m_pageButtons = nullptr;
     DeviceChangeSource* m_deviceChangeSource = nullptr;
+    PowerStateSource* m_powerStateSource = nullptr;
     // Device changes waiting for their enumeration, oldest first; the first
     // one's wait or enumeration runs while m_deviceChangeRunning.
     struct DeviceChange {

@@ -128,13 +128,15 @@ public:
     // gridColours: the whole grid, R, G, B per cell, row by row.
     void sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
 
-    // --- Modal questions and file choices ---------------------------------------
+    // --- Modal questions, file choices and messages ---------------------------
     // Tests put their own in, so nothing ever waits for a user.
     struct Dialogs {
         std::function<bool(QWidget* parent)> confirmProfileReset;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseApplication;
+        // A message the user should read that needs no answer; returns at once.
+        std::function<void(QWidget* parent, const QString& text)> showInformation;
     };
     static Dialogs defaultDialogs();
     void setDialogs(Dialogs dialogs);
@@ -261,7 +263,10 @@ private:
 
     // Per-keyboard load.
     bool waitForSerialNumber();
-    void createProfileFile();
+    // keepContent: the new profile goes into a copy of the file that is
+    // there rather than into an empty one. Returns whether the file is in place.
+    bool createProfileFile(bool keepContent = false);
+    void repairProfileFile();
     void restoreProfileConfig();
     void showLightSwitchState();
 

@@ -14,7 +14,9 @@
 #include "xmlInterface.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -29,15 +31,6 @@ const char kLightOnStyle[] = "QPushButton{border-image:url(:/images/deviceLed/le
 const char kLightOffStyle[] = "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}";
 
 using devicePage::diag;
-
-// Only a missing profile file is made afresh; one that is there but cannot be
-// read stays as the user's, untouched, and the log says why.
-void reportUnusableProfileFile(const QByteArray& path, const xmlReadResult& read)
-{
-    if (read.status == xmlFileStatus::Unparsable || read.status == xmlFileStatus::Unreadable)
-        diagnostics::logFailure(QStringLiteral("Profile file not loaded, left as it is"), QFile::decodeName(path),
-                                read.reason);
-}
 
 } // namespace
 
@@ -89,6 +82,8 @@ void DDevicePage::onInitLoadHid(QString strHidName)
 
     if (m_session.open(DDataManager::instance()->userConfigDir(), strHidName, serial))
         createProfileFile();
+    else
+        repairProfileFile();
 
     restoreProfileConfig();
     showLightSwitchState();
@@ -99,10 +94,8 @@ void DDevicePage::onInitLoadHid(QString strHidName)
     m_performancePage->loadGameModeSettings();
 
     proFileInfo info;
-    xmlReadResult read;
     if (m_xmlInterface)
-        m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileKey(), &info, &read);
-    reportUnusableProfileFile(m_session.profileXmlPath(), read);
+        m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileKey(), &info);
     m_selectedProfileIndex = QString::number(m_session.profileIndex());
     m_selectedProfileName = QString::fromUtf8(recordText(info.name));
     ui->label_currentProfileName->setText(m_selectedProfileName);
@@ -115,17 +108,23 @@ void DDevicePage::onInitLoadHid(QString strHidName)
 }
 
 // A keyboard seen for the first time: one profile with the default lights.
-void DDevicePage::createProfileFile()
+bool DDevicePage::createProfileFile(bool keepContent)
 {
     if (!m_xmlInterface)
-        return;
+        return false;
     // Built whole in a side file and renamed over the real name in one step:
     // a kill during the many saves leaves no profile with lights or items
     // missing, only a side file that the next creation writes anew.
     const QByteArray target = m_session.profileXmlPath();
     const QByteArray building = target + ".new";
     m_session.setProfileXmlPath(building);
-    bool built = m_xmlInterface->CreateXmlFile(building);
+    bool built = false;
+    if (keepContent) {
+        ::unlink(building.constData());
+        built = diagnostics::copyFile(QFile::decodeName(target), QFile::decodeName(building));
+    } else {
+        built = m_xmlInterface->CreateXmlFile(building);
+    }
     built = built && m_xmlInterface->InsertProFileNode(building, "1", "Profile1", "", "");
     if (built) {
         addDefaultLightRecords(1);
@@ -136,7 +135,49 @@ void DDevicePage::createProfileFile()
         diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
                                 diagnostics::errnoText(errno));
         ::unlink(building.constData());
+        return false;
     }
+    return true;
+}
+
+// A profile file that is there but gives no profile is never silently passed
+// over: one without a profile gets the default profile; one the store cannot
+// read is kept under a dated name beside it, a fresh default takes its place
+// and the user is told where the old one went. A file refused unopened (too
+// large, not a regular file, no access) is not ours to move: it stays.
+void DDevicePage::repairProfileFile()
+{
+    if (!m_xmlInterface)
+        return;
+    const QString file = QFile::decodeName(m_session.profileXmlPath());
+    const ProfileSession::ProfileFileCheck check = m_session.checkProfileFile(*m_xmlInterface);
+    switch (check.state) {
+    case ProfileSession::ProfileFileState::Usable:
+    case ProfileSession::ProfileFileState::Missing:
+        return;
+    case ProfileSession::ProfileFileState::Refused:
+        diagnostics::logFailure(QStringLiteral("Profile file not loaded, left as it is"), file, check.reason);
+        return;
+    case ProfileSession::ProfileFileState::NoProfile:
+        diagnostics::logFailure(QStringLiteral("Default profile added to the profile file"), file, check.reason);
+        if (createProfileFile(true))
+            m_session.writeValue("lastProfileIndex", 1);
+        return;
+    case ProfileSession::ProfileFileState::Broken:
+        break;
+    }
+    const QString aside = m_session.moveProfileFileAside(QDateTime::currentDateTime());
+    if (aside.isEmpty()) {
+        diagnostics::logFailure(QStringLiteral("Profile file not loaded, left as it is"), file, check.reason);
+        return;
+    }
+    diagnostics::logFailure(QStringLiteral("Profile file not loaded, moved aside"), file + QStringLiteral(" -> ") + aside,
+                            check.reason);
+    if (createProfileFile())
+        m_session.writeValue("lastProfileIndex", 1);
+    m_dialogs.showInformation(this, tr("The profile file could not be read. It was kept as %1 and a new profile "
+                                       "file was created.")
+                                        .arg(QDir::toNativeSeparators(aside)));
 }
 
 void DDevicePage::addDefaultLightRecords(int profileIndex)

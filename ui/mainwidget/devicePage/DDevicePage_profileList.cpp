@@ -61,6 +61,13 @@ DDevicePage::Dialogs DDevicePage::defaultDialogs()
     dialogs.chooseApplication = [](QWidget* parent, const QString& startFolder) {
         return QFileDialog::getOpenFileName(parent, tr("Select exe"), startFolder, tr("App(*)"));
     };
+    dialogs.showInformation = [](QWidget* parent, const QString& text) {
+        // Not modal: a keyboard being loaded must not wait for a click.
+        auto* box = new QMessageBox(QMessageBox::Information, tr("Tip"), text, QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
     return dialogs;
 }
 
