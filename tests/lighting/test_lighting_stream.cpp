@@ -202,12 +202,7 @@ TEST_F(Stream, FrameCarriesWhatTheTicksOfItsMomentComputed)
     l.type = 2;
     l.fullColor = true;
     engine.setKeyboardLightConfig(record(l));
-    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.sideTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.uiTimer.get())}) {
-        t->stopPacing();
-        t->wait();
-    }
+    lightingtest::stopPacingKeepTicking(engine);
     // A call the threads queued runs first; ticks they left waiting after it.
     QCoreApplication::processEvents();
     engine.runCountedTicks();

@@ -37,13 +37,7 @@ protected:
     {
         for (lightDealMain* e : {&engine, &reference}) {
             e->setKeyboardLightConfig(record(l));
-            for (lightPacingThread* t : {static_cast<lightPacingThread*>(e->keyTimer.get()),
-                                         static_cast<lightPacingThread*>(e->sideTimer.get()),
-                                         static_cast<lightPacingThread*>(e->uiTimer.get()),
-                                         static_cast<lightPacingThread*>(e->streamTimer.get())}) {
-                t->stopPacing();
-                t->wait();
-            }
+            lightingtest::stopPacingKeepTicking(*e);
         }
         // A call the threads queued runs first; ticks they left waiting after it.
         QCoreApplication::processEvents();
