@@ -163,7 +163,6 @@ void lightDealMain::takeKeyboardConfig(const colorInfoData& data)
     takeZoneConfig(data, keyType, keyLevel, keySpeed, keyColor1, keyColor2, keyDirection, keyFullColor);
     keyDarkenStep = darkenStepFor(keyLevelCount);
     keyTimer->setInterval(intervalForSpeed(keySpeed, keySpeedMax));
-    tickEveryEffectTick.store(keyType == kTypeMusicalRhythm);
     if (keyType == kTypeMusicalRhythm) {
         keyTimer->setInterval(kMusicIntervalMs);
         if (keyDirection == 2)
@@ -554,8 +553,7 @@ void lightDealMain::countTick(tickSource source)
     if (source == ViewTick && !viewVisible.load())
         return;
     const int waiting = countedTicks[source].fetch_add(1) + 1;
-    const bool deferred = (source == KeyTick || source == SideTick) && !tickEveryEffectTick.load()
-        && waiting < kDeferredTicks;
+    const bool deferred = (source == KeyTick || source == SideTick) && waiting < kDeferredTicks;
     if (!deferred && !ticksQueued.exchange(true))
         QMetaObject::invokeMethod(this, &lightDealMain::runCountedTicks, Qt::QueuedConnection);
 }

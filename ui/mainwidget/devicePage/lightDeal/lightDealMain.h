@@ -246,11 +246,11 @@ public:
     // arrives while the GUI thread is busy is still run, not merged away.
     //
     // Key and side ticks change only the engine's own arrays, which nothing
-    // reads before the next view refresh, stream frame or key press; those
-    // run the counted ticks first. So an effect tick queues no call of its own
-    // unless kDeferredTicks of them are waiting (a 30 ms frame holds at most
-    // four 8 ms ticks) or the music effect runs (its ticks read the spectrum
-    // of their moment).
+    // reads or writes before the next view refresh, stream frame, key press or
+    // music spectrum; those run the counted ticks first. So an effect tick
+    // queues no call of its own unless kDeferredTicks of them are waiting (a
+    // 30 ms frame holds at most four 8 ms ticks), which also keeps the pace
+    // while nothing reads them.
     static constexpr int kDeferredTicks = 4;
     enum tickSource { KeyTick, SideTick, ViewTick, FrameTick, TickSourceCount };
     void countTick(tickSource source);
@@ -269,9 +269,6 @@ protected:
 private:
     std::array<std::atomic<int>, TickSourceCount> countedTicks{};
     std::atomic<bool> ticksQueued{false};
-    // Set on the GUI thread while the music effect runs: its ticks are not
-    // deferred.
-    std::atomic<bool> tickEveryEffectTick{false};
     // True until a refresh has found the views' parents and watches them; the
     // view ticks run meanwhile.
     std::atomic<bool> viewVisible{true};
