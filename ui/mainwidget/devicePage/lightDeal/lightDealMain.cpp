@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -582,8 +583,9 @@ void lightDealMain::runCountedTicks()
 
 void lightDealMain::watchView()
 {
-    // Runs with every refresh: cheap while the views stay the same.
-    QList<QWidget*> parents;
+    // Runs with every refresh: cheap, and without allocation, while the views
+    // stay the same (one or two parents).
+    QVarLengthArray<QWidget*, 4> parents;
     const auto add = [&parents](QWidget* child) {
         QWidget* parent = child ? child->parentWidget() : nullptr;
         if (parent && !parents.contains(parent))
@@ -602,7 +604,7 @@ void lightDealMain::watchView()
             if (view)
                 view->removeEventFilter(this);
         watchedViews.clear();
-        for (QWidget* parent : qAsConst(parents)) {
+        for (QWidget* parent : parents) {
             parent->installEventFilter(this);
             watchedViews.append(parent);
         }

@@ -6,12 +6,12 @@
 // colour reports.
 //
 // Everything here runs on the GUI thread. Four pacing threads only sleep and
-// emit; their signals reach the slots below through one queued call per
-// moment (see the tick mailbox), so ticks, view refreshes and stream frames
-// never overlap. The effect computations work on the cell
-// arrays and the display colours alone; the only widget calls are the
-// setColor/color calls on the borrowed buttons (and, on the first view
-// refresh, handing their light view to the view's shared key layer).
+// emit; their ticks reach the slots below through one queued call per moment
+// (see the tick mailbox), so ticks, view refreshes and stream frames never
+// overlap. The effect computations work on the cell arrays and the display
+// colours alone; the only widget calls are the setColor/color calls on the
+// borrowed buttons, watching their parents for show and hide, and, on the
+// first view refresh, handing their light view to the view's shared key layer.
 
 #include "DSoundCardAudioCapture.h"
 #include "FrequencySpectrum.h"
