@@ -60,6 +60,14 @@ inline double threadCpuSeconds()
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// Times the calling thread has gone to sleep and been woken so far.
+inline long threadWakeUps()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 inline void runEvents(int ms)
 {
     const std::atomic<bool> done{true};

@@ -2,27 +2,25 @@
 // The key-answer measurement shared by the key-function benchmarks: key
 // reports injected into a simulated keyboard at 1000 per second, and the time
 // from each one becoming readable to its answering 0x04 report being written.
-// Every key report is answered by exactly one keyboard report, so the n-th
-// answer belongs to the n-th report.
+// Answers are paired with reports by content, not by count: a report lost or
+// merged on the way (the simulated keyboard keeps 64 unread reports, the
+// transport's inbound queue merges key states when full) would otherwise
+// shift every later pair by a report.
 
 #include "MainHidInterFace.h"
 #include "benchSupport.h"
 #include "hidReport.h"
 #include "hidsim.h"
 
-#include <QEventLoop>
 #include <QString>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <mutex>
 #include <vector>
 
 namespace benchKeyAnswer {
@@ -33,10 +31,18 @@ using benchSupport::Percentiles;
 using benchSupport::runEvents;
 using benchSupport::runEventsUntil;
 
+constexpr int kLetters = 20;
+
+// The letter report i presses (even i), or 0 (odd i: it lets the letter go).
+inline uint8_t pressedUsage(int i)
+{
+    return i % 2 == 0 ? uint8_t(0x04 + (i / 2) % kLetters) : uint8_t(0);
+}
+
 // Report i presses one of twenty letters, report i + 1 lets it go.
 inline hidsim::Report keyReport(int i, uint8_t modifiers)
 {
-    const unsigned char keys[8] = {modifiers, 0, i % 2 == 0 ? uint8_t(0x04 + (i / 2) % 20) : uint8_t(0)};
+    const unsigned char keys[8] = {modifiers, 0, pressedUsage(i)};
     return hidReport::keyboardReport(keys);
 }
 
@@ -48,51 +54,90 @@ inline double microsecondsBetween(uint64_t fromNs, uint64_t toNs)
 }
 
 struct Measured {
-    std::vector<double> latencyUs;   // readable -> answer written, per report
-    std::vector<double> readUs;      // readable -> read by the transport
-    std::vector<double> answerUs;    // read -> answer written
-    size_t answered = 0;
+    std::vector<double> latencyUs;   // readable -> answer written, per paired report
+    std::vector<double> readUs;      // readable -> handed to the GUI thread's receiver
+    std::vector<double> answerUs;    // handed over -> answer written
+    size_t answered = 0;             // 0x04 answers written
+    size_t paired = 0;               // answers paired with a report
+    size_t skipped = 0;              // reports passed over: lost or merged on the way
+    size_t delivered = 0;            // reports handed to the receiver
+    quint64 transportDropped = 0;    // of them, lost or merged by the transport's queue
 };
+
+// The usage an answer to the press of `usage` carries; a benchmark whose
+// keys are remapped passes its own.
+using AnswerUsage = std::function<uint8_t(uint8_t usage)>;
+
+inline bool answerCarries(const hidsim::Report& answer, uint8_t usage)
+{
+    const auto keys = answer.begin() + hidReport::kPayloadOffset + 2;
+    return std::find(keys, keys + 6, usage) != keys + 6;
+}
+
+// Pairs each written answer with the first report from `next` on that it can
+// answer: a press answer carries the usage of its press, a release answer
+// (no usage) belongs to a release; neither comes before its report was
+// readable. Further than the two queues together hold, nothing is searched.
+inline long pairedReport(const hidsim::Written& answer, const std::vector<uint64_t>& readableAt, size_t next,
+                         const AnswerUsage& answerUsage)
+{
+    constexpr size_t kSearch = 64 + 256 + 2 * kLetters;
+    const auto keys = answer.data.begin() + hidReport::kPayloadOffset + 2;
+    const bool release = std::all_of(keys, keys + 6, [](uint8_t b) { return b == 0; });
+    for (size_t j = next; j < readableAt.size() && j < next + kSearch; ++j) {
+        if (readableAt[j] > answer.timeNs)
+            break;
+        const uint8_t usage = pressedUsage(int(j));
+        if (release ? usage == 0 : usage != 0 && answerCarries(answer.data, answerUsage(usage)))
+            return long(j);
+    }
+    return -1;
+}
 
 // Injects `reports` key reports at 1000 per second while the GUI thread runs
 // its event loop and times their answers. The transport must deliver nothing
 // but these reports meanwhile (the caller silences the keyboard's own
-// replies), so the n-th delivery is the n-th report.
-inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, uint8_t modifiers)
+// replies), and every delivered report must be answered by one 0x04 report,
+// so the n-th delivery belongs to the n-th answer.
+inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, uint8_t modifiers,
+                        const AnswerUsage& answerUsage = [](uint8_t usage) { return usage; })
 {
-    std::mutex readMutex;
-    std::vector<uint64_t> readAt;
-    readAt.reserve(size_t(reports));
-    // Runs on the transport thread as it delivers; the copy itself belongs
-    // to the receiver, so it is not touched here.
-    const QMetaObject::Connection reads = QObject::connect(
+    std::vector<uint64_t> deliveredAt;
+    deliveredAt.reserve(size_t(reports));
+    // Runs on the GUI thread as the transport hands each report over; the
+    // copy itself belongs to the receiver, which may have freed it already.
+    const QMetaObject::Connection deliveries = QObject::connect(
         transport, &MainHidInterFace::sigHidDataArrived, transport,
-        [&](unsigned char*, int, int) {
-            std::lock_guard<std::mutex> lock(readMutex);
-            readAt.push_back(hidsim::nowNs());
-        },
-        Qt::DirectConnection);
+        [&](unsigned char*, int, int) { deliveredAt.push_back(hidsim::nowNs()); }, Qt::DirectConnection);
 
+    const quint64 droppedBefore = transport->droppedReports();
     hidsim::clearWritten(keyboard);
     const std::vector<uint64_t> readableAt =
         benchSupport::injectAt1000PerSecond(keyboard, reports, [modifiers](int i) { return keyReport(i, modifiers); });
-    QObject::disconnect(reads);
+    QObject::disconnect(deliveries);
 
     Measured m;
+    m.delivered = deliveredAt.size();
+    m.transportDropped = transport->droppedReports() - droppedBefore;
     m.latencyUs.reserve(size_t(reports));
-    std::lock_guard<std::mutex> lock(readMutex);
+    size_t next = 0;
     for (const hidsim::Written& w : hidsim::written(keyboard)) {
         if (w.data[1] != hidReport::CmdKeyboard)
             continue;
         const size_t n = m.answered++;
-        if (n >= readableAt.size())
+        const long j = pairedReport(w, readableAt, next, answerUsage);
+        if (j < 0)
             continue;
-        m.latencyUs.push_back(microsecondsBetween(readableAt[n], w.timeNs));
-        if (n < readAt.size()) {
-            m.readUs.push_back(microsecondsBetween(readableAt[n], readAt[n]));
-            m.answerUs.push_back(microsecondsBetween(readAt[n], w.timeNs));
+        ++m.paired;
+        m.skipped += size_t(j) - next;
+        next = size_t(j) + 1;
+        m.latencyUs.push_back(microsecondsBetween(readableAt[size_t(j)], w.timeNs));
+        if (n < deliveredAt.size()) {
+            m.readUs.push_back(microsecondsBetween(readableAt[size_t(j)], deliveredAt[n]));
+            m.answerUs.push_back(microsecondsBetween(deliveredAt[n], w.timeNs));
         }
     }
+    m.skipped += readableAt.size() - next;
     return m;
 }
 
@@ -103,9 +148,12 @@ inline void printLatency(const char* what, int reports, const Measured& m)
     const Percentiles answer = percentiles(m.answerUs);
     std::printf("key-answer latency, %s, %d reports at 1000/s: p50 %.0f us, p99 %.0f us, max %.0f us, "
                 "answered %zu of %d\n"
-                "  readable -> read by the transport: p50 %.0f us, p99 %.0f us, max %.0f us\n"
-                "  read -> answer written (GUI thread, decoding, write turn): p50 %.0f us, p99 %.0f us, max %.0f us\n",
-                what, reports, all.p50, all.p99, all.max, m.answered, reports, read.p50, read.p99, read.max,
+                "  paired with their report %zu; reports lost or merged on the way %zu (by the transport's "
+                "queue %llu); delivered to the page %zu\n"
+                "  readable -> handed to the GUI thread: p50 %.0f us, p99 %.0f us, max %.0f us\n"
+                "  handed over -> answer written (decoding, write turn): p50 %.0f us, p99 %.0f us, max %.0f us\n",
+                what, reports, all.p50, all.p99, all.max, m.answered, reports, m.paired, m.skipped,
+                static_cast<unsigned long long>(m.transportDropped), m.delivered, read.p50, read.p99, read.max,
                 answer.p50, answer.p99, answer.max);
     std::fflush(stdout);
 }

@@ -5,8 +5,8 @@
 // side strip of "Board16" runs a side Wave, and a key is pressed every 100 ms.
 // A run with the transport alone gives the baseline.
 //
-// Usage: bench_lighting_cpu [seconds per run, default 10] [effect name: that
-// effect alone, e.g. Wave]
+// Usage: bench_lighting_cpu [seconds per run, default 10] [effect names: those
+// effects alone, in table order, e.g. Wave or Static,Custom]
 
 #include "benchLightingSupport.h"
 #include "benchSupport.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,11 +83,13 @@ double measure(Run run, const Effect& effect, int seconds)
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double process0 = processCpuSeconds();
     const double gui0 = threadCpuSeconds();
+    const long wakeUps0 = benchSupport::threadWakeUps();
     QElapsedTimer wall;
     wall.start();
     loop.exec();
     const double elapsed = wall.elapsed() / 1000.0;
     const double gui = threadCpuSeconds() - gui0;
+    const long wakeUps = benchSupport::threadWakeUps() - wakeUps0;
     const double process = processCpuSeconds() - process0;
     engine.stopLightThreads();
 
@@ -95,9 +98,9 @@ double measure(Run run, const Effect& effect, int seconds)
         colourReports += w.data[1] == 0x0F ? 1 : 0;
 
     const char* view = run == Run::TransportOnly ? "baseline" : run == Run::ViewShown ? "shown" : "hidden";
-    std::printf("%-16s %-8s wall %5.2f s  GUI thread %6.2f%%  process %6.2f%%  %.1f frames/s\n",
+    std::printf("%-16s %-8s wall %5.2f s  GUI thread %6.2f%% (%4.0f wake-ups/s)  process %6.2f%%  %.1f frames/s\n",
                 run == Run::TransportOnly ? "transport only" : effect.name, view, elapsed, 100.0 * gui / elapsed,
-                100.0 * process / elapsed, colourReports / 10.0 / elapsed);
+                wakeUps / elapsed, 100.0 * process / elapsed, colourReports / 10.0 / elapsed);
     std::fflush(stdout);
     return 100.0 * gui / elapsed;
 }
@@ -109,7 +112,7 @@ int main(int argc, char** argv)
     lightingbench::preferOffscreen();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList();
     measure(Run::TransportOnly, kEffects[0], seconds);
     struct Row {
         const char* name;
@@ -118,7 +121,7 @@ int main(int argc, char** argv)
     };
     std::vector<Row> rows;
     for (const Effect& e : kEffects)
-        if (only.isEmpty() || only == QLatin1String(e.name))
+        if (only.isEmpty() || only.contains(QLatin1String(e.name)))
             rows.push_back({e.name, measure(Run::ViewShown, e, seconds), measure(Run::ViewHidden, e, seconds)});
 
     std::printf("\n| effect | GUI thread, view shown (goal <= 4 %%) | view hidden (goal <= 1 %%) |\n|---|---|---|\n");

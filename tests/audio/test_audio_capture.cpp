@@ -41,6 +41,8 @@ struct Sighted {
     lightDealMain engine;
     Sighted()
     {
+        // Shown: the engine refreshes no view that cannot be seen.
+        keys.view->show();
         keys.attach(engine);
         audiotest::startMusicEffect(engine);
     }

@@ -153,6 +153,22 @@ TEST_F(Music, AmplitudeGivesTheBarHeight)
     }
 }
 
+// Ticks that fell due before a spectrum run before its bars go up, so the
+// new top of a bar starts its fall from full level.
+TEST_F(Music, BarsGoUpAfterTheTicksDueBeforeThem)
+{
+    lightingtest::stopPacingKeepTicking(engine);
+    QCoreApplication::processEvents();
+    engine.runCountedTicks();
+    engine.countTick(lightDealMain::KeyTick);
+    engine.countTick(lightDealMain::KeyTick);
+    engine.onSpectrumChanged(spectrumOf({{480.0, 1.0}}));
+    engine.runCountedTicks();
+    EXPECT_EQ(litRows(10), kRows);
+    EXPECT_EQ(cell(0, 10).level, 255);
+    EXPECT_EQ(cell(0, 10).ramp, RampFalling);
+}
+
 // Each band takes the largest amplitude of the bins between its edges; the
 // range includes 30 Hz and excludes 930 Hz.
 TEST_F(Music, BinsFallIntoTheirBands)

@@ -143,6 +143,20 @@ public:
     QList<sideLightButtonCustom*> leds;
 };
 
+// Stops the engine's pacing threads with its effect still ticking, so a test
+// counts the ticks itself (lightDealMain::countTick) and nothing depends on
+// the clock.
+inline void stopPacingKeepTicking(lightDealMain& engine)
+{
+    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyTimer.get()),
+                                 static_cast<lightPacingThread*>(engine.sideTimer.get()),
+                                 static_cast<lightPacingThread*>(engine.uiTimer.get()),
+                                 static_cast<lightPacingThread*>(engine.streamTimer.get())}) {
+        t->stopPacing();
+        t->wait();
+    }
+}
+
 inline lightRgb rgbOf(const QColor& c)
 {
     return {c.red(), c.green(), c.blue()};

@@ -194,6 +194,33 @@ TEST_F(Stream, StreamingSendsFramesUntilStopped)
     expectFrame(reports, 0, [](int) { return QColor(1, 2, 3); }, [](int) { return QColor(0, 0, 0); });
 }
 
+// Ticks counted together with a frame run before it, so the frame carries
+// what they computed, not the colours of the moment before.
+TEST_F(Stream, FrameCarriesWhatTheTicksOfItsMomentComputed)
+{
+    Light l;
+    l.type = 2;
+    l.fullColor = true;
+    engine.setKeyboardLightConfig(record(l));
+    lightingtest::stopPacingKeepTicking(engine);
+    // A call the threads queued runs first; ticks they left waiting after it.
+    QCoreApplication::processEvents();
+    engine.runCountedTicks();
+    const auto before = engine.keyDisplayColors;
+
+    engine.countTick(lightDealMain::KeyTick);
+    engine.countTick(lightDealMain::KeyTick);
+    engine.countTick(lightDealMain::FrameTick);
+    QCoreApplication::processEvents();
+    ASSERT_NE(engine.keyDisplayColors, before);
+    ASSERT_TRUE(waitColourReports(10));
+    const auto shown = engine.keyDisplayColors;
+    const auto side = engine.sideDisplayColors;
+    expectFrame(
+        colourReports(), 0, [&](int slot) { return shown[slot / lightDealMain::kColumns][slot % lightDealMain::kColumns]; },
+        [&](int n) { return side[n]; });
+}
+
 // One frame of each effect after a few ticks, worked out from the effects'
 // arithmetic at full brightness: the listed key slots and every other slot,
 // and the side LEDs of the side-light strip.

@@ -9,6 +9,8 @@
 #include <QPainterPathStroker>
 #include <QPen>
 
+#include <array>
+
 namespace {
 const QColor kEditHighlight(255, 49, 53, 255);
 const QColor kEditIdleOutline(0, 0, 0, 128);
@@ -113,6 +115,33 @@ void tint(const QImage& shape, const QColor& color, QImage& out)
         }
     }
 }
+// The tinted shapes of the last colours painted. An effect shows runs of
+// equal colours (a column, a row, a whole still keyboard), so most keys find
+// their image here instead of tinting 1300 pixels again; each slot keeps its
+// image's memory, so a miss costs a tint and nothing is allocated per frame.
+// GUI thread only, like all painting.
+struct TintedSlot {
+    LightShapeKey key{};
+    QRgb color = 0;
+    bool used = false;
+    QImage image;
+};
+constexpr int kTintedSlots = 256;
+
+const QImage& tintedShape(const LightShapeKey& key, const QColor& color)
+{
+    static std::array<TintedSlot, kTintedSlots> cache;
+    const QRgb rgb = color.rgba();
+    TintedSlot& slot = cache[qHash(key, rgb) % kTintedSlots];
+    if (!slot.used || slot.color != rgb || !(slot.key == key)) {
+        tint(lightShape(key), color, slot.image);
+        slot.key = key;
+        slot.color = rgb;
+        slot.used = true;
+    }
+    return slot.image;
+}
+
 } // namespace
 
 keyboardButCustom::keyboardButCustom(QWidget* parent)
@@ -297,8 +326,5 @@ void keyboardButCustom::paintLightShape(QPainter& painter) const
     const QRect r = contentsRect();
     const LightShapeKey key{QRect(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2), keyWidth, keyHeight,
                             lightColor.alpha()};
-    // One scratch image for all keys: painting is on the GUI thread only.
-    static QImage tinted;
-    tint(lightShape(key), lightColor, tinted);
-    painter.drawImage(0, 0, tinted);
+    painter.drawImage(0, 0, tintedShape(key, lightColor));
 }

@@ -8,6 +8,8 @@
 #include "sideLightButtonCustom.h"
 
 #include <QDebug>
+#include <QEvent>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -126,20 +128,20 @@ lightDealMain::lightDealMain(QObject* parent)
     originColumns.fill(kEmptyOrigin);
     originRows.fill(kEmptyOrigin);
 
-    connect(keyTimer.get(), &updateLightMainThread::sigDviceUpdateAllKeyColor, this,
-            &lightDealMain::onDviceUpdateAllKeyColor, Qt::QueuedConnection);
-    connect(sideTimer.get(), &updateLightMainThreadSide::sigDviceUpdateAllKeyColorSide, this,
-            &lightDealMain::onDviceUpdateAllSideLightColor, Qt::QueuedConnection);
-    // One queued call refreshes keys and side LEDs: one event a frame, not two.
+    // Direct: the emitting pacing thread only counts its tick (atomics), and
+    // the mailbox queues the one call that runs it on the GUI thread.
     connect(
-        uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this,
-        [this] {
-            onDviceUpdateAllKeyColorUI();
-            onDviceUpdateAllSideLightColorUI();
-        },
-        Qt::QueuedConnection);
-    connect(streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
-            &lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid, Qt::QueuedConnection);
+        keyTimer.get(), &updateLightMainThread::sigDviceUpdateAllKeyColor, this, [this] { countTick(KeyTick); },
+        Qt::DirectConnection);
+    connect(
+        sideTimer.get(), &updateLightMainThreadSide::sigDviceUpdateAllKeyColorSide, this,
+        [this] { countTick(SideTick); }, Qt::DirectConnection);
+    connect(
+        uiTimer.get(), &updateLightMainThreadUI::sigDviceUpdateAllKeyColorUI, this, [this] { countTick(ViewTick); },
+        Qt::DirectConnection);
+    connect(
+        streamTimer.get(), &sendLightUpdataThread::sigDviceUpdateAllKeyColorSendKeyboardHid, this,
+        [this] { countTick(FrameTick); }, Qt::DirectConnection);
     setUpMusicRhythm();
 }
 
@@ -459,6 +461,8 @@ void lightDealMain::lightPressedCell(lightCell& cell, bool setCounterInSingle)
 
 void lightDealMain::onDeviceKeyPressed(int row, int column)
 {
+    // A press lands after the ticks that fell due before it.
+    runCountedEffectTicks();
     if (!keyTicking)
         return;
     // Speed Respond does not use the position; every other effect needs a
@@ -517,6 +521,9 @@ void lightDealMain::stopEffectThreads()
 
 void lightDealMain::startUiThread()
 {
+    // The buttons may be another view's by now: refresh until the next
+    // refresh has found and watched their parents.
+    viewVisible.store(true);
     uiTimer->startPacing();
 }
 
@@ -540,12 +547,97 @@ void lightDealMain::setLightSyncStreaming(bool on)
         streamTimer->stopPacing();
 }
 
+// --- Tick mailbox ----------------------------------------------------------------
+
+void lightDealMain::countTick(tickSource source)
+{
+    if (source == ViewTick && !viewVisible.load())
+        return;
+    const int waiting = countedTicks[source].fetch_add(1) + 1;
+    const bool deferred = (source == KeyTick || source == SideTick) && waiting < kDeferredTicks;
+    if (!deferred && !ticksQueued.exchange(true))
+        QMetaObject::invokeMethod(this, &lightDealMain::runCountedTicks, Qt::QueuedConnection);
+}
+
+void lightDealMain::runCountedEffectTicks()
+{
+    for (int n = countedTicks[KeyTick].exchange(0); n > 0; --n)
+        onDviceUpdateAllKeyColor();
+    for (int n = countedTicks[SideTick].exchange(0); n > 0; --n)
+        onDviceUpdateAllSideLightColor();
+}
+
+void lightDealMain::runCountedTicks()
+{
+    // Cleared before the counts are taken: a tick counted after this queues
+    // a call of its own, one counted before is taken below.
+    ticksQueued.store(false);
+    runCountedEffectTicks();
+    for (int n = countedTicks[ViewTick].exchange(0); n > 0; --n) {
+        onDviceUpdateAllKeyColorUI();
+        onDviceUpdateAllSideLightColorUI();
+    }
+    for (int n = countedTicks[FrameTick].exchange(0); n > 0; --n)
+        onDviceUpdateAllKeyColorSendKeyboardHid();
+}
+
+void lightDealMain::watchView()
+{
+    // Runs with every refresh: cheap, and without allocation, while the views
+    // stay the same (one or two parents).
+    QVarLengthArray<QWidget*, 4> parents;
+    const auto add = [&parents](QWidget* child) {
+        QWidget* parent = child ? child->parentWidget() : nullptr;
+        if (parent && !parents.contains(parent))
+            parents.append(parent);
+    };
+    for (const auto& row : keyButtons)
+        for (keyboardButCustom* button : row)
+            add(button);
+    for (sideLightButtonCustom* led : qAsConst(sideLightButtons))
+        add(led);
+    bool same = parents.size() == watchedViews.size();
+    for (int i = 0; same && i < parents.size(); ++i)
+        same = watchedViews[i] == parents[i];
+    if (!same) {
+        for (const QPointer<QWidget>& view : qAsConst(watchedViews))
+            if (view)
+                view->removeEventFilter(this);
+        watchedViews.clear();
+        for (QWidget* parent : parents) {
+            parent->installEventFilter(this);
+            watchedViews.append(parent);
+        }
+    }
+    updateViewVisible();
+}
+
+void lightDealMain::updateViewVisible()
+{
+    bool visible = false;
+    for (const QPointer<QWidget>& view : qAsConst(watchedViews))
+        visible = visible || (view && view->isVisible());
+    // Nothing to watch (no view attached yet): keep refreshing, so a view
+    // attached later is found by the next refresh.
+    viewVisible.store(visible || watchedViews.isEmpty());
+}
+
+bool lightDealMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Show and hide reach a view's children too when a window or page above
+    // it is shown or hidden.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        updateViewVisible();
+    return QObject::eventFilter(watched, event);
+}
+
 // --- View refresh ----------------------------------------------------------------
 
 void lightDealMain::onDviceUpdateAllKeyColorUI()
 {
     if (!keyTicking)
         return;
+    watchView();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             keyboardButCustom* button = keyButtons[r][c];

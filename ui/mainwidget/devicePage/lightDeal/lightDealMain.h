@@ -6,11 +6,12 @@
 // colour reports.
 //
 // Everything here runs on the GUI thread. Four pacing threads only sleep and
-// emit; their signals are queued to the slots below, so ticks, view refreshes
-// and stream frames never overlap. The effect computations work on the cell
-// arrays and the display colours alone; the only widget calls are the
-// setColor/color calls on the borrowed buttons (and, on the first view
-// refresh, handing their light view to the view's shared key layer).
+// emit; their ticks reach the slots below through one queued call per moment
+// (see the tick mailbox), so ticks, view refreshes and stream frames never
+// overlap. The effect computations work on the cell arrays and the display
+// colours alone; the only widget calls are the setColor/color calls on the
+// borrowed buttons, watching their parents for show and hide, and, on the
+// first view refresh, handing their light view to the view's shared key layer.
 
 #include "DSoundCardAudioCapture.h"
 #include "FrequencySpectrum.h"
@@ -25,9 +26,12 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -232,7 +236,47 @@ public:
     // Height 0-5 of a bar for a band amplitude.
     static int musicBandHeight(double amplitude);
 
+    // --- Tick mailbox ---------------------------------------------------------
+    // On this machine class a wake-up of the GUI thread costs more than any
+    // tick, so the pacing threads do not queue one call each: a tick counts
+    // itself here (from its pacing thread, atomics only) and the first one
+    // since the last delivery queues the one call that runs all counted ticks.
+    // Ticks that fall due together (key and side ticks, view refresh and
+    // stream frame share their deadlines) cost one wake-up; a tick that
+    // arrives while the GUI thread is busy is still run, not merged away.
+    //
+    // Key and side ticks change only the engine's own arrays, which nothing
+    // reads or writes before the next view refresh, stream frame, key press or
+    // music spectrum; those run the counted ticks first. So an effect tick
+    // queues no call of its own unless kDeferredTicks of them are waiting (a
+    // 30 ms frame holds at most four 8 ms ticks), which also keeps the pace
+    // while nothing reads them.
+    static constexpr int kDeferredTicks = 4;
+    enum tickSource { KeyTick, SideTick, ViewTick, FrameTick, TickSourceCount };
+    void countTick(tickSource source);
+    // GUI thread: the counted ticks in the order key, side, view, frame, so a
+    // frame sends what the ticks of the same moment computed.
+    void runCountedTicks();
+    // GUI thread: the counted key and side ticks alone.
+    void runCountedEffectTicks();
+    // Whether the keyboard view or the side LEDs can be seen; while neither
+    // can, view refresh ticks wake nothing (see watchView).
+    bool viewShown() const { return viewVisible.load(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    std::array<std::atomic<int>, TickSourceCount> countedTicks{};
+    std::atomic<bool> ticksQueued{false};
+    // True until a refresh has found the views' parents and watches them; the
+    // view ticks run meanwhile.
+    std::atomic<bool> viewVisible{true};
+    QList<QPointer<QWidget>> watchedViews;
+    // Watches the parents of the present buttons and LEDs for show and hide.
+    void watchView();
+    void updateViewVisible();
+
     void takeKeyboardConfig(const colorInfoData& data);
     void takeSideConfig(const colorInfoData& data);
     void blankKeys();

@@ -170,6 +170,8 @@ int lightDealMain::musicBandHeight(double amplitude)
 
 void lightDealMain::setMusicBandLevels()
 {
+    // The bars of this moment go up after the ticks that fell due before it.
+    runCountedEffectTicks();
     int start = 0;
     for (int i = 0; i < bandLevels.size(); ++i) {
         const int columns = bandColumnCounts.value(i);

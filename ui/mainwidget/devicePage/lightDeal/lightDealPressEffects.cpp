@@ -317,6 +317,7 @@ int lightDealMain::respondTopRow() const
 
 void lightDealMain::speedRespondKeyPressed()
 {
+    runCountedEffectTicks();
     if (respondRows <= 0)
         respondRows = 1;
     else if (keyCells[respondTopRow()][0].level > 120 && respondRows < kRows)

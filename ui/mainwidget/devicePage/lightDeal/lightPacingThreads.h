@@ -1,8 +1,9 @@
 #pragma once
 // The four threads that pace the lighting engine. None of them computes
-// anything: each sleeps until its next deadline and emits a signal that Qt queues to
-// the engine on the GUI thread, so every colour computation, widget update and
-// report stays on the GUI thread while the pace stays steady.
+// anything: each sleeps until its next deadline and emits a signal; the engine
+// counts the tick there and runs it on the GUI thread (see its tick mailbox),
+// so every colour computation, widget update and report stays on the GUI
+// thread while the pace stays steady.
 
 #include <QThread>
 
