@@ -63,11 +63,10 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
     std::mutex readMutex;
     std::vector<uint64_t> readAt;
     readAt.reserve(size_t(reports));
-    // Runs on the transport thread as it delivers; the copy itself belongs
-    // to the receiver, so it is not touched here.
+    // Runs on the thread that delivers, before the receiver's own slot.
     const QMetaObject::Connection reads = QObject::connect(
         transport, &MainHidInterFace::sigHidDataArrived, transport,
-        [&](unsigned char*, int, int) {
+        [&](const hidReport::Frame&, int, int) {
             std::lock_guard<std::mutex> lock(readMutex);
             readAt.push_back(hidsim::nowNs());
         },
