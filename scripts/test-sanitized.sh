@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 # QUORIX_JOBS caps the parallel build and test jobs on a shared machine.
 jobs="${QUORIX_JOBS:-$(nproc)}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE= \
+# Debug: the flags below only, with asserts (ours and Qt's range checks) on;
+# the benchmarks are not needed by any test.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_BENCHMARKS=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
