@@ -27,6 +27,11 @@ function(quorix_component name)
   endif()
 endfunction()
 
+# The labels whose tests this tree builds and registers. A build for part of
+# the tests only (the sanitized run: unit and e2e) leaves the others' programs
+# out of its default build, which saves most of its build time.
+set(QUORIX_TEST_LABELS "unit;gui;x11;audio;e2e" CACHE STRING "Labels of the tests to build and register")
+
 # quorix_register_test(<test name> <executable target> [LABEL ..] [TIMEOUT ..]
 #                      [WRAPPER <command...>] [ARGS <arguments...>])
 # Registers one run of a test executable, with the environment every test gets.
@@ -34,6 +39,9 @@ function(quorix_register_test name target)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
+  endif()
+  if(NOT T_LABEL IN_LIST QUORIX_TEST_LABELS)
+    return()
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -55,7 +63,13 @@ endfunction()
 # XDG folders under the build tree, never the user's.
 function(quorix_add_test name)
   cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # A test of a label left out is still defined (its folder's further settings
+  # name it) but built only when asked for by name.
+  set(excluded "")
+  if(T_LABEL AND NOT T_LABEL IN_LIST QUORIX_TEST_LABELS)
+    set(excluded EXCLUDE_FROM_ALL)
+  endif()
+  add_executable(${name} ${excluded} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Core Threads::Threads)
   if(T_QTEST)
     target_link_libraries(${name} PRIVATE Qt5::Test)

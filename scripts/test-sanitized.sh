@@ -6,8 +6,14 @@ set -e
 cd "$(dirname "$0")/.."
 # QUORIX_JOBS caps the parallel build and test jobs on a shared machine.
 jobs="${QUORIX_JOBS:-$(nproc)}"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE= \
+# -O0: the sanitizers find the same faults, and the build takes a third of
+# the time it takes optimised, far more than the tests lose.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O0 -g"
+# Debug: the flags below only, with asserts (ours and Qt's range checks) on.
+# Only what the unit and end-to-end tests need is built: no benchmarks, no
+# programs of the other tests.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_BENCHMARKS=OFF \
+  -DQUORIX_TEST_LABELS="unit;e2e" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
@@ -15,8 +21,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE= \
 # exit are not what this run is about.
 ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$jobs"
 # Full allocation stacks, so the system-library suppressions match their
-# frames and nothing of ours. The e2e tests put the simulated keyboard in front of the program with
-# LD_PRELOAD, ahead of the sanitizer runtime: allowed here on purpose.
+# frames and nothing of ours. The e2e tests put the simulated keyboard in
+# front of the program with LD_PRELOAD, ahead of the sanitizer runtime:
+# allowed here on purpose.
 ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:fast_unwind_on_malloc=0:malloc_context_size=40" \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-system.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

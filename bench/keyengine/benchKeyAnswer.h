@@ -105,10 +105,10 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
     std::vector<uint64_t> deliveredAt;
     deliveredAt.reserve(size_t(reports));
     // Runs on the GUI thread as the transport hands each report over; the
-    // copy itself belongs to the receiver, which may have freed it already.
+    // report is the receiver's own copy.
     const QMetaObject::Connection deliveries = QObject::connect(
         transport, &MainHidInterFace::sigHidDataArrived, transport,
-        [&](unsigned char*, int, int) { deliveredAt.push_back(hidsim::nowNs()); }, Qt::DirectConnection);
+        [&](const hidReport::Frame&, int, int) { deliveredAt.push_back(hidsim::nowNs()); }, Qt::DirectConnection);
 
     const quint64 droppedBefore = transport->droppedReports();
     hidsim::clearWritten(keyboard);

@@ -97,15 +97,12 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     std::vector<double> decodeUs;
     decodeUs.reserve(size_t(reports) + 1000);
     QObject::connect(&hid, &MainHidInterFace::sigHidDataArrived, &receiver,
-                     [&engine, &decodeUs](unsigned char* data, int length, int) {
+                     [&engine, &decodeUs](const hidReport::Frame& data, int length, int) {
                          const uint64_t start = hidsim::nowNs();
-                         engine.onHidDataArrived(data, length);
+                         engine.onHidDataArrived(data.data(), length);
                          if (data[1] == hidReport::CmdKeyboard)
                              decodeUs.push_back(double(hidsim::nowNs() - start) / 1000.0);
-                         delete[] data;
                      });
-    QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
-                     [](void*, unsigned char* data, QString) { delete[] data; });
     if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;

@@ -136,12 +136,7 @@ void idleCpu(int seconds)
 
     MainHidInterFace hid(1, QStringLiteral("Board26"));
     // Delivery on, as for the current keyboard: the hand-shake replies reach
-    // the GUI thread, which releases them.
-    QObject receiver;
-    QObject::connect(&hid, &MainHidInterFace::sigHidDataArrived, &receiver,
-                     [](unsigned char* data, int, int) { delete[] data; });
-    QObject::connect(&hid, &MainHidInterFace::sigHidSnGetOver, &receiver,
-                     [](void*, unsigned char* data, QString) { delete[] data; });
+    // the GUI thread.
     if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;

@@ -65,13 +65,6 @@ QByteArray latin1Field(const wchar_t* text)
     return wideText(text).toLatin1();
 }
 
-unsigned char* heapCopy(const unsigned char* report)
-{
-    auto* copy = new unsigned char[hidReport::kReportSize];
-    std::memcpy(copy, report, hidReport::kReportSize);
-    return copy;
-}
-
 // Key-state reports carry the whole state of the keys, so only the newest
 // one of each command matters when reports have to be given up.
 bool isKeyState(const hidReport::Frame& report)
@@ -211,7 +204,7 @@ bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts
 MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject* parent)
     : QThread(parent)
 {
-    qRegisterMetaType<unsigned char*>("unsigned char*");
+    qRegisterMetaType<hidReport::Frame>("hidReport::Frame");
     qRegisterMetaType<hidStructInfo>("hidStructInfo");
     qRegisterMetaType<QList<hidStructInfo>>("QList<hidStructInfo>");
 
@@ -568,7 +561,7 @@ int MainHidInterFace::readTurn(int timeoutMs)
     if (report[1] == hidReport::CmdSerialInquiry && m_serialInquiryOutstanding.exchange(false)) {
         debug(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
-        emit sigHidSnGetOver(this, heapCopy(report.data()), m_strHidName);
+        emit sigHidSnGetOver(this, report, m_strHidName);
     }
     if (emitData)
         deliver(report, n);
@@ -622,7 +615,7 @@ void MainHidInterFace::drainInbound()
         batch.swap(m_inbound);
     }
     for (const Inbound& item : batch)
-        emit sigHidDataArrived(heapCopy(item.report.data()), item.length, threadIndex);
+        emit sigHidDataArrived(item.report, item.length, threadIndex);
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)

@@ -10,9 +10,9 @@
 // never opened; it runs the enumeration on the GUI thread and keeps its
 // results (list of found keyboards, device-information map).
 //
-// Report copies carried by `sigHidDataArrived` and `sigHidSnGetOver` are
-// allocated with `new unsigned char[64]`; the receiver owns them and releases
-// them with `delete[]`.
+// `sigHidDataArrived` and `sigHidSnGetOver` carry their report by value: a
+// report that no receiver takes, or whose queued delivery is dropped because
+// the receiver or this object went first, leaves nothing behind.
 //
 // Input reports reach the GUI thread through a bounded queue of this object's:
 // the reading side appends, and `sigHidDataArrived` is emitted on the thread
@@ -99,8 +99,8 @@ public:
 
 signals:
     void sigOpenHidSuccessful();
-    void sigHidDataArrived(unsigned char* data, int length, int threadIndex);
-    void sigHidSnGetOver(void* handle, unsigned char* data, QString strHidName);
+    void sigHidDataArrived(const hidReport::Frame& data, int length, int threadIndex);
+    void sigHidSnGetOver(void* handle, const hidReport::Frame& data, QString strHidName);
     void sigHidWriteErrorInfo(QString errorInfo);
     void sigGetHidListSuccessful();
 
@@ -190,3 +190,6 @@ private:
     std::atomic<bool> m_enumerating{false};
     QPointer<QThread> m_enumerationThread;
 };
+
+// The serial reply crosses from the reading side to the GUI thread.
+Q_DECLARE_METATYPE(hidReport::Frame)

@@ -59,10 +59,9 @@ protected:
             EXPECT_FALSE(h->isRunning());
             QObject::connect(
                 h, &MainHidInterFace::sigHidDataArrived, h,
-                [count](unsigned char* data, int, int) {
+                [count](const hidReport::Frame& data, int, int) {
                     if (data[1] == 0x04)
                         ++*count;
-                    delete[] data;
                 },
                 Qt::DirectConnection);
         });

@@ -267,7 +267,7 @@ protected:
     {
         auto count = std::make_shared<std::atomic<int>>(0);
         QObject::connect(
-            hid, &MainHidInterFace::sigHidDataArrived, hid, [count](unsigned char*, int, int) { ++*count; },
+            hid, &MainHidInterFace::sigHidDataArrived, hid, [count](const hidReport::Frame&, int, int) { ++*count; },
             Qt::DirectConnection);
         return count;
     }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class EffectEditor : public ::testing::Test {
@@ -52,6 +54,26 @@ protected:
     ColorWheelTool editor;
     std::unique_ptr<QSignalSpy> changes;
 };
+
+std::vector<QString> g_warnings;
+
+void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.push_back(text);
+}
+
+// A second layout on a widget that makes its own is refused by Qt with a
+// warning and then belongs to nobody (a leak per editor).
+TEST(EffectEditorForm, BuildsWithoutAWarning)
+{
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    { ColorWheelTool editor; }
+    qInstallMessageHandler(previous);
+    for (const QString& text : g_warnings)
+        ADD_FAILURE() << text.toStdString();
+}
 
 TEST_F(EffectEditor, ChangeRuleGates)
 {

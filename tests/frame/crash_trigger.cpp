@@ -16,7 +16,12 @@
 #include <cstring>
 #include <thread>
 
-extern "C" __attribute__((noinline)) void quorixCrashOnPurpose()
+// The faults are made on purpose and must reach the crash handler as the
+// signal they are: in the sanitized build UBSan would report the null store
+// and end the process first.
+#define QUORIX_UNCHECKED __attribute__((noinline, no_sanitize("address", "undefined")))
+
+extern "C" QUORIX_UNCHECKED void quorixCrashOnPurpose()
 {
     volatile int* nowhere = nullptr;
     *nowhere = 42;
@@ -25,7 +30,7 @@ extern "C" __attribute__((noinline)) void quorixCrashOnPurpose()
 // Far beyond any thread's stack; only there so the recursion has an end.
 volatile int g_depthLimit = 1 << 30;
 
-extern "C" __attribute__((noinline)) int quorixOverflowOnPurpose(int depth)
+extern "C" QUORIX_UNCHECKED int quorixOverflowOnPurpose(int depth)
 {
     if (depth > g_depthLimit)
         return 0;

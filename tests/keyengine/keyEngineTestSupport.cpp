@@ -291,15 +291,12 @@ void TransportEngineTest::SetUp()
 
     hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
     receiver = std::make_unique<QObject>();
-    // As the device page does: decode, then release the copy.
+    // As the device page does: decode.
     QObject::connect(hid.get(), &MainHidInterFace::sigHidDataArrived, receiver.get(),
-                     [this](unsigned char* data, int length, int) {
+                     [this](const hidReport::Frame& data, int length, int) {
                          if (engine)
-                             engine->onHidDataArrived(data, length);
-                         delete[] data;
+                             engine->onHidDataArrived(data.data(), length);
                      });
-    QObject::connect(hid.get(), &MainHidInterFace::sigHidSnGetOver, receiver.get(),
-                     [](void*, unsigned char* data, QString) { delete[] data; });
     ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, transporttest::simPath(keyboard)));
     hid->start();
     engine->setCurrentHid(hid.get());

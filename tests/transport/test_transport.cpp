@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -102,7 +104,7 @@ TEST_F(Transport, SerialInquiryIsTheFirstReportWritten)
     EXPECT_EQ(toReport(hidReport::serialInquiry()), hidsim::written(keyboard).front().data);
 }
 
-TEST_F(Transport, SerialReplyGivesTwoDistinctCopies)
+TEST_F(Transport, SerialReplyReachesBothSignals)
 {
     MainHidInterFace* hid = openTransport(keyboard);
     Received received(hid);
@@ -120,10 +122,24 @@ TEST_F(Transport, SerialReplyGivesTwoDistinctCopies)
     EXPECT_EQ(QStringLiteral("Board26"), serial.name);
     EXPECT_EQ(64, delivered->length);
     EXPECT_EQ(1, delivered->threadIndex);
-    // Each receiver releases its own copy, so they must not share a buffer.
-    EXPECT_NE(serial.data.get(), delivered->data.get());
-    EXPECT_EQ(0, std::memcmp(serial.data.get(), delivered->data.get(), 64));
-    EXPECT_EQ(0, std::memcmp(serial.data.get() + 6, kSerial, 32));
+    EXPECT_EQ(serial.data, delivered->data);
+    EXPECT_EQ(0, std::memcmp(serial.data.data() + 6, kSerial, 32));
+}
+
+// Reports are carried by value: a transport with no receiver, or one that
+// goes with its reports still queued for the GUI thread, leaves nothing
+// behind (the sanitized run checks for leaks).
+TEST_F(Transport, ReportsNobodyTakesLeaveNothingBehind)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    // The serial reply is read (and handed over) without an event loop, so
+    // its delivery to the GUI thread is still queued when the transport goes.
+    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
+    QThread::msleep(200);
+    hid->hidApi_Close();
+    transports.clear();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Transport, OpenEmitsItsSignal)
@@ -558,7 +574,7 @@ TEST_F(Transport, OnlyTheAskedSerialReplyIsHandedOver)
     ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdSerialInquiry) == 4; }));
     runEvents(100);
     ASSERT_EQ(1u, received.serials.size());
-    EXPECT_EQ(0, std::memcmp(received.serials.front().data.get() + 6, kSerial, 32));
+    EXPECT_EQ(0, std::memcmp(received.serials.front().data.data() + 6, kSerial, 32));
 }
 
 // A serial is written at most once per open keyboard.
@@ -611,6 +627,10 @@ TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
         if (i % 32 == 31)
             QThread::msleep(3);
     }
+    // The reading side has taken the whole flood off the simulated keyboard
+    // (a slow build reads more slowly) before the key states come, so only
+    // the transport's own bound can lose them.
+    QThread::msleep(300);
     hidsim::injectKeys(keyboard, 0, {0x04});
     hidsim::injectKeys(keyboard, 0, {0x05});
     QThread::msleep(200);

@@ -74,11 +74,11 @@ const QString kUdevRuleMention = QStringLiteral("\"/etc/udev/rules.d/60-quorix.r
 
 Received::Received(MainHidInterFace* hid)
 {
-    connect(hid, &MainHidInterFace::sigHidDataArrived, this, [this](unsigned char* data, int length, int index) {
-        arrived.push_back({std::unique_ptr<unsigned char[]>(data), length, index});
+    connect(hid, &MainHidInterFace::sigHidDataArrived, this, [this](const hidReport::Frame& data, int length, int index) {
+        arrived.push_back({data, length, index});
     });
-    connect(hid, &MainHidInterFace::sigHidSnGetOver, this, [this](void* handle, unsigned char* data, QString name) {
-        serials.push_back({std::unique_ptr<unsigned char[]>(data), handle, name});
+    connect(hid, &MainHidInterFace::sigHidSnGetOver, this, [this](void* handle, const hidReport::Frame& data, QString name) {
+        serials.push_back({data, handle, name});
     });
     connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, [this](QString text) { writeErrors << text; });
     connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, [this] { ++openSignals; });

@@ -57,8 +57,7 @@ struct OpenFailureCase {
 std::vector<OpenFailureCase> openFailureCases();
 extern const QString kUdevRuleMention;
 
-// Keeps every copy a transport hands over through its signals; the copies are
-// released when this object goes. Lives on the GUI thread, so the transport's
+// Keeps every report a transport hands over through its signals. Lives on the GUI thread, so the transport's
 // signals reach it queued, as they reach the device page.
 class Received : public QObject
 {
@@ -66,12 +65,12 @@ public:
     explicit Received(MainHidInterFace* hid);
 
     struct Arrived {
-        std::unique_ptr<unsigned char[]> data;
+        hidReport::Frame data;
         int length;
         int threadIndex;
     };
     struct Serial {
-        std::unique_ptr<unsigned char[]> data;
+        hidReport::Frame data;
         void* handle;
         QString name;
     };

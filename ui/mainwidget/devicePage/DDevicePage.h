@@ -165,11 +165,11 @@ public slots:
     void onKeyboardAlreadyLoad_Over();
     void onHomePageDeviceItemClicked(QString hidPath);
     void onDeviceItemPressed();
-    void onHidSNDataArrived(void* handle, unsigned char* data, QString strHidName);
+    void onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName);
     void onOpenHidSuccessful();
     void onHidWriteErrorInfo(QString errorInfo);
     void onInitLoadHid(QString strHidName);
-    void onHidDataArrived(unsigned char* data, int length, int threadIndex);
+    void onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex);
     void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);

@@ -319,16 +319,15 @@ int DDevicePage::queueOnCurrent(const hidReport::Frame& report)
     return currentHid()->queueReport(report.data(), int(report.size()));
 }
 
-void DDevicePage::onHidSNDataArrived(void* handle, unsigned char* data, QString strHidName)
+void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName)
 {
-    std::unique_ptr<unsigned char[]> report(data);
     auto* hid = static_cast<MainHidInterFace*>(handle);
     // A reply queued by a keyboard that has been closed since has nothing to
     // give any more.
     if (!m_keyboards.ownsOpenTransport(hid))
         return;
 
-    const hidReport::SerialReply reply = hidReport::parseSerialReply(report.get());
+    const hidReport::SerialReply reply = hidReport::parseSerialReply(data.data());
     diag(QStringLiteral("------------------------------------------------------------ onHidSNDataArrived "
                         "------------------------------")
          + reply.serial + QStringLiteral("  SN length:") + QString::number(reply.serial.size()));

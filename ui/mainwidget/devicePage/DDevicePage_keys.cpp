@@ -209,12 +209,10 @@ void DDevicePage::onSoftKeyboardAlreadyLoad()
 
 // --- The key path of the current keyboard -----------------------------------------
 
-void DDevicePage::onHidDataArrived(unsigned char* data, int length, int threadIndex)
+void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex)
 {
     Q_UNUSED(threadIndex)
-    // The slot owns the copy; the engine reads it during the call only.
-    std::unique_ptr<unsigned char[]> report(data);
-    m_keyFunctionEngine->onHidDataArrived(report.get(), length);
+    m_keyFunctionEngine->onHidDataArrived(data.data(), length);
 }
 
 void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)
