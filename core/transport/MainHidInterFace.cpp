@@ -247,11 +247,22 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     debug(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
 
     hid_device* device = nullptr;
+    hid_device* readDevice = nullptr;
     int openErrno = 0;
     if (m_hidInitOk) {
         errno = 0;
         device = hid_open_path(path.toLatin1().constData());
         openErrno = errno;
+        // hidraw gives every open file its own copy of the input.
+        if (device) {
+            errno = 0;
+            readDevice = hid_open_path(path.toLatin1().constData());
+            openErrno = errno;
+            if (!readDevice) {
+                hid_close(device);
+                device = nullptr;
+            }
+        }
     }
     if (!device) {
         debug(QStringLiteral("Unable to open device\n"));
@@ -262,6 +273,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     }
     debug(QStringLiteral("Open device success\n"));
     m_device = device;
+    m_readDevice = readDevice;
     {
         std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
         ++g_openKeyboards;
@@ -295,6 +307,8 @@ int MainHidInterFace::hidApi_Close()
         wakeForClose();
         if (isRunning())
             wait();
+        hid_close(m_readDevice);
+        m_readDevice = nullptr;
         hid_close(m_device);
         m_device = nullptr;
         debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 001"));
@@ -555,7 +569,7 @@ bool MainHidInterFace::writeTurn()
 int MainHidInterFace::readTurn(int timeoutMs)
 {
     Frame report{};
-    const int n = hid_read_timeout(m_device, report.data(), report.size(), timeoutMs);
+    const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), timeoutMs);
     if (n <= 0)
         return n;
     if (report[1] == hidReport::CmdSerialInquiry && m_serialInquiryOutstanding.exchange(false)) {

@@ -141,7 +141,11 @@ private:
     // Emits the queued input reports (thread of this object).
     void drainInbound();
 
+    // Writes go through m_device, reads through m_readDevice: the library keeps
+    // one unlocked error text per handle and replaces it on every call, so
+    // the reading and the writing thread must never share a handle.
     hid_device* m_device = nullptr;
+    hid_device* m_readDevice = nullptr;
     std::atomic<bool> m_isOpen{false};
     bool m_hidInitOk = false;
     QString m_strHidPath;

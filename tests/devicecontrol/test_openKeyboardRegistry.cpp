@@ -95,7 +95,8 @@ TEST_F(OpenKeyboardRegistryTest, OpensOneRecordPerKeyboardInOrderWithItsOwnRunni
     EXPECT_EQ(registry->find(simPath(a))->info.hidName, std::string("Board26"));
     EXPECT_TRUE(registry->ownsOpenTransport(hidA));
     EXPECT_EQ(registry->hid(QStringLiteral("/no/such/path")), nullptr);
-    EXPECT_EQ(hidsim::openHandleCount(a), 1);
+    // A transport reads and writes through handles of its own.
+    EXPECT_EQ(hidsim::openHandleCount(a), 2);
 }
 
 TEST_F(OpenKeyboardRegistryTest, AKeyboardThatCannotBeOpenedKeepsItsRecordWithAClosedTransport)
@@ -187,7 +188,7 @@ TEST_F(OpenKeyboardRegistryTest, GoingAwayClosesEveryKeyboardOpenOrRetired)
     open(b, &entryB);
     registry->stopTransport(simPath(b));
     registry->forget(simPath(b));
-    ASSERT_EQ(hidsim::openHandleCount(a), 1);
+    ASSERT_EQ(hidsim::openHandleCount(a), 2);
 
     registry.reset();
     EXPECT_EQ(hidsim::openHandleCount(a), 0);

@@ -392,6 +392,8 @@ TEST_P(QuietKeyboard, ReadsRarelyAndClosesPromptly)
     // one is tried at most every second by now. Polling would take thousands.
     EXPECT_LE(passes, GetParam().unplugged ? 3 : 30);
     EXPECT_TRUE(hid->isRunning());
+    // The reading and the writing thread each have a handle of their own.
+    EXPECT_EQ(2, hidsim::openHandleCount(keyboard));
 
     QElapsedTimer closing;
     closing.start();
