@@ -77,16 +77,20 @@ protected:
         editor->form()->lineEdit_B->setText(QStringLiteral("30"));
         editor->form()->pushButton_OK->click();
     }
-    hidsim::Report lastWritten(int id, uint8_t command)
+    static bool waitForCommand(int id, uint8_t command)
     {
-        EXPECT_TRUE(hidsim::waitWritten(
+        return hidsim::waitWritten(
             id, [&](const std::vector<hidsim::Written>& w) {
                 for (const hidsim::Written& x : w)
                     if (isCommand(x, command))
                         return true;
                 return false;
             },
-            5000));
+            5000);
+    }
+    hidsim::Report lastWritten(int id, uint8_t command)
+    {
+        EXPECT_TRUE(waitForCommand(id, command));
         const auto all = writtenWith(id, command);
         return all.empty() ? hidsim::Report{} : all.back();
     }
@@ -194,6 +198,15 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
 {
     const int id = openLighting();
     const QByteArray file = profileFile(kSerialA);
+    // The custom light as it went out: after the 0x07 that ends it, its grid
+    // chunks carry the two painted keys.
+    const auto expectPaintedLightSent = [&] {
+        ASSERT_TRUE(waitForCommand(id, 0x07));
+        const auto chunks = writtenWith(id, 0x09);
+        ASSERT_EQ(chunks.size(), 8u);
+        EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
+        EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+    };
     widget<CustomButton>("toolButton_CustomLed")->click();
     keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
     keyboardButCustom* w = probe->keyboardView()->keyButtonGrid[2][2];
@@ -212,18 +225,9 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     }
     hidsim::clearWritten(id);
     editor->form()->pushButton_OK->click();
-    ASSERT_TRUE(hidsim::waitWritten(
-        id, [](const std::vector<hidsim::Written>& w) {
-            for (const hidsim::Written& x : w)
-                if (isCommand(x, 0x07))
-                    return true;
-            return false;
-        },
-        5000));
-    auto chunks = writtenWith(id, 0x09);
-    ASSERT_EQ(chunks.size(), 8u);
-    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
-    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+    expectPaintedLightSent();
+    if (HasFatalFailure())
+        return;
 
     // Away to another profile and back: the same light goes out again.
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
@@ -232,18 +236,7 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     page->switchProfile(2);
     hidsim::clearWritten(id);
     page->switchProfile(1);
-    ASSERT_TRUE(hidsim::waitWritten(
-        id, [](const std::vector<hidsim::Written>& w) {
-            for (const hidsim::Written& x : w)
-                if (isCommand(x, 0x07))
-                    return true;
-            return false;
-        },
-        5000));
-    chunks = writtenWith(id, 0x09);
-    ASSERT_EQ(chunks.size(), 8u);
-    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{0, 200, 0}));
-    EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 100, 0}));
+    expectPaintedLightSent();
 }
 
 } // namespace

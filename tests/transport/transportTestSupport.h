@@ -57,8 +57,9 @@ struct OpenFailureCase {
 std::vector<OpenFailureCase> openFailureCases();
 extern const QString kUdevRuleMention;
 
-// Keeps every report a transport hands over through its signals. Lives on the GUI thread, so the transport's
-// signals reach it queued, as they reach the device page.
+// Keeps every report a transport hands over through its signals. Lives on
+// the GUI thread, so the transport's signals reach it queued, as they reach
+// the device page.
 class Received : public QObject
 {
 public:

@@ -107,7 +107,8 @@ void DDevicePage::onInitLoadHid(QString strHidName)
     onCurIndexChangedMainPage(0);
 }
 
-// A keyboard seen for the first time: one profile with the default lights.
+// One profile with the default lights: a new file for a keyboard seen for
+// the first time, or (keepContent) added to what the present file holds.
 bool DDevicePage::createProfileFile(bool keepContent)
 {
     if (!m_xmlInterface)

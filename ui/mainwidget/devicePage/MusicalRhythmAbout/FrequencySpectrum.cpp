@@ -1,4 +1,4 @@
-// The spectrum record handed from the analyser to the lighting engine.
+// One analysed chunk of sound, handed from the analyser to the lighting engine.
 
 #include "FrequencySpectrum.h"
 

@@ -1,5 +1,5 @@
 // The analyser and its worker. The amplitude scale, 0.15 x ln(magnitude),
-// makes a magnitude of about 786 read 1.0; the spectrum covers bins 2 to 2048
+// makes a magnitude of about 786 read 1.0; the analysis fills bins 2 to 2048
 // and leaves the others as they were.
 
 #include "SpectrumAnalyser.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Spectrum analysis for the music-rhythm effect: 4096 samples of the first
+// Frequency analysis for the music-rhythm effect: 4096 samples of the first
 // channel of a 16-bit PCM chunk, Hann-windowed, through a 4096-point real FFT,
 // into amplitudes on a logarithmic 0-1 scale. The worker is a plain child
 // object on the caller's thread, so a request completes inside `calculate`.

@@ -1,4 +1,4 @@
-// The spectrum analysis checked against a direct DFT computed here in double
+// The frequency analysis checked against a direct DFT computed here in double
 // precision: bin frequencies, the logarithmic amplitude scale, clamping and
 // clipping, the first-channel read and the packed FFT layout behind it.
 
@@ -29,7 +29,8 @@ QAudioFormat engineFormat()
     return f;
 }
 
-// Amplitude of bin k of the Hann-windowed left channel, by the definition.
+// Amplitude of bin k of the Hann-windowed left channel, summed straight from
+// the DFT formula.
 double directAmplitude(const QByteArray& stereo, int k, bool* clipped)
 {
     const auto* b = reinterpret_cast<const uchar*>(stereo.constData());
@@ -151,7 +152,8 @@ TEST(Spectrum, ShortBufferReadsAsSilenceAndStaysReady)
     EXPECT_TRUE(analyser.isReady());
 }
 
-// The packed layout: real parts of bins 0-2048, then imaginary parts of 1-2047.
+// The packed layout: the real components of bins 0-2048, then the imaginary
+// components of bins 1-2047.
 TEST(Spectrum, FftUsesThePackedRealLayout)
 {
     std::vector<float> in(N), out(N);
