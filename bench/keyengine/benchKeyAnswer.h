@@ -56,11 +56,12 @@ inline double microsecondsBetween(uint64_t fromNs, uint64_t toNs)
 struct Measured {
     std::vector<double> latencyUs;   // readable -> answer written, per paired report
     std::vector<double> readUs;      // readable -> handed to the GUI thread's receiver
-    std::vector<double> answerUs;    // handed over -> answer written
+    std::vector<double> answerUs;    // handed over -> answer written, of reports answered on the GUI thread
     size_t answered = 0;             // 0x04 answers written
     size_t paired = 0;               // answers paired with a report
     size_t skipped = 0;              // reports passed over: lost or merged on the way
     size_t delivered = 0;            // reports handed to the receiver
+    size_t answeredEarly = 0;        // of them, answered on the transport's reading thread
     quint64 transportDropped = 0;    // of them, lost or merged by the transport's queue
 };
 
@@ -103,12 +104,18 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
                         const AnswerUsage& answerUsage = [](uint8_t usage) { return usage; })
 {
     std::vector<uint64_t> deliveredAt;
+    std::vector<bool> deliveredAnswered;
     deliveredAt.reserve(size_t(reports));
+    deliveredAnswered.reserve(size_t(reports));
     // Runs on the GUI thread as the transport hands each report over; the
     // report is the receiver's own copy.
     const QMetaObject::Connection deliveries = QObject::connect(
         transport, &MainHidInterFace::sigHidDataArrived, transport,
-        [&](const hidReport::Frame&, int, int) { deliveredAt.push_back(hidsim::nowNs()); }, Qt::DirectConnection);
+        [&](const hidReport::Frame&, int, int, bool answered) {
+            deliveredAt.push_back(hidsim::nowNs());
+            deliveredAnswered.push_back(answered);
+        },
+        Qt::DirectConnection);
 
     const quint64 droppedBefore = transport->droppedReports();
     hidsim::clearWritten(keyboard);
@@ -118,6 +125,7 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
 
     Measured m;
     m.delivered = deliveredAt.size();
+    m.answeredEarly = size_t(std::count(deliveredAnswered.begin(), deliveredAnswered.end(), true));
     m.transportDropped = transport->droppedReports() - droppedBefore;
     m.latencyUs.reserve(size_t(reports));
     size_t next = 0;
@@ -134,7 +142,8 @@ inline Measured measure(int keyboard, MainHidInterFace* transport, int reports, 
         m.latencyUs.push_back(microsecondsBetween(readableAt[size_t(j)], w.timeNs));
         if (n < deliveredAt.size()) {
             m.readUs.push_back(microsecondsBetween(readableAt[size_t(j)], deliveredAt[n]));
-            m.answerUs.push_back(microsecondsBetween(deliveredAt[n], w.timeNs));
+            if (!deliveredAnswered[n])
+                m.answerUs.push_back(microsecondsBetween(deliveredAt[n], w.timeNs));
         }
     }
     m.skipped += readableAt.size() - next;
@@ -149,12 +158,13 @@ inline void printLatency(const char* what, int reports, const Measured& m)
     std::printf("key-answer latency, %s, %d reports at 1000/s: p50 %.0f us, p99 %.0f us, max %.0f us, "
                 "answered %zu of %d\n"
                 "  paired with their report %zu; reports lost or merged on the way %zu (by the transport's "
-                "queue %llu); delivered to the page %zu\n"
+                "queue %llu); delivered to the page %zu, of them answered on the reading thread %zu\n"
                 "  readable -> handed to the GUI thread: p50 %.0f us, p99 %.0f us, max %.0f us\n"
-                "  handed over -> answer written (decoding, write turn): p50 %.0f us, p99 %.0f us, max %.0f us\n",
+                "  answered on the GUI thread (%zu): handed over -> answer written: p50 %.0f us, p99 %.0f us, "
+                "max %.0f us\n",
                 what, reports, all.p50, all.p99, all.max, m.answered, reports, m.paired, m.skipped,
-                static_cast<unsigned long long>(m.transportDropped), m.delivered, read.p50, read.p99, read.max,
-                answer.p50, answer.p99, answer.max);
+                static_cast<unsigned long long>(m.transportDropped), m.delivered, m.answeredEarly, read.p50, read.p99,
+                read.max, m.answerUs.size(), answer.p50, answer.p99, answer.max);
     std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 // Key-answer latency of the key-function engine alone on a real transport to
-// the simulated keyboard (see benchKeyAnswer.h), and the decoder's own share.
+// the simulated keyboard (see benchKeyAnswer.h), answering on the transport's
+// reading thread as the device page has it, and the decoder's own share.
 //
 // Scenarios:
 //   plain     - keys without functions, game mode off;
@@ -93,16 +94,19 @@ void keyAnswerLatency(const std::string& scenario, int reports)
 
     MainHidInterFace hid(1, QStringLiteral("Board26"));
     QObject receiver;
-    // The engine's own share: the time the decoder takes per key report.
+    // The engine's own share: the time the decoder takes per key report it
+    // decodes on the GUI thread.
     std::vector<double> decodeUs;
     decodeUs.reserve(size_t(reports) + 1000);
     QObject::connect(&hid, &MainHidInterFace::sigHidDataArrived, &receiver,
-                     [&engine, &decodeUs](const hidReport::Frame& data, int length, int) {
+                     [&engine, &decodeUs](const hidReport::Frame& data, int length, int, bool answered) {
                          const uint64_t start = hidsim::nowNs();
-                         engine.onHidDataArrived(data.data(), length);
-                         if (data[1] == hidReport::CmdKeyboard)
+                         engine.onHidDataArrived(data.data(), length, answered);
+                         if (data[1] == hidReport::CmdKeyboard && !answered)
                              decodeUs.push_back(double(hidsim::nowNs() - start) / 1000.0);
                      });
+    // As the device page does for the current keyboard.
+    hid.setAnswerer(&engine);
     if (hid.hidOpenPath(vendorId, productId, QString::fromStdString(hidsim::path(keyboard))) != 0) {
         std::fprintf(stderr, "cannot open the simulated keyboard\n");
         return;
@@ -124,13 +128,19 @@ void keyAnswerLatency(const std::string& scenario, int reports)
 
     // From here on only the measured reports are delivered.
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
-    const Measured m = measure(keyboard, &hid, reports, scenario == "gamemode" ? kLeftAlt : 0);
+    // Remapped keys answer with the letter prepareProfile gave them.
+    const AnswerUsage answerUsage = [&scenario](uint8_t usage) {
+        return scenario == "remapped" ? uint8_t(0x04 + 19 - (usage - 0x04)) : usage;
+    };
+    const Measured m = measure(keyboard, &hid, reports, scenario == "gamemode" ? kLeftAlt : 0, answerUsage);
+    hid.setAnswerer(nullptr);
     engine.setCurrentHid(nullptr);
     hid.hidApi_Close();
 
     printLatency(("engine alone (" + scenario + ")").c_str(), reports, m);
     const Percentiles decode = percentiles(decodeUs);
-    std::printf("  decoding alone: p50 %.1f us, p99 %.1f us, max %.0f us\n", decode.p50, decode.p99, decode.max);
+    std::printf("  decoding alone on the GUI thread (%zu): p50 %.1f us, p99 %.1f us, max %.0f us\n", decodeUs.size(),
+                decode.p50, decode.p99, decode.max);
     std::fflush(stdout);
 }
 

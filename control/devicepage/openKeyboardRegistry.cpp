@@ -189,6 +189,29 @@ void OpenKeyboardRegistry::setCurrentTransport(const QString& path)
         if (record.hid)
             record.hid->setEmitData(record.hid.get() == m_currentHid);
     }
+    placeAnswerer();
+}
+
+void OpenKeyboardRegistry::adoptTransport(MainHidInterFace* hid)
+{
+    m_currentHid = hid;
+    placeAnswerer();
+}
+
+void OpenKeyboardRegistry::setAnswerer(inputAnswerer* answerer)
+{
+    m_answerer = answerer;
+    placeAnswerer();
+}
+
+void OpenKeyboardRegistry::placeAnswerer()
+{
+    for (const Record& record : m_records) {
+        if (record.hid)
+            record.hid->setAnswerer(record.hid.get() == m_currentHid ? m_answerer : nullptr);
+    }
+    for (const auto& retired : m_retired)
+        retired->setAnswerer(nullptr);
 }
 
 bool OpenKeyboardRegistry::currentHidIsOpen() const

@@ -22,6 +22,7 @@
 #include <vector>
 
 class MainHidInterFace;
+class inputAnswerer;
 
 class OpenKeyboardRegistry
 {
@@ -90,10 +91,13 @@ public:
     void setCurrentEntry(QObject* entry) { m_currentEntry = entry; }
     QString currentPath() const;
     MainHidInterFace* currentHid() const { return m_currentHid; }
-    void adoptTransport(MainHidInterFace* hid) { m_currentHid = hid; }
+    void adoptTransport(MainHidInterFace* hid);
     // Makes the transport at `path` current and lets only its reports through;
     // the others pass their reports back to the keyboard.
     void setCurrentTransport(const QString& path);
+    // Given to the current transport, and to whichever becomes current; null
+    // for none. Once this returns, no transport calls the previous one.
+    void setAnswerer(inputAnswerer* answerer);
     bool currentHidIsOpen() const;
 
     // --- Hot-plug bookkeeping ---------------------------------------------------
@@ -106,11 +110,15 @@ public:
     int retiredCount() const { return int(m_retired.size()); }
 
 private:
+    // The answerer to the current transport, none to the others.
+    void placeAnswerer();
+
     std::vector<Record> m_records;
     std::vector<std::unique_ptr<MainHidInterFace>> m_retired;
     QList<hidStructInfo> m_enumeration;
     QObject* m_currentEntry = nullptr;
     MainHidInterFace* m_currentHid = nullptr;
+    inputAnswerer* m_answerer = nullptr;
     int m_threadIndexCounter = 0;
     bool m_listBuilt = false;
     bool m_activated = false;

@@ -6,3 +6,15 @@ keyEventClass::keyEventClass(QObject* parent)
     : QObject(parent)
 {
 }
+
+void keyEventClass::setCustomKeyInfo(customKeyInfo info)
+{
+    m_customKeyInfo = info;
+    if (m_changeListener)
+        m_changeListener(m_customKeyInfo);
+}
+
+void keyEventClass::setChangeListener(std::function<void(const customKeyInfo&)> listener)
+{
+    m_changeListener = std::move(listener);
+}

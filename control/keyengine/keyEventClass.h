@@ -6,15 +6,20 @@
 
 #include <QObject>
 
+#include <functional>
+
 class keyEventClass : public QObject
 {
     Q_OBJECT
 public:
     explicit keyEventClass(QObject* parent = nullptr);
 
-    void setCustomKeyInfo(customKeyInfo info) { m_customKeyInfo = info; }
+    void setCustomKeyInfo(customKeyInfo info);
     const customKeyInfo& keyInfo() const { return m_customKeyInfo; }
+    // Told of every new record, before setCustomKeyInfo returns.
+    void setChangeListener(std::function<void(const customKeyInfo&)> listener);
 
 private:
     customKeyInfo m_customKeyInfo;
+    std::function<void(const customKeyInfo&)> m_changeListener;
 };

@@ -119,6 +119,72 @@ bool slotsHold(const KeyboardReport& report, unsigned char usage)
     return false;
 }
 
+// Calls fn(usage, pressed) for every key change from `old` to `now`: all
+// presses come before all releases, and a key that only moved to another
+// slot is neither.
+template <typename Fn>
+void forEachKeyChange(const KeyboardReport& old, const KeyboardReport& now, Fn&& fn)
+{
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((now[0] & ~old[0]) & (1 << bit))
+            fn(kModifierUsageFirst + bit, 1);
+    }
+    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+        const unsigned char usage = now[size_t(slot)];
+        if (usage != 0 && !slotsHold(old, usage))
+            fn(usage, 1);
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((old[0] & ~now[0]) & (1 << bit))
+            fn(kModifierUsageFirst + bit, 0);
+    }
+    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+        const unsigned char usage = old[size_t(slot)];
+        if (usage != 0 && !slotsHold(now, usage))
+            fn(usage, 0);
+    }
+}
+
+// The same for one bitmap of the consumer report: fn(key code, pressed).
+template <typename Fn>
+void forEachConsumerChange(const consumerGroupInfo& group, unsigned char last, unsigned char now, Fn&& fn)
+{
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((now & ~last) & (1 << bit))
+            fn(group.keyCodes[size_t(bit)], 1);
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((last & ~now) & (1 << bit))
+            fn(group.keyCodes[size_t(bit)], 0);
+    }
+}
+
+// A combination's value: "<modifier bits>,<usage>".
+void parseCombination(const QString& value, int* mask, int* usage)
+{
+    const int comma = value.indexOf(QLatin1Char(','));
+    const QByteArray maskText = value.left(comma < 0 ? value.size() : comma).toLatin1();
+    const QByteArray usageText = comma < 0 ? QByteArray() : value.mid(comma + 1).toLatin1();
+    *mask = xmlReadNumber(maskText.constData());
+    *usage = xmlReadNumber(usageText.constData());
+}
+
+KeyboardReport keyStateOf(const unsigned char* report)
+{
+    KeyboardReport state;
+    std::memcpy(state.data(), report + hidReport::kPayloadOffset, state.size());
+    return state;
+}
+
+// The reading thread's answer in progress: which engine answers a report of
+// which keyboard, and where the answers go.
+struct answeringContext {
+    const keyFunctionEngine* engine = nullptr;
+    const keyReportSink* source = nullptr;
+    keyReportSink* out = nullptr;
+};
+thread_local answeringContext t_answering;
+
 } // namespace
 
 keyFunctionHost::~keyFunctionHost() = default;
@@ -139,8 +205,11 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
         m_consumerGroups[0].keyCodes[size_t(bit)] = kMediaCodes[bit];
         m_consumerGroups[2].keyCodes[size_t(bit)] = kToolsCodes[bit];
     }
-    for (auto& record : m_keyEventList)
+    for (int code = 0; code < kKeyCodes; ++code) {
+        auto& record = m_keyEventList[size_t(code)];
         record = std::make_unique<keyEventClass>();
+        record->setChangeListener([this, code](const customKeyInfo& info) { keyRecordChanged(code, info); });
+    }
     resetKeyFunctionTable();
     m_playMacroThread = std::make_unique<playMacroThread>(this);
 }
@@ -172,8 +241,11 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
     // Stopped while the old sink is still current: the play's release goes
     // to the keyboard it pressed keys on. Not under m_hidMutex, which the
     // playback thread takes to queue.
-    if (changed)
+    if (changed) {
         stopMacroPlays();
+        // The new keyboard's profile is loaded next.
+        unsettleAnswerTable();
+    }
     std::lock_guard<std::mutex> lock(m_hidMutex);
     m_currentHid = sink;
 }
@@ -188,16 +260,175 @@ keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidRep
     std::lock_guard<std::mutex> lock(m_hidMutex);
     if (!m_currentHid)
         return QueueResult::NoKeyboard;
-    return m_currentHid->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused
-                                                                            : QueueResult::Queued;
+    keyReportSink* target = m_currentHid;
+    if (answeringHere()) {
+        // The keyboard stopped being current during the answer.
+        if (t_answering.source != m_currentHid)
+            return QueueResult::NoKeyboard;
+        target = t_answering.out;
+    }
+    return target->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused : QueueResult::Queued;
+}
+
+bool keyFunctionEngine::answeringHere() const
+{
+    return t_answering.engine == this;
+}
+
+// ---- Answers on the reading thread ---------------------------------------------
+
+keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const customKeyInfo& info)
+{
+    reportFunction function;
+    function.operateType = xmlReadNumber(info.operateType);
+    switch (function.operateType) {
+    case OperateMacro:
+    case OperateText:
+    case OperateSwitchProfile:
+    case OperateOpenApp:
+        function.guiOnly = true;
+        break;
+    case OperateCombination:
+        parseCombination(QString::fromUtf8(recordText(info.Value)), &function.comboMask, &function.value);
+        break;
+    default:
+        function.value = xmlReadNumber(info.Value);
+        break;
+    }
+    return function;
+}
+
+void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
+{
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    m_answerTable[size_t(code)] = reportFunctionOf(info);
+}
+
+void keyFunctionEngine::unsettleAnswerTable()
+{
+    {
+        std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+        m_answerTableSettled = false;
+    }
+    // The table is refilled in the same turn of the GUI thread as it is
+    // cleared, with no event loop in between.
+    if (m_settlePending)
+        return;
+    m_settlePending = true;
+    QMetaObject::invokeMethod(this, [this] { settleAnswerTable(); }, Qt::QueuedConnection);
+}
+
+void keyFunctionEngine::settleAnswerTable()
+{
+    m_settlePending = false;
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    m_answerTableSettled = true;
+    if (m_host) {
+        m_settledPath = m_host->profileXmlPath();
+        m_settledProfile = m_host->profileIndex();
+    }
+}
+
+void keyFunctionEngine::refreshGameModeSwitches()
+{
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    m_switchRefreshPending = false;
+    if (!m_host)
+        return;
+    m_settledPath = m_host->profileXmlPath();
+    m_settledProfile = m_host->profileIndex();
+    if (m_gameModeOn && m_xmlInterface)
+        gameModeSwitches();
+}
+
+bool keyFunctionEngine::switchesKnownForSettledProfile() const
+{
+    return m_switches.valid && m_switches.path == m_settledPath && m_switches.profile == m_settledProfile
+        && m_switches.storeChanges == xmlInterface::changeCount();
+}
+
+bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
+                                              keyReportSink& out)
+{
+    const bool keyReport = report[1] == hidReport::CmdKeyboard;
+    if (!keyReport && report[1] != hidReport::CmdConsumer)
+        return false;
+    // The release of the key that holds a play has to end it.
+    if (m_macroHoldOn)
+        return false;
+    std::unique_lock<std::recursive_mutex> decoder(m_decoderMutex, std::try_to_lock);
+    if (!decoder.owns_lock() || !m_answerTableSettled)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        if (!source || m_currentHid != source)
+            return false;
+    }
+    if (m_gameModeOn && !m_xmlInterface)
+        return false;
+    if (m_gameModeOn && !switchesKnownForSettledProfile()) {
+        // Read on the GUI thread, off the path of this answer.
+        if (!m_switchRefreshPending) {
+            m_switchRefreshPending = true;
+            QMetaObject::invokeMethod(this, [this] { refreshGameModeSwitches(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    bool reportsOnly = true;
+    auto check = [&](int code, int) {
+        if (code >= 0 && code < kKeyCodes && m_answerTable[size_t(code)].guiOnly)
+            reportsOnly = false;
+    };
+    if (keyReport) {
+        forEachKeyChange(m_lastInputKeyReport, keyStateOf(report), check);
+    } else {
+        for (size_t g = 0; g < m_consumerGroups.size(); ++g)
+            forEachConsumerChange(m_consumerGroups[g], m_consumerGroups[g].lastBits,
+                                  report[hidReport::kPayloadOffset + g], check);
+    }
+    if (!reportsOnly)
+        return false;
+
+    t_answering = {this, source, &out};
+    decodeReport(report, length);
+    t_answering = {};
+    ++m_readingThreadAnswers;
+    return true;
+}
+
+void keyFunctionEngine::followAnsweredReport(const unsigned char* data, int length)
+{
+    auto light = [this](int code, int pressed) {
+        if (code >= 0 && code < kKeyCodes)
+            keyPressLightHook(code, pressed);
+    };
+    if (data[1] == hidReport::CmdKeyboard) {
+        if (m_host)
+            m_host->offerKeyReportToCapturePage(data, length);
+        const KeyboardReport now = keyStateOf(data);
+        forEachKeyChange(m_litKeyReport, now, light);
+        m_litKeyReport = now;
+        return;
+    }
+    for (size_t g = 0; g < m_consumerGroups.size(); ++g) {
+        const unsigned char now = data[hidReport::kPayloadOffset + g];
+        forEachConsumerChange(m_consumerGroups[g], m_litConsumerBits[g], now, light);
+        m_litConsumerBits[g] = now;
+    }
 }
 
 // ---- Input report decoder ----------------------------------------------------
 
-void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length)
+void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, bool answered)
 {
     if (!data)
         return;
+    if (answered) {
+        followAnsweredReport(data, length);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     const bool keyState = data[1] == hidReport::CmdKeyboard || data[1] == hidReport::CmdConsumer;
     if (!keyState) {
         decodeOrDefer(data, length);
@@ -291,34 +522,18 @@ int keyFunctionEngine::modifierBitToUsage(int bitValue)
 
 void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length)
 {
-    if (m_host)
+    const bool here = answeringHere();
+    if (m_host && !here)
         m_host->offerKeyReportToCapturePage(data, length);
 
-    KeyboardReport now;
-    std::memcpy(now.data(), data + hidReport::kPayloadOffset, now.size());
+    const KeyboardReport now = keyStateOf(data);
     const KeyboardReport old = m_lastInputKeyReport;
-
-    // All presses of a report come before all its releases; a key that only
-    // moved to another slot is neither.
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((now[0] & ~old[0]) & (1 << bit))
-            executeKeyFunction(KindKey, GroupNone, kModifierUsageFirst + bit, 1);
-    }
-    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
-        const unsigned char usage = now[size_t(slot)];
-        if (usage != 0 && !slotsHold(old, usage))
-            executeKeyFunction(KindKey, GroupNone, usage, 1);
-    }
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((old[0] & ~now[0]) & (1 << bit))
-            executeKeyFunction(KindKey, GroupNone, kModifierUsageFirst + bit, 0);
-    }
-    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
-        const unsigned char usage = old[size_t(slot)];
-        if (usage != 0 && !slotsHold(now, usage))
-            executeKeyFunction(KindKey, GroupNone, usage, 0);
-    }
+    forEachKeyChange(old, now, [this](int usage, int pressed) {
+        executeKeyFunction(KindKey, GroupNone, usage, pressed);
+    });
     m_lastInputKeyReport = now;
+    if (!here)
+        m_litKeyReport = now;
 
     if (m_gameModeOn)
         applyGameModeFilter();
@@ -370,6 +585,9 @@ void keyFunctionEngine::applyGameModeFilter()
 
 const functionSettingInfo& keyFunctionEngine::gameModeSwitches()
 {
+    // Known to be current before the reading thread began its answer.
+    if (answeringHere())
+        return m_switches.settings;
     const QByteArray path = m_host->profileXmlPath();
     const int profile = m_host->profileIndex();
     // Taken before the read: a save that lands during it makes the next
@@ -420,18 +638,12 @@ void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
     for (int g = 0; g < 3; ++g) {
         consumerGroupInfo& group = m_consumerGroups[size_t(g)];
         const unsigned char now = data[hidReport::kPayloadOffset + g];
-        const unsigned char last = group.lastBits;
-        if (now != last) {
-            for (int bit = 0; bit < 8; ++bit) {
-                if ((now & ~last) & (1 << bit))
-                    executeKeyFunction(KindConsumer, g + 1, group.keyCodes[size_t(bit)], 1);
-            }
-            for (int bit = 0; bit < 8; ++bit) {
-                if ((last & ~now) & (1 << bit))
-                    executeKeyFunction(KindConsumer, g + 1, group.keyCodes[size_t(bit)], 0);
-            }
-        }
+        forEachConsumerChange(group, group.lastBits, now, [this, g](int code, int pressed) {
+            executeKeyFunction(KindConsumer, g + 1, code, pressed);
+        });
         group.lastBits = now;
+        if (!answeringHere())
+            m_litConsumerBits[size_t(g)] = now;
     }
     if (diagnostics::reportTraceEnabled()) {
         trace(QStringLiteral("------------------------- [Media] TemporaryNum:%1 [Browser]TemporaryNum:%2 "
@@ -478,6 +690,7 @@ customKeyInfo keyFunctionEngine::unassignedKeyInfo(int keyCode)
 
 void keyFunctionEngine::resetKeyFunctionTable()
 {
+    unsettleAnswerTable();
     // A toggle or hold play belongs to a key of the table being replaced;
     // once and count plays run to their end as they would anyway.
     if (m_playMacroThread && (m_macroToggleOn || m_macroHoldOn)) {
@@ -499,58 +712,47 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
 {
     if (code < 0 || code >= kKeyCodes)
         return;
-    keyPressLightHook(code, pressed);
-    if (!pressed && holdPlayStartedBy(kind, group, code)) {
-        // Ended here, not by the table: the table may have been refilled
-        // while the key was held.
-        stopMacroPlay();
-        m_macroRunning = false;
-    }
+    int operateType = OperateNone;
+    if (answeringHere()) {
+        // Lighting follows on the GUI thread; no hold play runs and the key
+        // does nothing but change reports, or the report would not be here.
+        const reportFunction function = m_answerTable[size_t(code)];
+        operateType = function.operateType;
+        runReportFunction(kind, code, pressed, function);
+    } else {
+        keyPressLightHook(code, pressed);
+        if (!pressed && holdPlayStartedBy(kind, group, code)) {
+            // Ended here, not by the table: the table may have been refilled
+            // while the key was held.
+            stopMacroPlay();
+            m_macroRunning = false;
+        }
 
-    // Everything the function needs is read before it runs: a profile switch
-    // refills the table under this record.
-    const customKeyInfo& info = m_keyEventList[size_t(code)]->keyInfo();
-    const int operateType = xmlReadNumber(info.operateType);
-    switch (operateType) {
-    case OperateNone:
-        if (kind == KindKey)
-            pressReportKey(code, pressed);
-        break;
-    case OperateRemap:
-        pressReportKey(xmlReadNumber(info.Value), pressed);
-        break;
-    case OperateMacro: {
-        const int mode = xmlReadNumber(info.mode);
-        controlMacroThread(mode, xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value), pressed);
-        if (pressed && mode == MacroHold && m_macroHoldOn)
-            m_holdKey = {true, kind, group, code};
-        break;
-    }
-    case OperateCombination:
-        pressKeyCombination(QString::fromUtf8(recordText(info.Value)), pressed);
-        break;
-    case OperateMultimedia:
-        pressMultimediaFunction(xmlReadNumber(info.Value), pressed);
-        break;
-    case OperateMouse:
-        pressMouseFunction(xmlReadNumber(info.Value), pressed);
-        break;
-    case OperateDisable:
-        break;
-    case OperateText:
-        typeText(QString::fromUtf8(recordText(info.Value)), pressed);
-        break;
-    case OperateSwitchProfile:
-        switchProfileByKey(xmlReadNumber(info.Value), pressed);
-        break;
-    case OperateOpenApp:
-        launchApplication(QString::fromUtf8(recordText(info.Value)), pressed);
-        break;
-    case OperateShortcut:
-        pressShortcut(xmlReadNumber(info.Value), pressed);
-        break;
-    default:
-        break;
+        // Everything the function needs is read before it runs: a profile
+        // switch refills the table under this record.
+        const customKeyInfo& info = m_keyEventList[size_t(code)]->keyInfo();
+        operateType = xmlReadNumber(info.operateType);
+        switch (operateType) {
+        case OperateMacro: {
+            const int mode = xmlReadNumber(info.mode);
+            controlMacroThread(mode, xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value), pressed);
+            if (pressed && mode == MacroHold && m_macroHoldOn)
+                m_holdKey = {true, kind, group, code};
+            break;
+        }
+        case OperateText:
+            typeText(QString::fromUtf8(recordText(info.Value)), pressed);
+            break;
+        case OperateSwitchProfile:
+            switchProfileByKey(xmlReadNumber(info.Value), pressed);
+            break;
+        case OperateOpenApp:
+            launchApplication(QString::fromUtf8(recordText(info.Value)), pressed);
+            break;
+        default:
+            runReportFunction(kind, code, pressed, reportFunctionOf(info));
+            break;
+        }
     }
 
     if (kind == KindConsumer && operateType != OperateNone) {
@@ -560,6 +762,33 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
         // The key lost its function while it was down (a profile switch): a
         // bit left withheld would keep the key from the computer for good.
         updateAssignedMask(group, code, 0);
+    }
+}
+
+void keyFunctionEngine::runReportFunction(int kind, int code, int pressed, const reportFunction& function)
+{
+    switch (function.operateType) {
+    case OperateNone:
+        if (kind == KindKey)
+            pressReportKey(code, pressed);
+        break;
+    case OperateRemap:
+        pressReportKey(function.value, pressed);
+        break;
+    case OperateCombination:
+        pressCombination(function.comboMask, function.value, pressed);
+        break;
+    case OperateMultimedia:
+        pressMultimediaFunction(function.value, pressed);
+        break;
+    case OperateMouse:
+        pressMouseFunction(function.value, pressed);
+        break;
+    case OperateShortcut:
+        pressShortcut(function.value, pressed);
+        break;
+    default:   // a disabled key, or a type without a function
+        break;
     }
 }
 
@@ -635,13 +864,16 @@ void keyFunctionEngine::pressReportKey(int usage, int pressed)
 
 void keyFunctionEngine::pressKeyCombination(QString value, int pressed)
 {
-    const int comma = value.indexOf(QLatin1Char(','));
-    const QByteArray maskText = value.left(comma < 0 ? value.size() : comma).toLatin1();
-    const QByteArray usageText = comma < 0 ? QByteArray() : value.mid(comma + 1).toLatin1();
-    const int mask = xmlReadNumber(maskText.constData());
-    const int usage = xmlReadNumber(usageText.constData());
+    int mask = 0;
+    int usage = -1;
+    parseCombination(value, &mask, &usage);
+    pressCombination(mask, usage, pressed);
+}
+
+void keyFunctionEngine::pressCombination(int modifierMask, int usage, int pressed)
+{
     for (int bit = 0; bit < 8; ++bit) {
-        if (mask & (1 << bit))
+        if (modifierMask & (1 << bit))
             pressReportKey(kModifierUsageFirst + bit, pressed);
     }
     pressReportKey(usage, pressed);

@@ -11,7 +11,22 @@
 //
 // Everything runs on the GUI thread except the macro playback thread, which
 // shares the output key report and the mouse bytes under m_keyStateMutex and
-// reads the bound macro copies through the store (which has its own lock).
+// reads the bound macro copies through the store (which has its own lock),
+// and the answers given on the current keyboard's reading thread.
+//
+// A key report whose every changed key does nothing but change reports (a
+// plain key, remap, combination, multimedia, mouse, disable or shortcut key)
+// is answered on the transport's reading thread, from a copy of the key table
+// kept for it, so no paint or file read on the GUI thread holds the answer.
+// The transport asks only while nothing earlier of its keyboard waits for the
+// GUI thread, and the decoder state is taken under m_decoderMutex, which the
+// GUI thread holds while it decodes (also across the event loop of a profile
+// switch; the reading thread then leaves the report to the GUI thread). A
+// report with a macro, text, profile-switch or launch key, a report arriving
+// while a hold play runs, while the key table is being refilled or while game
+// mode's switches are not known for the current profile, is decoded on the
+// GUI thread as before. An answered report still reaches the GUI thread, for
+// key capture and key-press lighting.
 //
 // The answer to a key report is on the path a user feels: it does no file
 // I/O (but the game-mode switches, read once after the profile or any store
@@ -19,6 +34,7 @@
 // no painting and no logging on success.
 
 #include "hidReport.h"
+#include "inputAnswerer.h"
 #include "keyEventClass.h"
 #include "keyReportSink.h"
 
@@ -83,7 +99,7 @@ struct macroPlayProfile {
     QByteArray index;
 };
 
-class keyFunctionEngine : public QObject
+class keyFunctionEngine : public QObject, public inputAnswerer
 {
     Q_OBJECT
 public:
@@ -109,12 +125,17 @@ public:
     // ---- Input report decoder ----------------------------------------------
 
     // One input report of the current keyboard (64 bytes, read during the call
-    // only; the caller releases it).
-    void onHidDataArrived(const unsigned char* data, int length);
+    // only; the caller releases it). `answered`: it was answered on the
+    // reading thread, and only what needs the GUI thread is left to do.
+    void onHidDataArrived(const unsigned char* data, int length, bool answered = false);
+    bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
+                               keyReportSink& out) override;
     // 0xE0 + n when bitValue is exactly 1 << n (n 0-7), else -1.
     static int modifierBitToUsage(int bitValue);
     void echoFullKeyReport(const unsigned char* data);
     bool gameModeOn() const { return m_gameModeOn; }
+    // Answers given on the reading thread so far.
+    quint64 readingThreadAnswers() const { return m_readingThreadAnswers; }
 
     // ---- Key table ---------------------------------------------------------
 
@@ -172,6 +193,31 @@ signals:
 
 private:
     enum class QueueResult { NoKeyboard, Refused, Queued };
+
+    // A key's function as far as the reading thread needs it.
+    struct reportFunction {
+        int operateType = -1;
+        // A macro, text, profile-switch or launch key: only the GUI thread runs it.
+        bool guiOnly = false;
+        int value = -1;       // the number of the Value field; a combination's usage
+        int comboMask = 0;    // a combination's modifier bits
+    };
+    static reportFunction reportFunctionOf(const customKeyInfo& info);
+    // The functions that change nothing but the reports.
+    void runReportFunction(int kind, int code, int pressed, const reportFunction& function);
+    void pressCombination(int modifierMask, int usage, int pressed);
+    void keyRecordChanged(int code, const customKeyInfo& info);
+    // The key table counts as being refilled until the GUI thread's next turn.
+    void unsettleAnswerTable();
+    void settleAnswerTable();
+    // Reads game mode's switches for the current profile (GUI thread), so the
+    // reading thread can answer in game mode again.
+    void refreshGameModeSwitches();
+    bool switchesKnownForSettledProfile() const;
+    // True on the reading thread while it answers for this engine.
+    bool answeringHere() const;
+    // Key-press lighting and key capture for a report answered on the reading thread.
+    void followAnsweredReport(const unsigned char* data, int length);
     QueueResult queueOnCurrentHid(const hidReport::Frame& report);
 
     void decodeReport(const unsigned char* data, int length);
@@ -213,7 +259,20 @@ private:
     std::mutex m_hidMutex;                       // guards m_currentHid
     keyReportSink* m_currentHid = nullptr;
 
-    // Decoder state (GUI thread).
+    // Guards the decoder state and the answer table. Recursive: the GUI thread
+    // holds it across a decode, whose functions may run an event loop in which
+    // further reports arrive; the reading thread only ever tries it.
+    mutable std::recursive_mutex m_decoderMutex;
+    std::array<reportFunction, kKeyCodes> m_answerTable{};
+    bool m_answerTableSettled = false;
+    bool m_settlePending = false;              // GUI thread
+    bool m_switchRefreshPending = false;       // guarded by m_decoderMutex
+    // The profile the settled table belongs to.
+    QByteArray m_settledPath;
+    int m_settledProfile = -1;
+    std::atomic<quint64> m_readingThreadAnswers{0};
+
+    // Decoder state.
     KeyboardReport m_lastInputKeyReport{};
     bool m_gameModeOn = false;
     // The game-mode switches as last read, and what they were read for.
@@ -226,6 +285,10 @@ private:
     } m_switches;
     std::array<consumerGroupInfo, 3> m_consumerGroups;
     unsigned char m_consumerReport[3] = {};
+    // The key state key-press lighting last saw (GUI thread); answered reports
+    // are lit by their difference to it.
+    KeyboardReport m_litKeyReport{};
+    std::array<unsigned char, 3> m_litConsumerBits{};
     bool m_decoding = false;
     struct PendingReport {
         hidReport::Frame data;

@@ -523,20 +523,23 @@ bool MainHidInterFace::writeTurn()
 {
     // At most one report per write turn, and commands always go first.
     Frame report;
-    bool haveCommand = false;
     {
-        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-        if (!commandQueue.empty()) {
-            report = commandQueue.front();
-            commandQueue.pop_front();
-            haveCommand = true;
+        std::unique_lock<std::mutex> writing(m_commandWriteMutex);
+        bool haveCommand = false;
+        {
+            std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+            if (!commandQueue.empty()) {
+                report = commandQueue.front();
+                commandQueue.pop_front();
+                haveCommand = true;
+            }
         }
-    }
-    if (haveCommand) {
-        // Command write failures are not reported and not retried.
-        if (hid_write(m_device, report.data(), report.size()) < 0 && m_isOpen)
-            m_failed = true;
-        return true;
+        if (haveCommand) {
+            // Command write failures are not reported and not retried.
+            if (hid_write(m_device, report.data(), report.size()) < 0 && m_isOpen)
+                m_failed = true;
+            return true;
+        }
     }
     // Light reports wait while disabled and while their batch is still open.
     // The switch is atomic and off for every keyboard but the streaming one,
@@ -578,36 +581,93 @@ int MainHidInterFace::readTurn(int timeoutMs)
         emit sigHidSnGetOver(this, report, m_strHidName);
     }
     if (emitData)
-        deliver(report, n);
+        deliver(report, n, m_haveAnswerer && answerHere(report, n));
     else
         queueReport(report.data(), int(report.size()));
     return n;
 }
 
-void MainHidInterFace::deliver(const Frame& report, int length)
+bool MainHidInterFace::answerHere(const Frame& report, int length)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        if (m_unansweredQueued > 0 || m_unansweredEmitting > 0)
+            return false;
+    }
+    // Only this thread adds to the inbound queue, so nothing unanswered can
+    // come in ahead of this report while it is being answered.
+    struct AnswerWriter final : keyReportSink {
+        explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
+        int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
+        MainHidInterFace* hid;
+    } out(this);
+    std::lock_guard<std::mutex> lock(m_answererMutex);
+    return m_answerer && m_answerer->answerOnReadingThread(this, report.data(), length, out);
+}
+
+int MainHidInterFace::writeAnswer(const unsigned char* report)
+{
+    if (!m_isOpen)
+        return -1;
+    Frame copy;
+    std::memcpy(copy.data(), report, copy.size());
+    std::unique_lock<std::mutex> writing(m_commandWriteMutex);
+    bool behindOthers = false;
+    {
+        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+        if (!commandQueue.empty()) {
+            commandQueue.push_back(copy);
+            behindOthers = true;
+        }
+    }
+    if (behindOthers) {
+        writing.unlock();
+        wakeWriter();
+        return 0;
+    }
+    // The reading side's own handle: the library's error text is per handle.
+    if (hid_write(m_readDevice, copy.data(), copy.size()) < 0 && m_isOpen)
+        m_failed = true;
+    return 0;
+}
+
+void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
+{
+    std::lock_guard<std::mutex> lock(m_answererMutex);
+    m_answerer = answerer;
+    m_haveAnswerer = answerer != nullptr;
+}
+
+void MainHidInterFace::deliver(const Frame& report, int length, bool answered)
 {
     bool wasEmpty = false;
     bool firstLoss = false;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         wasEmpty = m_inbound.empty();
+        const Inbound item{report, length, answered};
         if (m_inbound.size() < kInboundLimit) {
-            m_inbound.push_back(Inbound{report, length});
+            m_inbound.push_back(item);
+            m_unansweredQueued += answered ? 0 : 1;
         } else {
             // Full: a key state takes the place of the newest queued one of its
             // command, or else of the oldest report that is no key state, so
             // the newest state always arrives; anything else is lost.
+            auto replace = [&](Inbound& queued) {
+                m_unansweredQueued += (answered ? 0 : 1) - (queued.answered ? 0 : 1);
+                queued = item;
+            };
             if (isKeyState(report)) {
                 auto same = std::find_if(m_inbound.rbegin(), m_inbound.rend(),
                                          [&](const Inbound& queued) { return queued.report[1] == report[1]; });
                 if (same != m_inbound.rend()) {
-                    *same = Inbound{report, length};
+                    replace(*same);
                 } else {
                     auto other = std::find_if(m_inbound.begin(), m_inbound.end(),
                                               [](const Inbound& queued) { return !isKeyState(queued.report); });
                     if (other != m_inbound.end()) {
-                        m_inbound.erase(other);
-                        m_inbound.push_back(Inbound{report, length});
+                        replace(*other);
+                        std::rotate(other, other + 1, m_inbound.end());
                     }
                 }
             }
@@ -627,9 +687,18 @@ void MainHidInterFace::drainInbound()
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         batch.swap(m_inbound);
+        m_unansweredEmitting += m_unansweredQueued;
+        m_unansweredQueued = 0;
     }
-    for (const Inbound& item : batch)
-        emit sigHidDataArrived(item.report, item.length, threadIndex);
+    for (const Inbound& item : batch) {
+        emit sigHidDataArrived(item.report, item.length, threadIndex, item.answered);
+        // Handled once its emission returns: a receiver that waits in an
+        // event loop keeps the answerer out until it is done.
+        if (!item.answered) {
+            std::lock_guard<std::mutex> lock(m_inboundMutex);
+            --m_unansweredEmitting;
+        }
+    }
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)

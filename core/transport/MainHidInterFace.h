@@ -22,12 +22,21 @@
 // (the newest state is what counts), others are dropped, and every report
 // lost that way is counted and the first loss logged.
 //
+// The current keyboard's transport may be given an `inputAnswerer` (the
+// key-function engine): the reading side then offers it each input report
+// while no earlier one waits for the GUI thread, and an answered report is
+// written at once from the reading side, ahead of nothing that was queued
+// before it, and still delivered (marked answered) for what the GUI thread does
+// with it. A report the answerer leaves, and every report after it until the
+// GUI thread has handled it, take the usual way.
+//
 // A serial reply is handed over only while the inquiry sent at the open is
 // outstanding; a keyboard that sends 0x15 reports by itself is not asked to
 // take a new serial each time.
 
 #include "hidReport.h"
 #include "hidStructInfo.h"
+#include "inputAnswerer.h"
 #include "keyReportSink.h"
 
 #include <QList>
@@ -67,6 +76,9 @@ public:
     int queueLightReport(const unsigned char* report, int length);
 
     void setEmitData(bool emitData);
+    // Null for none. Once this returns, the previous answerer is no longer
+    // called, so its owner may delete it.
+    void setAnswerer(inputAnswerer* answerer);
     void setLightDataEnabled(bool enabled);
     void requestLightQueueFlush();
     void clearLightQueue();
@@ -99,7 +111,8 @@ public:
 
 signals:
     void sigOpenHidSuccessful();
-    void sigHidDataArrived(const hidReport::Frame& data, int length, int threadIndex);
+    // `answered`: the answerer has already answered the report.
+    void sigHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered);
     void sigHidSnGetOver(void* handle, const hidReport::Frame& data, QString strHidName);
     void sigHidWriteErrorInfo(QString errorInfo);
     void sigGetHidListSuccessful();
@@ -136,8 +149,14 @@ private:
     QString identify(const QString& path, int runningNumber, QMap<QString, QString>* infoMap) const;
     ExchangeOutcome exchangeAttempt(hid_device* device, int runningNumber, QString* model,
                                     QMap<QString, QString>* infoMap) const;
+    // Offers the report to the answerer, when there is one and nothing
+    // unanswered waits for the GUI thread (reading side).
+    bool answerHere(const Frame& report, int length);
+    // Writes an answer from the reading side: at once, unless commands are
+    // queued, in which case it goes behind them.
+    int writeAnswer(const unsigned char* report);
     // Appends an input report for the GUI thread (reading side).
-    void deliver(const Frame& report, int length);
+    void deliver(const Frame& report, int length, bool answered);
     // Emits the queued input reports (thread of this object).
     void drainInbound();
 
@@ -172,15 +191,27 @@ private:
 
     std::mutex m_commandQueueMutex;
     std::deque<Frame> commandQueue;
+    // Held from taking a command to the end of its write, so an answer written
+    // from the reading side never passes a command taken before it.
+    std::mutex m_commandWriteMutex;
     std::mutex m_lightQueueMutex;
     std::deque<Frame> lightDataQueue;
 
     struct Inbound {
         Frame report;
         int length;
+        bool answered;
     };
     std::mutex m_inboundMutex;
     std::deque<Inbound> m_inbound;   // guarded by m_inboundMutex
+    // Unanswered reports queued, and unanswered reports taken from the queue
+    // whose emission has not returned (guarded by m_inboundMutex). While
+    // either is non-zero the answerer is not asked: its answer would overtake.
+    int m_unansweredQueued = 0;
+    int m_unansweredEmitting = 0;
+    std::mutex m_answererMutex;            // held while the answerer is called
+    inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
+    std::atomic<bool> m_haveAnswerer{false};
     std::atomic<quint64> m_droppedReports{0};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_serialInquiryOutstanding{false};

@@ -50,12 +50,16 @@ int transportHandle(const Reports& reports)
     return -1;
 }
 
+// What the transport wrote: through the handle that asks for the serial, and
+// key answers given on its reading side through the handle it reads with,
+// opened right after it.
 Reports onTransport(const Reports& reports)
 {
     const int handle = transportHandle(reports);
     Reports found;
-    std::copy_if(reports.begin(), reports.end(), std::back_inserter(found),
-                 [handle](const QuorixProcess::Report& r) { return r.keyboard == kKeyboard && r.written.handle == handle; });
+    std::copy_if(reports.begin(), reports.end(), std::back_inserter(found), [handle](const QuorixProcess::Report& r) {
+        return r.keyboard == kKeyboard && (r.written.handle == handle || r.written.handle == handle + 1);
+    });
     return found;
 }
 

@@ -155,6 +155,7 @@ DDevicePage::DDevicePage(QWidget* parent)
             &DDevicePage::onMacroListHaveChangedSendToDevice);
 
     m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(this);
+    m_keyboards.setAnswerer(m_keyFunctionEngine.get());
     connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
             &DDevicePage::onKeyboardLightModeReply);
     connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
@@ -174,6 +175,7 @@ DDevicePage::~DDevicePage()
     m_lightDealMain.reset();
 
     // Stops a macro play, which writes into the current keyboard's queue.
+    m_keyboards.setAnswerer(nullptr);
     m_keyFunctionEngine.reset();
 
     m_keyboards.closeAll();

@@ -169,7 +169,7 @@ public slots:
     void onOpenHidSuccessful();
     void onHidWriteErrorInfo(QString errorInfo);
     void onInitLoadHid(QString strHidName);
-    void onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex);
+    void onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered);
     void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);

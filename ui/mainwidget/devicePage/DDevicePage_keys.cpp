@@ -209,10 +209,10 @@ void DDevicePage::onSoftKeyboardAlreadyLoad()
 
 // --- The key path of the current keyboard -----------------------------------------
 
-void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex)
+void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered)
 {
     Q_UNUSED(threadIndex)
-    m_keyFunctionEngine->onHidDataArrived(data.data(), length);
+    m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
 }
 
 void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)

@@ -1,0 +1,22 @@
+#pragma once
+// Answers a keyboard's input reports on the transport's reading thread, so a
+// plain key press is answered without a trip through the GUI thread (where a
+// paint or a file read may hold it). The transport asks only while every
+// earlier input report of that keyboard has been fully handled on the GUI
+// thread, so answers keep the order of the reports whatever path they take.
+
+#include "keyReportSink.h"
+
+class inputAnswerer
+{
+public:
+    virtual ~inputAnswerer() = default;
+
+    // On the reading thread of `source`, for one input report (read during the
+    // call only). Returns true when the report has been answered: every answer
+    // went to `out`, in order, and the report then reaches the GUI thread
+    // marked as answered, for what has to happen there (key capture, key-press
+    // lighting). False leaves the report to the GUI thread, untouched.
+    virtual bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
+                                       keyReportSink& out) = 0;
+};
