@@ -74,9 +74,10 @@ const QString kUdevRuleMention = QStringLiteral("\"/etc/udev/rules.d/60-quorix.r
 
 Received::Received(MainHidInterFace* hid)
 {
-    connect(hid, &MainHidInterFace::sigHidDataArrived, this, [this](const hidReport::Frame& data, int length, int index) {
-        arrived.push_back({data, length, index});
-    });
+    connect(hid, &MainHidInterFace::sigHidDataArrived, this,
+            [this](const hidReport::Frame& data, int length, int index, bool answered) {
+                arrived.push_back({data, length, index, answered});
+            });
     connect(hid, &MainHidInterFace::sigHidSnGetOver, this, [this](void* handle, const hidReport::Frame& data, QString name) {
         serials.push_back({data, handle, name});
     });

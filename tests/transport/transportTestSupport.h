@@ -69,6 +69,7 @@ public:
         hidReport::Frame data;
         int length;
         int threadIndex;
+        bool answered;
     };
     struct Serial {
         hidReport::Frame data;

@@ -1,0 +1,324 @@
+// Answers given on the transport's reading thread, against the simulated
+// keyboard: an answerer that answers some key reports and leaves others to the
+// GUI thread, and the rules the transport keeps around it. Answers must leave
+// in the order of their reports whichever thread gives them, and an answer
+// needs nothing of the GUI thread.
+
+#include "MainHidInterFace.h"
+#include "hidReport.h"
+#include "hidsim.h"
+#include "inputAnswerer.h"
+#include "keyboardIdentity.h"
+#include "transportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace transporttest;
+
+namespace {
+
+using keyboardIdentity::productId;
+using keyboardIdentity::vendorId;
+
+constexpr uint8_t kA = 0x04, kB = 0x05, kC = 0x06;
+constexpr uint8_t kAnswerMark = 0xA0;
+
+// The answer to a press of `usage`: a keyboard report with the usage and a
+// mark, so an answer can be told from anything else written.
+hidReport::Frame answerFor(uint8_t usage)
+{
+    const unsigned char keys[8] = {0, kAnswerMark, usage};
+    return hidReport::keyboardReport(keys);
+}
+
+// The usages of the answers written, in order.
+std::vector<uint8_t> answersWritten(int keyboard)
+{
+    std::vector<uint8_t> usages;
+    for (const hidsim::Written& w : writtenReports(keyboard, hidReport::CmdKeyboard)) {
+        if (w.data[hidReport::kPayloadOffset + 1] == kAnswerMark)
+            usages.push_back(w.data[hidReport::kPayloadOffset + 2]);
+    }
+    return usages;
+}
+
+// Answers key reports whose first usage is not in `leftToGui`; may be held
+// inside its answer until released.
+class ScriptedAnswerer : public inputAnswerer
+{
+public:
+    bool answerOnReadingThread(const keyReportSink*, const unsigned char* report, int, keyReportSink& out) override
+    {
+        ++asked;
+        if (report[1] != hidReport::CmdKeyboard)
+            return false;
+        const uint8_t usage = report[hidReport::kPayloadOffset + 2];
+        if (leftToGui.count(usage))
+            return false;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            inAnswer = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return !hold; });
+            inAnswer = false;
+        }
+        const hidReport::Frame answer = answerFor(usage);
+        out.queueReport(answer.data(), int(answer.size()));
+        return true;
+    }
+
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        hold = false;
+        changed.notify_all();
+    }
+
+    bool waitInAnswer()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [this] { return inAnswer; });
+    }
+
+    std::set<uint8_t> leftToGui;
+    std::atomic<int> asked{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hold = false;       // guarded by mutex
+    bool inAnswer = false;   // guarded by mutex
+};
+
+// What the device page does with a report: an unanswered key report is
+// answered on the GUI thread, an answered one only noted.
+struct Delivered {
+    uint8_t usage;
+    bool answered;
+};
+
+class TransportAnswers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hidsim::reset();
+        keyboard = hidsim::addKeyboard();
+        // Only the injected reports come in while a test runs.
+        hidsim::ReplyBehaviour silent;
+        silent.drop = true;
+        hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
+        hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
+
+        hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
+        receiver = std::make_unique<QObject>();
+        QObject::connect(hid.get(), &MainHidInterFace::sigHidDataArrived, receiver.get(),
+                         [this](const hidReport::Frame& data, int, int, bool answered) {
+                             if (data[1] != hidReport::CmdKeyboard)
+                                 return;
+                             const uint8_t usage = data[hidReport::kPayloadOffset + 2];
+                             delivered.push_back({usage, answered});
+                             if (onDelivery)
+                                 onDelivery(usage);
+                             if (!answered) {
+                                 const hidReport::Frame answer = answerFor(usage);
+                                 hid->queueReport(answer.data(), int(answer.size()));
+                             }
+                         });
+        ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, simPath(keyboard)));
+        hid->start();
+        // The serial inquiry is out: nothing of the open is left to come.
+        ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); },
+                                        5000));
+        hid->setAnswerer(&answerer);
+    }
+
+    void TearDown() override
+    {
+        answerer.release();
+        hid->setAnswerer(nullptr);
+        hid->hidApi_Close();
+        hid.reset();
+        hidsim::reset();
+    }
+
+    bool waitForAnswers(size_t count, int timeoutMs = 5000)
+    {
+        return hidsim::waitWritten(
+            keyboard, [this, count](const std::vector<hidsim::Written>&) { return answersWritten(keyboard).size() >= count; },
+            timeoutMs);
+    }
+
+    int keyboard = 0;
+    ScriptedAnswerer answerer;
+    std::unique_ptr<MainHidInterFace> hid;
+    std::unique_ptr<QObject> receiver;
+    std::vector<Delivered> delivered;
+    std::function<void(uint8_t)> onDelivery;
+};
+
+// The GUI thread runs no events here at all: the answer still goes out, and
+// the report reaches the GUI thread afterwards, marked as answered.
+TEST_F(TransportAnswers, AnAnsweredReportIsWrittenWithoutTheGuiThread)
+{
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
+    EXPECT_TRUE(delivered.empty());
+
+    ASSERT_TRUE(waitUntil([&] { return !delivered.empty(); }));
+    runEvents(50);
+    ASSERT_EQ(1u, delivered.size());
+    EXPECT_TRUE(delivered[0].answered);
+    // Not answered a second time on the GUI thread.
+    EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
+}
+
+// A report left to the GUI thread holds back every report behind it until the
+// GUI thread has handled it, so the answers keep the reports' order.
+TEST_F(TransportAnswers, ReportsBehindOneLeftToTheGuiThreadWaitForIt)
+{
+    answerer.leftToGui = {kB};
+    hidsim::injectKeys(keyboard, 0, {kB});
+    hidsim::injectKeys(keyboard, 0, {kA});
+    // The reading side has both; the GUI thread is busy.
+    QThread::msleep(200);
+    EXPECT_TRUE(answersWritten(keyboard).empty());
+    EXPECT_EQ(1, answerer.asked.load()) << "asked about the report behind one that waits";
+
+    ASSERT_TRUE(waitUntil([&] { return answersWritten(keyboard).size() == 2; }));
+    EXPECT_EQ((std::vector<uint8_t>{kB, kA}), answersWritten(keyboard));
+    ASSERT_EQ(2u, delivered.size());
+    EXPECT_FALSE(delivered[0].answered);
+    EXPECT_FALSE(delivered[1].answered);
+
+    // Handled: the next report is answered on the reading side again.
+    hidsim::injectKeys(keyboard, 0, {kC});
+    ASSERT_TRUE(waitForAnswers(3));
+    EXPECT_EQ((std::vector<uint8_t>{kB, kA, kC}), answersWritten(keyboard));
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
+    EXPECT_TRUE(delivered[2].answered);
+}
+
+// A receiver that waits in an event loop of its own (a profile switch waiting
+// for the keyboard) has not handled its report until it returns: a report
+// arriving meanwhile is not answered ahead of it.
+TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
+{
+    answerer.leftToGui = {kB};
+    bool nested = false;
+    onDelivery = [&](uint8_t usage) {
+        if (usage != kB || nested)
+            return;
+        nested = true;
+        hidsim::injectKeys(keyboard, 0, {kA});
+        QEventLoop loop;
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    hidsim::injectKeys(keyboard, 0, {kB});
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
+    runEvents(50);
+    EXPECT_EQ(1, answerer.asked.load());
+    EXPECT_FALSE(delivered[1].answered);
+}
+
+// Commands queued before the report was read go out before its answer.
+TEST_F(TransportAnswers, AnAnswerGoesBehindCommandsAlreadyQueued)
+{
+    constexpr int kCommands = 5000;
+    for (int i = 0; i < kCommands; ++i) {
+        const hidReport::Frame c = hidReport::handShake();
+        hid->queueReport(c.data(), int(c.size()));
+    }
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard,
+        [](const std::vector<hidsim::Written>& w) {
+            return std::count_if(w.begin(), w.end(),
+                                 [](const hidsim::Written& x) { return x.data[1] == hidReport::CmdHandShake; })
+                >= kCommands;
+        },
+        5000));
+    const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+    const auto answer = std::find_if(all.begin(), all.end(), [](const hidsim::Written& w) {
+        return w.data[1] == hidReport::CmdKeyboard && w.data[hidReport::kPayloadOffset + 1] == kAnswerMark;
+    });
+    ASSERT_NE(answer, all.end());
+    const long handShakesBefore = std::count_if(all.begin(), answer, [](const hidsim::Written& w) {
+        return w.data[1] == hidReport::CmdHandShake;
+    });
+    EXPECT_EQ(kCommands, handShakesBefore);
+}
+
+// Without an answerer, and on a transport that passes its reports back, the
+// reading side answers nothing itself.
+TEST_F(TransportAnswers, NoAnswererAndPassBackAnswerNothingOnTheReadingSide)
+{
+    hid->setAnswerer(nullptr);
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 1; }));
+    EXPECT_FALSE(delivered[0].answered);
+
+    hid->setAnswerer(&answerer);
+    hid->setEmitData(false);
+    hidsim::injectKeys(keyboard, 0, {kB});
+    EXPECT_TRUE(waitForReport(keyboard, keyReport(kB)));
+    runEvents(50);
+    EXPECT_EQ(0, answerer.asked.load());
+    EXPECT_EQ(1u, delivered.size());
+}
+
+// Once setAnswerer returns, the previous answerer is no longer in use: it
+// waits for an answer in progress, so the answerer's owner may delete it.
+TEST_F(TransportAnswers, ReplacingTheAnswererWaitsForAnAnswerInProgress)
+{
+    {
+        std::lock_guard<std::mutex> lock(answerer.mutex);
+        answerer.hold = true;
+    }
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(answerer.waitInAnswer());
+
+    auto cleared = std::async(std::launch::async, [this] { hid->setAnswerer(nullptr); });
+    EXPECT_EQ(std::future_status::timeout, cleared.wait_for(std::chrono::milliseconds(100)));
+    answerer.release();
+    EXPECT_EQ(std::future_status::ready, cleared.wait_for(std::chrono::seconds(5)));
+    EXPECT_TRUE(waitForAnswers(1));
+}
+
+// A close while an answer is being given waits for it, and the transport
+// closes as usual.
+TEST_F(TransportAnswers, CloseDuringAnAnswerEndsPromptly)
+{
+    {
+        std::lock_guard<std::mutex> lock(answerer.mutex);
+        answerer.hold = true;
+    }
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(answerer.waitInAnswer());
+    std::thread releaser([this] {
+        QThread::msleep(50);
+        answerer.release();
+    });
+    hid->hidApi_Close();
+    releaser.join();
+    EXPECT_FALSE(hid->isOpen());
+    // The answer came after the close had begun: it is not written.
+    EXPECT_TRUE(answersWritten(keyboard).empty());
+}
+
+} // namespace
