@@ -12,9 +12,12 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,63 @@ TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentKeyboardDeliversItsReportsTheOthe
     EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 1; }));
     EXPECT_TRUE(transporttest::waitForReport(b, keyReport(0x07)));
     EXPECT_EQ(*deliveries[hidB], 1);
+}
+
+// Records which transports asked it; answers nothing.
+class AskedAnswerer : public inputAnswerer
+{
+public:
+    bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int, keyReportSink&) override
+    {
+        if (report[1] == 0x04) {
+            std::lock_guard<std::mutex> lock(mutex);
+            asked.push_back(source);
+        }
+        return false;
+    }
+    int askedBy(const MainHidInterFace* hid)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(std::count(asked.begin(), asked.end(), static_cast<const keyReportSink*>(hid)));
+    }
+    std::mutex mutex;
+    std::vector<const keyReportSink*> asked;
+};
+
+// The answerer goes with the current keyboard and with nothing else.
+TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentTransportAsksTheAnswerer)
+{
+    const int a = addKeyboard();
+    const int b = addKeyboard();
+    MainHidInterFace* hidA = open(a, &entryA, true);
+    MainHidInterFace* hidB = open(b, &entryB, true);
+    AskedAnswerer answerer;
+    registry->setAnswerer(&answerer);
+    // Both deliver until one is made current; neither asks yet.
+    hidsim::inject(a, keyReport(0x04));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 1; }));
+    EXPECT_EQ(0, answerer.askedBy(hidA));
+
+    registry->setCurrentTransport(simPath(b));
+    hidsim::inject(a, keyReport(0x05));
+    hidsim::inject(b, keyReport(0x05));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidB] == 1; }));
+    EXPECT_TRUE(transporttest::waitForReport(a, keyReport(0x05)));
+    EXPECT_EQ(0, answerer.askedBy(hidA));
+    EXPECT_EQ(1, answerer.askedBy(hidB));
+
+    registry->adoptTransport(hidA);
+    hidA->setEmitData(true);
+    hidsim::inject(a, keyReport(0x06));
+    hidsim::inject(b, keyReport(0x06));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 2 && *deliveries[hidB] == 2; }));
+    EXPECT_EQ(1, answerer.askedBy(hidA));
+    EXPECT_EQ(1, answerer.askedBy(hidB));
+
+    registry->setAnswerer(nullptr);
+    hidsim::inject(a, keyReport(0x07));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hidA] == 3; }));
+    EXPECT_EQ(1, answerer.askedBy(hidA));
 }
 
 TEST_F(OpenKeyboardRegistryTest, AnUnpluggedKeyboardIsForgottenButItsTransportStaysValidUntilTheRegistryGoes)
