@@ -6,6 +6,7 @@
 #include "../dailyLogTestSupport.h"
 
 #include <QDir>
+
 #include <QSet>
 
 #include <cstring>
@@ -422,6 +423,44 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("-1"));
     EXPECT_EQ(QByteArray(probe->record(30).keyCode), QByteArray("30"));
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+}
+
+// The current keyboard's key reports are answered on its transport's reading
+// thread: a remapped key's answer goes out while the GUI thread runs no
+// events at all, and a profile switch's new table holds from the next report.
+TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
+    page->switchProfile(2);
+    transporttest::runEvents(100);
+    forgetWrites(id);
+
+    const unsigned char remapped[8] = {0, 0, 0x05};
+    const hidsim::Report answer = transporttest::toReport(hidReport::keyboardReport(remapped));
+    hidsim::inject(id, keyReport(0x04));
+    EXPECT_TRUE(hidsim::waitWritten(
+        id,
+        [&](const std::vector<hidsim::Written>& all) {
+            return std::any_of(all.begin(), all.end(), [&](const hidsim::Written& w) { return w.data == answer; });
+        },
+        5000));
+    hidsim::inject(id, keyReport(0));
+    transporttest::runEvents(100);
+
+    page->switchProfile(1);
+    transporttest::runEvents(100);
+    forgetWrites(id);
+    hidsim::inject(id, keyReport(0x04));
+    EXPECT_TRUE(hidsim::waitWritten(
+        id,
+        [&](const std::vector<hidsim::Written>& all) {
+            return std::any_of(all.begin(), all.end(), [&](const hidsim::Written& w) { return w.data == keyReport(0x04); });
+        },
+        5000));
 }
 
 TEST_F(DevicePageTest, KeyboardKeepsItsLightTypeAcrossProfiles)
