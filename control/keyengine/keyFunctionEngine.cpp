@@ -364,9 +364,8 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
         if (!source || m_currentHid != source)
             return false;
     }
-    if (m_gameModeOn && !m_xmlInterface)
-        return false;
-    if (m_gameModeOn && !switchesKnownForSettledProfile()) {
+    // Without a store or a page the game-mode filter has nothing to read.
+    if (m_gameModeOn && m_xmlInterface && m_host && !switchesKnownForSettledProfile()) {
         // Read on the GUI thread, off the path of this answer.
         if (!m_switchRefreshPending) {
             m_switchRefreshPending = true;
