@@ -207,19 +207,22 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
     const quint64 before = answers();
     const size_t sentBefore = allSent().size();
     const size_t from = writtenCount();
+    // A roll from the function key to a plain one. Until the GUI thread has
+    // decoded the first report, the second looks like a plain press alone.
     hidsim::inject(keyboard, keyInput(0, {F2}));
-    hidsim::inject(keyboard, keyInput(0, {F2, A}));
+    hidsim::inject(keyboard, keyInput(0, {A}));
     // The GUI thread is slow to come to the function key: the plain key
     // behind it must not be answered first.
     EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
-    keys(0, {});
+    auto keyAnswers = [&] { return withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard); };
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<Sent> answered = keyAnswers();
+        return std::any_of(answered.begin(), answered.end(), [](const Sent& s) { return holds(keyBytes(s), A); });
+    }));
     EXPECT_EQ(before, answers());
-
-    const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
-    ASSERT_GE(keyAnswers.size(), 3u);
-    EXPECT_EQ(c.firstAnswer, keyBytes(keyAnswers[0]));
-    EXPECT_TRUE(std::any_of(keyAnswers.begin() + 1, keyAnswers.end(),
-                            [](const Sent& s) { return holds(keyBytes(s), A); }));
+    const std::vector<Sent> answered = keyAnswers();
+    EXPECT_EQ(c.firstAnswer, keyBytes(answered[0]));
+    keys(0, {});
 
     switch (c.kind) {
     case GuiOnly::Macro:
