@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ std::vector<Sent> since(const std::vector<Sent>& all, size_t from)
     return std::vector<Sent>(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
 }
 
+// A failing case is shown by its name rather than its bytes.
+template <class Case>
+void printName(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 Report consumerInput(uint8_t media, uint8_t browser = 0, uint8_t tools = 0)
 {
     return report(hidReport::CmdConsumer, {3, media, browser, tools});
@@ -76,6 +84,7 @@ struct EquivalenceCase {
     std::vector<Assignment> assignments;
     std::vector<Report> input;
 };
+void PrintTo(const EquivalenceCase& c, std::ostream* os) { printName(c, os); }
 
 // A second key, a modifier around the function key, releases in another order.
 const std::vector<Report> kKeySequence = {
@@ -177,6 +186,7 @@ struct DeclinedCase {
     GuiOnly kind;
     KeyboardReport firstAnswer;   // to the press of the function key
 };
+void PrintTo(const DeclinedCase& c, std::ostream* os) { printName(c, os); }
 
 class Declined : public ReadingThreadEngineTest, public ::testing::WithParamInterface<DeclinedCase>
 {
@@ -260,6 +270,38 @@ TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThrea
     const std::vector<Sent> consumerAnswer = withCommand(answer, hidReport::CmdConsumer);
     ASSERT_EQ(1u, consumerAnswer.size());
     EXPECT_EQ(consumerInput(0), consumerAnswer[0].data);
+}
+
+// ---- A decode in progress on the GUI thread -----------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForThatDecode)
+{
+    addProfile(2);
+    assign(F2, "7", "2");   // in profile 2 the key has no function
+    turnEventLoop();
+    host.onSwitchProfile = [this](int profile) {
+        loadProfile(profile);
+        // The page waits for the keyboard's light modes in an event loop (the
+        // refilled table settles in it); a key comes in meanwhile.
+        hidsim::inject(keyboard, keyInput(0, {F2, A}));
+        runEvents(150);
+    };
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    // Handed to the engine directly: nothing of the transport waits for the
+    // GUI thread, only the decode itself is in progress.
+    const Report press = keyInput(0, {F2});
+    engine->onHidDataArrived(press.data(), int(press.size()));
+    EXPECT_EQ(2, host.index);
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {A}); }));
+    EXPECT_EQ(before, answers());
+    const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(2u, keyAnswers.size());
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
 // ---- A table being refilled ----------------------------------------------------------------
@@ -355,6 +397,7 @@ struct FollowUpCase {
     int lightModeId;
     Calls afterKeyPress, afterKeyRelease, afterConsumerPress, afterConsumerRelease;
 };
+void PrintTo(const FollowUpCase& c, std::ostream* os) { printName(c, os); }
 
 class FollowUp : public ReadingThreadEngineTest, public ::testing::WithParamInterface<FollowUpCase>
 {
