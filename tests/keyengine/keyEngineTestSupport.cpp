@@ -179,6 +179,12 @@ void EngineFixture::assign(int code, const char* operateType, const QByteArray& 
         loadProfile(profile);
 }
 
+void EngineFixture::assignAll(const std::vector<Assignment>& assignments)
+{
+    for (const Assignment& a : assignments)
+        assign(a.code, a.operateType, a.value);
+}
+
 void EngineFixture::loadProfile(int profile)
 {
     engine->resetKeyFunctionTable();

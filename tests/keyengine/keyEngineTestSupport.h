@@ -43,6 +43,13 @@ inline const KeyboardReport kEmpty{};
 
 using Report = hidReport::Frame;
 
+// A key item of the profile: the key code, its function and the function's value.
+struct Assignment {
+    int code;
+    const char* operateType;
+    const char* value;
+};
+
 // One report the program answered with, and when (steady clock, ns).
 struct Sent {
     uint64_t timeNs;
@@ -126,6 +133,7 @@ protected:
     // A key item in the profile file, then the profile loaded into the table.
     void assign(int code, const char* operateType, const QByteArray& value, const char* mode = "1",
                 const char* repeatNum = "1", int profile = 1);
+    void assignAll(const std::vector<Assignment>& assignments);
     // What the page's profile switch does to the key table.
     void loadProfile(int profile);
     void addProfile(int profile);

@@ -73,12 +73,6 @@ Report consumerInput(uint8_t media, uint8_t browser = 0, uint8_t tools = 0)
 
 // ---- The same answers on either thread ------------------------------------------------
 
-struct Assignment {
-    int code;
-    const char* operateType;
-    const char* value;
-};
-
 struct EquivalenceCase {
     std::string name;
     std::vector<Assignment> assignments;
@@ -115,8 +109,7 @@ protected:
 TEST_P(Equivalence, ReadingThreadAnswersAsTheGuiThreadDoes)
 {
     const EquivalenceCase& c = GetParam();
-    for (const Assignment& a : c.assignments)
-        assign(a.code, a.operateType, a.value);
+    assignAll(c.assignments);
 
     hid->setAnswerer(nullptr);
     const quint64 before = answers();
@@ -161,8 +154,9 @@ TEST_F(ReadingThreadEngineTest, KeyIsAnsweredWhileTheGuiThreadIsBusy)
     size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {A}));
     EXPECT_TRUE(writtenWhileBusy(from, typesB, 5000));
-    EXPECT_EQ(before + 1, answers());
+    // Counted once the answer is out, so looked at after the release is through.
     keys(0, {});
+    EXPECT_EQ(before + 2, answers());
 
     // Without the answerer the same press waits for the event loop.
     hid->setAnswerer(nullptr);
@@ -174,7 +168,7 @@ TEST_F(ReadingThreadEngineTest, KeyIsAnsweredWhileTheGuiThreadIsBusy)
         return std::any_of(all.begin() + std::ptrdiff_t(from), all.end(),
                            [&](const hidsim::Written& w) { return typesB(w.data); });
     }));
-    EXPECT_EQ(before + 2, answers());   // the press and the release while it was installed
+    EXPECT_EQ(before + 2, answers());
 }
 
 // ---- Functions only the GUI thread runs -------------------------------------------------
@@ -236,7 +230,8 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 
     switch (c.kind) {
     case GuiOnly::Macro:
-        EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && presses(One) == 1; }));
+        // Both edges written: the play ends before its last report is out.
+        EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
         break;
     case GuiOnly::Text:
         EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
