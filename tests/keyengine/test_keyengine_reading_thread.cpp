@@ -2,9 +2,9 @@
 // a simulated keyboard with the engine installed as its answerer. What is
 // checked is what the keyboard is sent and in which order, against the same
 // reports answered on the GUI thread, and when the engine must leave a report
-// to the GUI thread instead (a function only the GUI thread runs, a hold play,
-// a table being refilled, unknown game-mode switches, a keyboard no longer
-// current).
+// to the GUI thread instead (a function only the GUI thread runs, a decode in
+// progress there, a hold play, a table being refilled, unknown game-mode
+// switches, a keyboard no longer current).
 
 #include "keyEngineTestSupport.h"
 
