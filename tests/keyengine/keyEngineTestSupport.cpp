@@ -8,6 +8,7 @@
 #include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -178,6 +179,12 @@ void EngineFixture::assign(int code, const char* operateType, const QByteArray& 
         loadProfile(profile);
 }
 
+void EngineFixture::assignAll(const std::vector<Assignment>& assignments)
+{
+    for (const Assignment& a : assignments)
+        assign(a.code, a.operateType, a.value);
+}
+
 void EngineFixture::loadProfile(int profile)
 {
     engine->resetKeyFunctionTable();
@@ -287,15 +294,22 @@ void TransportEngineTest::SetUp()
     hidsim::KeyboardConfig config;
     config.serialNumber = "0123456789abcdef0123456789abcdef";
     keyboard = hidsim::addKeyboard(config);
+    if (quietKeyboard) {
+        hidsim::ReplyBehaviour silent;
+        silent.drop = true;
+        hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
+        hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
+    }
     EngineFixture::SetUp();
 
     hid = std::make_unique<MainHidInterFace>(1, QStringLiteral("Board26"));
     receiver = std::make_unique<QObject>();
-    // As the device page does: decode.
+    // As the device page does: decode, or only follow up a report already
+    // answered on the reading thread.
     QObject::connect(hid.get(), &MainHidInterFace::sigHidDataArrived, receiver.get(),
-                     [this](const hidReport::Frame& data, int length, int) {
+                     [this](const hidReport::Frame& data, int length, int, bool answered) {
                          if (engine)
-                             engine->onHidDataArrived(data.data(), length);
+                             engine->onHidDataArrived(data.data(), length, answered);
                      });
     ASSERT_EQ(0, hid->hidOpenPath(vendorId, productId, transporttest::simPath(keyboard)));
     hid->start();
@@ -350,6 +364,48 @@ std::vector<Sent> TransportEngineTest::allSent() const
             out.push_back({w.timeNs, w.data});
     }
     return out;
+}
+
+// ---- Answers on the reading thread ----------------------------------------------------
+
+void ReadingThreadEngineTest::SetUp()
+{
+    TransportEngineTest::SetUp();
+    if (hid)
+        hid->setAnswerer(engine.get());
+}
+
+void ReadingThreadEngineTest::TearDown()
+{
+    // Before the engine goes: once this returns the transport no longer calls it.
+    if (hid)
+        hid->setAnswerer(nullptr);
+    TransportEngineTest::TearDown();
+}
+
+void ReadingThreadEngineTest::turnEventLoop()
+{
+    QCoreApplication::processEvents();
+}
+
+size_t ReadingThreadEngineTest::writtenCount() const
+{
+    return hidsim::written(keyboard).size();
+}
+
+bool ReadingThreadEngineTest::writtenWhileBusy(size_t from, const std::function<bool(const Report&)>& match,
+                                               int timeoutMs)
+{
+    return hidsim::waitWritten(
+        keyboard,
+        [&](const std::vector<hidsim::Written>& all) {
+            for (size_t i = from; i < all.size(); ++i) {
+                if (match(all[i].data))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
 }
 
 } // namespace keyenginetest

@@ -4,7 +4,9 @@
 // input reports directly: each call returns exactly what the engine queued in
 // answer, on the test's own thread. TransportEngineTest puts a real transport
 // to a simulated keyboard in between (hidsim::inject in, hidsim::written out),
-// for the few cases that keep the real path covered.
+// for the few cases that keep the real path covered; ReadingThreadEngineTest
+// also lets the engine answer on the transport's reading thread, as the
+// device page does for the current keyboard.
 
 #include "appLauncher.h"
 #include "hidReport.h"
@@ -40,6 +42,13 @@ constexpr uint8_t Tab = 0x2B, F1 = 0x3A, F2 = 0x3B, F4 = 0x3D;
 inline const KeyboardReport kEmpty{};
 
 using Report = hidReport::Frame;
+
+// A key item of the profile: the key code, its function and the function's value.
+struct Assignment {
+    int code;
+    const char* operateType;
+    const char* value;
+};
 
 // One report the program answered with, and when (steady clock, ns).
 struct Sent {
@@ -124,6 +133,7 @@ protected:
     // A key item in the profile file, then the profile loaded into the table.
     void assign(int code, const char* operateType, const QByteArray& value, const char* mode = "1",
                 const char* repeatNum = "1", int profile = 1);
+    void assignAll(const std::vector<Assignment>& assignments);
     // What the page's profile switch does to the key table.
     void loadProfile(int profile);
     void addProfile(int profile);
@@ -187,11 +197,34 @@ protected:
 
     int keyboard = 0;
     std::unique_ptr<MainHidInterFace> hid;
+    // Set before SetUp: the keyboard sends no hand-shake or serial replies, so
+    // no input but the test's own ever waits for the GUI thread.
+    bool quietKeyboard = false;
 
 private:
     std::unique_ptr<QObject> receiver;
     size_t seen = 0;
     int fence = 0;
+};
+
+// The engine installed as the transport's answerer. The keyboard stays quiet
+// (game mode comes from an injected hand-shake reply), so whether a report is
+// answered on the reading thread depends on the engine alone.
+class ReadingThreadEngineTest : public TransportEngineTest
+{
+protected:
+    ReadingThreadEngineTest() { quietKeyboard = true; }
+    void SetUp() override;
+    void TearDown() override;
+
+    quint64 answers() const { return engine->readingThreadAnswers(); }
+    // One turn of the GUI thread's event loop: what it had queued runs.
+    void turnEventLoop();
+    // Reports written to the keyboard so far, the transport's own included.
+    size_t writtenCount() const;
+    // Waits, without running the event loop (as a GUI thread busy elsewhere
+    // would), for a report written after the first `from` that matches.
+    bool writtenWhileBusy(size_t from, const std::function<bool(const Report&)>& match, int timeoutMs);
 };
 
 } // namespace keyenginetest

@@ -28,12 +28,6 @@ struct Step {
     std::vector<uint8_t> usages;
 };
 
-struct Assignment {
-    int code;
-    const char* operateType;
-    const char* value;
-};
-
 // A run of key reports and the keyboard report that answers the last one.
 struct SequenceCase {
     std::string name;
@@ -49,8 +43,7 @@ class KeySequence : public EngineTest, public ::testing::WithParamInterface<Sequ
 TEST_P(KeySequence, AnswersTheLastReport)
 {
     const SequenceCase& c = GetParam();
-    for (const Assignment& a : c.assignments)
-        assign(a.code, a.operateType, a.value);
+    assignAll(c.assignments);
     std::vector<Sent> answer;
     for (const Step& s : c.steps) {
         answer = keys(s.modifiers, s.usages);
@@ -125,8 +118,7 @@ TEST_P(GameModeFilter, FiltersTheAnswer)
 {
     const GameModeCase& c = GetParam();
     setFunctionSwitches(c.switches[0], c.switches[1], c.switches[2], c.switches[3]);
-    for (const Assignment& a : c.assignments)
-        assign(a.code, a.operateType, a.value);
+    assignAll(c.assignments);
     setGameMode(c.gameMode);
     const std::vector<Sent> answer = keys(c.input.modifiers, c.input.usages);
     ASSERT_EQ(1u, answer.size());

@@ -1,0 +1,464 @@
+// Key reports answered on the transport's reading thread: a real transport to
+// a simulated keyboard with the engine installed as its answerer. What is
+// checked is what the keyboard is sent and in which order, against the same
+// reports answered on the GUI thread, and when the engine must leave a report
+// to the GUI thread instead (a function only the GUI thread runs, a decode in
+// progress there, a hold play, a table being refilled, unknown game-mode
+// switches, a keyboard no longer current).
+
+#include "keyEngineTestSupport.h"
+
+#include "MainHidInterFace.h"
+#include "hidsim.h"
+#include "transportTestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace keyenginetest;
+using transporttest::CaseName;
+using transporttest::runEvents;
+using transporttest::waitUntil;
+
+namespace {
+
+// How long a test holds the GUI thread away from its event loop to show that
+// nothing is written meanwhile.
+constexpr int kBusyMs = 200;
+
+bool isKeyboardReport(const Report& r)
+{
+    return r[1] == hidReport::CmdKeyboard;
+}
+
+KeyboardReport keyState(const Report& r)
+{
+    return keyBytes(Sent{0, r});
+}
+
+bool holds(const KeyboardReport& r, uint8_t usage)
+{
+    return std::find(r.begin() + 2, r.end(), usage) != r.end();
+}
+
+std::vector<Report> payloads(const std::vector<Sent>& sent)
+{
+    std::vector<Report> out;
+    for (const Sent& s : sent)
+        out.push_back(s.data);
+    return out;
+}
+
+std::vector<Sent> since(const std::vector<Sent>& all, size_t from)
+{
+    return std::vector<Sent>(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
+}
+
+// A failing case is shown by its name rather than its bytes.
+template <class Case>
+void printName(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Report consumerInput(uint8_t media, uint8_t browser = 0, uint8_t tools = 0)
+{
+    return report(hidReport::CmdConsumer, {3, media, browser, tools});
+}
+
+// ---- The same answers on either thread ------------------------------------------------
+
+struct EquivalenceCase {
+    std::string name;
+    std::vector<Assignment> assignments;
+    std::vector<Report> input;
+};
+void PrintTo(const EquivalenceCase& c, std::ostream* os) { printName(c, os); }
+
+// A second key, a modifier around the function key, releases in another order.
+const std::vector<Report> kKeySequence = {
+    keyInput(0, {F2}),       keyInput(0, {F2, A}), keyInput(0x02, {F2, A}), keyInput(0x02, {A}),
+    keyInput(0, {}),         keyInput(0x04, {F2}), keyInput(0x04, {F2, B}), keyInput(0, {B}),
+    keyInput(0, {}),
+};
+// Media, Browser and Tools bits together and apart, with a key in between.
+const std::vector<Report> kConsumerSequence = {
+    consumerInput(0x04), consumerInput(0x06), keyInput(0, {A}),          consumerInput(0x02, 0x10),
+    keyInput(0, {}),     consumerInput(0, 0x10, 0x80), consumerInput(0),
+};
+
+class Equivalence : public ReadingThreadEngineTest, public ::testing::WithParamInterface<EquivalenceCase>
+{
+protected:
+    std::vector<Report> answersTo(const std::vector<Report>& input)
+    {
+        std::vector<Report> out;
+        for (const Report& r : input) {
+            const std::vector<Report> answer = payloads(deliver(r));
+            out.insert(out.end(), answer.begin(), answer.end());
+        }
+        return out;
+    }
+};
+
+TEST_P(Equivalence, ReadingThreadAnswersAsTheGuiThreadDoes)
+{
+    const EquivalenceCase& c = GetParam();
+    assignAll(c.assignments);
+
+    hid->setAnswerer(nullptr);
+    const quint64 before = answers();
+    const std::vector<Report> onGuiThread = answersTo(c.input);
+    EXPECT_EQ(before, answers());
+
+    hid->setAnswerer(engine.get());
+    const std::vector<Report> onReadingThread = answersTo(c.input);
+    EXPECT_EQ(before + c.input.size(), answers());
+
+    ASSERT_FALSE(onGuiThread.empty());
+    EXPECT_EQ(onGuiThread, onReadingThread);
+    // Nothing left held either way.
+    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingThread, Equivalence,
+    ::testing::Values(EquivalenceCase{"PlainKeys", {}, kKeySequence},
+                      EquivalenceCase{"Remap", {{F2, "0", "5"}}, kKeySequence},
+                      EquivalenceCase{"RemapToAModifier", {{F2, "0", "225"}}, kKeySequence},
+                      EquivalenceCase{"Combination", {{F2, "2", "9,4"}}, kKeySequence},
+                      EquivalenceCase{"Multimedia", {{F2, "3", "2"}}, kKeySequence},
+                      EquivalenceCase{"MouseButton", {{F2, "4", "0"}, {A, "4", "2"}}, kKeySequence},
+                      EquivalenceCase{"MouseWheel", {{F2, "4", "3"}, {A, "4", "4"}}, kKeySequence},
+                      EquivalenceCase{"Disabled", {{F2, "5", "0"}}, kKeySequence},
+                      EquivalenceCase{"Shortcut", {{F2, "9", "1"}}, kKeySequence},
+                      EquivalenceCase{"ConsumerKeysPassOn", {}, kConsumerSequence},
+                      EquivalenceCase{"ConsumerKeyWithAFunctionIsWithheld", {{129, "0", "4"}, {127, "9", "7"}},
+                                      kConsumerSequence}),
+    CaseName());
+
+// ---- A busy GUI thread -----------------------------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, KeyIsAnsweredWhileTheGuiThreadIsBusy)
+{
+    assign(A, "0", "5");   // A types B
+    turnEventLoop();
+    auto typesB = [](const Report& r) { return isKeyboardReport(r) && keyState(r) == keyReport(0, {B}); };
+
+    const quint64 before = answers();
+    size_t from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    EXPECT_TRUE(writtenWhileBusy(from, typesB, 5000));
+    // Counted once the answer is out, so looked at after the release is through.
+    keys(0, {});
+    EXPECT_EQ(before + 2, answers());
+
+    // Without the answerer the same press waits for the event loop.
+    hid->setAnswerer(nullptr);
+    from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    EXPECT_FALSE(writtenWhileBusy(from, typesB, kBusyMs));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+        return std::any_of(all.begin() + std::ptrdiff_t(from), all.end(),
+                           [&](const hidsim::Written& w) { return typesB(w.data); });
+    }));
+    EXPECT_EQ(before + 2, answers());
+}
+
+// ---- Functions only the GUI thread runs -------------------------------------------------
+
+enum class GuiOnly { Macro, Text, ProfileSwitch, Launch };
+
+struct DeclinedCase {
+    std::string name;
+    GuiOnly kind;
+    KeyboardReport firstAnswer;   // to the press of the function key
+};
+void PrintTo(const DeclinedCase& c, std::ostream* os) { printName(c, os); }
+
+class Declined : public ReadingThreadEngineTest, public ::testing::WithParamInterface<DeclinedCase>
+{
+};
+
+TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
+{
+    const DeclinedCase& c = GetParam();
+    const QString program = QStringLiteral("/opt/tools/run");
+    switch (c.kind) {
+    case GuiOnly::Macro:
+        bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
+        bindKey(F2, 7, 1);
+        break;
+    case GuiOnly::Text:
+        assign(F2, "6", "typed text");
+        break;
+    case GuiOnly::ProfileSwitch:
+        addProfile(2);
+        assign(F2, "7", "2");
+        break;
+    case GuiOnly::Launch:
+        assign(F2, "8", program.toUtf8());
+        break;
+    }
+    turnEventLoop();
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    const size_t from = writtenCount();
+    // A roll from the function key to a plain one. Until the GUI thread has
+    // decoded the first report, the second looks like a plain press alone.
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    // The GUI thread is slow to come to the function key: the plain key
+    // behind it must not be answered first.
+    EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
+    auto keyAnswers = [&] { return withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard); };
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<Sent> answered = keyAnswers();
+        return std::any_of(answered.begin(), answered.end(), [](const Sent& s) { return holds(keyBytes(s), A); });
+    }));
+    EXPECT_EQ(before, answers());
+    const std::vector<Sent> answered = keyAnswers();
+    EXPECT_EQ(c.firstAnswer, keyBytes(answered[0]));
+    keys(0, {});
+
+    switch (c.kind) {
+    case GuiOnly::Macro:
+        // Both edges written: the play ends before its last report is out.
+        EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
+        break;
+    case GuiOnly::Text:
+        EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
+        break;
+    case GuiOnly::ProfileSwitch:
+        EXPECT_EQ(2, host.index);
+        break;
+    case GuiOnly::Launch:
+        EXPECT_EQ(QStringList{program}, launcher.launched);
+        break;
+    }
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingThread, Declined,
+                         ::testing::Values(DeclinedCase{"Macro", GuiOnly::Macro, kEmpty},
+                                           DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V})},
+                                           DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty},
+                                           DeclinedCase{"Launch", GuiOnly::Launch, kEmpty}),
+                         CaseName());
+
+TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThread)
+{
+    assign(127, "8", "/opt/tools/mute");   // Mute (Media bit 2) launches a program
+    turnEventLoop();
+    const quint64 before = answers();
+    const std::vector<Sent> answer = deliver(consumerInput(0x04));
+    EXPECT_EQ(before, answers());
+    EXPECT_EQ(QStringList{QStringLiteral("/opt/tools/mute")}, launcher.launched);
+    // The key itself is withheld from the computer while it is held.
+    const std::vector<Sent> consumerAnswer = withCommand(answer, hidReport::CmdConsumer);
+    ASSERT_EQ(1u, consumerAnswer.size());
+    EXPECT_EQ(consumerInput(0), consumerAnswer[0].data);
+}
+
+// ---- A decode in progress on the GUI thread -----------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForThatDecode)
+{
+    addProfile(2);
+    assign(F2, "7", "2");   // in profile 2 the key has no function
+    turnEventLoop();
+    host.onSwitchProfile = [this](int profile) {
+        loadProfile(profile);
+        // The page waits for the keyboard's light modes in an event loop (the
+        // refilled table settles in it); a key comes in meanwhile.
+        hidsim::inject(keyboard, keyInput(0, {F2, A}));
+        runEvents(150);
+    };
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    // Handed to the engine directly: nothing of the transport waits for the
+    // GUI thread, only the decode itself is in progress.
+    const Report press = keyInput(0, {F2});
+    engine->onHidDataArrived(press.data(), int(press.size()));
+    EXPECT_EQ(2, host.index);
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {A}); }));
+    EXPECT_EQ(before, answers());
+    const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(2u, keyAnswers.size());
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+// ---- A table being refilled ----------------------------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, RefilledTableIsUsedOnlyAfterTheEventLoopTurns)
+{
+    assign(A, "0", "5");   // A types B
+    turnEventLoop();
+    EXPECT_EQ(keyReport(0, {B}), keyBytes(keys(0, {A}).front()));
+    keys(0, {});
+    const quint64 before = answers();
+    ASSERT_GE(before, 2u);
+
+    // The page clears and refills the table (A now types C) and goes on
+    // without returning to its event loop.
+    assign(A, "0", "6");
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {C}); }));
+    EXPECT_EQ(before, answers());
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    EXPECT_EQ(keyReport(0, {C}), keyBytes(keys(0, {A}).front()));
+    EXPECT_EQ(before + 2, answers());
+}
+
+// ---- Game mode -------------------------------------------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, GameModeAnswersOnceItsSwitchesAreKnownForTheStoreAsItIs)
+{
+    setFunctionSwitches("1", "0", "0", "0");   // Alt+Tab blocked
+    turnEventLoop();
+    deliver(report(hidReport::CmdHandShake, {1, 1}));   // the keyboard's hand-shake reply
+    ASSERT_TRUE(engine->gameModeOn());
+
+    // The switches are not known yet: declined, and read on the GUI thread
+    // behind it although no modifier asked for them.
+    const quint64 before = answers();
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(keys(0, {A}).front()));
+    EXPECT_EQ(before, answers());
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 1, answers());
+
+    // Tab is withheld next to Alt, as on the GUI thread.
+    EXPECT_EQ(keyReport(0x04, {}), keyBytes(keys(0x04, {}).front()));
+    EXPECT_EQ(keyReport(0x04, {}), keyBytes(keys(0x04, {Tab}).front()));
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 4, answers());
+
+    // Saved again: what was read may be stale, so the GUI thread answers
+    // (with the new switches) until they are read again.
+    setFunctionSwitches("0", "0", "0", "0");
+    EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
+    EXPECT_EQ(before + 4, answers());
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 5, answers());
+}
+
+// ---- Hold play --------------------------------------------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, HoldPlayKeepsKeyReportsOnTheGuiThreadUntilItsKeyIsReleased)
+{
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
+    bindKey(F2, 7, 4);
+    turnEventLoop();
+    keys(0, {F2});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
+
+    const quint64 before = answers();
+    const std::vector<Sent> withA = withCommand(keys(0, {F2, A}), hidReport::CmdKeyboard);
+    EXPECT_EQ(before, answers());
+    EXPECT_TRUE(std::any_of(withA.begin(), withA.end(), [](const Sent& s) { return holds(keyBytes(s), A); }));
+
+    keys(0, {A});   // the hold key's release ends the play
+    EXPECT_EQ(before, answers());
+    EXPECT_FALSE(engine->isMacroRunning());
+    const int played = presses(One);
+    runEvents(100);
+    EXPECT_EQ(played, presses(One));
+
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 1, answers());
+}
+
+// ---- What the GUI thread still does -------------------------------------------------------------
+
+using Calls = std::vector<std::pair<int, int>>;
+
+struct FollowUpCase {
+    std::string name;
+    int lightModeId;
+    Calls afterKeyPress, afterKeyRelease, afterConsumerPress, afterConsumerRelease;
+};
+void PrintTo(const FollowUpCase& c, std::ostream* os) { printName(c, os); }
+
+class FollowUp : public ReadingThreadEngineTest, public ::testing::WithParamInterface<FollowUpCase>
+{
+};
+
+TEST_P(FollowUp, AnsweredReportIsStillCapturedAndLit)
+{
+    const FollowUpCase& c = GetParam();
+    host.lightModeId = c.lightModeId;
+    host.lightInfoLoading = true;
+    host.grid[A] = {3, 5};
+    host.grid[127] = {0, 14};   // Mute
+    turnEventLoop();
+    const quint64 before = answers();
+
+    keys(0, {A});
+    EXPECT_EQ(c.afterKeyPress, host.lightCalls);
+    host.lightCalls.clear();
+    keys(0, {});
+    EXPECT_EQ(c.afterKeyRelease, host.lightCalls);
+    host.lightCalls.clear();
+    consumer(0x04);
+    EXPECT_EQ(c.afterConsumerPress, host.lightCalls);
+    host.lightCalls.clear();
+    consumer(0);
+    EXPECT_EQ(c.afterConsumerRelease, host.lightCalls);
+
+    EXPECT_EQ(before + 4, answers());
+    // Both key reports reached the capture hook, each once; consumer reports never do.
+    EXPECT_EQ((std::vector<int>{hidReport::CmdKeyboard, hidReport::CmdKeyboard}), host.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingThread, FollowUp,
+    ::testing::Values(FollowUpCase{"Reactive", 10, Calls{{3, 5}}, Calls{}, Calls{{0, 14}}, Calls{}},
+                      FollowUpCase{"SpeedRespond", 9, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}},
+                      FollowUpCase{"Wave", 3, Calls{}, Calls{}, Calls{}, Calls{}}),
+    CaseName());
+
+// ---- Another keyboard made current ------------------------------------------------------------
+
+TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadingThread)
+{
+    assign(A, "0", "5");   // A types B
+    turnEventLoop();
+    RecordingSink other;
+    engine->setCurrentHid(&other);
+    turnEventLoop();
+
+    const quint64 before = answers();
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    // The GUI thread answers it, to the keyboard that is current now.
+    ASSERT_TRUE(waitUntil([&] { return !withCommand(other.sent(), hidReport::CmdKeyboard).empty(); }));
+    EXPECT_EQ(before, answers());
+    EXPECT_EQ(keyReport(0, {B}), keyBytes(withCommand(other.sent(), hidReport::CmdKeyboard).front()));
+    runEvents(50);
+    const std::vector<hidsim::Written> written = hidsim::written(keyboard);
+    for (size_t i = from; i < written.size(); ++i)
+        EXPECT_FALSE(isKeyboardReport(written[i].data));
+
+    // Current again: answered on its reading thread once the table settles.
+    engine->setCurrentHid(hid.get());
+    turnEventLoop();
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 1, answers());
+}
+
+} // namespace
