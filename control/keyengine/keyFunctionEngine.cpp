@@ -323,21 +323,23 @@ void keyFunctionEngine::settleAnswerTable()
     m_settlePending = false;
     std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     m_answerTableSettled = true;
-    if (m_host) {
-        m_settledPath = m_host->profileXmlPath();
-        m_settledProfile = m_host->profileIndex();
-    }
+    takeHostProfile();
+}
+
+void keyFunctionEngine::takeHostProfile()
+{
+    if (!m_host)
+        return;
+    m_settledPath = m_host->profileXmlPath();
+    m_settledProfile = m_host->profileIndex();
 }
 
 void keyFunctionEngine::refreshGameModeSwitches()
 {
     std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     m_switchRefreshPending = false;
-    if (!m_host)
-        return;
-    m_settledPath = m_host->profileXmlPath();
-    m_settledProfile = m_host->profileIndex();
-    if (m_gameModeOn && m_xmlInterface)
+    takeHostProfile();
+    if (m_gameModeOn && m_xmlInterface && m_host)
         gameModeSwitches();
 }
 
@@ -859,14 +861,6 @@ void keyFunctionEngine::pressReportKey(int usage, int pressed)
         m_outputKeyReport[kSlotEnd - 1] = 0;
         --m_nextKeySlot;
     }
-}
-
-void keyFunctionEngine::pressKeyCombination(QString value, int pressed)
-{
-    int mask = 0;
-    int usage = -1;
-    parseCombination(value, &mask, &usage);
-    pressCombination(mask, usage, pressed);
 }
 
 void keyFunctionEngine::pressCombination(int modifierMask, int usage, int pressed)

@@ -152,7 +152,6 @@ public:
 
     void executeKeyFunction(int kind, int group, int code, int pressed);
     void pressReportKey(int usage, int pressed);
-    void pressKeyCombination(QString value, int pressed);
     void pressMultimediaFunction(int value, int pressed);
     void pressMouseFunction(int value, int pressed);
     void typeText(QString text, int pressed);
@@ -210,6 +209,8 @@ private:
     // The key table counts as being refilled until the GUI thread's next turn.
     void unsettleAnswerTable();
     void settleAnswerTable();
+    // The page's current profile, as the settled table and game mode's switches know it.
+    void takeHostProfile();
     // Reads game mode's switches for the current profile (GUI thread), so the
     // reading thread can answer in game mode again.
     void refreshGameModeSwitches();

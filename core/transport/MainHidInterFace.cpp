@@ -581,7 +581,7 @@ int MainHidInterFace::readTurn(int timeoutMs)
         emit sigHidSnGetOver(this, report, m_strHidName);
     }
     if (emitData)
-        deliver(report, n, m_haveAnswerer && answerHere(report, n));
+        deliver(report, n, answerHere(report, n));
     else
         queueReport(report.data(), int(report.size()));
     return n;
@@ -589,8 +589,11 @@ int MainHidInterFace::readTurn(int timeoutMs)
 
 bool MainHidInterFace::answerHere(const Frame& report, int length)
 {
+    std::lock_guard<std::mutex> lock(m_answererMutex);
+    if (!m_answerer)
+        return false;
     {
-        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        std::lock_guard<std::mutex> inbound(m_inboundMutex);
         if (m_unansweredQueued > 0 || m_unansweredEmitting > 0)
             return false;
     }
@@ -601,8 +604,7 @@ bool MainHidInterFace::answerHere(const Frame& report, int length)
         int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
         MainHidInterFace* hid;
     } out(this);
-    std::lock_guard<std::mutex> lock(m_answererMutex);
-    return m_answerer && m_answerer->answerOnReadingThread(this, report.data(), length, out);
+    return m_answerer->answerOnReadingThread(this, report.data(), length, out);
 }
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)
@@ -635,7 +637,6 @@ void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
 {
     std::lock_guard<std::mutex> lock(m_answererMutex);
     m_answerer = answerer;
-    m_haveAnswerer = answerer != nullptr;
 }
 
 void MainHidInterFace::deliver(const Frame& report, int length, bool answered)

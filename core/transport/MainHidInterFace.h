@@ -211,7 +211,6 @@ private:
     int m_unansweredEmitting = 0;
     std::mutex m_answererMutex;            // held while the answerer is called
     inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
-    std::atomic<bool> m_haveAnswerer{false};
     std::atomic<quint64> m_droppedReports{0};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_serialInquiryOutstanding{false};

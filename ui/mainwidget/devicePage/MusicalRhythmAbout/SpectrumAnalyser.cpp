@@ -79,19 +79,16 @@ SpectrumAnalyser::SpectrumAnalyser(QObject* parent)
     : QObject(parent)
     , worker(new SpectrumAnalyserThread(this))
 {
+    // Listeners may take the result through a queued connection.
     qRegisterMetaType<FrequencySpectrum>("FrequencySpectrum");
-    qRegisterMetaType<WindowFunction>("WindowFunction");
-    const bool connected = connect(worker, &SpectrumAnalyserThread::calculationComplete, this,
-                                   &SpectrumAnalyser::calculationComplete);
-    if (!connected)
-        qFatal("CHECKED_CONNECT failed");
+    connect(worker, &SpectrumAnalyserThread::calculationComplete, this, &SpectrumAnalyser::calculationComplete);
 }
 
 SpectrumAnalyser::~SpectrumAnalyser() = default;
 
 void SpectrumAnalyser::setWindowFunction(WindowFunction type)
 {
-    QMetaObject::invokeMethod(worker, "setWindowFunction", Qt::AutoConnection, Q_ARG(WindowFunction, type));
+    worker->setWindowFunction(type);
 }
 
 void SpectrumAnalyser::calculate(const QByteArray& buffer, const QAudioFormat& format)
@@ -100,9 +97,7 @@ void SpectrumAnalyser::calculate(const QByteArray& buffer, const QAudioFormat& f
         return;
     const int bytesPerSample = format.sampleSize() * format.channelCount() / 8;
     state = Busy;
-    QMetaObject::invokeMethod(worker, "calculateSpectrum", Qt::AutoConnection,
-                              Q_ARG(QByteArray, buffer), Q_ARG(int, format.sampleRate()),
-                              Q_ARG(int, bytesPerSample));
+    worker->calculateSpectrum(buffer, format.sampleRate(), bytesPerSample);
 }
 
 void SpectrumAnalyser::cancelCalculation()

@@ -52,10 +52,8 @@ void lightDealMain::setUpMusicRhythm()
     audioCapture = std::make_unique<DSoundCardAudioCapture>();
     connect(audioCapture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData, this,
             &lightDealMain::onSendCaptureAudioData);
-    qRegisterMetaType<FrequencySpectrum>("FrequencySpectrum");
-    qRegisterMetaType<WindowFunction>("WindowFunction");
-    if (!connect(&spectrumAnalyser, &SpectrumAnalyser::spectrumChanged, this, &lightDealMain::onSpectrumChanged))
-        qFatal("CHECKED_CONNECT failed");
+    // The analyser registers the spectrum's type for queued delivery itself.
+    connect(&spectrumAnalyser, &SpectrumAnalyser::spectrumChanged, this, &lightDealMain::onSpectrumChanged);
 }
 
 void lightDealMain::initMusicalRhythm(int count, int bandCount, double lowHz, double highHz)
