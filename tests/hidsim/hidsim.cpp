@@ -490,6 +490,23 @@ int readPasses(int id)
     return kb ? kb->readPasses : 0;
 }
 
+int unreadReports(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    if (!kb)
+        return 0;
+    size_t fewest = 0;
+    bool any = false;
+    for (const hid_device* dev : kb->handles) {
+        if (!dev->vendorInterface || dev->connection != kb->connection)
+            continue;
+        fewest = any ? std::min(fewest, dev->queue.size()) : dev->queue.size();
+        any = true;
+    }
+    return int(fewest);
+}
+
 int initCount()
 {
     Lock lock(state().mutex);

@@ -132,6 +132,11 @@ bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>&
 // cause shows up here.
 int readPasses(int id);
 
+// The fewest unread input reports any open handle of the keyboard holds: 0
+// once some reader has taken everything queued so far. Tests wait on it
+// instead of guessing how long a reader needs.
+int unreadReports(int id);
+
 // Counts of hid_init and hid_exit calls since the last reset().
 int initCount();
 int exitCount();

@@ -618,33 +618,38 @@ TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
     runEvents(200);   // the serial reply is in and handed over
     Received received(hid);
 
-    // The GUI thread is busy (no events) while 1,000 reports come in, slowly
-    // enough that the simulated keyboard's own 64-report limit loses none.
+    // The GUI thread is busy (no events) while 1,000 reports come in, never
+    // faster than the reading side takes them, so the simulated keyboard's own
+    // 64-report limit loses none and only the transport's bound can.
+    const auto readerCaughtUp = [&](int atMost) {
+        for (int spins = 0; hidsim::unreadReports(keyboard) > atMost; ++spins) {
+            if (spins > 20000)
+                return false;   // 20 s: the reading side has stopped
+            QThread::msleep(1);
+        }
+        return true;
+    };
     hidsim::Report consumer{};
     consumer[0] = 0x01;
     consumer[1] = hidReport::CmdConsumer;
     const int flood = 1000;
     for (int i = 0; i < flood; ++i) {
+        ASSERT_TRUE(readerCaughtUp(32));
         hidsim::inject(keyboard, consumer);
-        if (i % 32 == 31)
-            QThread::msleep(3);
     }
-    // The reading side has taken the whole flood off the simulated keyboard
-    // (a slow build reads more slowly) before the key states come, so only
-    // the transport's own bound can lose them.
-    QThread::msleep(300);
+    ASSERT_TRUE(readerCaughtUp(0));
     hidsim::injectKeys(keyboard, 0, {0x04});
     hidsim::injectKeys(keyboard, 0, {0x05});
-    QThread::msleep(200);
+    ASSERT_TRUE(readerCaughtUp(0));
 
-    runEvents(300);
+    const auto lastKeyIs = [&](uint8_t usage) {
+        const auto last = std::find_if(received.arrived.rbegin(), received.arrived.rend(),
+                                       [](const Received::Arrived& a) { return a.data[1] == hidReport::CmdKeyboard; });
+        return last != received.arrived.rend() && last->data[8] == usage;
+    };
+    EXPECT_TRUE(waitUntil([&] { return lastKeyIs(0x05); }));
     EXPECT_LE(received.arrivedWithCommand(hidReport::CmdConsumer), 256);
     EXPECT_GT(hid->droppedReports(), 0u);
-    ASSERT_FALSE(received.arrived.empty());
-    const auto lastKey = std::find_if(received.arrived.rbegin(), received.arrived.rend(),
-                                      [](const Received::Arrived& a) { return a.data[1] == hidReport::CmdKeyboard; });
-    ASSERT_NE(lastKey, received.arrived.rend());
-    EXPECT_EQ(0x05, lastKey->data[8]);
 
     // Once the GUI thread takes reports in again, nothing is lost.
     const quint64 droppedBefore = hid->droppedReports();
