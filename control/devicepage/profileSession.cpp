@@ -147,14 +147,28 @@ int ProfileSession::restoreValue(const char* key, int defaultValue, const char* 
 
 void ProfileSession::restoreProfileIndex(xmlInterface* xml)
 {
-    if (const std::optional<int> last = readValue("lastProfileIndex")) {
+    const std::optional<int> last = readValue("lastProfileIndex");
+    if (last && (!xml || !isProfileMissing(*xml, *last))) {
         m_profileIndex = *last;
         diag(QStringLiteral("-------------------------lastProfileIndex:") + QString::number(m_profileIndex));
-    } else if (xml) {
+        return;
+    }
+    if (last)
+        diagnostics::logFailure(QStringLiteral("Last profile not found, the first profile is used"),
+                                QFile::decodeName(m_profileXmlPath), QStringLiteral("no profile %1").arg(*last));
+    if (xml) {
         const xmlNodeMap profiles = xml->SelectAllNodes(m_profileXmlPath);
         if (!profiles.empty())
             m_profileIndex = xmlReadNumber(profiles.begin()->first.constData());
     }
+}
+
+bool ProfileSession::isProfileMissing(xmlInterface& xml, int profileIndex) const
+{
+    xmlReadResult read;
+    const xmlNodeMap profiles = xml.SelectAllNodes(m_profileXmlPath, &read);
+    // Found by the same exact index text every profile operation uses.
+    return read.status == xmlFileStatus::Loaded && profiles.find(QByteArray::number(profileIndex)) == profiles.end();
 }
 
 void ProfileSession::switchProfile(int profileIndex, const std::function<void(int)>& run)

@@ -68,9 +68,13 @@ public:
     // The stored value, or the default, which is then written so the file
     // holds every key from here on.
     int restoreValue(const char* key, int defaultValue, const char* label);
-    // The last profile of the keyboard; without one, the first profile in the
-    // profile file; without that, the profile number stays.
+    // The last profile of the keyboard, unless the profile file that was read
+    // no longer holds it; otherwise the first profile in the profile file;
+    // without that, the profile number stays.
     void restoreProfileIndex(xmlInterface* xml);
+    // True only when the profile file was read and holds no profile of that
+    // number; a file that is missing or unreadable tells nothing.
+    bool isProfileMissing(xmlInterface& xml, int profileIndex) const;
 
     // Runs `run` for `profileIndex`. A switch started from inside a running
     // one (its waits handle events) runs after it, never in the middle of it;

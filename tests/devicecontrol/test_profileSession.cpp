@@ -84,7 +84,10 @@ TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileEl
         int expected;
     };
     const Case cases[] = {
-        {"stored last profile wins", 3, {"1", "2"}, 3},
+        {"stored last profile wins", 3, {"1", "3"}, 3},
+        {"stored last profile without a file to tell otherwise", 3, {}, 3},
+        // A profile deleted since is not made current: no key or light would work.
+        {"stored last profile no longer in the file", 3, {"4", "2"}, 2},
         {"first profile of the file", std::nullopt, {"4", "2"}, 2},
         {"no file and nothing stored", std::nullopt, {}, 7},
     };

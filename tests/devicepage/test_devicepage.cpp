@@ -842,5 +842,111 @@ TEST_F(DevicePageTest, UnaskedSerialRepliesWriteNoSerial)
     EXPECT_EQ(deviceConfigDir(), folder);
 }
 
+QByteArray fileContent(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The debug lines written while it lives.
+class DebugLines
+{
+public:
+    DebugLines() { s_previous = qInstallMessageHandler(&DebugLines::take); }
+    ~DebugLines() { qInstallMessageHandler(s_previous); }
+    static QStringList matching(const QString& part) { return s_lines.filter(part); }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines.append(text); }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+// Light-mode lists nobody asked for (random input, with maxima 0) are not
+// answers: the profile file stays byte for byte, no side inquiry is written,
+// the lighting panel is not opened and nothing is logged for them. The list
+// the program then asks for is still taken.
+TEST_F(DevicePageTest, UnaskedLightModeListsChangeNothing)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    forgetWrites(id);
+    const QByteArray before = fileContent(profileFile(kSerialA));
+    ASSERT_FALSE(before.isEmpty());
+    const auto delivered = countDeliveries(currentHid());
+    {
+        DebugLines lines;
+        constexpr int kEach = 20;   // within what a handle keeps unread
+        for (uint8_t command : {uint8_t(0x0A), uint8_t(0x02)}) {
+            hidsim::Report list{};
+            list[0] = 0x01;
+            list[1] = command;
+            list[5] = 6;
+            list[6] = 0;
+            list[7] = 1;
+            list[8] = 2;
+            list[9] = 0xA5;   // then speed and brightness maxima 0
+            for (int i = 0; i < kEach; ++i)
+                hidsim::inject(id, list);
+        }
+        ASSERT_TRUE(waitUntil([&] { return *delivered >= 2 * kEach; }));
+        transporttest::runEvents(300);
+        EXPECT_TRUE(writtenWith(id, 0x02).empty());
+        EXPECT_EQ(fileContent(profileFile(kSerialA)), before);
+        EXPECT_FALSE(probe->lightInfoLoaded());
+        EXPECT_EQ(probe->currentMainPage(), 0);
+        EXPECT_EQ(DebugLines::matching(QStringLiteral("SpeedMax")), QStringList());
+        EXPECT_EQ(DebugLines::matching(QStringLiteral("Light Mode")), QStringList());
+    }
+
+    page->onCurIndexChangedMainPage(1);
+    EXPECT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+    EXPECT_EQ(probe->currentMainPage(), 1);
+    EXPECT_EQ(writtenWith(id, 0x0A).size(), 1u);
+    EXPECT_EQ(writtenWith(id, 0x02).size(), 1u);
+}
+
+// A switch-profile key whose profile has been deleted leaves the keyboard on
+// its profile: every other key keeps its function, now and after a restart.
+TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "3"));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "5", "1", "1", "-1"));
+    page->switchProfile(1);
+    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("7"));
+    ASSERT_TRUE(xml.DeleteNode(file, "3"));
+
+    const auto delivered = countDeliveries(currentHid());
+    hidsim::injectKeys(id, 0, {4});
+    hidsim::injectKeys(id, 0, {});
+    ASSERT_TRUE(waitUntil([&] { return *delivered >= 2; }));
+    transporttest::runEvents(200);
+    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
+
+    restart({id});
+    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+}
+
+// A last profile that is no longer in the file (deleted by hand, or left by
+// an older version) is not made current: the first profile of the file is.
+TEST_F(DevicePageTest, LastProfileMissingFromTheFileStartsOnTheFirstProfile)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    ASSERT_TRUE(xml.InsertKeyItem(profileFile(kSerialA), "1", "5", "B", "5", "1", "1", "-1"));
+    profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), 3);
+    restart({id});
+    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
+}
+
 } // namespace
 } // namespace devicePageTest

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,40 @@ public:
                 ++events;
             copies[xmlReadNumber(m->Attribute("index"))] = events;
             EXPECT_EQ(QStringLiteral("Macro%1").arg(m->Attribute("index")), QString::fromUtf8(m->Attribute("name")));
+        }
+        return copies;
+    }
+
+    // Takes one element (`macro`, `function`, `bindMacro`) out of a profile,
+    // as a hand-edited or older file may lack it.
+    void removeFromProfile(const char* element, int profile = 1)
+    {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile(profilePath.constData()));
+        const QByteArray index = QByteArray::number(profile);
+        for (TiXmlElement* c = doc.RootElement()->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            if (index == c->Attribute("index")) {
+                TiXmlElement* e = c->FirstChildElement(element);
+                ASSERT_NE(nullptr, e) << element;
+                c->RemoveChild(e);
+            }
+        }
+        ASSERT_TRUE(doc.SaveFile(profilePath.constData()));
+    }
+
+    // The bound copies of the profile as stored: index, name and number of
+    // events, in file order.
+    QStringList boundCopies(int profile = 1)
+    {
+        QStringList copies;
+        std::unique_ptr<TiXmlElement> config = xml.SelectNode(profilePath, QByteArray::number(profile));
+        TiXmlElement* bind = config ? config->FirstChildElement("bindMacro") : nullptr;
+        for (TiXmlElement* m = bind ? bind->FirstChildElement("macro") : nullptr; m; m = m->NextSiblingElement()) {
+            int events = 0;
+            for (TiXmlElement* e = m->FirstChildElement("item"); e; e = e->NextSiblingElement())
+                ++events;
+            copies << QStringLiteral("%1 %2 %3").arg(m->Attribute("index"), QString::fromUtf8(m->Attribute("name")))
+                          .arg(events);
         }
         return copies;
     }

@@ -97,6 +97,34 @@ TEST_F(GameModeTest, ClickOnAMissingProfileSaysItFailed)
     EXPECT_EQ(1, notices.count());
 }
 
+// A click the file did not take is said, and the boxes show again what the
+// file holds (what Win Lock then blocks): a profile that lacks its switches,
+// one that is missing.
+TEST_F(GameModeTest, ClickThatDidNotReachTheFileShowsWhatIsStored)
+{
+    struct Case {
+        const char* name;
+        int profile;
+        const char* removed;
+    };
+    const Case cases[] = {{"profile without its switches", 1, "function"}, {"missing profile", 99, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removed)
+            removeFromProfile(c.removed);
+        QSignalSpy notices(&page, &DPerformancePage::sigNotice);
+        page.setProfileIndex(c.profile);
+        page.loadGameModeSettings();
+        ASSERT_EQ("0000", switches());
+        const QByteArray before = stored();
+        box("checkBox_disableALT_F4")->click();
+        ASSERT_EQ(1, notices.count());
+        EXPECT_EQ(QStringLiteral("Operate failed"), notices.first().first().toString());
+        EXPECT_EQ("0000", switches());
+        EXPECT_EQ(before, stored());
+    }
+}
+
 TEST_F(GameModeTest, KeyboardSettingsButtonStartsTheProgramOrIsHidden)
 {
     QString started;

@@ -234,6 +234,20 @@ TEST_P(PageTable, WriteThatDoesNotReachTheFileSaysSo)
     EXPECT_EQ(1, failed.count());
 }
 
+// A profile without its list of key items (a hand-edited or older file) can
+// keep no key function: the page says so instead of "Operate successful".
+TEST_P(PageTable, ProfileWithoutItsKeyListSaysItFailed)
+{
+    removeFromProfile("macro");
+    auto page = open();
+    QSignalSpy saved(page.get(), &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    QSignalSpy failed(page.get(), &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    GetParam().choose(page.get());
+    clickOk(page.get());
+    EXPECT_EQ(0, saved.count());
+    EXPECT_EQ(1, failed.count());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, PageTable, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
@@ -260,6 +274,25 @@ TEST_F(KeyFunctionFixture, DefaultRemovesTheItemAndTheLastCopyOfItsMacro)
     clickOk(&reset);
     EXPECT_TRUE(boundMacros().isEmpty());
     EXPECT_EQ(2, saved.count());
+}
+
+// A Default that did not reach the file leaves the key as the file has it:
+// the device page is not told to clear the key's function.
+TEST_F(KeyFunctionFixture, DefaultThatFailedDoesNotAskToClearTheKey)
+{
+    store(kKey, "5", "-1");
+    DResetDefaultPage reset;
+    QSignalSpy changed(&reset, &DKeyFunctionPageBase::sigShoudUpdateKeyboard);
+    QSignalSpy failed(&reset, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    handOver(reset, kKey, QStringLiteral("A"), 99);
+    clickOk(&reset);
+    EXPECT_EQ(1, failed.count());
+    EXPECT_EQ(0, changed.count());
+
+    handOver(reset, kKey);
+    clickOk(&reset);
+    EXPECT_EQ(1, changed.count());
+    EXPECT_FALSE(item(kKey).present);
 }
 
 TEST_F(KeyFunctionFixture, DefaultOnAMissingProfileSaysItFailed)
@@ -442,6 +475,63 @@ TEST_F(MacroPageTest, BindingCases)
     bind(6, 5);
     EXPECT_EQ((QMap<int, int>{{2, 1}, {4, 3}, {5, 2}}), boundMacros());
     EXPECT_EQ("5", item(6).value);
+}
+
+// A copy refreshed by the macro editor carries the library's name, which
+// can read like the copy of another macro: macro 7 named "Macro2". Binding or
+// resetting a key of macro 2 must not take macro 7's copy for macro 2's.
+TEST_F(MacroPageTest, ACopyNamedLikeAnotherMacrosCopyIsKept)
+{
+    addMacro(2, "Two", 1);
+    addMacro(7, "Macro2", 5);
+    QList<macroEventInfo> seven;
+    xml.SelectAll(macroPath, "7", "", seven);
+    ASSERT_EQ(5, seven.size());
+    QList<macroEventInfo> two;
+    xml.SelectAll(macroPath, "2", "", two);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList copies;
+    };
+    DResetDefaultPage reset;
+    const Case cases[] = {
+        {"bind macro 2 to another key", [&] { bind(5, 2); }, {"7 Macro2 5", "2 Macro2 1"}},
+        {"reset the only key of macro 2",
+         [&] {
+             store(5, "1", "2");
+             ASSERT_TRUE(xml.InsertBindMacro(profilePath, "1", two, "2", "Macro2"));
+             handOver(reset, 5);
+             clickOk(&reset);
+         },
+         {"7 Macro2 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(xml.CreateXmlFile(profilePath));
+        ASSERT_TRUE(xml.InsertProFileNode(profilePath, "1", "Profile 1", "", ""));
+        store(kKey, "1", "7");
+        ASSERT_TRUE(xml.InsertBindMacro(profilePath, "1", seven, "7", "Macro2"));
+        c.act();
+        EXPECT_EQ(c.copies, boundCopies());
+        EXPECT_EQ("7", item(kKey).value);
+    }
+}
+
+// Without the profile's list of bound copies a macro key would play nothing:
+// the binding is refused as a failure and the key keeps what it had.
+TEST_F(MacroPageTest, ProfileWithoutBoundCopiesSaysItFailed)
+{
+    addMacro(1, "One", 2);
+    store(kKey, "5", "-1");
+    removeFromProfile("bindMacro");
+    QSignalSpy saved(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    QSignalSpy failed(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    bind(kKey, 1);
+    EXPECT_EQ(0, saved.count());
+    EXPECT_EQ(1, failed.count());
+    EXPECT_EQ("5", item().operateType);
 }
 
 TEST_F(MacroPageTest, TheSavedMacroIsTheOneShownInNumericOrder)

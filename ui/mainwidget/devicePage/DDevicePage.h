@@ -260,6 +260,8 @@ private:
     DDeviceListItem* currentDeviceItem() const;
     bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
     int queueOnCurrent(const hidReport::Frame& report);
+    // Whether an input report is taken: light-mode lists only as answers.
+    bool acceptLightModeList(const hidReport::Frame& data);
 
     // Per-keyboard load.
     bool waitForSerialNumber();
@@ -381,6 +383,10 @@ private:
     int m_sideLightModeId = -1;
     bool m_isLightInfoLoading = false;
     bool m_lightInquiryRunning = false;
+    // A light-mode list is an answer only while its inquiry is outstanding;
+    // the keyboard list's answer has the side inquiry written for it.
+    bool m_keyboardLightListAsked = false;
+    bool m_sideLightListAsked = false;
     bool m_sendingStoredLight = false;
     bool m_lightSendQueued = false;     // the last effect report reached the queue
     QList<DCustomLightListItem*> m_customLightItems;

@@ -135,6 +135,8 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
     m_isLightInfoLoading = false;
+    m_keyboardLightListAsked = false;
+    m_sideLightListAsked = false;
     onInitLoadHid(item->hidName());
     // The load handles events while it waits: an unplug or a click in that
     // time has made another keyboard current (this entry may be gone), and
@@ -316,7 +318,35 @@ int DDevicePage::queueOnCurrent(const hidReport::Frame& report)
 {
     if (!currentHid())
         return -1;
-    return currentHid()->queueReport(report.data(), int(report.size()));
+    const int queued = currentHid()->queueReport(report.data(), int(report.size()));
+    if (queued >= 0 && report[1] == hidReport::CmdLightModeList)
+        m_keyboardLightListAsked = true;
+    return queued;
+}
+
+// Random input may look like a light-mode list; taken as an answer it would
+// store its maxima, rebuild the lighting panel and write a side inquiry, for
+// every such report. Like the serial reply, a list counts only while its
+// inquiry is outstanding, and it answers that inquiry once.
+bool DDevicePage::acceptLightModeList(const hidReport::Frame& data)
+{
+    bool* asked = nullptr;
+    if (data[1] == hidReport::CmdLightModeList)
+        asked = &m_keyboardLightListAsked;
+    else if (data[1] == hidReport::CmdSideLightModeList)
+        asked = &m_sideLightListAsked;
+    else
+        return true;
+    if (!*asked) {
+        diagnostics::reportTrace(QStringLiteral("Light-mode list not asked for, ignored: 0x%1")
+                                     .arg(data[1], 2, 16, QLatin1Char('0')));
+        return false;
+    }
+    *asked = false;
+    // The decoder writes the side inquiry for the keyboard list it takes.
+    if (data[1] == hidReport::CmdLightModeList)
+        m_sideLightListAsked = true;
+    return true;
 }
 
 void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName)

@@ -212,6 +212,8 @@ void DDevicePage::onSoftKeyboardAlreadyLoad()
 void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered)
 {
     Q_UNUSED(threadIndex)
+    if (!acceptLightModeList(data))
+        return;
     m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
 }
 

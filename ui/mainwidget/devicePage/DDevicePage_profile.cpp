@@ -27,6 +27,7 @@
 #include "xmlInterface.h"
 
 #include <QDebug>
+#include <QFile>
 
 namespace {
 
@@ -47,6 +48,13 @@ void DDevicePage::resetKeyFunctionTable()
 // never in the middle of it.
 void DDevicePage::switchProfile(int profileIndex)
 {
+    // A switch-profile key may name a profile deleted since: the keyboard
+    // stays on its profile rather than on one without a key or a light.
+    if (m_xmlInterface && m_session.isProfileMissing(*m_xmlInterface, profileIndex)) {
+        diagnostics::logFailure(QStringLiteral("Profile not switched"), QFile::decodeName(m_session.profileXmlPath()),
+                                QStringLiteral("no profile %1").arg(profileIndex));
+        return;
+    }
     m_session.switchProfile(profileIndex, [this](int index) { runProfileSwitch(index); });
 }
 

@@ -195,19 +195,30 @@ bool DMacroCmdPage::saveMacroBinding(int count, int mode, int macro)
     m_repeatCount = count;
     const QByteArray macroText = QByteArray::number(macro);
     // Counted before the key's own item is replaced, so saving a key again
-    // with its macro makes no second copy.
+    // with its macro makes no second copy. A key whose copy could not be
+    // stored would play nothing: it keeps what it had.
     if (m_state.xml
-        && m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", macroText) < 1)
-        copyMacroToProfile(macro);
+        && m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", macroText) < 1
+        && !copyMacroToProfile(macro)) {
+        reportSaved(false);
+        return false;
+    }
     return saveKeyItem(kMacroType, macroText, QByteArray::number(count), QByteArray::number(mode));
 }
 
-void DMacroCmdPage::copyMacroToProfile(int macro)
+bool DMacroCmdPage::copyMacroToProfile(int macro)
 {
     const QByteArray index = QByteArray::number(macro);
     const QByteArray name = QStringLiteral("Macro%1").arg(macro).toUtf8();
-    m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(), index, name);
+    // By index only: a copy the macro editor refreshed carries the library's
+    // name, which may read "Macro<n>" for another n.
+    m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(), index, QByteArray());
     QList<macroEventInfo> events;
     m_state.xml->SelectAll(m_state.macroXmlPath, index, name, events);
-    m_state.xml->InsertBindMacro(m_state.profileXmlPath, m_state.profileKey(), events, index, name);
+    if (!m_state.xml->InsertBindMacro(m_state.profileXmlPath, m_state.profileKey(), events, index, name))
+        return false;
+    // The store saves a profile without its list of copies unchanged.
+    QList<macroEventInfo> copied;
+    m_state.xml->SelectBindMacroItems(m_state.profileXmlPath, m_state.profileKey(), index, copied);
+    return copied.size() == events.size();
 }

@@ -36,7 +36,8 @@ private:
     void fillMacroCombo();
     void showMode(int mode);
     bool saveMacroBinding(int count, int mode, int macro);
-    void copyMacroToProfile(int macro);
+    // Whether the profile now holds the macro's copy.
+    bool copyMacroToProfile(int macro);
 
     QButtonGroup* m_modes = nullptr;
     QComboBox* m_macros = nullptr;

@@ -50,6 +50,9 @@ signals:
     void sigNotice(QString text);
 
 private:
+    // Whether the file holds the four switches the boxes show.
+    bool readBackMatches() const;
+
     keyFunctionPageState m_state;
     QCheckBox* m_altTab = nullptr;
     QCheckBox* m_altF4 = nullptr;

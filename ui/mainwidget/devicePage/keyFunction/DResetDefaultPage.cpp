@@ -37,20 +37,29 @@ void DResetDefaultPage::setCurrentKey(int keyDec, QString keyCharacter)
 void DResetDefaultPage::on_pushButton_OK_clicked()
 {
     diagnostics::debug(QStringLiteral("--------------- keyDefault -----------------"));
+    // A key whose item is still in the file keeps its function: only a
+    // removal that was written clears it in the device page.
     if (!m_state.xml) {
-        reportSaved(false);
+        emit sigCustomKeyInfoSaveFailed();
         return;
     }
     customKeyInfo info;
     // The macro's copy goes only with the last key that plays it; the key's
     // own item still counts here.
-    if (readOwnItem(kMacroType, &info)) {
-        const QByteArray value = recordText(info.Value);
-        if (m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", value) == 1) {
-            const int macro = xmlReadNumber(info.Value);
-            m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(), QByteArray::number(macro),
-                                         QStringLiteral("Macro%1").arg(macro).toUtf8());
-        }
+    bool lastKeyOfItsMacro = false;
+    if (readOwnItem(kMacroType, &info))
+        lastKeyOfItsMacro =
+            m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", recordText(info.Value))
+            == 1;
+    if (!m_state.xml->DeleteKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCodeText(), keyCharText())) {
+        emit sigCustomKeyInfoSaveFailed();
+        return;
     }
-    reportSaved(m_state.xml->DeleteKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCodeText(), keyCharText()));
+    // By index only: a copy the macro editor refreshed carries the library's
+    // name, which may read "Macro<n>" for another macro. A copy left behind
+    // costs nothing; a key's item left behind would play nothing.
+    if (lastKeyOfItsMacro)
+        m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(),
+                                     QByteArray::number(xmlReadNumber(info.Value)), QByteArray());
+    reportSaved(true);
 }
