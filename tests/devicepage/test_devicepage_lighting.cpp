@@ -7,6 +7,7 @@
 #include "CustomButton.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
+#include "xmlFileIo.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -267,6 +268,42 @@ TEST_F(DevicePageLightingTest, LightingSwitchTurnsOffAndOn)
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(effects[0][17], 1);
     EXPECT_EQ(effects[1][17], 0);
+}
+
+QByteArray fileBytes(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keyboard is told only what the profile took: a refused write leaves
+// the lighting as it was, on the keyboard, in the files and on the page.
+TEST_F(DevicePageLightingTest, LightingSwitchWithARefusedStoreChangesNothing)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    auto* lightSwitch = widget<QPushButton>("pushButton_LightOnOff");
+    forgetWrites(id);
+    const QByteArray file = profileFile(kSerialA);
+    const QByteArray before = fileBytes(file);
+    const QString image = lightSwitch->styleSheet();
+    // On this machine the tests run as root, for whom a read-only folder
+    // refuses nothing; the store's own seam refuses the replace instead.
+    xmlSetBeforeReplaceHook([](const QString&) { return false; });
+    QTest::mouseClick(lightSwitch, Qt::LeftButton);
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Close light failed"));
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(lightSwitch->styleSheet(), image);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose"), 1).toInt(), 1);
+
+    // The next click is the first the keyboard hears of: it turns it off.
+    QTest::mouseClick(lightSwitch, Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Close light successful"));
+    ASSERT_TRUE(waitForEffects(id, 1));
+    const auto effects = writtenWith(id, 0x07);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0][17], 1);
 }
 
 TEST_F(DevicePageLightingTest, AddingAProfileTakesTheNextIndex)

@@ -11,6 +11,7 @@
 #include "xmlInterface.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +224,117 @@ TEST_F(EffectEditor, RingBrightnessAndBottomSlot)
         EXPECT_EQ(editor.colorData().ledBgB, c.blue);
         EXPECT_EQ(editor.colorData().ledModeR, 255);
     }
+}
+
+// A repaint reports the ring where it stands; only a moved ring is a new
+// brightness, and never one for the slot chosen after it moved.
+TEST_F(EffectEditor, RingRepaintLeavesTheOtherSlotAlone)
+{
+    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    item.ledBgB = 255;
+    xml.InsertLightItem(path, "1", item);
+    editor.setLedTarget(0, 1);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    SVColorArea* ring = editor.colorArea();
+    // Dragged on the top colour: the left of the ring is 25, V 191.
+    QTest::mousePress(ring, Qt::LeftButton, {}, QPoint(2, 79));
+    ring->repaint();
+    QTest::mouseRelease(ring, Qt::LeftButton, {}, QPoint(2, 79));
+    ASSERT_EQ(stored(0, 1).ledModeR, 191);
+
+    ui()->pushButton_afterColor->click();
+    changes->clear();
+    // Away from the page and back: the wheel paints again, ring unmoved.
+    ring->repaint();
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_EQ(stored(0, 1).ledBgB, 255);
+    EXPECT_EQ(stored(0, 1).ledModeR, 191);
+
+    // Moved on the bottom slot it is that slot's brightness.
+    QTest::mousePress(ring, Qt::LeftButton, {}, QPoint(79, 158));
+    ring->repaint();
+    QTest::mouseRelease(ring, Qt::LeftButton, {}, QPoint(79, 158));
+    EXPECT_EQ(stored(0, 1).ledBgB, 127);
+    EXPECT_EQ(stored(0, 1).ledModeR, 191);
+}
+
+// Each number field falls back to its own last number, also after the
+// fields were filled for the other colour slot.
+TEST_F(EffectEditor, RefusedNumberRestoresThatFieldsOwnNumber)
+{
+    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    item.ledModeR = 10;
+    item.ledModeG = 20;
+    item.ledModeB = 30;
+    item.ledBgR = 40;
+    item.ledBgG = 50;
+    item.ledBgB = 60;
+    struct Case {
+        const char* name;
+        bool bottomSlot;
+        int typedField;
+        int pastedField;
+        int restored;
+    };
+    const Case cases[] = {
+        {"G after R", false, 0, 1, 20},
+        {"R after B", false, 2, 0, 10},
+        {"B after G", false, 1, 2, 30},
+        {"bottom slot, G after R", true, 0, 1, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xml.CreateXmlFile(path);
+        xml.InsertProFileNode(path, "1", "Profile1", "", "");
+        xml.InsertLightItem(path, "1", item);
+        editor.setLedTarget(0, 1);
+        if (c.bottomSlot)
+            ui()->pushButton_afterColor->click();
+        QLineEdit* fields[] = {ui()->lineEdit_R, ui()->lineEdit_G, ui()->lineEdit_B};
+        QTest::mouseClick(fields[c.typedField], Qt::LeftButton);
+        fields[c.typedField]->selectAll();
+        fields[c.typedField]->insert(QStringLiteral("200"));
+        // Reached by Tab and pasted into: no click on it.
+        fields[c.pastedField]->setFocus();
+        fields[c.pastedField]->selectAll();
+        fields[c.pastedField]->insert(QStringLiteral("999"));
+        EXPECT_EQ(fields[c.pastedField]->text(), QString::number(c.restored));
+        const colorInfoData after = stored(0, 1);
+        const int top[] = {after.ledModeR, after.ledModeG, after.ledModeB};
+        const int bottom[] = {after.ledBgR, after.ledBgG, after.ledBgB};
+        const int* slot = c.bottomSlot ? bottom : top;
+        EXPECT_EQ(slot[c.pastedField], c.restored);
+        EXPECT_EQ(slot[c.typedField], 200);
+        ui()->pushButton_beforeColor->click();
+    }
+}
+
+// A profile file deep in the user's folders is still the file edited.
+TEST_F(EffectEditor, LongProfilePathIsKeptWhole)
+{
+    QString folder = dir.path();
+    while (folder.size() <= 300)
+        folder += QStringLiteral("/") + QString(60, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray longPath = QFile::encodeName(folder + QStringLiteral("/profile.xml"));
+    ASSERT_GT(longPath.size(), 255);
+    ASSERT_TRUE(xml.CreateXmlFile(longPath));
+    ASSERT_TRUE(xml.InsertProFileNode(longPath, "1", "Profile1", "", ""));
+    ASSERT_TRUE(xml.InsertLightItem(longPath, "1", ColorWheelTool::defaultLightRecord(0, 1)));
+    ASSERT_TRUE(xml.InsertCustomColor(longPath, "1", customColorInfo{3, 1, 9, 8, 7, 128}));
+
+    editor.setCurrentProfile(longPath, &xml, 1);
+    EXPECT_EQ(ui()->widget_BasicColor->customItems().size(), 1);
+    editor.setLedTarget(0, 1);
+    editor.speedSlider()->setSliderValue(1);
+    editor.setLedType(3);
+    ui()->pushButton_OK->click();
+    colorInfoData item;
+    ASSERT_TRUE(xml.SelectLightItem(longPath, "1", 0, 1, &item));
+    EXPECT_EQ(item.ledSpeed, 1);
+    EXPECT_TRUE(xml.IsLightItemExist(longPath, "1", 0, 3));
+    EXPECT_TRUE(editor.lastSaveSucceeded());
 }
 
 TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)

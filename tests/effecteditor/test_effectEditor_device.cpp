@@ -11,10 +11,13 @@
 #include "SliderToolArea.h"
 #include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
+#include "xmlFileIo.h"
 
 #include <QSlider>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace devicePageTest {
 namespace {
@@ -185,6 +188,20 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     EXPECT_EQ(stored(0, 10, "1").ledModeR, 7);
 }
 
+// OK says success only when the profile took the setting.
+TEST_F(EffectEditorOnPage, OkWhoseSaveWasRefusedSaysItFailed)
+{
+    openLighting();
+    widget<CustomButton>("toolButton_Wave")->click();
+    editor->form()->pushButton_OK->click();
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+    // Run as root, a read-only folder refuses nothing; the store's seam does.
+    xmlSetBeforeReplaceHook([](const QString&) { return false; });
+    editor->form()->pushButton_OK->click();
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+}
+
 // The grid chunk and offset that carry one cell of the 6 x 22 key grid.
 std::array<int, 3> cellColour(const std::vector<hidsim::Report>& chunks, int row, int column)
 {
@@ -237,6 +254,129 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     hidsim::clearWritten(id);
     page->switchProfile(1);
     expectPaintedLightSent();
+}
+
+// The view shows painted keys darkened to the brightness; what is saved and
+// sent is what was painted, and only the effect report's brightness dims it.
+TEST_F(EffectEditorOnPage, CustomLightKeepsThePaintedColoursAtEveryOk)
+{
+    const int id = openLighting();
+    page->show();
+    const QByteArray file = profileFile(kSerialA);
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
+    ASSERT_NE(q, nullptr);
+    const std::array<int, 3> painted{40, 200, 255};
+    const int brightnessMax = editor->brightnessSlider()->slider()->maximum();
+    ASSERT_GT(brightnessMax, 1);
+    for (int brightness : {brightnessMax - 1, brightnessMax}) {
+        SCOPED_TRACE(brightness);
+        editor->brightnessSlider()->setSliderValue(brightness);
+        probe->keyboardView()->clearSelectedKeys();
+        QTest::mouseClick(q, Qt::LeftButton);
+        editor->form()->lineEdit_R->setText(QString::number(painted[0]));
+        editor->form()->lineEdit_G->setText(QString::number(painted[1]));
+        editor->form()->lineEdit_B->setText(QString::number(painted[2]));
+        if (brightness < brightnessMax) {
+            ASSERT_TRUE(waitUntil([&] { return q->color().blue() < painted[2]; }));
+        }
+        for (int ok = 1; ok <= 2; ++ok) {
+            SCOPED_TRACE(ok);
+            hidsim::clearWritten(id);
+            editor->form()->pushButton_OK->click();
+            EXPECT_EQ(lastWritten(id, 0x07)[7], brightness);
+            const auto chunks = writtenWith(id, 0x09);
+            ASSERT_EQ(chunks.size(), 8u);
+            EXPECT_EQ(cellColour(chunks, 2, 1), painted);
+            QList<customLedItemInfo> items;
+            xml.SelectCustomLedItems(file, "1", "0", items);
+            const auto stored = std::find_if(items.begin(), items.end(), [](const customLedItemInfo& item) {
+                return item.indexX == 2 && item.indexY == 1;
+            });
+            ASSERT_NE(stored, items.end());
+            EXPECT_EQ((std::array<int, 3>{stored->colorR, stored->colorG, stored->colorB}), painted);
+        }
+    }
+}
+
+// With the lighting page open, the profile made current by a profile key or
+// by the profile list is the one the editor edits and sends from then on.
+TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(int)> switchToTwo;
+    };
+    const Case cases[] = {
+        {"profile key",
+         [this](int id) {
+             hidsim::inject(id, keyReport(0x04));
+             ASSERT_TRUE(waitUntil([&] { return page->profileIndex() == 2; }));
+             hidsim::inject(id, keyReport(0));
+             ASSERT_TRUE(echoed(id, keyReport(0)));
+         }},
+        {"profile list",
+         [this](int) {
+             QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+             profileListItem* two = nullptr;
+             for (profileListItem* item : probe->profileItems())
+                 two = item->profileIndex() == QStringLiteral("2") ? item : two;
+             ASSERT_NE(two, nullptr);
+             QTest::mousePress(two, Qt::LeftButton);
+             ASSERT_EQ(page->profileIndex(), 2);
+             QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hidsim::reset();
+        QDir(configDir()).removeRecursively();
+        QDir().mkpath(configDir());
+        const int id = openLighting();
+        const QByteArray file = profileFile(kSerialA);
+        // Key A of profile 1 switches to profile 2, which has a Wave of its own.
+        ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "2"));
+        ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Profile2", "", ""));
+        colorInfoData wave = ColorWheelTool::defaultLightRecord(0, 2);
+        wave.ledBrightness = 1;
+        wave.ledSpeed = 2;
+        wave.ledModeType = 0;
+        wave.ledModeR = 1;
+        wave.ledModeG = 2;
+        wave.ledModeB = 3;
+        ASSERT_TRUE(xml.InsertLightItem(file, "2", wave));
+        page->switchProfile(1);
+        const colorInfoData ownBefore = stored(0, 2, "1");
+        ASSERT_EQ(ownBefore.ledType, 2);
+
+        c.switchToTwo(id);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(editor->brightnessSlider()->slider()->value(), 1);
+        EXPECT_EQ(editor->form()->lineEdit_B->text(), QStringLiteral("3"));
+        hidsim::clearWritten(id);
+        editor->speedSlider()->setSliderValue(0);
+        editor->form()->pushButton_OK->click();
+        const colorInfoData twoAfter = stored(0, 2, "2");
+        EXPECT_EQ(twoAfter.ledSpeed, 0);
+        EXPECT_EQ(twoAfter.ledBrightness, 1);
+        EXPECT_EQ(twoAfter.ledModeB, 3);
+        EXPECT_EQ(lastWritten(id, 0x07), expectedEffect(0x07, twoAfter));
+        const colorInfoData ownAfter = stored(0, 2, "1");
+        EXPECT_EQ(ownAfter.ledSpeed, ownBefore.ledSpeed);
+        EXPECT_EQ(ownAfter.ledBrightness, ownBefore.ledBrightness);
+
+        // A swatch goes into the current profile too.
+        editor->form()->widget_BasicColor->addButton(0)->click();
+        QList<customColorInfo> colours;
+        xml.SelectAllCustomColors(file, "2", colours);
+        EXPECT_EQ(colours.size(), 1);
+        colours.clear();
+        xml.SelectAllCustomColors(file, "1", colours);
+        EXPECT_TRUE(colours.isEmpty());
+        probe.reset();
+        page.reset();
+    }
 }
 
 } // namespace

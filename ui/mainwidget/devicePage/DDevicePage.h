@@ -283,6 +283,8 @@ private:
     void sendStoredKeyboardLight();
     // False when another keyboard became current while it waited.
     bool applyKeyboardLightItem(const colorInfoData& item);
+    // Hands the effect editor the current profile after a switch.
+    void followCurrentProfileInEditor();
 
     // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
     static int keyboardLedTypeOfButton(int id);

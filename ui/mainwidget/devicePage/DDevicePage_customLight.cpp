@@ -29,6 +29,7 @@ constexpr int kApostropheKey = 52;
 constexpr int kSendAlpha = 128;
 constexpr int kShowAlpha = 180;
 constexpr int kTransparentNum = 128;
+constexpr int kCustomLightEffect = 10;
 
 using devicePage::diag;
 
@@ -63,6 +64,24 @@ QByteArray storedCaption(const keyboardButCustom* key)
     if (key->keyDec() == kApostropheKey)
         return QByteArrayLiteral("' \"");
     return key->keyCharacter().remove(QLatin1Char('"')).toUtf8();
+}
+
+// The view refresh shows the keys darkened to the brightness setting; the
+// custom effect's cells keep the colours as painted. The keys take those back,
+// so that what is kept and sent is what was painted: the keyboard applies the
+// brightness itself.
+void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
+{
+    if (engine.keyEffectId != kCustomLightEffect)
+        return;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (keyboardButCustom* key = view.keyButtonGrid[row][column]) {
+                const lightRgb painted = engine.keyCells[row][column].color();
+                key->setColor(QColor(painted.red, painted.green, painted.blue, kShowAlpha));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -287,6 +306,8 @@ void DDevicePage::onUpdateCustomLight()
 
 void DDevicePage::saveKeyboardViewIntoCustomLight()
 {
+    if (m_keyboardPage)
+        showPaintedColours(*m_lightDealMain, *m_keyboardPage);
     if (!m_currentCustomLightItem || !m_keyboardPage || !m_xmlInterface)
         return;
     const QByteArray light = m_currentCustomLightItem->customLightIndex().toLatin1();

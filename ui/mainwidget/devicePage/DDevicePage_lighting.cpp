@@ -138,20 +138,24 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
         m_lightOpenOrClose = *stored;
 
-    // Nothing changes, not the switch's picture nor ProfileConfig.ini, until
-    // the keyboard's report is queued and the store took the new state.
+    // Nothing changes, not the keyboard, the switch's picture nor
+    // ProfileConfig.ini, until the store took the new state; the keyboard is
+    // told only then, and a report that cannot be queued takes it back.
+    const colorInfoData before = item;
     const int offFlag = m_lightOpenOrClose == 1 ? 1 : 0;
     item.ledOpenOrClose = offFlag;
+    const QString failed = offFlag ? tr("Close light failed") : tr("Open light failed");
+    if (!m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item)) {
+        showNotice(failed);
+        return;
+    }
     if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
         diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-        showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
+        m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, before);
+        showNotice(failed);
         return;
     }
     diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
-    if (!m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item)) {
-        showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
-        return;
-    }
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
@@ -243,7 +247,24 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 
 void DDevicePage::onSetLightEffectSuccessful()
 {
-    showNotice(m_lightSendQueued ? tr("Set light effect successfully") : tr("Set light effect failed"));
+    // OK stored the setting before it was sent; a setting the profile did not
+    // take is no success, whatever the keyboard was sent.
+    const bool done = m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded();
+    showNotice(done ? tr("Set light effect successfully") : tr("Set light effect failed"));
+}
+
+void DDevicePage::followCurrentProfileInEditor()
+{
+    // The editor writes into the profile it was given; after a switch it must
+    // edit and send the new one. On the lighting page the zone shown and its
+    // mode are loaded again from the new profile.
+    const bool lightingShown = m_currentMainPage == 1 && m_isLightInfoLoading;
+    const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
+    m_colorWheelTool->setCurrentProfile(m_session.profileXmlPath(), m_xmlInterface, m_session.profileIndex());
+    if (lightingShown)
+        onCurIndexChanged_LedSelect(zone);
+    else
+        m_colorWheelTool->clearCustomColors();
 }
 
 void DDevicePage::onLightCancelSettings(int ledSelMode)

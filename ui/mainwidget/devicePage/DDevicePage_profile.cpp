@@ -126,6 +126,7 @@ void DDevicePage::runProfileSwitch(int profileIndex)
             onSendSetSideColorData();
         }
         m_colorWheelTool->clearCustomColors();
+        followCurrentProfileInEditor();
     }
     diag(QStringLiteral("--------------------- Chang profile ------------------"));
 }

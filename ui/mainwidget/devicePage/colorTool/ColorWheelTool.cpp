@@ -187,7 +187,7 @@ void ColorWheelTool::applyLightConfigChange(int kind)
 
 void ColorWheelTool::setCurrentProfile(const QByteArray& profileXmlPath, xmlInterface* xml, int profileIndex)
 {
-    m_profileXmlPath = profileXmlPath.left(255);
+    m_profileXmlPath = profileXmlPath;
     m_xml = xml;
     m_profileIndex = profileIndex;
     m_ledSelMode = 0;
@@ -262,18 +262,24 @@ void ColorWheelTool::setColorData(colorInfoData data)
     m_working.ledOpenOrClose = data.ledOpenOrClose;
 }
 
-void ColorWheelTool::saveLightConfig()
+bool ColorWheelTool::saveLightConfig()
 {
     m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
     m_working.ledType = m_ledType;
     m_savedRecord = withZone(m_working, m_ledSelMode);
+    m_lastSaveSucceeded = false;
     if (m_xml) {
         if (m_xml->IsLightItemExist(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType))
-            m_xml->UpDateLightItem(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
+            m_lastSaveSucceeded =
+                m_xml->UpDateLightItem(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
         else
-            m_xml->InsertLightItem(m_profileXmlPath, profileKey(), m_savedRecord);
+            m_lastSaveSucceeded = m_xml->InsertLightItem(m_profileXmlPath, profileKey(), m_savedRecord);
     }
-    qDebug().noquote() << "------------------- Light Config Save OK ------------------";
+    if (m_lastSaveSucceeded)
+        qDebug().noquote() << "------------------- Light Config Save OK ------------------";
+    else
+        qDebug().noquote() << "------------------- Light Config Save Failed ------------------";
+    return m_lastSaveSucceeded;
 }
 
 void ColorWheelTool::clearCustomColors()
@@ -431,22 +437,37 @@ void ColorWheelTool::styleColorButton(int slot, const QColor& color)
         QString::fromLatin1(kColorButtonStyle).arg(color.red()).arg(color.green()).arg(color.blue()));
 }
 
+QLineEdit* ColorWheelTool::numberField(int field) const
+{
+    QLineEdit* const fields[] = {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B};
+    return fields[field];
+}
+
 void ColorWheelTool::setNumberFields(const QColor& color, bool blocked)
 {
     const int values[] = {color.red(), color.green(), color.blue()};
-    QLineEdit* fields[] = {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B};
     for (int i = 0; i < 3; ++i) {
-        QSignalBlocker blocker(fields[i]);
+        QSignalBlocker blocker(numberField(i));
         if (!blocked)
             blocker.unblock();
-        fields[i]->setText(QString::number(values[i]));
+        // A blocked field runs no handler, yet what it shows is its number.
+        m_lastAcceptedNumber[i] = values[i];
+        numberField(i)->setText(QString::number(values[i]));
     }
+}
+
+void ColorWheelTool::forgetRingValue()
+{
+    m_lastRingValue = 0;
+    m_svColorArea->resetRotateValue();
 }
 
 void ColorWheelTool::onCurIndexChanged_LedBeforeOrAfterColor(int selIndex)
 {
     qDebug() << "------------------onCurIndexChanged_LedBeforeOrAfterColor->selIndex:" << selIndex;
     m_colorSlot = selIndex == 1 ? 1 : 0;
+    // The ring stood for the other slot's brightness.
+    forgetRingValue();
     m_currentColor = slotColor();
     styleColorButton(m_colorSlot, m_currentColor);
     setNumberFields(m_currentColor, true);
@@ -461,6 +482,7 @@ void ColorWheelTool::onSVColorAreaMouseIsPress(bool pressed)
 void ColorWheelTool::onGetRGB(int R, int G, int B)
 {
     m_currentColor = QColor(R, G, B);
+    m_lastRingValue = 0;
     qDebug() << "----------------onGetRGB --->>> r:" << R << "  g:" << G << "  b:" << B;
     setNumberFields(m_currentColor, false);
     setSlotColor(m_currentColor);
@@ -468,8 +490,9 @@ void ColorWheelTool::onGetRGB(int R, int G, int B)
 
 void ColorWheelTool::onMoveingStatus(int valueRotate, int)
 {
-    if (valueRotate == 0)
+    if (valueRotate == 0 || valueRotate == m_lastRingValue)
         return;
+    m_lastRingValue = valueRotate;
     const int v = qBound(0, int((100 - valueRotate) * 2.55), 255);
     const QColor color = QColor::fromHsv(m_currentColor.hsvHue(), m_currentColor.hsvSaturation(), v, 255);
     setNumberFields(color, false);
@@ -499,7 +522,7 @@ void ColorWheelTool::onColorItemSelcSignal(QColor color)
     const bool changed = slotColor() != rgb;
     setSlotColor(rgb);
     if (!m_wheelPressed)
-        m_svColorArea->resetRotateValue();
+        forgetRingValue();
     if (changed || !fromFields)
         applyLightConfigChange(0);
     m_fromNumberFields = false;
@@ -538,7 +561,7 @@ int ColorWheelTool::fieldNumber(const QLineEdit* field)
     return ok ? v : 0;
 }
 
-void ColorWheelTool::numberFieldChanged(QLineEdit* field, const QString& text, void (ColorWheelTool::*apply)(int))
+void ColorWheelTool::numberFieldChanged(int field, const QString& text, void (ColorWheelTool::*apply)(int))
 {
     bool ok = false;
     int v = text.toInt(&ok);
@@ -546,26 +569,26 @@ void ColorWheelTool::numberFieldChanged(QLineEdit* field, const QString& text, v
         v = 0;
     if (v > 255) {
         // Setting the text runs this handler again with the restored number.
-        field->setText(QString::number(m_lastAcceptedNumber));
+        numberField(field)->setText(QString::number(m_lastAcceptedNumber[field]));
         return;
     }
-    m_lastAcceptedNumber = v;
+    m_lastAcceptedNumber[field] = v;
     (this->*apply)(v);
 }
 
 void ColorWheelTool::on_lineEdit_R_textChanged(const QString& text)
 {
-    numberFieldChanged(ui->lineEdit_R, text, &ColorWheelTool::onRedValueChangedSlot);
+    numberFieldChanged(0, text, &ColorWheelTool::onRedValueChangedSlot);
 }
 
 void ColorWheelTool::on_lineEdit_G_textChanged(const QString& text)
 {
-    numberFieldChanged(ui->lineEdit_G, text, &ColorWheelTool::onGreenValueChangedSlot);
+    numberFieldChanged(1, text, &ColorWheelTool::onGreenValueChangedSlot);
 }
 
 void ColorWheelTool::on_lineEdit_B_textChanged(const QString& text)
 {
-    numberFieldChanged(ui->lineEdit_B, text, &ColorWheelTool::onBlueValueChangedSlot);
+    numberFieldChanged(2, text, &ColorWheelTool::onBlueValueChangedSlot);
 }
 
 void ColorWheelTool::composeFromFields(int component, int value)
@@ -600,18 +623,17 @@ void ColorWheelTool::onBlueValueChangedSlot(int blueNum)
 bool ColorWheelTool::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        QLineEdit* fields[] = {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B};
         bool onField = false;
-        for (QLineEdit* field : fields) {
-            if (watched == field) {
-                m_lastAcceptedNumber = fieldNumber(field);
-                field->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            if (watched == numberField(i)) {
+                m_lastAcceptedNumber[i] = fieldNumber(numberField(i));
+                numberField(i)->setFocus();
                 onField = true;
             }
         }
         if (!onField && watched == this) {
-            for (QLineEdit* field : fields)
-                field->clearFocus();
+            for (int i = 0; i < 3; ++i)
+                numberField(i)->clearFocus();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -41,7 +41,10 @@ public:
     void setSideLightSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax);
     colorInfoData colorData() const { return m_savedRecord; }
     void setColorData(colorInfoData data);
-    void saveLightConfig();
+    // Returns whether the profile file took the setting.
+    bool saveLightConfig();
+    // Whether the last save (the one OK makes) reached the profile file.
+    bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
     void clearCustomColors();
 
     Ui::ColorWheelTool* form() const { return ui; }
@@ -104,7 +107,9 @@ private:
     void emitSelectedType(int zone, int ledType);
     QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
 
-    void numberFieldChanged(QLineEdit* field, const QString& text, void (ColorWheelTool::*apply)(int));
+    void numberFieldChanged(int field, const QString& text, void (ColorWheelTool::*apply)(int));
+    QLineEdit* numberField(int field) const;
+    void forgetRingValue();
     void composeFromFields(int component, int value);
     void setNumberFields(const QColor& color, bool blocked);
     void styleColorButton(int slot, const QColor& color);
@@ -124,7 +129,11 @@ private:
     int m_colorSlot = 0;
     QColor m_currentColor = QColor(0, 0, 0);
     bool m_wheelPressed = false;
-    int m_lastAcceptedNumber = 0;
+    // Per number field (R, G, B): what a refused number puts back.
+    int m_lastAcceptedNumber[3] = {0, 0, 0};
+    // The ring position last turned into a colour; every repaint reports the
+    // ring again, and only a moved ring is a new brightness. 0: none.
+    int m_lastRingValue = 0;
     bool m_fromNumberFields = false;
     bool m_reporting = false;
     int m_ledSelMode = -1;
@@ -139,4 +148,5 @@ private:
     QByteArray m_profileXmlPath;
     xmlInterface* m_xml = nullptr;
     int m_profileIndex = 1;
+    bool m_lastSaveSucceeded = false;
 };
