@@ -291,8 +291,8 @@ private:
     void keyPressLightHook(int code, int pressed);
     void updateAssignedMask(int group, int code, int pressed);
 
-    // Ends a toggle or hold play at once and waits for a once or count play
-    // to finish, as a macro key does.
+    // Ends the current play, of any mode, at once: wakes its sleep and lets
+    // go what it holds, keeping what held keys press. Never waits for its thread.
     void stopMacroPlay();
     // The rules of controlMacroThread for the key in `slot` of m_heldKeys.
     void controlMacro(int slot, int mode, int repeatNum, int macroIndex, int pressed);
