@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -211,19 +212,18 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
         record->setChangeListener([this, code](const customKeyInfo& info) { keyRecordChanged(code, info); });
     }
     resetKeyFunctionTable();
-    m_playMacroThread = std::make_unique<playMacroThread>(this);
 }
 
 keyFunctionEngine::~keyFunctionEngine()
 {
+    stopMacroPlay();
     {
         std::lock_guard<std::mutex> lock(m_sleepMutex);
         m_shutdown = true;
     }
     m_sleepWake.notify_all();
-    m_macroToggleOn = false;
-    m_macroHoldOn = false;
-    m_playMacroThread->wait();
+    // Every play is stopped and woken: each ends at its next step.
+    m_playThreads.clear();
 }
 
 void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
@@ -234,15 +234,23 @@ void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
 void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
 {
     bool changed = false;
+    bool hadKeyboard = false;
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);
         changed = sink != m_currentHid;
+        hadKeyboard = m_currentHid != nullptr;
     }
     // Stopped while the old sink is still current: the play's release goes
     // to the keyboard it pressed keys on. Not under m_hidMutex, which the
     // playback thread takes to queue.
     if (changed) {
         stopMacroPlays();
+        // Nothing stays held on a keyboard that is no longer answered for;
+        // the keys' releases come from the next keyboard's reports and find
+        // nothing left to take back. Without a keyboard nothing was told.
+        std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+        if (hadKeyboard && releaseChangedHeldKeys(-1, true))
+            sendKeyReport();
         // The new keyboard's profile is loaded next.
         unsettleAnswerTable();
     }
@@ -257,8 +265,14 @@ void keyFunctionEngine::setLauncher(appLauncher* launcher)
 
 keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidReport::Frame& report)
 {
+    return queueBuilt([&report] { return report; });
+}
+
+keyFunctionEngine::QueueResult keyFunctionEngine::queueBuilt(const std::function<hidReport::Frame()>& build,
+                                                             const keyReportSink* only)
+{
     std::lock_guard<std::mutex> lock(m_hidMutex);
-    if (!m_currentHid)
+    if (!m_currentHid || (only && only != m_currentHid))
         return QueueResult::NoKeyboard;
     keyReportSink* target = m_currentHid;
     if (answeringHere()) {
@@ -267,6 +281,7 @@ keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidRep
             return QueueResult::NoKeyboard;
         target = t_answering.out;
     }
+    const hidReport::Frame report = build();
     return target->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused : QueueResult::Queued;
 }
 
@@ -283,9 +298,17 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
     function.operateType = xmlReadNumber(info.operateType);
     switch (function.operateType) {
     case OperateMacro:
-    case OperateText:
+        function.guiOnly = true;
+        function.value = xmlReadNumber(info.Value);
+        function.mode = xmlReadNumber(info.mode);
+        function.repeatNum = xmlReadNumber(info.repeatNum);
+        break;
     case OperateSwitchProfile:
-    case OperateOpenApp:
+        function.guiOnly = true;
+        function.value = xmlReadNumber(info.Value);
+        break;
+    case OperateText:       // its release takes back Ctrl+V, whatever the text
+    case OperateOpenApp:    // its release does nothing
         function.guiOnly = true;
         break;
     case OperateCombination:
@@ -302,6 +325,11 @@ void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
 {
     std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     m_answerTable[size_t(code)] = reportFunctionOf(info);
+    // A single record saved: its held key is compared now. While the table is
+    // being refilled, the held keys are compared with the refilled table once
+    // it settles, so a key that keeps its function stays held.
+    if (m_answerTableSettled && releaseChangedHeldKeys(code))
+        sendKeyReport();
 }
 
 void keyFunctionEngine::unsettleAnswerTable()
@@ -324,6 +352,8 @@ void keyFunctionEngine::settleAnswerTable()
     std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     m_answerTableSettled = true;
     takeHostProfile();
+    if (releaseChangedHeldKeys(-1))
+        sendKeyReport();
 }
 
 void keyFunctionEngine::takeHostProfile()
@@ -377,16 +407,23 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
     }
 
     bool reportsOnly = true;
-    auto check = [&](int code, int) {
-        if (code >= 0 && code < kKeyCodes && m_answerTable[size_t(code)].guiOnly)
+    // A release runs what its press did, a press what the table says.
+    auto check = [&](int kind, int group, int code, int pressed) {
+        if (code < 0 || code >= kKeyCodes)
+            return;
+        const heldKey& held = m_heldKeys[size_t(heldSlot(kind, group, code))];
+        const reportFunction& function = !pressed && held.held ? held.function : m_answerTable[size_t(code)];
+        if (function.guiOnly)
             reportsOnly = false;
     };
     if (keyReport) {
-        forEachKeyChange(m_lastInputKeyReport, keyStateOf(report), check);
+        forEachKeyChange(m_lastInputKeyReport, keyStateOf(report),
+                         [&](int code, int pressed) { check(KindKey, GroupNone, code, pressed); });
     } else {
         for (size_t g = 0; g < m_consumerGroups.size(); ++g)
             forEachConsumerChange(m_consumerGroups[g], m_consumerGroups[g].lastBits,
-                                  report[hidReport::kPayloadOffset + g], check);
+                                  report[hidReport::kPayloadOffset + g],
+                                  [&](int code, int pressed) { check(KindConsumer, int(g) + 1, code, pressed); });
     }
     if (!reportsOnly)
         return false;
@@ -692,12 +729,10 @@ customKeyInfo keyFunctionEngine::unassignedKeyInfo(int keyCode)
 void keyFunctionEngine::resetKeyFunctionTable()
 {
     unsettleAnswerTable();
-    // A toggle or hold play belongs to a key of the table being replaced;
-    // once and count plays run to their end as they would anyway.
-    if (m_playMacroThread && (m_macroToggleOn || m_macroHoldOn)) {
+    // A count, toggle or hold play belongs to a key of the table being
+    // replaced; a once play runs to its end.
+    if (playRunning() && m_play->mode != MacroOnce)
         stopMacroPlay();
-        m_macroRunning = false;
-    }
     for (int code = 0; code < kKeyCodes; ++code)
         m_keyEventList[size_t(code)]->setCustomKeyInfo(unassignedKeyInfo(code));
 }
@@ -713,57 +748,159 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
 {
     if (code < 0 || code >= kKeyCodes)
         return;
-    int operateType = OperateNone;
-    if (answeringHere()) {
-        // Lighting follows on the GUI thread; no hold play runs and the key
-        // does nothing but change reports, or the report would not be here.
-        const reportFunction function = m_answerTable[size_t(code)];
-        operateType = function.operateType;
-        runReportFunction(kind, code, pressed, function);
-    } else {
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    // On the reading thread lighting follows on the GUI thread; no hold play
+    // runs and the key does nothing but change reports, or the report would
+    // not be here.
+    if (!answeringHere())
         keyPressLightHook(code, pressed);
-        if (!pressed && holdPlayStartedBy(kind, group, code)) {
-            // Ended here, not by the table: the table may have been refilled
-            // while the key was held.
-            stopMacroPlay();
-            m_macroRunning = false;
-        }
 
-        // Everything the function needs is read before it runs: a profile
-        // switch refills the table under this record.
-        const customKeyInfo& info = m_keyEventList[size_t(code)]->keyInfo();
-        operateType = xmlReadNumber(info.operateType);
-        switch (operateType) {
-        case OperateMacro: {
-            const int mode = xmlReadNumber(info.mode);
-            controlMacroThread(mode, xmlReadNumber(info.repeatNum), xmlReadNumber(info.Value), pressed);
-            if (pressed && mode == MacroHold && m_macroHoldOn)
-                m_holdKey = {true, kind, group, code};
-            break;
-        }
-        case OperateText:
-            typeText(QString::fromUtf8(recordText(info.Value)), pressed);
-            break;
-        case OperateSwitchProfile:
-            switchProfileByKey(xmlReadNumber(info.Value), pressed);
-            break;
-        case OperateOpenApp:
-            launchApplication(QString::fromUtf8(recordText(info.Value)), pressed);
-            break;
-        default:
-            runReportFunction(kind, code, pressed, reportFunctionOf(info));
-            break;
-        }
+    // The answer table follows every record at once, so it is the key's
+    // function on either thread. A release takes back what the press did.
+    const int slot = heldSlot(kind, group, code);
+    heldKey& held = m_heldKeys[size_t(slot)];
+    reportFunction function;
+    if (pressed) {
+        function = m_answerTable[size_t(code)];
+        // Kept before the function runs: a profile switch it starts compares
+        // the held keys with the new table.
+        held = {true, function};
+    } else {
+        function = held.held ? held.function : m_answerTable[size_t(code)];
+        held = heldKey();
     }
 
-    if (kind == KindConsumer && operateType != OperateNone) {
+    switch (function.operateType) {
+    case OperateMacro:
+        controlMacro(slot, function.mode, function.repeatNum, function.value, pressed);
+        break;
+    case OperateText:
+        // Read before it runs, as the table may be refilled later.
+        typeText(pressed ? QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)) : QString(),
+                 pressed);
+        break;
+    case OperateSwitchProfile:
+        switchProfileByKey(function.value, pressed);
+        break;
+    case OperateOpenApp:
+        if (pressed)
+            launchApplication(QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)), pressed);
+        break;
+    default:
+        runReportFunction(kind, code, pressed, function);
+        break;
+    }
+
+    if (kind == KindConsumer && function.operateType != OperateNone) {
         updateAssignedMask(group, code, pressed);
         sendKeyReport();
     } else if (kind == KindConsumer && !pressed) {
-        // The key lost its function while it was down (a profile switch): a
-        // bit left withheld would keep the key from the computer for good.
+        // A bit left withheld would keep the key from the computer for good.
         updateAssignedMask(group, code, 0);
     }
+}
+
+int keyFunctionEngine::heldSlot(int kind, int group, int code)
+{
+    const bool consumer = kind == KindConsumer && group >= GroupMedia && group <= GroupTools;
+    return (consumer ? group * kKeyCodes : 0) + code;
+}
+
+bool keyFunctionEngine::releaseHeldKey(int slot)
+{
+    heldKey& held = m_heldKeys[size_t(slot)];
+    const reportFunction function = held.function;
+    // Its release finds nothing left to take back.
+    held.function = reportFunction();
+    held.function.operateType = OperateDisable;
+
+    const int kind = slot < kKeyCodes ? KindKey : KindConsumer;
+    const int code = slot % kKeyCodes;
+    switch (function.operateType) {
+    case OperateMacro:
+        // The hold play this key started; any other play is not this key's.
+        // Stopping it sends what it changes itself.
+        if (function.mode == MacroHold && playRunning() && m_play->keySlot == slot)
+            stopMacroPlay();
+        return false;
+    case OperateText:
+        typeText(QString(), 0);
+        return true;
+    case OperateSwitchProfile:
+    case OperateOpenApp:
+    case OperateDisable:
+        return false;
+    default:
+        runReportFunction(kind, code, 0, function);
+        return true;
+    }
+}
+
+bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
+{
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    bool released = false;
+    for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
+        const int slotCode = slot % kKeyCodes;
+        const heldKey& held = m_heldKeys[size_t(slot)];
+        // A disabled key, or one already released, has nothing to take back.
+        if (!held.held || held.function.operateType == OperateDisable || (code >= 0 && slotCode != code))
+            continue;
+        if (!all && held.function == m_answerTable[size_t(slotCode)])
+            continue;
+        released = releaseHeldKey(slot) || released;
+    }
+    return released;
+}
+
+keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
+{
+    heldOutput out;
+    auto press = [&out](int usage) {
+        if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast)
+            out.modifiers |= static_cast<unsigned char>(1 << (usage - kModifierUsageFirst));
+        else if (usage > 0 && usage < kKeyCodes)
+            out.usages[size_t(usage)] = true;
+    };
+    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
+        const heldKey& held = m_heldKeys[size_t(slot)];
+        if (!held.held)
+            continue;
+        const reportFunction& f = held.function;
+        switch (f.operateType) {
+        case OperateNone:
+            if (slot < kKeyCodes)
+                press(slot);
+            break;
+        case OperateRemap:
+            press(f.value);
+            break;
+        case OperateCombination:
+            for (int bit = 0; bit < 8; ++bit) {
+                if (f.comboMask & (1 << bit))
+                    press(kModifierUsageFirst + bit);
+            }
+            press(f.value);
+            break;
+        case OperateShortcut:
+            if (f.value >= 0 && f.value < int(std::size(kShortcuts))) {
+                press(kShortcuts[f.value].modifier);
+                press(kShortcuts[f.value].key);
+            }
+            break;
+        case OperateText:
+            press(kUsageLeftCtrl);
+            press(kUsageV);
+            break;
+        case OperateMouse:
+            out.buttons |= mouseButtonOf(f.value);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
 }
 
 void keyFunctionEngine::runReportFunction(int kind, int code, int pressed, const reportFunction& function)
@@ -833,21 +970,27 @@ void keyFunctionEngine::updateAssignedMask(int group, int code, int pressed)
 void keyFunctionEngine::pressReportKey(int usage, int pressed)
 {
     QMutexLocker lock(&m_keyStateMutex);
+    pressReportKeyLocked(usage, pressed);
+}
+
+bool keyFunctionEngine::pressReportKeyLocked(int usage, int pressed)
+{
     if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast) {
         const unsigned char bit = static_cast<unsigned char>(1 << (usage - kModifierUsageFirst));
         if (pressed)
             m_outputKeyReport[0] |= bit;
         else
             m_outputKeyReport[0] &= static_cast<unsigned char>(~bit);
-        return;
+        return false;
     }
     // A report slot holds one byte; a stored number beyond it names no key.
     if (usage <= 0 || usage > 0xFF)
-        return;
+        return false;
     if (pressed) {
-        if (m_nextKeySlot < kSlotEnd)
-            m_outputKeyReport[size_t(m_nextKeySlot++)] = static_cast<unsigned char>(usage);
-        return;
+        if (m_nextKeySlot >= kSlotEnd)
+            return false;
+        m_outputKeyReport[size_t(m_nextKeySlot++)] = static_cast<unsigned char>(usage);
+        return true;
     }
     // Every slot holding the usage goes; the later ones move up in press order.
     int slot = kFirstKeySlot;
@@ -861,6 +1004,7 @@ void keyFunctionEngine::pressReportKey(int usage, int pressed)
         m_outputKeyReport[kSlotEnd - 1] = 0;
         --m_nextKeySlot;
     }
+    return false;
 }
 
 void keyFunctionEngine::pressCombination(int modifierMask, int usage, int pressed)
@@ -933,12 +1077,18 @@ void keyFunctionEngine::pressShortcut(int value, int pressed)
 
 void keyFunctionEngine::sendKeyReport()
 {
-    KeyboardReport report;
-    {
-        QMutexLocker lock(&m_keyStateMutex);
-        report = m_outputKeyReport;
-    }
-    if (queueOnCurrentHid(hidReport::keyboardReport(report.data())) == QueueResult::Refused)
+    sendKeyReportTo(nullptr);
+}
+
+void keyFunctionEngine::sendKeyReportTo(const keyReportSink* only)
+{
+    const QueueResult result = queueBuilt(
+        [this] {
+            QMutexLocker lock(&m_keyStateMutex);
+            return hidReport::keyboardReport(m_outputKeyReport.data());
+        },
+        only);
+    if (result == QueueResult::Refused)
         diag("USB serial port [Write Key] Failed ...");
 }
 
@@ -950,12 +1100,18 @@ void keyFunctionEngine::sendMultimediaWebToolData(const unsigned char consumer[3
 
 void keyFunctionEngine::sendMouseReport()
 {
-    std::array<unsigned char, 2> mouse;
-    {
-        QMutexLocker lock(&m_keyStateMutex);
-        mouse = m_mouseReport;
-    }
-    switch (queueOnCurrentHid(hidReport::mouseReport(mouse[0], mouse[1]))) {
+    sendMouseReportTo(nullptr);
+}
+
+void keyFunctionEngine::sendMouseReportTo(const keyReportSink* only)
+{
+    const QueueResult result = queueBuilt(
+        [this] {
+            QMutexLocker lock(&m_keyStateMutex);
+            return hidReport::mouseReport(m_mouseReport[0], m_mouseReport[1]);
+        },
+        only);
+    switch (result) {
     case QueueResult::Refused:
         diag("USB serial port [Write MouseKey] Failed ...");
         break;
@@ -983,207 +1139,240 @@ std::array<unsigned char, 2> keyFunctionEngine::mouseReport() const
 
 void keyFunctionEngine::controlMacroThread(int mode, int repeatNum, int macroIndex, int pressed)
 {
-    const bool modeFlagPlay = m_macroToggleOn || m_macroHoldOn;
-    // A once or count play runs to its end; its key does nothing meanwhile.
-    if ((mode == MacroOnce || mode == MacroCount) && m_macroRunning && !modeFlagPlay)
+    controlMacro(-1, mode, repeatNum, macroIndex, pressed);
+}
+
+bool keyFunctionEngine::playRunning() const
+{
+    return m_play && !m_play->stopped && !m_play->ended;
+}
+
+void keyFunctionEngine::controlMacro(int slot, int mode, int repeatNum, int macroIndex, int pressed)
+{
+    const bool running = playRunning();
+    const bool continuousPlay = running && (m_play->mode == MacroToggle || m_play->mode == MacroHold);
+    if ((mode == MacroOnce || mode == MacroCount) && running && !continuousPlay) {
+        // A once play runs to its end and keys of once and count plays do
+        // nothing meanwhile; but a count play, which may run for hours,
+        // stops at its own key's next press as a toggle play does.
+        if (pressed && m_play->mode == MacroCount && slot >= 0 && m_play->keySlot == slot)
+            stopMacroPlay();
         return;
+    }
     if (pressed) {
         switch (mode) {
         case MacroOnce:
         case MacroCount:
-            if (modeFlagPlay) {
+            if (continuousPlay) {
                 stopMacroPlay();
-                m_macroRunning = false;
                 return;
             }
-            m_macroRunning = true;
-            startMacroPlay(mode, repeatNum, macroIndex);
+            startMacroPlay(slot, mode, repeatNum, macroIndex);
             return;
         case MacroToggle:
-            if (m_macroRunning) {
+            if (running) {
                 stopMacroPlay();
-                m_macroRunning = false;
                 return;
             }
-            m_macroRunning = true;
-            m_macroToggleOn = true;
-            startMacroPlay(mode, repeatNum, macroIndex);
+            startMacroPlay(slot, mode, repeatNum, macroIndex);
             return;
         case MacroHold:
-            if (m_macroRunning)
+            if (running)
                 stopMacroPlay();
-            m_macroRunning = true;
-            m_macroHoldOn = true;
-            startMacroPlay(mode, repeatNum, macroIndex);
+            startMacroPlay(slot, mode, repeatNum, macroIndex);
             return;
         default:
             return;
         }
     }
-    if (mode == MacroHold) {
-        // The release of a hold key ends whatever play runs. A toggle play
-        // started while this key was down would otherwise go on and the wait
-        // below would never return.
+    // The release of a hold key ends whatever play runs, also a toggle play
+    // started while it was down.
+    if (mode == MacroHold)
         stopMacroPlay();
-        m_macroRunning = false;
-    }
 }
 
 void keyFunctionEngine::stopMacroPlay()
 {
+    m_macroHoldOn = false;
+    const std::shared_ptr<macroPlay> play = std::move(m_play);
+    m_play.reset();
+    if (!play)
+        return;
     {
         // Under the sleep's lock, so a play between its check and its wait
         // cannot miss the wake.
         std::lock_guard<std::mutex> lock(m_sleepMutex);
-        m_macroToggleOn = false;
-        m_macroHoldOn = false;
+        play->stopped = true;
     }
     m_sleepWake.notify_all();
-    m_playMacroThread->wait();
-    m_holdKey = HoldKey();
+
+    // The play changes the output no more (it tests `stopped` under the same
+    // lock before every change), so what it holds is let go here, without
+    // waiting for its thread. Keys the user still holds stay pressed.
+    heldOutput keys = outputOfHeldKeys();
+    bool keysChanged = false;
+    bool buttonsChanged = false;
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        const unsigned char modifiers = play->modifiers & static_cast<unsigned char>(~keys.modifiers);
+        m_outputKeyReport[0] &= static_cast<unsigned char>(~modifiers);
+        keysChanged = modifiers != 0 || !play->keys.empty();
+        for (unsigned char usage : play->keys) {
+            // The release takes every slot of the usage, a key's own as well.
+            pressReportKeyLocked(usage, 0);
+            if (keys.usages[usage])
+                pressReportKeyLocked(usage, 1);
+            keys.usages[usage] = false;   // once, however often the play pressed it
+        }
+        const unsigned char buttons = play->buttons & static_cast<unsigned char>(~keys.buttons);
+        m_mouseReport[0] &= static_cast<unsigned char>(~buttons);
+        buttonsChanged = buttons != 0;
+        play->modifiers = 0;
+        play->keys.clear();
+        play->buttons = 0;
+    }
+    if (keysChanged)
+        sendKeyReportTo(play->sink);
+    if (buttonsChanged)
+        sendMouseReportTo(play->sink);
 }
 
 void keyFunctionEngine::stopMacroPlays()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_sleepMutex);
-        m_stopPlay = true;
-    }
     stopMacroPlay();
-    m_macroRunning = false;
 }
 
-bool keyFunctionEngine::holdPlayStartedBy(int kind, int group, int code) const
+void keyFunctionEngine::startMacroPlay(int slot, int mode, int repeatNum, int macroIndex)
 {
-    return m_holdKey.active && m_holdKey.kind == kind && m_holdKey.group == group && m_holdKey.code == code;
-}
+    // Threads of plays that are over go; a stopped one may still be finishing
+    // its last step and is left to it.
+    m_playThreads.erase(std::remove_if(m_playThreads.begin(), m_playThreads.end(),
+                                       [](const std::unique_ptr<playMacroThread>& t) { return t->isFinished(); }),
+                        m_playThreads.end());
 
-void keyFunctionEngine::startMacroPlay(int mode, int repeatNum, int macroIndex)
-{
-    macroPlayProfile profile;
+    auto play = std::make_shared<macroPlay>();
+    play->mode = mode;
+    play->count = repeatNum;
+    play->macroIndex = macroIndex;
+    play->keySlot = slot;
     if (m_host) {
-        profile.path = m_host->profileXmlPath();
-        profile.index = QByteArray::number(m_host->profileIndex());
+        play->profile.path = m_host->profileXmlPath();
+        play->profile.index = QByteArray::number(m_host->profileIndex());
     }
-    m_playMacroThread->wait();   // a previous run may still be finishing
-    m_stopPlay = false;
-    m_playMacroThread->setMacroInfo(mode, repeatNum, macroIndex);
-    m_playMacroThread->setProfile(profile);
-    m_playMacroThread->start();
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        play->sink = m_currentHid;
+    }
+    m_play = play;
+    m_macroHoldOn = mode == MacroHold;
+    m_playThreads.push_back(std::make_unique<playMacroThread>(this, play));
+    m_playThreads.back()->start();
 }
 
-void keyFunctionEngine::runMacroLoop(int mode, int count, int macroIndex, const macroPlayProfile& profile)
+void keyFunctionEngine::runMacroLoop(macroPlay& play)
 {
-    unsigned char heldButtons = 0;   // the mouse buttons this play holds down
-    switch (mode) {
+    switch (play.mode) {
     case MacroOnce:
     case MacroCount: {
-        const int passes = mode == MacroOnce ? 1 : count;
-        for (int pass = 0; pass < passes && !playCancelled(); ++pass)
-            playMacroOnDevice(mode, macroIndex, profile, heldButtons);
-        // Stopped in its middle (its keyboard went away): nothing stays held.
-        if (playCancelled())
-            releaseStoppedPlay(heldButtons);
-        m_macroRunning = false;
-        return;
+        const int passes = play.mode == MacroOnce ? 1 : play.count;
+        for (int pass = 0; pass < passes && !playStopped(play); ++pass) {
+            if (!playMacroOnDevice(play))
+                break;
+        }
+        break;
     }
     case MacroToggle:
     case MacroHold:
-        while (!playStopped(mode)) {
-            if (!playMacroOnDevice(mode, macroIndex, profile, heldButtons))
-                break;
+        while (!playStopped(play) && playMacroOnDevice(play)) {
         }
-        // Whether the stop came at an event or between passes, the play
-        // leaves no key and no button of its own held.
-        releaseStoppedPlay(heldButtons);
-        return;
+        break;
     default:
-        return;
+        break;
     }
+    // A play that ends its passes leaves what its last events left held; one
+    // that was stopped has been released by whoever stopped it.
+    play.ended = true;
 }
 
-bool keyFunctionEngine::playStopped(int mode) const
-{
-    if (playCancelled())
-        return true;
-    if (mode == MacroToggle)
-        return !m_macroToggleOn;
-    if (mode == MacroHold)
-        return !m_macroHoldOn;
-    return false;
-}
-
-bool keyFunctionEngine::playMacroOnDevice(int mode, int macroIndex, const macroPlayProfile& profile,
-                                          unsigned char& heldButtons)
+bool keyFunctionEngine::playMacroOnDevice(macroPlay& play)
 {
     QList<macroEventInfo> events;
     if (m_xmlInterface)
-        m_xmlInterface->SelectBindMacroItems(profile.path, profile.index, QByteArray::number(macroIndex), events);
+        m_xmlInterface->SelectBindMacroItems(play.profile.path, play.profile.index,
+                                             QByteArray::number(play.macroIndex), events);
     // A missing copy is an empty pass; it waits the floor so that a toggle or
     // hold play of it does not spin on the profile file.
     if (events.isEmpty())
-        return macroSleep(kMacroDelayFloorMs, mode);
+        return macroSleep(kMacroDelayFloorMs, play);
 
     for (const macroEventInfo& event : events) {
-        if (playStopped(mode))
+        if (playStopped(play))
             return false;
         const int delay = xmlReadNumber(event.delay);
-        if (!macroSleep(delay > kMacroDelayFloorFrom ? delay : kMacroDelayFloorMs, mode))
+        if (!macroSleep(delay > kMacroDelayFloorFrom ? delay : kMacroDelayFloorMs, play))
             return false;
         if (std::strstr(event.type, "key")) {
-            pressReportKey(xmlReadNumber(event.keyCode), fieldIs(event.operateExplain, "down") ? 1 : 0);
-            sendKeyReport();
+            if (!playKeyEvent(play, event))
+                return false;
         } else if (std::strstr(event.type, "mouse")) {
-            playMouseEvent(event, heldButtons);
+            if (!playMouseEvent(play, event))
+                return false;
         }
     }
     return true;
 }
 
-void keyFunctionEngine::playMouseEvent(const macroEventInfo& event, unsigned char& heldButtons)
+bool keyFunctionEngine::playKeyEvent(macroPlay& play, const macroEventInfo& event)
+{
+    const int usage = xmlReadNumber(event.keyCode);
+    const bool down = fieldIs(event.operateExplain, "down");
+    {
+        QMutexLocker lock(&m_keyStateMutex);
+        if (play.stopped)
+            return false;
+        const bool entered = pressReportKeyLocked(usage, down ? 1 : 0);
+        if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast) {
+            const unsigned char bit = static_cast<unsigned char>(1 << (usage - kModifierUsageFirst));
+            play.modifiers = down ? (play.modifiers | bit) : (play.modifiers & static_cast<unsigned char>(~bit));
+        } else if (entered) {
+            play.keys.push_back(static_cast<unsigned char>(usage));
+        } else if (!down) {
+            play.keys.erase(std::remove(play.keys.begin(), play.keys.end(), usage), play.keys.end());
+        }
+    }
+    sendKeyReportTo(play.sink);
+    return true;
+}
+
+bool keyFunctionEngine::playMouseEvent(macroPlay& play, const macroEventInfo& event)
 {
     const int message = xmlReadNumber(event.keyCode);
     const bool down = fieldIs(event.operateExplain, "down");
     {
         QMutexLocker lock(&m_keyStateMutex);
+        if (play.stopped)
+            return false;
         for (const MouseMessage& m : kMouseMessages) {
             if (m.message != message || m.down != down)
                 continue;
             if (down) {
                 m_mouseReport[0] |= m.button;
-                heldButtons |= m.button;
+                play.buttons |= m.button;
             } else {
                 m_mouseReport[0] &= static_cast<unsigned char>(~m.button);
-                heldButtons &= static_cast<unsigned char>(~m.button);
+                play.buttons &= static_cast<unsigned char>(~m.button);
             }
         }
         m_mouseReport[1] = 0;
     }
-    sendMouseReport();
+    sendMouseReportTo(play.sink);
+    return true;
 }
 
-void keyFunctionEngine::releaseStoppedPlay(unsigned char heldButtons)
-{
-    {
-        QMutexLocker lock(&m_keyStateMutex);
-        m_outputKeyReport.fill(0);
-        m_nextKeySlot = kFirstKeySlot;
-    }
-    sendKeyReport();
-    if (!heldButtons)
-        return;
-    {
-        QMutexLocker lock(&m_keyStateMutex);
-        m_mouseReport[0] &= static_cast<unsigned char>(~heldButtons);
-        m_mouseReport[1] = 0;
-    }
-    sendMouseReport();
-}
-
-bool keyFunctionEngine::macroSleep(int ms, int mode)
+bool keyFunctionEngine::macroSleep(int ms, const macroPlay& play)
 {
     std::unique_lock<std::mutex> lock(m_sleepMutex);
-    return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this, mode] { return playStopped(mode); });
+    return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this, &play] { return playStopped(play); });
 }
 
 void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,

@@ -28,6 +28,14 @@
 // GUI thread as before. An answered report still reaches the GUI thread, for
 // key capture and key-press lighting.
 //
+// Each held key remembers what its press did, and its release takes back
+// exactly that: a key whose function changes while it is held (a profile
+// switch, a function saved from a page) cannot leave its old output pressed.
+// When the table changes under a held key, what its press did is released
+// at once, unless the new table gives the key the same function; when
+// another keyboard becomes current, everything held is released on the old
+// one. A stopped play releases only what it pressed itself.
+//
 // The answer to a key report is on the path a user feels: it does no file
 // I/O (but the game-mode switches, read once after the profile or any store
 // file changed, when game mode is on and a modifier they can block is held),
@@ -48,6 +56,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <mutex>
 
@@ -97,6 +107,26 @@ public:
 struct macroPlayProfile {
     QByteArray path;
     QByteArray index;
+};
+
+// One play of a macro: what it plays, where, and what it holds pressed. Each
+// play runs on a thread of its own; the GUI thread stops a play by setting
+// `stopped` and waking its sleep, and releases what the play holds itself,
+// so it never waits for the thread.
+struct macroPlay {
+    int mode = 0;
+    int count = 0;
+    int macroIndex = 0;
+    macroPlayProfile profile;
+    const keyReportSink* sink = nullptr;   // the keyboard it plays on
+    int keySlot = -1;                      // the key that started it
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> ended{false};        // its passes are done
+    // What the play holds pressed, under the engine's m_keyStateMutex. Once
+    // `stopped` is set the play changes the output state no more.
+    unsigned char modifiers = 0;
+    std::vector<unsigned char> keys;
+    unsigned char buttons = 0;
 };
 
 class keyFunctionEngine : public QObject, public inputAnswerer
@@ -171,13 +201,13 @@ public:
 
     // Starts or stops a play for one key event of a macro key.
     void controlMacroThread(int mode, int repeatNum, int macroIndex, int pressed);
-    bool isMacroRunning() const { return m_macroRunning; }
-    // Stops whatever play runs (once and count plays included), leaves
-    // nothing it held pressed and waits for its thread; wakes its sleep, so
-    // this takes no longer than one queued report.
+    // A play has been started and has neither been stopped nor ended (GUI thread).
+    bool isMacroRunning() const { return playRunning(); }
+    // Stops whatever play runs (once and count plays included) and releases
+    // what it held pressed; never waits for the play's thread.
     void stopMacroPlays();
-    // The passes of one play; runs on the playback thread.
-    void runMacroLoop(int mode, int count, int macroIndex, const macroPlayProfile& profile);
+    // The passes of one play; runs on the play's thread.
+    void runMacroLoop(macroPlay& play);
     // Replaces the profile's bound copy of an edited library macro, when a
     // macro key of that profile uses it.
     void onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath, const QByteArray& profileKey,
@@ -193,17 +223,41 @@ signals:
 private:
     enum class QueueResult { NoKeyboard, Refused, Queued };
 
-    // A key's function as far as the reading thread needs it.
+    // A key's function as far as the reading thread needs it, and as much
+    // as a release needs to take back what the press did.
     struct reportFunction {
         int operateType = -1;
         // A macro, text, profile-switch or launch key: only the GUI thread runs it.
         bool guiOnly = false;
         int value = -1;       // the number of the Value field; a combination's usage
         int comboMask = 0;    // a combination's modifier bits
+        int mode = -1;        // a macro's play mode and count
+        int repeatNum = -1;
+        bool operator==(const reportFunction& o) const
+        {
+            return operateType == o.operateType && value == o.value && comboMask == o.comboMask && mode == o.mode
+                && repeatNum == o.repeatNum;
+        }
+    };
+    // What the computer is told is down by the keys held now: modifier bits,
+    // key usages and mouse buttons.
+    struct heldOutput {
+        unsigned char modifiers = 0;
+        std::array<bool, kKeyCodes> usages{};
+        unsigned char buttons = 0;
     };
     static reportFunction reportFunctionOf(const customKeyInfo& info);
     // The functions that change nothing but the reports.
     void runReportFunction(int kind, int code, int pressed, const reportFunction& function);
+    // A key's place in m_heldKeys: keys by code, consumer keys by group and code.
+    static int heldSlot(int kind, int group, int code);
+    // Takes back what a held key's press did, now; its release then does
+    // nothing. True when the keyboard report may have changed.
+    bool releaseHeldKey(int slot);
+    // Every held key whose function is not the table's any more (or every
+    // one, `all`) is released; true when any was.
+    bool releaseChangedHeldKeys(int code, bool all = false);
+    heldOutput outputOfHeldKeys() const;
     void pressCombination(int modifierMask, int usage, int pressed);
     void keyRecordChanged(int code, const customKeyInfo& info);
     // The key table counts as being refilled until the GUI thread's next turn.
@@ -220,6 +274,12 @@ private:
     // Key-press lighting and key capture for a report answered on the reading thread.
     void followAnsweredReport(const unsigned char* data, int length);
     QueueResult queueOnCurrentHid(const hidReport::Frame& report);
+    // Builds the report under m_hidMutex, so reports of the output state are
+    // queued in the order their state was taken, whichever thread sends.
+    // `only`: queue only while that keyboard is current (a play's own).
+    QueueResult queueBuilt(const std::function<hidReport::Frame()>& build, const keyReportSink* only = nullptr);
+    void sendKeyReportTo(const keyReportSink* only);
+    void sendMouseReportTo(const keyReportSink* only);
 
     void decodeReport(const unsigned char* data, int length);
     void decodeKeyReport(const unsigned char* data, int length);
@@ -231,23 +291,24 @@ private:
     void keyPressLightHook(int code, int pressed);
     void updateAssignedMask(int group, int code, int pressed);
 
-    // Ends a toggle or hold play at once and waits for a once or count play
-    // to finish, as a macro key does.
+    // Ends the current play, of any mode, at once: wakes its sleep and lets
+    // go what it holds, keeping what held keys press. Never waits for its thread.
     void stopMacroPlay();
-    void startMacroPlay(int mode, int repeatNum, int macroIndex);
-    bool holdPlayStartedBy(int kind, int group, int code) const;
+    // The rules of controlMacroThread for the key in `slot` of m_heldKeys.
+    void controlMacro(int slot, int mode, int repeatNum, int macroIndex, int pressed);
+    void startMacroPlay(int slot, int mode, int repeatNum, int macroIndex);
+    bool playRunning() const;
     // One pass; false when the play was stopped in its middle.
-    bool playMacroOnDevice(int mode, int macroIndex, const macroPlayProfile& profile,
-                           unsigned char& heldButtons);
-    bool playStopped(int mode) const;
-    // Every play, of any mode, ends at its next event or sleep.
-    bool playCancelled() const { return m_shutdown || m_stopPlay; }
-    void playMouseEvent(const macroEventInfo& event, unsigned char& heldButtons);
-    // Leaves nothing held by a toggle or hold play that was stopped.
-    void releaseStoppedPlay(unsigned char heldButtons);
-    // False when the play of that mode is stopped, or the engine shuts down,
-    // during the sleep.
-    bool macroSleep(int ms, int mode);
+    bool playMacroOnDevice(macroPlay& play);
+    bool playStopped(const macroPlay& play) const { return m_shutdown || play.stopped; }
+    // False when the play was stopped before the event could be played.
+    bool playKeyEvent(macroPlay& play, const macroEventInfo& event);
+    bool playMouseEvent(macroPlay& play, const macroEventInfo& event);
+    // False when the play is stopped, or the engine shuts down, during the sleep.
+    bool macroSleep(int ms, const macroPlay& play);
+    // Under m_keyStateMutex: a press or release of one usage; false for a
+    // press that found no free slot.
+    bool pressReportKeyLocked(int usage, int pressed);
     // Decodes a report that is not a key state change now, or behind the key
     // reports of an unfinished decode so that its answer keeps its place.
     void decodeOrDefer(const unsigned char* data, int length);
@@ -308,20 +369,21 @@ private:
 
     std::array<std::unique_ptr<keyEventClass>, kKeyCodes> m_keyEventList;
 
-    std::atomic<bool> m_macroRunning{false};
-    std::atomic<bool> m_macroToggleOn{false};
+    // What each held key's press did, under m_decoderMutex: its release
+    // takes back exactly that, whatever the table says by then.
+    struct heldKey {
+        bool held = false;
+        reportFunction function;
+    };
+    std::array<heldKey, 4 * kKeyCodes> m_heldKeys{};
+
+    // The current play (GUI thread); null or ended or stopped when none runs.
+    std::shared_ptr<macroPlay> m_play;
+    // A hold play runs: its key's release has to reach the GUI thread.
     std::atomic<bool> m_macroHoldOn{false};
-    std::unique_ptr<playMacroThread> m_playMacroThread;
+    // Threads of plays, the current one and those still finishing.
+    std::vector<std::unique_ptr<playMacroThread>> m_playThreads;
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepWake;
     std::atomic<bool> m_shutdown{false};         // set under m_sleepMutex
-    std::atomic<bool> m_stopPlay{false};         // set under m_sleepMutex
-    // The key whose press started the running hold play; its release, and no
-    // other key's, ends the play whatever the table says by then.
-    struct HoldKey {
-        bool active = false;
-        int kind = 0;
-        int group = 0;
-        int code = 0;
-    } m_holdKey;
 };

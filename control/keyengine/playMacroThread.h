@@ -1,30 +1,26 @@
 #pragma once
-// Plays one macro per start on its own thread. The key-function engine owns
-// the one object and starts it again for every play; it never runs twice at
-// once.
+// Runs one macro play on a thread of its own. The key-function engine starts
+// one for every play and keeps it until it has finished, so a stopped play
+// that is still finishing its last step never holds up the next one.
 
 #include "keyFunctionEngine.h"
 
 #include <QThread>
 
+#include <memory>
+
 class playMacroThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit playMacroThread(keyFunctionEngine* owner, QObject* parent = nullptr);
+    playMacroThread(keyFunctionEngine* owner, std::shared_ptr<macroPlay> play, QObject* parent = nullptr);
+    // The owner stops the play first; this only makes sure the thread is gone.
     ~playMacroThread() override;
-
-    // The parameters of the next run; set while the thread is not running.
-    void setMacroInfo(int mode, int count, int macroIndex);
-    void setProfile(const macroPlayProfile& profile);
 
 protected:
     void run() override;
 
 private:
     keyFunctionEngine* m_owner = nullptr;
-    int m_mode = 0;
-    int m_count = 0;
-    int m_macroIndex = 0;
-    macroPlayProfile m_profile;
+    std::shared_ptr<macroPlay> m_play;
 };

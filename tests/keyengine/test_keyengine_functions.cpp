@@ -162,7 +162,7 @@ TEST_F(EngineTest, TypeTextPastesThroughTheClipboardAndNeverLogsIt)
 
 // ---- Profile switch by key ---------------------------------------------------------------
 
-TEST_F(EngineTest, ReleaseAfterProfileSwitchIsLookedUpInTheNewProfile)
+TEST_F(EngineTest, ReleaseAfterProfileSwitchTakesBackOnlyWhatThePressDid)
 {
     addProfile(2);
     assign(F2, "7", "2");
@@ -171,12 +171,15 @@ TEST_F(EngineTest, ReleaseAfterProfileSwitchIsLookedUpInTheNewProfile)
 
     EXPECT_TRUE(withCommand(keys(0, {F2}), hidReport::CmdMouse).empty());
     EXPECT_EQ(2, host.index);
-    // The release runs profile 2's function: the mouse key's release.
-    const std::vector<Sent> release = withCommand(keys(0, {}), hidReport::CmdMouse);
-    ASSERT_EQ(1u, release.size());
-    EXPECT_EQ(0, release[0].data[6]);
-    // And the other keys follow profile 2 too.
+    // The press switched the profile and pressed nothing, so its release
+    // releases nothing: no button of profile 2 is let go that never went down.
+    EXPECT_TRUE(withCommand(keys(0, {}), hidReport::CmdMouse).empty());
+    // The other keys follow profile 2.
     EXPECT_EQ(keyReport(0, {B}), keyBytes(keys(0, {A}).front()));
+    keys(0, {});
+    // And so does the switch key's next press.
+    EXPECT_EQ(0x01, withCommand(keys(0, {F2}), hidReport::CmdMouse).back().data[6]);
+    EXPECT_EQ(0, withCommand(keys(0, {}), hidReport::CmdMouse).back().data[6]);
 }
 
 TEST_F(EngineTest, ProfileSwitchKeyActsOnPressOnly)

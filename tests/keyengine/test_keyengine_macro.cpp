@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -295,21 +296,161 @@ TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
     EXPECT_EQ(0, presses(Two));
 }
 
-TEST_F(Macro, TogglePressWaitsForARunningCountPlay)
+// The GUI thread never waits for a play: a once or count play asleep in a
+// long delay is woken and stopped by a toggle or hold key at once.
+TEST_F(Macro, ContinuousPlayKeyIsAnsweredAtOnceWhileAOnceOrCountPlaySleeps)
 {
-    bindMacro(7, {keyDown(One, 0), keyUp(One, 300)});
-    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 0)});
-    bindKey(F1, 7, 2, 2);
-    bindKey(F2, 8, 3);
+    struct Case {
+        const char* name;
+        int sleepingMode;
+        int pressedMode;
+    };
+    const Case cases[] = {
+        {"once, toggle", 1, 3}, {"count, toggle", 2, 3}, {"once, hold", 1, 4}, {"count, hold", 2, 4},
+    };
+    // 24.8 days: the longest delay a macro can hold.
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 2147483647)});
+    bindMacro(8, {keyDown(Two, 0), keyUp(Two, 20)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bindKey(F1, 7, c.sleepingMode, 5);
+        bindKey(F2, 8, c.pressedMode);
+        keys(0, {F1});
+        keys(0, {});
+        ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+        const int twoBefore = presses(Two);
+        {
+            HangGuard guard(30, "a continuous-play key waits for a sleeping play");
+            keys(0, {F2});
+        }
+        // The sleeping play is stopped and leaves nothing of its own held.
+        const KeyboardReport answer = lastKeyAnswer();
+        EXPECT_EQ(answer.end(), std::find(answer.begin() + 2, answer.end(), One));
+        if (c.pressedMode == 4) {
+            EXPECT_TRUE(engine->isMacroRunning());
+            EXPECT_TRUE(waitUntil([&] { return presses(Two) >= twoBefore + 2; }));
+        } else {
+            EXPECT_FALSE(engine->isMacroRunning());
+        }
+        keys(0, {});
+        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+        const int onePlayed = presses(One);
+        runEvents(60);
+        EXPECT_EQ(onePlayed, presses(One));
+    }
+}
+
+// A count play stops as a toggle play does: on its key's next press, and
+// when the profile changes (below).
+TEST_F(Macro, CountPlayStopsWhenItsKeyIsPressedAgain)
+{
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 60000)});
+    bindKey(F2, 7, 2, 1000);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+    {
+        HangGuard guard(30, "the count play's key waits for its play");
+        keys(0, {F2});
+    }
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(keyReport(0, {}), lastKeyAnswer());
+    keys(0, {});
+    runEvents(60);
+    EXPECT_EQ(1, presses(One));
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+
+    // Another count key pressed meanwhile is still ignored.
+    bindKey(F1, 7, 2, 1000);
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return presses(One) == 2; }));
     keys(0, {F1});
     keys(0, {});
-    ASSERT_TRUE(engine->isMacroRunning());
+    EXPECT_TRUE(engine->isMacroRunning());
     keys(0, {F2});
-    // The count play ran to its end; the toggle key only stopped it.
-    EXPECT_EQ(2, presses(One));
+    keys(0, {});
     EXPECT_FALSE(engine->isMacroRunning());
-    runEvents(100);
-    EXPECT_EQ(0, presses(Two));
+}
+
+// ---- What a stopped play leaves ----------------------------------------------------------
+
+constexpr uint8_t W = 0x1A;
+
+// A hold play that presses `usage`, shows it is under way by a tap of One,
+// and would release `usage` only a minute later.
+QList<macroEventInfo> holding(uint8_t usage)
+{
+    return {keyDown(usage, 0), keyDown(One, 0), keyUp(One, 0), keyUp(usage, 60000)};
+}
+
+// A stopped play releases only what it pressed itself; what the user still
+// holds goes out again.
+struct PlayStopCase {
+    std::string name;
+    std::vector<Assignment> assignments;
+    uint8_t playHolds;
+    uint8_t modsBefore;
+    std::vector<uint8_t> before;          // held with the hold key
+    uint8_t modsAfter;
+    std::vector<uint8_t> after;           // the report that releases the hold key
+    KeyboardReport expected;
+};
+void PrintTo(const PlayStopCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayStop : public Macro, public ::testing::WithParamInterface<PlayStopCase>
+{
+};
+
+TEST_P(PlayStop, StoppedHoldPlayKeepsWhatTheUserHolds)
+{
+    const PlayStopCase& c = GetParam();
+    assignAll(c.assignments);
+    bindMacro(7, holding(c.playHolds));
+    bindKey(F2, 7, 4);
+    keys(c.modsBefore, c.before);
+    std::vector<uint8_t> withHoldKey = c.before;
+    withHoldKey.push_back(F2);
+    keys(c.modsBefore, withHoldKey);
+    ASSERT_TRUE(waitUntil([this] { return edges(One).size() >= 2; }));
+
+    keys(c.modsAfter, c.after);
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(c.expected, lastKeyAnswer());
+    EXPECT_EQ(c.expected, engine->outputKeyReport());
+    runEvents(60);
+    EXPECT_EQ(c.expected, lastKeyAnswer());
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Macro, PlayStop,
+    ::testing::Values(
+        PlayStopCase{"KeyHeldBeforeStaysHeld", {}, Two, 0, {W}, 0, {W}, keyReport(0, {W})},
+        PlayStopCase{"KeyPressedWithTheHoldKeysReleaseIsKept", {}, Two, 0, {}, 0, {W}, keyReport(0, {W})},
+        PlayStopCase{"KeyThePlayAlsoPressedStaysHeld", {}, W, 0, {W}, 0, {W}, keyReport(0, {W})},
+        PlayStopCase{"RemappedKeyStaysHeld", {{A, "0", "5"}}, B, 0, {A}, 0, {A}, keyReport(0, {B})},
+        PlayStopCase{"ModifierTheUserHoldsStays", {}, 0xE1, 0x02, {}, 0x02, {}, keyReport(0x02, {})},
+        PlayStopCase{"ModifierOnlyThePlayHeldGoes", {}, 0xE0, 0, {W}, 0, {W}, keyReport(0, {W})}),
+    transporttest::CaseName());
+
+TEST_F(Macro, StoppedPlayKeepsTheMouseButtonAKeyHolds)
+{
+    assign(F1, "4", "0");   // F1 holds the left button
+    bindMacro(7, {macroEvent("0", "mouse", "513", "down"), macroEvent("60000", "mouse", "514", "up")});
+    bindKey(F2, 7, 4);
+    keys(0, {F1});
+    keys(0, {F1, F2});
+    ASSERT_TRUE(waitUntil([this] { return writtenWith(hidReport::CmdMouse).size() >= 2; }));
+    keys(0, {F1});
+    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_EQ(0x01, engine->mouseReport()[0]);
+    EXPECT_EQ(0x01, writtenWith(hidReport::CmdMouse).back().data[6]);
+    keys(0, {});
+    EXPECT_EQ(0, writtenWith(hidReport::CmdMouse).back().data[6]);
 }
 
 // Counts how often a file is opened while it lives.
@@ -474,15 +615,15 @@ TEST_F(Macro, HoldPlayEndsOnTheReleaseOfItsKeyWhateverTheTableSaysThen)
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
-TEST_F(Macro, ProfileSwitchStopsToggleAndHoldPlays)
+TEST_F(Macro, ProfileSwitchStopsCountToggleAndHoldPlays)
 {
     addProfile(2);
-    for (int mode : {3, 4}) {
+    for (int mode : {2, 3, 4}) {
         SCOPED_TRACE(mode);
         bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
-        bindKey(F2, 7, mode);
+        bindKey(F2, 7, mode, 1000);
         keys(0, {F2});
-        if (mode == 3)
+        if (mode != 4)
             keys(0, {});
         ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
         loadProfile(2);

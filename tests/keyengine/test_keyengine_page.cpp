@@ -74,7 +74,7 @@ TEST_F(KeyEnginePage, CurrentKeyboardIsAnsweredWithTheProfilesFunctions)
     EXPECT_EQ(keys({}), answerTo({}));
 }
 
-TEST_F(KeyEnginePage, SwitchKeyReleaseFollowsTheNewProfile)
+TEST_F(KeyEnginePage, SwitchKeyReleaseTakesBackOnlyItsOwnPress)
 {
     startOne();
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
@@ -85,10 +85,16 @@ TEST_F(KeyEnginePage, SwitchKeyReleaseFollowsTheNewProfile)
     answerTo({F2});
     EXPECT_EQ(page->profileIndex(), 2);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
+    // The press pressed no button, so its release lets none go.
     const size_t mouseBefore = writtenWith(id, hidReport::CmdMouse).size();
     answerTo({});
+    EXPECT_EQ(mouseBefore, writtenWith(id, hidReport::CmdMouse).size());
+    // Its next press is profile 2's mouse button.
+    answerTo({F2});
+    answerTo({});
     const std::vector<hidsim::Report> mouse = writtenWith(id, hidReport::CmdMouse);
-    ASSERT_EQ(mouse.size(), mouseBefore + 1);
+    ASSERT_EQ(mouse.size(), mouseBefore + 2);
+    EXPECT_EQ(mouse[mouseBefore][6], 0x01);
     EXPECT_EQ(mouse.back()[6], 0);
 }
 
