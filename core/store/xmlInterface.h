@@ -60,7 +60,7 @@ namespace macroLimits {
 constexpr int maxDelayMs = 60000;    // the wait before one event: at most a minute
 constexpr int minRepeatCount = 1;    // passes of a "play multiple times" key
 constexpr int maxRepeatCount = 9999;
-constexpr int maxEvents = 1000;      // events one macro may hold
+constexpr int maxEvents = 200;       // events one macro may hold
 } // namespace macroLimits
 
 // Brings the repeat count of a macro key item (operateType "1") into the

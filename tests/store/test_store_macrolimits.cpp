@@ -121,19 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Writers, WritesNearTheReadCap,
 
 TEST_F(MacroLimits, AMacroHoldsNoMoreThanItsEventBound)
 {
-    ASSERT_EQ(macroLimits::maxEvents, 1000);
+    const int bound = macroLimits::maxEvents;
+    ASSERT_EQ(bound, 200);
     const QByteArray p = path("quorixMacro.xml");
     ASSERT_TRUE(store.CreateXmlFile(p));
     ASSERT_TRUE(store.InsertMacroNode(p, "1", "Macro1"));
-    ASSERT_TRUE(store.InsertItems(p, keyPairs(495), "1"));
+    ASSERT_TRUE(store.InsertItems(p, keyPairs(bound / 2 - 5), "1"));
     const QByteArray before = readFile(p);
-    // 990 events stored: ten more fit, eleven do not.
+    // Ten events short of the bound: ten more fit, eleven do not.
     EXPECT_FALSE(store.InsertItems(p, keyPairs(6).mid(0, 11), "1"));
     EXPECT_EQ(readFile(p), before);
     EXPECT_TRUE(store.InsertItems(p, keyPairs(5), "1"));
     QList<macroEventInfo> events;
     store.SelectAll(p, "1", "", events);
-    EXPECT_EQ(events.size(), 1000);
+    EXPECT_EQ(events.size(), bound);
 }
 
 // ---- Numbers read back for the player ----
