@@ -1078,6 +1078,10 @@
         <source>Import macro successful</source>
         <translation>تم استيراد الماكرو بنجاح</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 موجود بالفعل. هل تريد استبداله؟</translation>
+    </message>
 </context>
 <context>
     <name>DMainWidget</name>

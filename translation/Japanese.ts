@@ -1078,6 +1078,10 @@
         <source>Import macro successful</source>
         <translation>マクロをインポートしました</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
 </context>
 <context>
     <name>DMainWidget</name>

@@ -1078,6 +1078,10 @@
         <source>Import macro successful</source>
         <translation>매크로를 가져왔습니다</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1이(가) 이미 있습니다. 바꾸시겠습니까?</translation>
+    </message>
 </context>
 <context>
     <name>DMainWidget</name>

@@ -1078,6 +1078,10 @@
         <source>Import macro successful</source>
         <translation>Макрос импортирован</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 уже существует. Заменить его?</translation>
+    </message>
 </context>
 <context>
     <name>DMainWidget</name>

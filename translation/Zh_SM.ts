@@ -1078,6 +1078,10 @@
         <source>Import macro successful</source>
         <translation>宏导入成功</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 已存在。是否替换？</translation>
+    </message>
 </context>
 <context>
     <name>DMainWidget</name>

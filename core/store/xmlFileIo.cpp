@@ -333,6 +333,20 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
     return true;
 }
 
+qint64 xmlMaxFileSize()
+{
+    return kMaxFileSize;
+}
+
+qint64 xmlPrintedSize(const TiXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc.Accept(&printer);
+    return qint64(printer.Size());
+}
+
 unsigned long long xmlSaveCount()
 {
     return g_saveCount.load();

@@ -44,6 +44,13 @@ int xmlParseNesting(const char* text, int limit);
 // written; a failure is said in the daily log with the file and the reason.
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc);
 
+// The largest file the store reads back. A save that would make a file larger
+// would leave it unreadable, so writers that can grow a file check first.
+qint64 xmlMaxFileSize();
+
+// The size of the file xmlSaveDocument would write for doc.
+qint64 xmlPrintedSize(const TiXmlDocument& doc);
+
 // How many documents have been saved in this run. A reader that keeps what it
 // read from a store file compares it to tell whether the file may have
 // changed since.

@@ -3,8 +3,12 @@
 #include "diagnostics.h"
 #include "xmlFileIo.h"
 
+#include <QFile>
 #include <QMutexLocker>
+#include <QSet>
+#include <QUuid>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -265,6 +269,177 @@ bool editProfile(const QByteArray& path, const QByteArray& key, Edit&& edit)
     return xmlSaveDocument(path, doc);
 }
 
+// ---- Writes that may grow a file past what the store reads back ----
+
+bool fitsReadCap(const QByteArray& path, const TiXmlDocument& doc)
+{
+    const qint64 size = xmlPrintedSize(doc);
+    if (size <= xmlMaxFileSize())
+        return true;
+    diagnostics::logFailure(QStringLiteral("-------------- *** XML save refused"), QFile::decodeName(path),
+                            QStringLiteral("%1 bytes would pass the read limit of %2 bytes")
+                                .arg(size)
+                                .arg(xmlMaxFileSize()));
+    return false;
+}
+
+bool saveWithinReadCap(const QByteArray& path, const TiXmlDocument& doc)
+{
+    return fitsReadCap(path, doc) && xmlSaveDocument(path, doc);
+}
+
+// editRoot and editProfile for writes that grow a file; an edit returning
+// false refuses the write.
+template <typename Edit>
+bool editRootWithinCap(const QByteArray& path, Edit&& edit)
+{
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(path, doc);
+    return root && edit(root) && saveWithinReadCap(path, doc);
+}
+
+template <typename Edit>
+bool editProfileWithinCap(const QByteArray& path, const QByteArray& key, Edit&& edit)
+{
+    TiXmlDocument doc;
+    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc), key);
+    return profile && edit(profile) && saveWithinReadCap(path, doc);
+}
+
+// ---- Numbers handed to the macro player ----
+
+// Says a clamp once per file and place in a run: a play reads its macro
+// before every pass, and one line tells all there is to tell.
+void reportClampOnce(const QByteArray& path, const QByteArray& where, const QString& what, int count)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> reported;
+    {
+        QMutexLocker locker(&mutex);
+        const QByteArray key = what.toUtf8() + '\n' + path + '\n' + where;
+        if (reported.contains(key))
+            return;
+        reported.insert(key);
+    }
+    diagnostics::logFailure(what, QFile::decodeName(path),
+                            QStringLiteral("%1, %2 value(s)").arg(QString::fromUtf8(where)).arg(count));
+}
+
+const QString& delayClampText()
+{
+    static const QString text = QStringLiteral("Macro delays out of range clamped to 0-%1 ms").arg(macroLimits::maxDelayMs);
+    return text;
+}
+
+// Clamps the delays of events[from...]; a text without digits stays (the
+// player waits its shortest wait for it). Returns how many changed.
+int clampDelays(QList<macroEventInfo>& events, int from = 0)
+{
+    int clamped = 0;
+    for (int i = from; i < events.size(); ++i) {
+        const int delay = xmlReadNumber(events[i].delay);
+        if (delay >= 0 && delay <= macroLimits::maxDelayMs)
+            continue;
+        copyRecordText(events[i].delay, QByteArray::number(qBound(0, delay, macroLimits::maxDelayMs)));
+        ++clamped;
+    }
+    return clamped;
+}
+
+void readMacroEvents(TiXmlElement* macro, QList<macroEventInfo>& events)
+{
+    for (const TiXmlElement* item : itemsOf(macro)) {
+        macroEventInfo event;
+        readMacroEvent(item, event);
+        events.append(event);
+    }
+}
+
+// ---- Imported macros ----
+
+// The macro of an import file: among the root's `macro` elements the one
+// with the greatest index, the first of that index.
+TiXmlElement* importedMacro(TiXmlElement* root)
+{
+    TiXmlElement* best = nullptr;
+    const char* bestIndex = "";
+    for (TiXmlElement* e = childNamed(root, "macro"); e; e = e->NextSiblingElement("macro")) {
+        const char* index = e->Attribute("index") ? e->Attribute("index") : "";
+        if (!best || xmlIndexLess()(QByteArray(bestIndex), QByteArray(index))) {
+            best = e;
+            bestIndex = index;
+        }
+    }
+    return best;
+}
+
+bool isUtf8(const char* text)
+{
+    const QByteArray bytes(text);
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+bool allAttributesUtf8(const TiXmlElement* e)
+{
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+        if (!isUtf8(a->Name()) || !isUtf8(a->Value()))
+            return false;
+    }
+    return true;
+}
+
+QByteArray newMark()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(QLatin1Char('-')).left(16).toLatin1();
+}
+
+// What a press and its release have in common besides the mark: the kind,
+// and the key, or the button (a button's release message is its press's plus 1).
+QByteArray pressedThing(const macroEventInfo& e, bool release)
+{
+    const QByteArray type = recordText(e.type);
+    int code = xmlReadNumber(e.keyCode);
+    if (release && type.contains("mouse") && (code == 514 || code == 517 || code == 520))
+        --code;
+    return type + ':' + QByteArray::number(code);
+}
+
+// A file's marks may be short, shared by several presses or found inside
+// other values, and the library finds events by mark: every event gets a
+// fresh one. A release takes the mark of the earliest open press that carried
+// its old mark, of the same key or button when there is one; a release
+// without such a press, and any event without a mark, stand alone.
+void renewMarks(QList<macroEventInfo>& events)
+{
+    struct OpenPress {
+        QByteArray oldMark;
+        QByteArray thing;
+        QByteArray mark;
+    };
+    std::vector<OpenPress> open;
+    for (macroEventInfo& e : events) {
+        const QByteArray oldMark = recordText(e.mark);
+        const bool release = recordText(e.operateExplain) != "down";
+        const QByteArray thing = pressedThing(e, release);
+        QByteArray mark;
+        if (!release) {
+            mark = newMark();
+            if (!oldMark.isEmpty())
+                open.push_back({oldMark, thing, mark});
+        } else if (!oldMark.isEmpty()) {
+            auto press = std::find_if(open.begin(), open.end(),
+                                      [&](const OpenPress& p) { return p.oldMark == oldMark && p.thing == thing; });
+            if (press == open.end())
+                press = std::find_if(open.begin(), open.end(), [&](const OpenPress& p) { return p.oldMark == oldMark; });
+            if (press != open.end()) {
+                mark = press->mark;
+                open.erase(press);
+            }
+        }
+        copyRecordText(e.mark, mark.isEmpty() ? newMark() : mark);
+    }
+}
+
 // ---- Diagnostics ----
 
 // The store's texts are UTF-8 bytes.
@@ -329,6 +504,18 @@ int xmlReadNumber(const char* text)
         value = qMin(limit, value * 10 + (*p - '0'));
     value = negative ? -value : value;
     return int(qBound<qint64>(INT_MIN, value, INT_MAX));
+}
+
+bool clampMacroKeyItem(customKeyInfo* info)
+{
+    if (!info || recordText(info->operateType) != "1")
+        return false;
+    const int count = xmlReadNumber(info->repeatNum);
+    if (count >= macroLimits::minRepeatCount && count <= macroLimits::maxRepeatCount)
+        return false;
+    copyRecordText(info->repeatNum,
+                   QByteArray::number(qBound(macroLimits::minRepeatCount, count, macroLimits::maxRepeatCount)));
+    return true;
 }
 
 bool xmlIndexLess::operator()(const QByteArray& a, const QByteArray& b) const
@@ -403,20 +590,22 @@ bool xmlInterface::DeleteNode(const QByteArray& path, const QByteArray& key, con
 bool xmlInterface::InsertMacroNode(const QByteArray& path, const QByteArray& index, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
+    return editRootWithinCap(path, [&](TiXmlElement* root) {
         TiXmlElement macro("macro");
         macro.SetAttribute("index", index.constData());
         macro.SetAttribute("name", name.constData());
         root->InsertEndChild(macro);
+        return true;
     });
 }
 
 bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
+    return editRootWithinCap(path, [&](TiXmlElement* root) {
         if (TiXmlElement* node = childByIndex(root, key))
             node->SetAttribute("name", name.constData());
+        return true;
     });
 }
 
@@ -429,9 +618,17 @@ bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key,
 bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        if (TiXmlElement* macro = childByIndex(root, key))
-            appendMacroEvents(macro, events);
+    return editRootWithinCap(path, [&](TiXmlElement* root) {
+        TiXmlElement* macro = childByIndex(root, key);
+        if (!macro)
+            return true;
+        if (itemsOf(macro).size() + std::size_t(events.size()) > std::size_t(macroLimits::maxEvents)) {
+            debugLine("-------------- *** [InsertItems] refused: more than "
+                      + QByteArray::number(macroLimits::maxEvents) + " events in macro " + key);
+            return false;
+        }
+        appendMacroEvents(macro, events);
+        return true;
     });
 }
 
@@ -446,15 +643,51 @@ void xmlInterface::SelectAll(const QByteArray& path, const QByteArray& key, cons
 {
     QMutexLocker locker(&m_lock);
     readRoot(path, result, [&](TiXmlElement* root) {
-        for (TiXmlElement* item : itemsOf(childByIndex(root, key))) {
+        const int from = events.size();
+        TiXmlElement* macro = childByIndex(root, key);
+        for (TiXmlElement* item : itemsOf(macro))
             debugLine(attributeLine(item));
-            macroEventInfo event;
-            readMacroEvent(item, event);
-            events.append(event);
-        }
+        readMacroEvents(macro, events);
         debugLine("");
         debugLine("---------------- [SelectAll] ---------------- macroName:" + name);
+        if (const int clamped = clampDelays(events, from))
+            reportClampOnce(path, "macro " + key, delayClampText(), clamped);
     });
+}
+
+macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, const QByteArray& importPath,
+                                                const QByteArray& index, const QByteArray& name)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument source;
+    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source));
+    if (!imported || !allAttributesUtf8(imported))
+        return macroImportResult::NoMacro;
+    const std::vector<TiXmlElement*> items = itemsOf(imported);
+    if (items.size() > std::size_t(macroLimits::maxEvents))
+        return macroImportResult::TooManyEvents;
+    if (!std::all_of(items.begin(), items.end(), allAttributesUtf8))
+        return macroImportResult::NoMacro;
+    QList<macroEventInfo> events;
+    readMacroEvents(imported, events);
+    renewMarks(events);
+    if (const int clamped = clampDelays(events)) {
+        diagnostics::logFailure(delayClampText(), QFile::decodeName(importPath),
+                                QStringLiteral("import, %1 value(s)").arg(clamped));
+    }
+
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(libraryPath, doc);
+    if (!root)
+        return macroImportResult::NotWritten;
+    TiXmlElement macro("macro");
+    macro.SetAttribute("index", index.constData());
+    macro.SetAttribute("name", name.constData());
+    appendMacroEvents(&macro, events);
+    root->InsertEndChild(macro);
+    if (!fitsReadCap(libraryPath, doc))
+        return macroImportResult::TooLarge;
+    return xmlSaveDocument(libraryPath, doc) ? macroImportResult::Imported : macroImportResult::NotWritten;
 }
 
 bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark)
@@ -487,15 +720,15 @@ bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, con
                               const macroEventInfo& event)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
+    return editRootWithinCap(path, [&](TiXmlElement* root) {
         TiXmlElement* macro = childByIndex(root, key);
         if (!macro)
-            return;
+            return true;
         const std::vector<TiXmlElement*> items = itemsOf(macro);
         const int target = markedItem(items, mark, second);
         if (target < 0) {
             debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
-            return;
+            return true;
         }
         TiXmlElement* item = items[std::size_t(target)];
         item->SetAttribute("delay", recordText(event.delay).constData());
@@ -503,6 +736,7 @@ bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, con
         item->SetAttribute("keyCode", recordText(event.keyCode).constData());
         item->SetAttribute("codeName", recordText(event.codeName).constData());
         debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+        return true;
     });
 }
 
@@ -629,6 +863,13 @@ void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profi
         copyAttribute(item, "repeatNum", info->repeatNum);
         copyAttribute(item, "mode", info->mode);
         copyAttribute(item, "Value", info->Value);
+        if (clampMacroKeyItem(info)) {
+            reportClampOnce(path, "profile " + profileKey + ", key " + keyCode,
+                            QStringLiteral("Macro repeat count out of range clamped to %1-%2")
+                                .arg(macroLimits::minRepeatCount)
+                                .arg(macroLimits::maxRepeatCount),
+                            1);
+        }
     });
 }
 
@@ -707,15 +948,16 @@ bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& pro
                                    const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+    return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
         TiXmlElement* bound = childNamed(profile, "bindMacro");
         if (!bound)
-            return;
+            return true;
         TiXmlElement macro("macro");
         macro.SetAttribute("index", index.constData());
         macro.SetAttribute("name", name.constData());
         appendMacroEvents(&macro, events);
         bound->InsertEndChild(macro);
+        return true;
     });
 }
 
@@ -740,12 +982,10 @@ void xmlInterface::SelectBindMacroItems(const QByteArray& path, const QByteArray
 {
     QMutexLocker locker(&m_lock);
     readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
-        TiXmlElement* macro = childByIndex(childNamed(profile, "bindMacro"), macroKey, "macro");
-        for (const TiXmlElement* item : itemsOf(macro)) {
-            macroEventInfo event;
-            readMacroEvent(item, event);
-            events.append(event);
-        }
+        const int from = events.size();
+        readMacroEvents(childByIndex(childNamed(profile, "bindMacro"), macroKey, "macro"), events);
+        if (const int clamped = clampDelays(events, from))
+            reportClampOnce(path, "profile " + profileKey + ", bound macro " + macroKey, delayClampText(), clamped);
     });
 }
 

@@ -16,6 +16,9 @@
 // written; once the profile (or, for macro operations, the root) is there the
 // file is saved even when nothing further matched.
 //
+// Writers that can grow a file (the macro library's and the bound macros')
+// refuse to make it larger than the store reads back, and write nothing then.
+//
 // Readers take an optional xmlReadResult that says whether the file loaded,
 // is missing, or is there but unreadable or unparsable (xmlFileIo.h): a reader
 // that found nothing in a file it could not parse must not lead its caller to
@@ -49,6 +52,29 @@ using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
 // The numeric value of a stored number or index text, as the store reads it;
 // saturates at the limits of int.
 int xmlReadNumber(const char* text);
+
+// What the macro player is asked to honour. Numbers outside these ranges are
+// refused by the fields, clamped at import, and clamped where the store reads
+// them from a file, so the player never sees them.
+namespace macroLimits {
+constexpr int maxDelayMs = 60000;    // the wait before one event: at most a minute
+constexpr int minRepeatCount = 1;    // passes of a "play multiple times" key
+constexpr int maxRepeatCount = 9999;
+constexpr int maxEvents = 200;       // events one macro may hold
+} // namespace macroLimits
+
+// Brings the repeat count of a macro key item (operateType "1") into the
+// player's range; other items are left. Says whether it changed anything.
+bool clampMacroKeyItem(customKeyInfo* info);
+
+// How an import of a macro file ended.
+enum class macroImportResult {
+    Imported,
+    NoMacro,       // the file is not there, not XML, nested too deeply, not UTF-8, or holds no macro
+    TooManyEvents, // its macro holds more than macroLimits::maxEvents events
+    TooLarge,      // the library would grow past what the store reads back
+    NotWritten,    // the library could not be loaded or saved
+};
 
 class xmlInterface : public QObject {
     Q_OBJECT
@@ -84,14 +110,23 @@ public:
                         const QByteArray& newName);
 
     // Appends one `item` per event, in list order, to the macro with that index.
+    // Refused when the macro would hold more than macroLimits::maxEvents events.
     bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key);
     bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
                      const QByteArray& unusedName);
 
     // Appends the events of the macro with that index; the name only labels
-    // the diagnostic line.
+    // the diagnostic line. Delays outside the player's range come back clamped.
     void SelectAll(const QByteArray& path, const QByteArray& key, const QByteArray& name,
                    QList<macroEventInfo>& events, xmlReadResult* result = nullptr);
+
+    // Appends to the library a new macro with that index and name holding the
+    // events of the import file's macro (its last by index). Every event gets
+    // a fresh mark, a press and its release one mark together, and delays
+    // outside the player's range are clamped. Nothing is written unless the
+    // whole macro goes in.
+    macroImportResult ImportMacroNode(const QByteArray& libraryPath, const QByteArray& importPath,
+                                      const QByteArray& index, const QByteArray& name);
 
     // Removes every item of the macro one of whose attribute values contains
     // the mark, so a press and its release go together. An empty mark matches

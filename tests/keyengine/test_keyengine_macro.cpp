@@ -80,12 +80,13 @@ TEST_F(Macro, CountPlayRunsItsPassesThenEnds)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(3, presses(One));
 
-    // A count of 0 plays nothing but still ends.
+    // A stored count of 0 is read as the smallest count the page stores, 1:
+    // the key plays once and ends.
     bindKey(F1, 7, 2, 0);
     keys(0, {F1});
     keys(0, {});
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(3, presses(One));
+    EXPECT_EQ(4, presses(One));
 }
 
 TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
@@ -570,7 +571,7 @@ TEST_F(MacroPageTest, EmptyLibraryIsRefusedWithANotice)
     EXPECT_TRUE(boundMacros().isEmpty());
 }
 
-TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCountAndAnEmptyCountStoresZero)
+TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCount)
 {
     addMacro(1, "One", 1);
     store(kKey, "1", "1", "5", "2");
@@ -580,9 +581,37 @@ TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCountAndAnEmptyCountStoresZ
     EXPECT_EQ("radioButton_playMany", checkedRadio(&page));
     EXPECT_EQ("5", count->text());
     EXPECT_TRUE(count->isEnabled());
-    count->clear();
-    clickOk(&page);
-    EXPECT_EQ("0", item().repeatNum);
+}
+
+// An empty or huge count stored 0, which plays nothing while the page said
+// "Operate successful"; a count the player cannot finish in days was kept.
+// The field takes counts of 1 to 9999 only, and OK stores and shows a count
+// in that range.
+TEST_F(MacroPageTest, PlayCountsStayWithinTheRangeAndTheFieldShowsWhatIsStored)
+{
+    struct Case {
+        const char* typed; // through the keyboard, or set when it starts with '='
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"=", "1"},           {"=0", "1"},           {"=99999999999", "9999"}, {"=10000", "9999"},
+        {"99999999999", "9999"}, {"12a3", "123"},     {"-7", "7"},              {"9999", "9999"},
+    };
+    addMacro(1, "One", 1);
+    handOver(page);
+    for (const Case& c : cases) {
+        page.loadKeyFunction();
+        child<QRadioButton>(&page, "radioButton_playMany")->click();
+        auto* count = child<QLineEdit>(&page, "lineEdit_playMany");
+        count->clear();
+        if (c.typed[0] == '=')
+            count->setText(QString::fromLatin1(c.typed + 1));
+        else
+            QTest::keyClicks(count, QString::fromLatin1(c.typed));
+        clickOk(&page);
+        EXPECT_EQ(c.stored, item().repeatNum) << c.typed;
+        EXPECT_EQ(QString::fromLatin1(c.stored), count->text()) << c.typed;
+    }
 }
 
 // ---- Switch profile ------------------------------------------------------------

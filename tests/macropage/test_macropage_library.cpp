@@ -1,7 +1,7 @@
 // Operations on whole macros on the macro page, on a temporary library: the
 // index of an added macro, export and import round trips (a name with "/" and
 // a non-Latin name), names that cannot be file names, failures that are
-// reported, imports without marks, deleting with and without the selection,
+// reported, imports without marks, a file that is no macro file, deleting with and without the selection,
 // and a rename that later edits keep.
 
 #include "macroPageFixture.h"
@@ -24,7 +24,7 @@ private slots:
     void exportCancelledOrFailed();
     void importGivesMarksAndShowsEvents();
     void importBoundsLongNames();
-    void importOfNonXmlIsEmptyMacro();
+    void importOfNonXmlAddsNothing();
     void deleteMacro_data();
     void deleteMacro();
     void deletedMacroIsNotWrittenBack();
@@ -167,6 +167,7 @@ void MacroLibraryTest::importBoundsLongNames()
     const QString longName = QString(40, QChar(0x00E9)); // 80 bytes in UTF-8
     const QString file = f.dir.filePath(longName + QStringLiteral(".xml"));
     QVERIFY(f.store.CreateXmlFile(file.toLocal8Bit()));
+    QVERIFY(f.store.InsertMacroNode(file.toLocal8Bit(), "1", "x"));
     f.importFile = file;
     f.page->on_pushButton_Import_clicked();
     const QByteArray stored = f.store.SelectAllNodes(f.libraryPath).at("1");
@@ -174,7 +175,7 @@ void MacroLibraryTest::importBoundsLongNames()
     QCOMPARE(QString::fromUtf8(stored), QString(31, QChar(0x00E9)));
 }
 
-void MacroLibraryTest::importOfNonXmlIsEmptyMacro()
+void MacroLibraryTest::importOfNonXmlAddsNothing()
 {
     Fixture f;
     f.addMacro("1", "A");
@@ -188,7 +189,15 @@ void MacroLibraryTest::importOfNonXmlIsEmptyMacro()
     f.page->reloadMacroList();
     f.importFile = file;
     f.page->on_pushButton_Import_clicked();
-    QCOMPARE(f.store.SelectAllNodes(f.libraryPath).at("11"), QByteArray("notes"));
+    QCOMPARE(f.lastToast(), QStringLiteral("Import macro failed"));
+    QCOMPARE(int(f.store.SelectAllNodes(f.libraryPath).size()), 3);
+    // A later import of a real macro file takes the next index all the same.
+    const QString good = f.dir.filePath(QStringLiteral("notes2.xml"));
+    QVERIFY(f.store.CreateXmlFile(good.toLocal8Bit()));
+    QVERIFY(f.store.InsertMacroNode(good.toLocal8Bit(), "1", "x"));
+    f.importFile = good;
+    f.page->on_pushButton_Import_clicked();
+    QCOMPARE(f.store.SelectAllNodes(f.libraryPath).at("11"), QByteArray("notes2"));
     QCOMPARE(f.lastToast(), QStringLiteral("Import macro successful"));
 }
 

@@ -8,6 +8,7 @@
 #include "CbNotice.h"
 #include "DCatchKeyAndMouseItem.h"
 #include "DMacroListItem.h"
+#include "boundedNumberValidator.h"
 #include "ui_DMacroPage.h"
 #include "xmlInterface.h"
 
@@ -15,7 +16,8 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFileDialog>
-#include <QRegularExpressionValidator>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 
@@ -28,6 +30,16 @@ DMacroPage::Dialogs DMacroPage::defaultDialogs()
     };
     d.chooseImportFile = [](QWidget* parent, const QString& startFolder) {
         return QFileDialog::getOpenFileName(parent, tr("Open macro file"), startFolder, tr("Macro files(*.xml)"));
+    };
+    d.confirmReplace = [](QWidget* parent, const QString& filePath) {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::translate("DDevicePage", "Tip"),
+                        QCoreApplication::translate("DMacroPage", "%1 already exists. Do you want to replace it?").arg(filePath), QMessageBox::NoButton,
+                        parent);
+        QPushButton* yes = box.addButton(QCoreApplication::translate("DDevicePage", "Yes"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QCoreApplication::translate("DDevicePage", "No"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
     };
     return d;
 }
@@ -42,9 +54,10 @@ DMacroPage::DMacroPage(QWidget* parent)
 
     defaultFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 
-    const QRegularExpression digits(QStringLiteral("[0-9]+$"));
-    ui->lineEdit_EnterDelayNum->setValidator(new QRegularExpressionValidator(digits, ui->lineEdit_EnterDelayNum));
-    ui->lineEdit_DelayNum->setValidator(new QRegularExpressionValidator(digits, ui->lineEdit_DelayNum));
+    // Delays the player honours; a longer wait would hold keys for days.
+    delayValidator = new boundedNumberValidator(0, macroLimits::maxDelayMs, this);
+    for (QLineEdit* field : {ui->lineEdit_EnterDelayNum, ui->lineEdit_DelayNum, ui->lineEdit_DefaultDelayNum})
+        field->setValidator(delayValidator);
 
     loadKeyboardInfo();
 
@@ -305,7 +318,7 @@ macroRecording::DelaySetting DMacroPage::delaySetting() const
         s.mode = macroRecording::NoDelay;
     else if (ui->radioButton_DefaultDelay->isChecked())
         s.mode = macroRecording::DefaultDelay;
-    s.defaultDelay = ui->lineEdit_DefaultDelayNum->text().toInt();
+    s.defaultDelay = delayValidator->bounded(ui->lineEdit_DefaultDelayNum->text());
     return s;
 }
 

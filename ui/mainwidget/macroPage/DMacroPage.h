@@ -21,6 +21,7 @@ class CbNotice;
 class DCatchKeyAndMouseItem;
 class DMacroListItem;
 class QButtonGroup;
+class boundedNumberValidator;
 class QVBoxLayout;
 class xmlInterface;
 
@@ -36,6 +37,8 @@ public:
     struct Dialogs {
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
+        // Whether an existing file that is not the program's own may be replaced.
+        std::function<bool(QWidget* parent, const QString& filePath)> confirmReplace;
     };
     static Dialogs defaultDialogs();
 
@@ -125,6 +128,9 @@ private:
     QList<macroEventInfo> shownEvents() const;
     // Rewrites the macro with the rows shown, under its current name.
     bool rewriteMacro();
+    // A row edit the library did not take: said, and the rows show the
+    // library again.
+    void rowWriteFailed();
     void removeRow(DCatchKeyAndMouseItem* row);
     void endEventSelection();
     void moveSelectedRow(bool up);
@@ -162,5 +168,6 @@ private:
     QString selectedExplain;
     int selectedIsRelease = -1;
     QButtonGroup* delayModeGroup = nullptr;
+    boundedNumberValidator* delayValidator = nullptr;
     Dialogs dialogs;
 };

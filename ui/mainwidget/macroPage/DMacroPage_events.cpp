@@ -7,6 +7,7 @@
 #include "DMacroPage.h"
 
 #include "DCatchKeyAndMouseItem.h"
+#include "boundedNumberValidator.h"
 #include "ui_DMacroPage.h"
 #include "xmlInterface.h"
 
@@ -209,7 +210,13 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
         }
     };
 
-    const QString delayText = ui->lineEdit_DelayNum->text();
+    // What is stored is what the row and the field then show: a delay within
+    // the player's range (an empty field stays empty and counts as 0).
+    QString delayText = ui->lineEdit_DelayNum->text();
+    if (!delayText.isEmpty()) {
+        delayText = QString::number(delayValidator->bounded(delayText));
+        ui->lineEdit_DelayNum->setText(delayText);
+    }
     const int delay = delayText.toInt();
     setTotalDelay(totalDelay - selectedRow->getDelay().toInt() + delay);
 
@@ -240,6 +247,12 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
     notifyMacroListChanged();
 }
 
+void DMacroPage::rowWriteFailed()
+{
+    toast(tr("Modify failed"));
+    selectMacro(currentMacroItem, currentMacroIndex, currentMacroName);
+}
+
 void DMacroPage::removeRow(DCatchKeyAndMouseItem* row)
 {
     eventRows.removeOne(row);
@@ -261,13 +274,14 @@ void DMacroPage::onDeleteKeyAndMouseEvent()
         removeRow(partner);
     // Positions and rows may be gone: nothing keeps acting on them.
     endEventSelection();
-    if (xml) {
-        // An event without a mark cannot be found by one: the macro is
-        // written again from the rows instead.
-        if (mark.isEmpty())
-            rewriteMacro();
-        else
-            xml->DeleteItem(macroFilePath, indexKey(), currentMacroName.toUtf8(), mark.toUtf8());
+    // An event without a mark cannot be found by one: the macro is written
+    // again from the rows instead.
+    const bool written = mark.isEmpty()
+        ? rewriteMacro()
+        : xml && xml->DeleteItem(macroFilePath, indexKey(), currentMacroName.toUtf8(), mark.toUtf8());
+    if (!written) {
+        rowWriteFailed();
+        return;
     }
     notifyMacroListChanged();
 }
@@ -289,8 +303,10 @@ void DMacroPage::moveSelectedRow(bool up)
     eventListLayout->removeWidget(selectedRow);
     eventListLayout->insertWidget(target, selectedRow);
     selectedRowPosition = target;
-    if (xml)
-        xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), up ? 1 : 0, second);
+    if (!xml || !xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), up ? 1 : 0, second)) {
+        rowWriteFailed();
+        return;
+    }
     notifyMacroListChanged();
 }
 

@@ -4,9 +4,12 @@
 
 #include "DMacroPage.h"
 
+#include "DDataManager.h"
 #include "DMacroListItem.h"
 #include "ui_DMacroPage.h"
 #include "xmlInterface.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -97,7 +100,19 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
     QList<macroEventInfo> events;
     xml->SelectAll(macroFilePath, index, name, events);
 
-    const QByteArray path = macroLibrary::exportFilePath(folder, strMacroName, strMacroIndex).toLocal8Bit();
+    const QString file = macroLibrary::exportFilePath(folder, strMacroName, strMacroIndex);
+    // The library and the settings are never replaced by an export; any other
+    // file only when the user says so.
+    if (macroLibrary::isOwnFile(file, QString::fromLocal8Bit(macroFilePath),
+                                DDataManager::instance()->userConfigDir())) {
+        toast(tr("Export macro failed"));
+        return;
+    }
+    const QFileInfo existing(file);
+    if ((existing.exists() || existing.isSymLink())
+        && !(dialogs.confirmReplace && dialogs.confirmReplace(this, file)))
+        return;
+    const QByteArray path = file.toLocal8Bit();
     const bool written = xml->CreateXmlFile(path) && xml->InsertMacroNode(path, index, name)
         && xml->InsertItems(path, events, index, name);
     toast(written ? tr("Export macro successful") : tr("Export macro failed"));
@@ -113,27 +128,18 @@ void DMacroPage::on_pushButton_Import_clicked()
     const QByteArray newKey = QByteArray::number(newIndex);
     const QString name = macroLibrary::importName(file, newIndex);
 
-    const QByteArray filePath = file.toLocal8Bit();
-    const xmlNodeMap fileNodes = xml->SelectAllNodes(filePath);
-    QList<macroEventInfo> events;
-    if (!fileNodes.empty())
-        xml->SelectAll(filePath, fileNodes.rbegin()->first, fileNodes.rbegin()->second, events);
-    // An event without a mark would match every item on a later delete; it
-    // gets a mark of its own.
-    for (macroEventInfo& e : events) {
-        if (recordText(e.mark).isEmpty())
-            copyRecordText(e.mark, createMark().toUtf8());
+    // The macro goes in whole, with its events, or not at all; the list is
+    // rebuilt after it, so the new macro shows them at once.
+    const macroImportResult result = xml->ImportMacroNode(macroFilePath, file.toLocal8Bit(), newKey, name.toUtf8());
+    if (result == macroImportResult::TooManyEvents) {
+        toast(tr("The record of events has reached the limit"));
+        return;
     }
-
-    // The events go in before the list is rebuilt, so the new macro shows
-    // them at once.
-    const bool written = xml->InsertMacroNode(macroFilePath, newKey, name.toUtf8())
-        && xml->InsertItems(macroFilePath, events, newKey, name.toUtf8());
-    reloadMacroList();
-    if (!written) {
+    if (result != macroImportResult::Imported) {
         toast(tr("Import macro failed"));
         return;
     }
+    reloadMacroList();
     for (DMacroListItem* entry : qAsConst(macroItems)) {
         if (entry->macroIndex() == QString::fromUtf8(newKey)) {
             selectMacro(entry, entry->macroIndex(), entry->macroName());

@@ -7,6 +7,7 @@
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,6 +78,48 @@ QString exportFilePath(const QString& folder, const QString& macroName, const QS
     const QString name = plainFileName(macroName.trimmed().isEmpty() ? QString() : macroName,
                                        QStringLiteral("Macro") + macroIndex);
     return QStringLiteral("%1/%2.xml").arg(folder, name);
+}
+
+namespace {
+
+// The ways a path names a file: as given, through its links, and with its
+// folder's links resolved (the file itself may not exist yet).
+QStringList pathForms(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList forms{QDir::cleanPath(info.absoluteFilePath())};
+    if (info.isSymLink())
+        forms << QDir::cleanPath(info.symLinkTarget());
+    if (!info.canonicalFilePath().isEmpty())
+        forms << info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        forms << folder + QLatin1Char('/') + info.fileName();
+    return forms;
+}
+
+} // namespace
+
+bool isOwnFile(const QString& filePath, const QString& libraryPath, const QString& settingsFolder)
+{
+    const QStringList targets = pathForms(filePath);
+    const QStringList library = pathForms(libraryPath);
+    QStringList folders;
+    if (!settingsFolder.isEmpty()) {
+        folders << QDir::cleanPath(QFileInfo(settingsFolder).absoluteFilePath());
+        const QString canonical = QFileInfo(settingsFolder).canonicalFilePath();
+        if (!canonical.isEmpty())
+            folders << canonical;
+    }
+    for (const QString& target : targets) {
+        if (library.contains(target))
+            return true;
+        for (const QString& folder : qAsConst(folders)) {
+            if (target.startsWith(folder + QLatin1Char('/')))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool parseKeyTables(const QByteArray& layoutText, KeyTables* tables)

@@ -29,6 +29,11 @@ QString boundedUtf8(const QString& text, int bytes);
 // separators or dots the (perhaps imported) name holds.
 QString exportFilePath(const QString& folder, const QString& macroName, const QString& macroIndex);
 
+// Whether writing filePath would replace one of the program's own files: the
+// library itself, or anything in its settings folder, by whatever path or
+// link the file is reached.
+bool isOwnFile(const QString& filePath, const QString& libraryPath, const QString& settingsFolder);
+
 // Key captions and HID usages by Windows virtual-key code.
 struct KeyTables {
     QMap<int, QString> captions;

@@ -3,6 +3,8 @@
 
 #include "macroRecorder.h"
 
+#include "xmlInterface.h"
+
 #include <QUuid>
 
 #include <ctime>
@@ -129,6 +131,8 @@ RecordedEvent Recorder::make(const QString& mark, const QString& type, int keyCo
         stored = 0;
     else if (delay.mode == DefaultDelay)
         stored = delay.defaultDelay;
+    // A long pause while recording is kept as the longest wait the player takes.
+    stored = qBound(0, stored, macroLimits::maxDelayMs);
 
     RecordedEvent ev;
     ev.delay = stored;

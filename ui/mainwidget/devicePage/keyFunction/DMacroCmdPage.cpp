@@ -4,6 +4,7 @@
 
 #include "DMacroCmdPage.h"
 
+#include "boundedNumberValidator.h"
 #include "diagnostics.h"
 #include "xmlInterface.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -34,14 +34,6 @@ const ModeChoice kModes[] = {
     {"radioButton_playKeyPressRelStop", QT_TRANSLATE_NOOP("DMacroCmdPage", "Continous playback on/off"), 3},
     {"radioButton_playWhellKeyPress", QT_TRANSLATE_NOOP("DMacroCmdPage", "Play while assigned key is pressed"), 4},
 };
-
-// Decimal digits only; a number past the range of int counts as 0.
-int readCount(const QString& text)
-{
-    bool ok = false;
-    const int count = text.toInt(&ok);
-    return ok ? count : 0;
-}
 
 } // namespace
 
@@ -74,8 +66,10 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
     m_countField = new QLineEdit(m_countFrame);
     m_countField->setObjectName(QStringLiteral("lineEdit_playMany"));
     m_countField->setMinimumHeight(26);
-    m_countField->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_countField));
+    // Counts the player finishes: an empty or zero count would play nothing.
+    m_countValidator =
+        new boundedNumberValidator(macroLimits::minRepeatCount, macroLimits::maxRepeatCount, m_countField);
+    m_countField->setValidator(m_countValidator);
     m_countFrame->layout()->addWidget(m_countField);
 
     layOutPage({modeFrame, macroFrame, m_countFrame});
@@ -160,7 +154,7 @@ void DMacroCmdPage::loadKeyFunction()
 
 void DMacroCmdPage::on_lineEdit_playMany_textChanged(const QString& text)
 {
-    m_repeatCount = readCount(text);
+    m_repeatCount = m_countValidator->bounded(text);
     diagnostics::debug(QStringLiteral("--------------- lineEdit_playMany ----------------- textChanged:") + text);
 }
 
@@ -186,7 +180,9 @@ void DMacroCmdPage::on_pushButton_OK_clicked()
         return;
     }
     m_macroIndex = xmlReadNumber(m_macros->currentData().toString().toLatin1().constData());
-    const int count = mode == kPlayManyTimes ? readCount(m_countField->text()) : 1;
+    const int count = mode == kPlayManyTimes ? m_countValidator->bounded(m_countField->text()) : 1;
+    if (mode == kPlayManyTimes)
+        m_countField->setText(QString::number(count));
     saveMacroBinding(count, mode, m_macroIndex);
 }
 

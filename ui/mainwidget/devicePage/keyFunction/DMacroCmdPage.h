@@ -10,6 +10,7 @@
 #include <QString>
 
 class QButtonGroup;
+class boundedNumberValidator;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -42,6 +43,7 @@ private:
     QButtonGroup* m_modes = nullptr;
     QComboBox* m_macros = nullptr;
     QLineEdit* m_countField = nullptr;
+    boundedNumberValidator* m_countValidator = nullptr;
     QFrame* m_countFrame = nullptr;
     QLabel* m_modeTitle = nullptr;
     QLabel* m_macroTitle = nullptr;
