@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -321,6 +323,18 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
         const QString reason = file.errorString();
         file.cancelWriting();
         return saveFailed(name, reason);
+    }
+    // commit() renames the temporary file into place even when its own last
+    // flush falls short (a full disk, a file-size limit): what is still
+    // buffered must be on disk before it is asked to.
+    QString unsynced;
+    if (!file.flush())
+        unsynced = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        unsynced = qt_error_string(errno);
+    if (!unsynced.isNull()) {
+        file.cancelWriting();
+        return saveFailed(name, unsynced);
     }
     const xmlBeforeReplaceHook hook = g_beforeReplace.load();
     if (hook && !hook(name)) {
