@@ -185,6 +185,8 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
 // file loader makes them.
 QByteArray normalizedLineEnds(const QByteArray& raw)
 {
+    if (!raw.contains('\r') && !raw.contains('\0'))
+        return raw;
     QByteArray out;
     out.reserve(raw.size() + kParserOverrun);
     for (int i = 0; i < raw.size() && raw.at(i) != '\0'; ++i) {

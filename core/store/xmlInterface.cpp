@@ -4,6 +4,7 @@
 #include "xmlFileIo.h"
 
 #include <QMutexLocker>
+#include <QSet>
 
 #include <climits>
 #include <vector>
@@ -111,6 +112,16 @@ const IntField<customLedItemInfo> kLedItemFields[] = {
 };
 
 // ---- Records to and from elements ----
+
+void readKeyItem(const TiXmlElement* item, customKeyInfo& info)
+{
+    copyAttribute(item, "keyCode", info.keyCode);
+    copyAttribute(item, "keyChar", info.keyChar);
+    copyAttribute(item, "operateType", info.operateType);
+    copyAttribute(item, "repeatNum", info.repeatNum);
+    copyAttribute(item, "mode", info.mode);
+    copyAttribute(item, "Value", info.Value);
+}
 
 void readMacroEvent(const TiXmlElement* e, macroEventInfo& event)
 {
@@ -623,12 +634,7 @@ void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profi
         const TiXmlElement* item = firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
         if (!item)
             return;
-        copyAttribute(item, "keyCode", info->keyCode);
-        copyAttribute(item, "keyChar", info->keyChar);
-        copyAttribute(item, "operateType", info->operateType);
-        copyAttribute(item, "repeatNum", info->repeatNum);
-        copyAttribute(item, "mode", info->mode);
-        copyAttribute(item, "Value", info->Value);
+        readKeyItem(item, *info);
     });
 }
 
@@ -640,6 +646,34 @@ void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& p
         for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
             if (const char* code = item->Attribute("keyCode"))
                 keyCodes.append(QByteArray(code));
+        }
+    });
+}
+
+void xmlInterface::SelectAllKeyItems(const QByteArray& path, const QByteArray& profileKey,
+                                     QList<QByteArray>& keyCodes, QList<customKeyInfo>& items, xmlReadResult* result)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
+        // A record per distinct code only: a damaged file may repeat one key
+        // thousands of times, and each record is five kilobytes.
+        QSet<QByteArray> seen;
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+            const char* code = item->Attribute("keyCode");
+            if (!code)
+                continue;
+            keyCodes.append(QByteArray(code));
+            if (seen.contains(keyCodes.last()))
+                continue;
+            seen.insert(keyCodes.last());
+            items.append(customKeyInfo());
+            customKeyInfo& info = items.last();
+            copyRecordText(info.keyChar, "-1");
+            copyRecordText(info.operateType, "-1");
+            copyRecordText(info.repeatNum, "-1");
+            copyRecordText(info.mode, "-1");
+            copyRecordText(info.Value, "-1");
+            readKeyItem(item, info);
         }
     });
 }
