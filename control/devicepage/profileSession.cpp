@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstdio>
@@ -169,6 +170,26 @@ bool ProfileSession::isProfileMissing(xmlInterface& xml, int profileIndex) const
     const xmlNodeMap profiles = xml.SelectAllNodes(m_profileXmlPath, &read);
     // Found by the same exact index text every profile operation uses.
     return read.status == xmlFileStatus::Loaded && profiles.find(QByteArray::number(profileIndex)) == profiles.end();
+}
+
+ProfileSession::KeyItems ProfileSession::readKeyItems(xmlInterface& xml) const
+{
+    KeyItems read;
+    QList<QByteArray> listed;
+    xml.SelectAllKeyItems(m_profileXmlPath, profileKey(), listed, read.records);
+    QHash<QByteArray, int> recordOfCode;
+    recordOfCode.reserve(read.records.size());
+    for (int i = 0; i < read.records.size(); ++i)
+        recordOfCode.insert(recordText(read.records.at(i).keyCode), i);
+    read.keys.reserve(size_t(listed.size()));
+    for (const QByteArray& code : qAsConst(listed)) {
+        ListedKey key;
+        key.listedCode = code;
+        key.usage = xmlReadNumber(code.constData());
+        key.record = recordOfCode.value(QByteArray::number(key.usage), -1);
+        read.keys.push_back(key);
+    }
+    return read;
 }
 
 void ProfileSession::switchProfile(int profileIndex, const std::function<void(int)>& run)

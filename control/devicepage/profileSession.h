@@ -12,9 +12,12 @@
 #include <QSettings>
 #include <QString>
 
+#include "storeRecords.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class xmlInterface;
 
@@ -75,6 +78,22 @@ public:
     // True only when the profile file was read and holds no profile of that
     // number; a file that is missing or unreadable tells nothing.
     bool isProfileMissing(xmlInterface& xml, int profileIndex) const;
+
+    // The key items of the current profile, read from the file in one pass:
+    // `records` as the file holds them, and one key per keyCode listed in the
+    // profile, in file order, with the usage that text reads as and the
+    // record that key takes: the first whose keyCode is that usage in plain
+    // decimal, -1 when there is none (the key then stays without a function).
+    struct ListedKey {
+        QByteArray listedCode;
+        int usage = 0;
+        int record = -1;
+    };
+    struct KeyItems {
+        QList<customKeyInfo> records;
+        std::vector<ListedKey> keys;
+    };
+    KeyItems readKeyItems(xmlInterface& xml) const;
 
     // Runs `run` for `profileIndex`. A switch started from inside a running
     // one (its waits handle events) runs after it, never in the middle of it;

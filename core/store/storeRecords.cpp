@@ -1,5 +1,7 @@
 #include "storeRecords.h"
 
+#include <QVector>
+
 #include <cstring>
 
 namespace {
@@ -22,6 +24,39 @@ std::size_t sequenceLength(unsigned char lead)
 }
 
 } // namespace
+
+std::size_t utf8CharLength(const char* text, std::size_t remaining)
+{
+    if (!text || remaining == 0)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (p[0] < 0x80)
+        return 1;
+    if (p[0] < 0xC2 || p[0] > 0xF4)
+        return 0;
+    const std::size_t length = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : 2;
+    if (remaining < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isContinuationByte(p[i]))
+            return 0;
+    }
+    // The second byte's range rules out overlong forms, surrogates and
+    // values past U+10FFFF.
+    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] > 0x9F) || (p[0] == 0xF0 && p[1] < 0x90)
+        || (p[0] == 0xF4 && p[1] > 0x8F))
+        return 0;
+    return length;
+}
+
+QByteArray storedKeyCaption(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (const uint c : caption.toUcs4())
+        shown += c <= 0xFF ? QChar(c) : QLatin1Char('?');
+    return shown.toUtf8();
+}
 
 void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t length)
 {

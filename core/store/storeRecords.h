@@ -18,6 +18,15 @@ void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t
 // `fallback` for an empty name, "." or "..".
 QString plainFileName(QString name, const QString& fallback);
 
+// Length of the well-formed UTF-8 character at text (1 to 4 bytes), or 0 when
+// the bytes there are none: a stray or cut byte, an overlong form, a
+// surrogate, a value past U+10FFFF.
+std::size_t utf8CharLength(const char* text, std::size_t remaining);
+
+// A key caption as the profile file keeps it: UTF-8, with every character
+// outside Latin-1 as one "?".
+QByteArray storedKeyCaption(const QString& caption);
+
 template <std::size_t N>
 inline void copyRecordText(char (&dst)[N], const char* src)
 {

@@ -1,6 +1,7 @@
 #include "xmlFileIo.h"
 
 #include "diagnostics.h"
+#include "storeRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -182,6 +185,8 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
 // file loader makes them.
 QByteArray normalizedLineEnds(const QByteArray& raw)
 {
+    if (!raw.contains('\r') && !raw.contains('\0'))
+        return raw;
     QByteArray out;
     out.reserve(raw.size() + kParserOverrun);
     for (int i = 0; i < raw.size() && raw.at(i) != '\0'; ++i) {
@@ -192,6 +197,52 @@ QByteArray normalizedLineEnds(const QByteArray& raw)
                 ++i;
         } else {
             out.append(c);
+        }
+    }
+    return out;
+}
+
+// Whether the text is UTF-8 throughout.
+bool isUtf8(const QByteArray& text)
+{
+    const char* p = text.constData();
+    std::size_t left = std::size_t(text.size());
+    while (left > 0) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+            --left;
+            continue;
+        }
+        const std::size_t n = utf8CharLength(p, left);
+        if (n == 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// An earlier release wrote key captions as Latin-1 bytes into these UTF-8
+// files, which the parser then cannot read. Such a stray byte can only be
+// Latin-1: it becomes that character in UTF-8, and the rest stays.
+QByteArray strayBytesAsLatin1(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    const char* p = text.constData();
+    std::size_t left = std::size_t(text.size());
+    while (left > 0) {
+        const std::size_t n = utf8CharLength(p, left);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(*p);
+            out.append(char(0xC0 | (c >> 6)));
+            out.append(char(0x80 | (c & 0x3F)));
+            ++p;
+            --left;
+        } else {
+            out.append(p, int(n));
+            p += n;
+            left -= n;
         }
     }
     return out;
@@ -285,6 +336,8 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
     if (raw.isEmpty())
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("empty"));
     QByteArray text = normalizedLineEnds(raw);
+    if (!isUtf8(text))
+        text = strayBytesAsLatin1(text);
     text.append(QByteArray(kParserOverrun, '\0'));
     if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting)
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("nested too deeply"));
@@ -313,14 +366,29 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
     doc.Accept(&printer);
 
     const QString name = QFile::decodeName(path);
+    // The file declares UTF-8; other bytes would make it unreadable next time.
+    const QByteArray text = QByteArray::fromRawData(printer.CStr(), int(printer.Size()));
+    if (!isUtf8(text))
+        return saveFailed(name, QStringLiteral("text that is not UTF-8"));
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailed(name, file.errorString());
-    const qint64 size = qint64(printer.Size());
-    if (file.write(printer.CStr(), size) != size) {
+    if (file.write(text) != text.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return saveFailed(name, reason);
+    }
+    // commit() renames the temporary file into place even when its own last
+    // flush falls short (a full disk, a file-size limit): what is still
+    // buffered must be on disk before it is asked to.
+    QString unsynced;
+    if (!file.flush())
+        unsynced = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        unsynced = qt_error_string(errno);
+    if (!unsynced.isNull()) {
+        file.cancelWriting();
+        return saveFailed(name, unsynced);
     }
     const xmlBeforeReplaceHook hook = g_beforeReplace.load();
     if (hook && !hook(name)) {

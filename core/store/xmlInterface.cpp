@@ -116,6 +116,16 @@ const IntField<customLedItemInfo> kLedItemFields[] = {
 
 // ---- Records to and from elements ----
 
+void readKeyItem(const TiXmlElement* item, customKeyInfo& info)
+{
+    copyAttribute(item, "keyCode", info.keyCode);
+    copyAttribute(item, "keyChar", info.keyChar);
+    copyAttribute(item, "operateType", info.operateType);
+    copyAttribute(item, "repeatNum", info.repeatNum);
+    copyAttribute(item, "mode", info.mode);
+    copyAttribute(item, "Value", info.Value);
+}
+
 void readMacroEvent(const TiXmlElement* e, macroEventInfo& event)
 {
     copyAttribute(e, "mark", event.mark);
@@ -323,6 +333,19 @@ void reportClampOnce(const QByteArray& path, const QByteArray& where, const QStr
     }
     diagnostics::logFailure(what, QFile::decodeName(path),
                             QStringLiteral("%1, %2 value(s)").arg(QString::fromUtf8(where)).arg(count));
+}
+
+// A count the player cannot honour is read as the nearest one it can, so the
+// per-key read and the one-pass read give the engine the same record.
+void clampStoredKeyItem(const QByteArray& path, const QByteArray& profileKey, customKeyInfo& info)
+{
+    if (!clampMacroKeyItem(&info))
+        return;
+    reportClampOnce(path, "profile " + profileKey + ", key " + QByteArray(info.keyCode),
+                    QStringLiteral("Macro repeat count out of range clamped to %1-%2")
+                        .arg(macroLimits::minRepeatCount)
+                        .arg(macroLimits::maxRepeatCount),
+                    1);
 }
 
 const QString& delayClampText()
@@ -857,19 +880,8 @@ void xmlInterface::SelectKeyItem(const QByteArray& path, const QByteArray& profi
         const TiXmlElement* item = firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
         if (!item)
             return;
-        copyAttribute(item, "keyCode", info->keyCode);
-        copyAttribute(item, "keyChar", info->keyChar);
-        copyAttribute(item, "operateType", info->operateType);
-        copyAttribute(item, "repeatNum", info->repeatNum);
-        copyAttribute(item, "mode", info->mode);
-        copyAttribute(item, "Value", info->Value);
-        if (clampMacroKeyItem(info)) {
-            reportClampOnce(path, "profile " + profileKey + ", key " + keyCode,
-                            QStringLiteral("Macro repeat count out of range clamped to %1-%2")
-                                .arg(macroLimits::minRepeatCount)
-                                .arg(macroLimits::maxRepeatCount),
-                            1);
-        }
+        readKeyItem(item, *info);
+        clampStoredKeyItem(path, profileKey, *info);
     });
 }
 
@@ -881,6 +893,35 @@ void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& p
         for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
             if (const char* code = item->Attribute("keyCode"))
                 keyCodes.append(QByteArray(code));
+        }
+    });
+}
+
+void xmlInterface::SelectAllKeyItems(const QByteArray& path, const QByteArray& profileKey,
+                                     QList<QByteArray>& keyCodes, QList<customKeyInfo>& items, xmlReadResult* result)
+{
+    QMutexLocker locker(&m_lock);
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
+        // A record per distinct code only: a damaged file may repeat one key
+        // thousands of times, and each record is five kilobytes.
+        QSet<QByteArray> seen;
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+            const char* code = item->Attribute("keyCode");
+            if (!code)
+                continue;
+            keyCodes.append(QByteArray(code));
+            if (seen.contains(keyCodes.last()))
+                continue;
+            seen.insert(keyCodes.last());
+            items.append(customKeyInfo());
+            customKeyInfo& info = items.last();
+            copyRecordText(info.keyChar, "-1");
+            copyRecordText(info.operateType, "-1");
+            copyRecordText(info.repeatNum, "-1");
+            copyRecordText(info.mode, "-1");
+            copyRecordText(info.Value, "-1");
+            readKeyItem(item, info);
+            clampStoredKeyItem(path, profileKey, info);
         }
     });
 }

@@ -170,6 +170,12 @@ public:
                        customKeyInfo* info, xmlReadResult* result = nullptr);
     void SelectAllKeyCodes(const QByteArray& path, const QByteArray& profileKey, QList<QByteArray>& keyCodes,
                            xmlReadResult* result = nullptr);
+    // Every key item of the profile from one read of the file: keyCodes gets
+    // what SelectAllKeyCodes gives, items one record per distinct keyCode
+    // text, for its first item, as SelectKeyItem gives it to a record whose
+    // text fields read "-1".
+    void SelectAllKeyItems(const QByteArray& path, const QByteArray& profileKey, QList<QByteArray>& keyCodes,
+                           QList<customKeyInfo>& items, xmlReadResult* result = nullptr);
     // Key items of that kind (operateType) whose Value equals value; 0 without
     // `macro`, -1 when the file cannot be loaded or the profile is missing.
     int CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey, const QByteArray& operateType,

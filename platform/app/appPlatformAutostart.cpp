@@ -83,7 +83,13 @@ bool writeAutostartEntry(const QString& appName, const QString& program, const Q
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = entry.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    // commit() would put a file cut short by a failed last flush in place of
+    // the old entry: the bytes must be on disk first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool removeAutostartEntry(const QString& appName)

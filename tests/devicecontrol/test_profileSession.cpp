@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -268,3 +269,59 @@ TEST_F(ProfileSessionTest, AFileMovedAsideKeepsItsBytesUnderADatedNameThatReplac
 }
 
 } // namespace
+
+// The one-pass read gives each listed key what reading that key's item alone
+// gives: the first item of its usage in plain decimal, with a listed text
+// such as "04" that no item carries leaving the key without a function.
+TEST_F(ProfileSessionTest, KeyItemsReadInOnePassAreThoseEachKeyWouldReadAlone)
+{
+    session.open(dir.path(), kModel, kSerial);
+    const QByteArray p = session.profileXmlPath();
+    QFile file(QFile::decodeName(p));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n"
+               "<config index=\"2\" name=\"Other\"><macro><item keyCode=\"4\" operateType=\"5\" /></macro></config>\n"
+               "<config index=\"1\" name=\"P\"><macro>\n"
+               "<item keyCode=\"4\" keyChar=\"A\" operateType=\"0\" repeatNum=\"1\" mode=\"1\" Value=\"5\" />\n"
+               "<item keyChar=\"no code\" operateType=\"0\" Value=\"6\" />\n"
+               "<item keyCode=\"4\" keyChar=\"A\" operateType=\"0\" repeatNum=\"1\" mode=\"1\" Value=\"7\" />\n"
+               "<item keyCode=\"05\" keyChar=\"B\" operateType=\"0\" repeatNum=\"1\" mode=\"1\" Value=\"8\" />\n"
+               "<item keyCode=\"6\" operateType=\"5\" />\n"
+               "<item keyCode=\"300\" keyChar=\"far\" operateType=\"0\" repeatNum=\"1\" mode=\"1\" Value=\"9\" />\n"
+               "</macro></config>\n</Parameters>\n");
+    file.close();
+    session.setProfileIndex(1);
+
+    xmlInterface xml;
+    const ProfileSession::KeyItems read = session.readKeyItems(xml);
+    QList<QByteArray> listed;
+    xml.SelectAllKeyCodes(p, "1", listed);
+    ASSERT_EQ(read.keys.size(), size_t(listed.size()));
+    for (size_t i = 0; i < read.keys.size(); ++i) {
+        const ProfileSession::ListedKey& key = read.keys[i];
+        SCOPED_TRACE(listed.at(int(i)).toStdString());
+        EXPECT_EQ(key.listedCode, listed.at(int(i)));
+        EXPECT_EQ(key.usage, xmlReadNumber(listed.at(int(i)).constData()));
+        customKeyInfo alone;
+        for (char* field : {alone.keyChar, alone.operateType, alone.repeatNum, alone.mode, alone.Value})
+            std::strcpy(field, "-1");
+        std::strcpy(alone.keyCode, "-1");
+        xml.SelectKeyItem(p, "1", QByteArray::number(key.usage), &alone);
+        if (QByteArray(alone.keyCode) == "-1") {
+            EXPECT_EQ(key.record, -1);
+            continue;
+        }
+        ASSERT_GE(key.record, 0);
+        const customKeyInfo& once = read.records.at(key.record);
+        EXPECT_STREQ(once.keyCode, alone.keyCode);
+        EXPECT_STREQ(once.keyChar, alone.keyChar);
+        EXPECT_STREQ(once.operateType, alone.operateType);
+        EXPECT_STREQ(once.repeatNum, alone.repeatNum);
+        EXPECT_STREQ(once.mode, alone.mode);
+        EXPECT_STREQ(once.Value, alone.Value);
+    }
+    EXPECT_EQ(read.keys.size(), 5u);
+    EXPECT_STREQ(read.records.at(read.keys[1].record).Value, "5"); // the second "4" takes the first item
+    EXPECT_EQ(read.keys[2].record, -1);                             // "05": no item has "5"
+    EXPECT_STREQ(read.records.at(read.keys[3].record).keyChar, "-1"); // absent as in a key without a function
+}

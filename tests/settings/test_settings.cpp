@@ -266,6 +266,25 @@ private slots:
         QCOMPARE(dia.notice()->text(), QStringLiteral("Set config failed"));
     }
 
+    // A failure is said for the click that failed only: once the file can be
+    // written again, the next click writes it and says so.
+    void aFailedWriteDoesNotFailLaterOnes()
+    {
+        DSettingsDia dia;
+        QVERIFY(QDir().mkpath(settingsPath()));
+        auto* close = quorixtest::child<QCheckBox>(&dia, "checkBox_Close");
+        close->click();
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config failed"));
+
+        QVERIFY(QDir(settingsPath()).removeRecursively());
+        close->click();
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+        QCOMPARE(stored("CloseToTray/isCloseToTray"), QVariant(close->isChecked()));
+        quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->click();
+        QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
+        QCOMPARE(stored("AutoStart/isAutoStart"), QVariant(true));
+    }
+
     void languageIsStoredThenSwitched_data()
     {
         QTest::addColumn<bool>("switched");

@@ -264,3 +264,100 @@ TEST_F(StoreTest, ProfileOperationsActOnTheFirstOfTwoWithOneIndex)
     EXPECT_NE(first->FirstChildElement("macro")->FirstChildElement("item"), nullptr);
     EXPECT_EQ(second->FirstChildElement("macro")->FirstChildElement("item"), nullptr);
 }
+
+// Texts users own (profile, macro and custom-light names, typed texts, key
+// captions) outside ASCII: each is written as UTF-8, the file stays readable
+// for the next save, and a new store reading the same file (as after a
+// restart) gets the same bytes back.
+TEST_F(StoreTest, TextsOutsideAsciiSurviveSaveReloadAndRestart)
+{
+    const QString texts[] = {QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("\u4e2d\u6587"),
+                             QString::fromUtf8("\U0001F600 go"), QString::fromUtf8("\u00c4\u4e2d\U0001F600")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray p = newProfileFile();
+        const QByteArray lib = path("quorixMacro.xml");
+        const QByteArray utf8 = text.toUtf8();
+        const QByteArray caption = storedKeyCaption(text);
+        ASSERT_TRUE(store.UpDateProFileInfo(p, "1", utf8, "/home/" + utf8 + "/game", ""));
+        ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", caption, "6", "1", "1", utf8));
+        ASSERT_TRUE(store.InsertCustomLed(p, "1", "0", utf8, "Using", 0));
+        ASSERT_TRUE(store.CreateXmlFile(lib));
+        ASSERT_TRUE(store.InsertMacroNode(lib, "1", utf8));
+        // The save after them is the one that failed on a file they had spoilt.
+        ASSERT_TRUE(store.InsertKeyItem(p, "1", "5", "B", "5", "1", "1", "-1"));
+        ASSERT_TRUE(store.UpDateNodeName(lib, "1", utf8 + utf8));
+
+        xmlInterface restarted;
+        proFileInfo profile;
+        restarted.SelectProFileInfo(p, "1", &profile);
+        EXPECT_EQ(QString::fromUtf8(profile.name), text);
+        EXPECT_EQ(QString::fromUtf8(profile.proFileAppName), "/home/" + text + "/game");
+        customKeyInfo key;
+        restarted.SelectKeyItem(p, "1", "4", &key);
+        EXPECT_EQ(QByteArray(key.keyChar), caption);
+        EXPECT_EQ(QString::fromUtf8(key.Value), text);
+        QList<customLedInfo> leds;
+        restarted.SelectAllCustomLeds(p, "1", leds);
+        ASSERT_EQ(leds.size(), 1);
+        EXPECT_EQ(QString::fromUtf8(leds.first().name), text);
+        const xmlNodeMap macros = restarted.SelectAllNodes(lib);
+        ASSERT_EQ(macros.size(), 1u);
+        EXPECT_EQ(QString::fromUtf8(macros.begin()->second), text + text);
+    }
+}
+
+// A caption keeps what Latin-1 holds and marks each other character, one
+// "?" per character (an emoji too); ASCII comes out as it went in.
+TEST(StoreRecords, KeyCaptionsAreUtf8WithAMarkForWhatTheyCannotShow)
+{
+    const struct {
+        const char* caption;
+        QByteArray stored;
+    } cases[] = {
+        {"Esc", "Esc"},
+        {"' \"", "' \""},
+        {"\u00e9", "\xC3\xA9"},
+        {"\u4e2d", "?"},
+        {"\U0001F600", "?"},
+        {"A\u00c4\u4e2d\U0001F600z", "A\xC3\x84??z"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storedKeyCaption(QString::fromUtf8(c.caption)), c.stored) << c.caption;
+}
+
+// Text that is not UTF-8 would make the file unreadable at its next load:
+// such a save is refused and the file stays as it was.
+TEST_F(StoreTest, ASaveOfTextThatIsNotUtf8FailsAndKeepsTheFile)
+{
+    const QByteArray p = newProfileFile();
+    const QByteArray before = readFile(p);
+    EXPECT_FALSE(store.InsertKeyItem(p, "1", "4", "\xE9", "0", "1", "1", "5"));
+    EXPECT_FALSE(store.UpDateProFileInfo(p, "1", "Caf\xE9", "", ""));
+    EXPECT_EQ(readFile(p), before);
+    EXPECT_TRUE(store.InsertKeyItem(p, "1", "4", "\xC3\xA9", "0", "1", "1", "5"));
+}
+
+// A file in which an earlier release left captions as single Latin-1 bytes
+// is read with those bytes taken as Latin-1, and the next save writes it
+// as UTF-8, so the user's profiles are kept.
+TEST_F(StoreTest, StrayLatin1BytesOfAnOlderFileAreReadAsLatin1)
+{
+    const QByteArray p = writeFile("profile.xml",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n"
+                                   "    <config index=\"1\" name=\"Jos\xE9\" proFileAppName=\"\" proFileAppIco=\"\">\n"
+                                   "        <macro>\n"
+                                   "            <item keyCode=\"4\" keyChar=\"\xE9\" operateType=\"5\" repeatNum=\"1\" "
+                                   "mode=\"1\" Value=\"-1\" />\n"
+                                   "        </macro>\n    </config>\n</Parameters>\n");
+    customKeyInfo key;
+    store.SelectKeyItem(p, "1", "4", &key);
+    EXPECT_STREQ(key.keyChar, "\xC3\xA9");
+    EXPECT_STREQ(key.operateType, "5");
+
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "5", "B", "5", "1", "1", "-1"));
+    const QByteArray saved = readFile(p);
+    EXPECT_TRUE(saved.contains("name=\"Jos\xC3\xA9\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("keyChar=\"\xC3\xA9\"")) << saved.toStdString();
+}

@@ -89,6 +89,17 @@ bool render(const IconEntry& e, const QString& fg, QImage* out)
     return true;
 }
 
+// Writes data whole or not at all: commit() would rename a file cut short by
+// its own failed last flush into place, so the flush is checked first.
+bool writeWhole(QSaveFile& file, const QByteArray& data)
+{
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 bool writeImage(const QImage& image, const QString& path, const char* format)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -105,7 +116,7 @@ bool writeImage(const QImage& image, const QString& path, const char* format)
     if (old.open(QIODevice::ReadOnly) && old.readAll() == data)
         return true;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!writeWhole(file, data)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -235,7 +246,7 @@ int main(int argc, char** argv)
         qrc += "  <file>" + f.first.toUtf8() + "</file>\n";
     qrc += "</qresource>\n</RCC>\n";
     QSaveFile out(outDir + QLatin1String("/icons.qrc"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(qrc) != qrc.size() || !out.commit()) {
+    if (!writeWhole(out, qrc)) {
         std::fprintf(stderr, "cannot write %s/icons.qrc\n", qPrintable(outDir));
         return 1;
     }

@@ -116,12 +116,17 @@ QImage keyboardPicture(const Model& m)
 
 bool writeFile(const QString& path, const QByteArray& data)
 {
+    // commit() would rename a file cut short by its own failed last flush
+    // into place, so the flush is checked first.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    bool ok = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+    if (!ok)
+        f.cancelWriting();
+    else
+        ok = f.commit();
+    if (!ok)
         std::fprintf(stderr, "keyboardLayoutGen: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace

@@ -206,11 +206,30 @@ void DSettingsDia::on_pushButton_Close_clicked()
 
 bool DSettingsDia::writeSwitch(const QString& group, const QString& key, bool on)
 {
-    m_settings->beginGroup(group);
-    m_settings->setValue(key, on);
-    m_settings->endGroup();
+    QSettings* s = settings();
+    s->beginGroup(group);
+    s->setValue(key, on);
+    s->endGroup();
+    return syncSettings();
+}
+
+bool DSettingsDia::syncSettings()
+{
     m_settings->sync();
-    return diagnostics::settingsOk(*m_settings, QStringLiteral("User settings"));
+    if (diagnostics::settingsOk(*m_settings, QStringLiteral("User settings")))
+        return true;
+    // A settings object keeps a failed write's error for good, so every later
+    // write would be said as failed too: the next write gets a fresh one.
+    delete m_settings;
+    m_settings = nullptr;
+    return false;
+}
+
+QSettings* DSettingsDia::settings()
+{
+    if (!m_settings)
+        m_settings = new QSettings(m_strConfigPath, QSettings::IniFormat);
+    return m_settings;
 }
 
 void DSettingsDia::reportSwitch(bool ok)
@@ -254,11 +273,11 @@ void DSettingsDia::on_comboBox_Language_currentIndexChanged(const QString& text)
 {
     diagnostics::debug(QStringLiteral("----------------------------------------Language:") + text);
     const int code = languageCodeForText(text);
-    m_settings->beginGroup(QStringLiteral("Language"));
-    m_settings->setValue(QStringLiteral("selectLanguageIndex"), code);
-    m_settings->endGroup();
-    m_settings->sync();
-    diagnostics::settingsOk(*m_settings, QStringLiteral("User settings"));
+    QSettings* s = settings();
+    s->beginGroup(QStringLiteral("Language"));
+    s->setValue(QStringLiteral("selectLanguageIndex"), code);
+    s->endGroup();
+    syncSettings();
 
     const LanguageSwitcher& switcher = languageSwitcher();
     if (!switcher || !switcher(code))

@@ -67,6 +67,10 @@ protected:
 private:
     // Writes one switch; false when the file could not be written.
     bool writeSwitch(const QString& group, const QString& key, bool on);
+    // Writes what m_settings holds through to the file; false when it failed.
+    bool syncSettings();
+    // The settings object every write goes through, made anew after a failure.
+    QSettings* settings();
     void reportSwitch(bool ok);
 
     Ui_DSettingsDia* ui;

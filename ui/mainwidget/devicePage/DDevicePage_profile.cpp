@@ -74,21 +74,21 @@ void DDevicePage::runProfileSwitch(int profileIndex)
                 button->setAssigned(false);
         }
 
-        QList<QByteArray> keyCodes;
-        m_xmlInterface->SelectAllKeyCodes(m_session.profileXmlPath(), profileKey(), keyCodes);
+        // One read of the file for all keys: a profile may list many items,
+        // and keys wait while the table is rebuilt.
+        const ProfileSession::KeyItems keyItems = m_session.readKeyItems(*m_xmlInterface);
         m_assignedKeyList.clear();
         const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
-        for (const QByteArray& keyCode : qAsConst(keyCodes)) {
-            const int code = xmlReadNumber(keyCode.constData());
+        for (const ProfileSession::ListedKey& key : keyItems.keys) {
+            const int code = key.usage;
             keyEventClass* record = m_keyFunctionEngine->keyEvent(code);
             if (!record) {
                 diag(QStringLiteral("--------------------- key item outside the key table, keyCode:")
-                     + QString::fromLatin1(keyCode));
+                     + QString::fromLatin1(key.listedCode));
                 continue;
             }
-            customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
-            m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), QByteArray::number(code), &info);
-            record->setCustomKeyInfo(info);
+            record->setCustomKeyInfo(key.record >= 0 ? keyItems.records.at(key.record)
+                                                     : keyFunctionEngine::unassignedKeyInfo(code));
             m_assignedKeyList.append(QString::number(code));
             if (keyboardButCustom* button = buttons.value(code); button && marksShown)
                 button->setAssigned(true);

@@ -8,6 +8,7 @@
 #include "xmlInterface.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace {
 constexpr int kSwitchProfileType = 7;
@@ -32,22 +33,27 @@ void DCustomEventWidget::setCustomEvents(xmlInterface* xml, const QByteArray& pr
     if (!QFile::exists(QFile::decodeName(profileXmlPath)))
         return;
     const QByteArray profileKey = QByteArray::number(profileIndex);
+    // One read of the file for all items, and one for the profile names, so
+    // that a long list costs no more reads than a short one.
     QList<QByteArray> keyCodes;
-    xml->SelectAllKeyCodes(profileXmlPath, profileKey, keyCodes);
+    QList<customKeyInfo> items;
+    xml->SelectAllKeyItems(profileXmlPath, profileKey, keyCodes, items);
     if (keyCodes.isEmpty()) {
         emit sigCustomEventListIsEmpty();
         return;
     }
-    for (const QByteArray& keyCode : keyCodes) {
-        customKeyInfo info;
-        copyRecordText(info.keyCode, "-1");
-        xml->SelectKeyItem(profileXmlPath, profileKey, QByteArray::number(xmlReadNumber(keyCode.constData())), &info);
-        if (xmlReadNumber(info.keyCode) == -1)
+    QHash<QByteArray, int> recordOfCode;
+    for (int i = 0; i < items.size(); ++i)
+        recordOfCode.insert(recordText(items.at(i).keyCode), i);
+    const xmlNodeMap profiles = xml->SelectAllNodes(profileXmlPath);
+    for (const QByteArray& keyCode : qAsConst(keyCodes)) {
+        const int found = recordOfCode.value(QByteArray::number(xmlReadNumber(keyCode.constData())), -1);
+        if (found < 0)
             continue;
+        const customKeyInfo& info = items.at(found);
         if (xmlReadNumber(info.operateType) == kSwitchProfileType) {
-            proFileInfo target;
-            xml->SelectProFileInfo(profileXmlPath, recordText(info.Value), &target);
-            m_profileName = QString::fromUtf8(recordText(target.name));
+            const auto target = profiles.find(recordText(info.Value));
+            m_profileName = target == profiles.end() ? QString() : QString::fromUtf8(target->second);
         }
         addCustomEventItem(info);
     }

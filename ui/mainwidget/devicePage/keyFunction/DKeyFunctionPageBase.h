@@ -80,7 +80,7 @@ protected:
     // Tells the device page the outcome of a write already made.
     void reportSaved(bool written);
     // The caption as the profile file keeps it (characters outside Latin-1 as "?").
-    QByteArray keyCharText() const { return m_state.keyCharacter.toLatin1(); }
+    QByteArray keyCharText() const { return storedKeyCaption(m_state.keyCharacter); }
     QByteArray keyCodeText() const { return QByteArray::number(m_state.keyDec); }
     // The capture pages give their key field the focus when they are handed the store.
     virtual void onStoreHandedOver() {}
