@@ -92,7 +92,12 @@ void MacroRecordingTest::recordsIntoLibrary_data()
                        "mouse 520 Center Click Up up 2", "key 4 A up 3"} << "abab";
     QTest::newRow("releases without press, moves and wheel are not recorded")
         << 0 << 0 << "100" << "K66u M514 M512 M522 +4 K13d +6 K13u"
-        << QStringList{"key 88 Num Enter down 0", "key 88 Num Enter up 6"} << "aa";
+        << QStringList{"key 40 Enter down 0", "key 40 Enter up 6"} << "aa";
+    // The hooks tell the keypad's Enter by the extended-key flag on code 13.
+    QTest::newRow("Enter and keypad Enter are two keys")
+        << 0 << 0 << "100" << "K13d +2 K269d +3 K13u +4 K269u"
+        << QStringList{"key 40 Enter down 0", "key 88 Num Enter down 2", "key 40 Enter up 3",
+                       "key 88 Num Enter up 4"} << "abab";
     QTest::newRow("delay across the clock's wrap")
         << 0 << 0 << "100" << "+4294967290 K65d +16 K65u"
         << QStringList{"key 4 A down 0", "key 4 A up 16"} << "aa";
