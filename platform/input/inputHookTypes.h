@@ -34,5 +34,11 @@ enum MouseMessage : unsigned {
     WmMouseHWheel = 0x020E,
 };
 
+// The keyboard hook's code for the keypad's Enter. Windows gives both Enter
+// keys the virtual-key code 0x0D and tells the keypad's apart by the
+// extended-key flag (0x100 in a key message's flags); the hook keeps that flag
+// in the code of this one key, so the two keys stay two keys.
+constexpr int VkKeypadEnter = 0x100 | 0x0D;
+
 // One notch of a wheel, as the high word of mouseData carries it.
 constexpr int WheelDelta = 120;

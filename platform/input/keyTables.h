@@ -4,7 +4,8 @@
 
 // Translation of X11 input into the codes Windows gives the same input: the
 // virtual-key codes that the key layout files list as "qtDec" (left and right
-// modifiers apart) and the mouse message numbers the macro library stores.
+// modifiers apart, the keypad's Enter as VkKeypadEnter) and the mouse message
+// numbers the macro library stores.
 
 // The virtual-key code of an X keysym, or 0 when the keysym has none. Letters
 // of either case give the capital's code; keypad keysyms give the number pad

@@ -192,7 +192,7 @@ void HooksX11Test::keysComeWithTheirVirtualKeyCodes_data()
     QTest::newRow("F1") << "F1" << 112;
     QTest::newRow("F12") << "F12" << 123;
     QTest::newRow("Enter") << "Return" << 13;
-    QTest::newRow("Num Enter") << "KP_Enter" << 13;
+    QTest::newRow("Num Enter") << "KP_Enter" << 0x10D;
     QTest::newRow("Num 7") << "KP_Home" << 103;
     QTest::newRow("Num 0") << "KP_Insert" << 96;
     QTest::newRow("Num /") << "KP_Divide" << 111;

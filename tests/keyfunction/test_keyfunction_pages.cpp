@@ -657,7 +657,12 @@ const CaptureCase kCaptures[] = {
     {"CombinationCtrlA", true, {{1, 0}, {1, 4}}, {}, "L_CTRL+A", "1,4"},
     {"CombinationKeyAloneIgnored", true, {{0, 4}}, {}, "", ""},
     {"CombinationThreeModifiersNoKey", true, {{1, 0}, {3, 0}, {7, 0}, {7, 4}}, {}, "L_CTRL+L_SHIFT+L_ALT", ""},
-    {"CombinationMaskReplaced", true, {{1, 0}, {3, 0}, {2, 0}, {2, 4}}, {}, "L_CTRL+L_SHIFT+A", "2,4"},
+    // What the field shows is what OK stores, whichever way the parts came.
+    {"CombinationModifiersAccumulate", true, {{1, 0}, {3, 0}, {2, 0}, {2, 4}}, {}, "L_CTRL+L_SHIFT+A", "3,4"},
+    {"CombinationOneReportPastThreeModifiers", true, {{0x0F, 0}, {0x0F, 4}}, {}, "L_CTRL+L_SHIFT+L_ALT", ""},
+    {"CombinationKeyboardShiftThenSoftCtrl", true, {{2, 0}}, {224, 4}, "L_CTRL+L_SHIFT+A", "3,4"},
+    {"CombinationSoftKeyAfterKeyboardKey", true, {{1, 0}, {1, 4}}, {5}, "L_CTRL+A", "1,4"},
+    {"CombinationSoftModifierAfterKeyboardKey", true, {{1, 0}, {1, 4}}, {225}, "L_CTRL+A", "1,4"},
     {"CombinationSoft", true, {}, {224, 225, 4}, "L_CTRL+L_SHIFT+A", "3,4"},
     {"CombinationSoftRightCtrl", true, {}, {228, 4}, "R_CTRL+A", "16,4"},
     {"CombinationSoftModifierTwice", true, {}, {224, 224, 4}, "L_CTRL+A", "1,4"},
@@ -737,6 +742,49 @@ TEST_F(CaptureTable, StaleCaptureOfThePreviousKeyIsNotStored)
         page->loadKeyFunction();
         clickOk(page.get());
         EXPECT_FALSE(item(5).present) << combination;
+    }
+}
+
+// Loading another key starts its capture afresh: nothing half-collected for
+// the key before joins the next key's combination, from the soft keyboard or
+// from the keyboard, and the field shows what OK then stores.
+TEST_F(CaptureTable, EveryLoadStartsTheCombinationAfresh)
+{
+    unsigned char ctrl[64] = {0x01, 0x04};
+    ctrl[6] = 0x01;
+    unsigned char ctrlEsc[64] = {0x01, 0x04};
+    ctrlEsc[6] = 0x01;
+    ctrlEsc[8] = 41;
+    struct Path {
+        const char* name;
+        std::function<void(DKeyCombinationPage&)> beforeLoad, afterLoad;
+        QString field;
+        QByteArray stored;
+    };
+    const Path paths[] = {
+        {"soft keyboard", [](DKeyCombinationPage& p) { p.recordKeyUsage(224); },
+         [](DKeyCombinationPage& p) { p.recordKeyUsage(41); }, "L_SHIFT+A", "2,4"},
+        {"keyboard", [&](DKeyCombinationPage& p) { p.recordFromDeviceReport(ctrl, 64); },
+         [&](DKeyCombinationPage& p) { p.recordFromDeviceReport(ctrlEsc, 64); }, "L_CTRL+Esc", "1,41"},
+    };
+    for (const Path& path : paths) {
+        store(5, "2", "2,4");
+        DKeyCombinationPage page;
+        QSignalSpy resets(&page, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset);
+        page.setKeyNameMap(kKeyNames);
+        handOver(page, kKey);
+        page.loadKeyFunction();
+        focusCapturePage(&page);
+        path.beforeLoad(page);
+        handOver(page, 5, QStringLiteral("B"));
+        page.loadKeyFunction();
+        EXPECT_EQ("L_SHIFT+A", page.fieldText()) << path.name;
+        EXPECT_GE(resets.count(), 1) << path.name << ": the soft keyboard's highlights go with the load";
+        path.afterLoad(page);
+        EXPECT_EQ(path.field, page.fieldText()) << path.name;
+        clickOk(&page);
+        EXPECT_EQ(path.stored, item(5).value) << path.name;
+        EXPECT_FALSE(item(kKey).present) << path.name;
     }
 }
 

@@ -2,7 +2,8 @@
 // through a fake desktop under the hooks) is bound to a key the way the
 // macro-command page stores a binding, and the key functions play it on the
 // simulated keyboard; an edit in the editor reaches the bound copy and the
-// next play.
+// next play. The two Enter keys play as the keys recorded, and the click that
+// ends a recording leaves no mouse button held when the macro plays.
 
 #include "DCatchKeyAndMouseItem.h"
 #include "DMacroListItem.h"
@@ -139,6 +140,38 @@ TEST_F(RecordedMacro, RecordedMacroPlaysAndFollowsEdits)
         return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= keysBefore + 4;
     }));
     EXPECT_EQ(writtenWith(hidReport::CmdMouse).size(), mouseBefore);
+}
+
+TEST_F(RecordedMacro, EnterKeysAndTheEndingClickPlayAsRecorded)
+{
+    ASSERT_TRUE(store.InsertMacroNode(macroPath, "1", "Macro1"));
+    ASSERT_TRUE(store.InsertMacroNode(macroPath, "2", "Macro2"));
+    page->reloadMacroList();
+    toggleRecording();
+    ASSERT_TRUE(page->isRecording());
+    desktop->key(0x0D, true);           // Enter
+    tick += 20;
+    desktop->key(VkKeypadEnter, true);
+    tick += 20;
+    desktop->key(0x0D, false);
+    desktop->key(VkKeypadEnter, false);
+    tick += 20;
+    // A press on the second macro's entry: the hooks see the button go down,
+    // the entry ends the recording, and the button comes up after the end.
+    desktop->mouse(513, MouseHookRecord{});
+    DMacroListItem* second = page->macroEntries().at(1);
+    emit second->sigMacroItemMouseClicked(second->macroIndex(), second->macroName());
+    desktop->mouse(514, MouseHookRecord{});
+    ASSERT_FALSE(page->isRecording());
+
+    bindToKey(F2, "1");
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
+    QStringList got = played();
+    got.removeAll(QStringLiteral("keys "));
+    EXPECT_EQ(got, (QStringList{"keys 40", "keys 40,88", "keys 88"})) << got.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(writtenWith(hidReport::CmdMouse).empty());
 }
 
 } // namespace

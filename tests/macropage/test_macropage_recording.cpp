@@ -18,6 +18,8 @@ class MacroRecordingTest : public QObject
 private slots:
     void recordsIntoLibrary_data();
     void recordsIntoLibrary();
+    void recordingEndsWithNoPressHeld_data();
+    void recordingEndsWithNoPressHeld();
     void marksOfEarlierRecordingAreForgotten();
     void startWithoutMacroDoesNothing();
     void refusedHooksDoNotStart();
@@ -27,8 +29,44 @@ private slots:
     void idleKeysFillFocusedField();
 };
 
-// Script steps: "K<vk>d" / "K<vk>u" key down / up through the hooks, "M<message>"
-// a mouse message, "+<ms>" the clock moves on.
+namespace {
+
+// Script steps: "K<vk>d" / "K<vk>u" key down / up through the hooks, "R<vk>" a
+// press handed to the page again while its key is down (a repeat the hooks
+// did not hold back), "M<message>" a mouse message, "+<ms>" the clock moves on.
+void runScript(Fixture& f, const QString& script)
+{
+    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int value = step.mid(1, step.endsWith(QLatin1Char('d')) || step.endsWith(QLatin1Char('u'))
+                                           ? step.size() - 2 : -1).toInt();
+        if (step.startsWith(QLatin1Char('+')))
+            f.tick += step.mid(1).toUInt();
+        else if (step.startsWith(QLatin1Char('K')))
+            QCOMPARE(f.desktop->key(value, step.endsWith(QLatin1Char('d'))), FakeInputHookBackend::Kept);
+        else if (step.startsWith(QLatin1Char('R')))
+            f.page->onKeyboardRecviveStream(value, 1);
+        else
+            QVERIFY(f.desktop->mouse(WPARAM(value), MouseHookRecord{}));
+    }
+}
+
+QString markPatternOf(const QList<macroEventInfo>& events)
+{
+    return markPattern(events, [](const macroEventInfo& e) { return QString::fromUtf8(recordText(e.mark)); });
+}
+
+// A macro of `rows` stored events, pairs of the key 1.
+void addMacroWithRows(Fixture& f, const QByteArray& index, int rows)
+{
+    QList<macroEventInfo> before;
+    for (int i = 0; i < rows; ++i)
+        before << makeEvent(QByteArray::number(1000000000000000LL + i / 2).constData(), "3", "key", "30", "1",
+                            i % 2 ? "up" : "down");
+    f.addMacro(index, "Macro" + index, before);
+}
+
+} // namespace
+
 void MacroRecordingTest::recordsIntoLibrary_data()
 {
     QTest::addColumn<int>("rowsBefore");
@@ -54,7 +92,12 @@ void MacroRecordingTest::recordsIntoLibrary_data()
                        "mouse 520 Center Click Up up 2", "key 4 A up 3"} << "abab";
     QTest::newRow("releases without press, moves and wheel are not recorded")
         << 0 << 0 << "100" << "K66u M514 M512 M522 +4 K13d +6 K13u"
-        << QStringList{"key 88 Num Enter down 0", "key 88 Num Enter up 6"} << "aa";
+        << QStringList{"key 40 Enter down 0", "key 40 Enter up 6"} << "aa";
+    // The hooks tell the keypad's Enter by the extended-key flag on code 13.
+    QTest::newRow("Enter and keypad Enter are two keys")
+        << 0 << 0 << "100" << "K13d +2 K269d +3 K13u +4 K269u"
+        << QStringList{"key 40 Enter down 0", "key 88 Num Enter down 2", "key 40 Enter up 3",
+                       "key 88 Num Enter up 4"} << "abab";
     QTest::newRow("delay across the clock's wrap")
         << 0 << 0 << "100" << "+4294967290 K65d +16 K65u"
         << QStringList{"key 4 A down 0", "key 4 A up 16"} << "aa";
@@ -89,11 +132,7 @@ void MacroRecordingTest::recordsIntoLibrary()
     QFETCH(QString, marks);
 
     Fixture f;
-    QList<macroEventInfo> before;
-    for (int i = 0; i < rowsBefore; ++i)
-        before << makeEvent(QByteArray::number(1000000000000000LL + i / 2).constData(), "3", "key", "30", "1",
-                        i % 2 ? "up" : "down");
-    f.addMacro("1", "Macro1", before);
+    addMacroWithRows(f, "1", rowsBefore);
     f.page->reloadMacroList();
     const char* modes[] = {"radioButton_RecordDelay", "radioButton_NoDelay", "radioButton_DefaultDelay"};
     f.child<QRadioButton>(modes[delayMode])->setChecked(true);
@@ -101,16 +140,7 @@ void MacroRecordingTest::recordsIntoLibrary()
 
     f.toggleRecordControl();
     QVERIFY(f.page->isRecording());
-    for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int value = step.mid(1, step.endsWith(QLatin1Char('d')) || step.endsWith(QLatin1Char('u'))
-                                           ? step.size() - 2 : -1).toInt();
-        if (step.startsWith(QLatin1Char('+')))
-            f.tick += step.mid(1).toUInt();
-        else if (step.startsWith(QLatin1Char('K')))
-            QCOMPARE(f.desktop->key(value, step.endsWith(QLatin1Char('d'))), FakeInputHookBackend::Kept);
-        else
-            QVERIFY(f.desktop->mouse(WPARAM(value), MouseHookRecord{}));
-    }
+    runScript(f, script);
     QCOMPARE(f.page->shownEventRows().size(), rowsBefore + expected.size());
     QVERIFY(f.page->shownEventRows().size() <= 40);
     f.changed->clear();
@@ -121,8 +151,7 @@ void MacroRecordingTest::recordsIntoLibrary()
     const QList<macroEventInfo> stored = f.library("1");
     QCOMPARE(f.libraryTexts("1").mid(rowsBefore), expected);
     const QList<macroEventInfo> recorded = stored.mid(rowsBefore);
-    QCOMPARE(markPattern(recorded, [](const macroEventInfo& e) { return QString::fromUtf8(recordText(e.mark)); }),
-             marks);
+    QCOMPARE(markPatternOf(recorded), marks);
     for (const macroEventInfo& e : recorded)
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(QString::fromUtf8(recordText(e.mark))).hasMatch());
     f.verifyRowsMatchLibrary("1");
@@ -130,6 +159,68 @@ void MacroRecordingTest::recordsIntoLibrary()
     for (const macroEventInfo& e : stored)
         total += QByteArray(recordText(e.delay)).toInt();
     QCOMPARE(f.page->totalDelayMs(), total);
+}
+
+// However the recording ends, the macro saved lets go of everything it
+// pressed: a key still held gets its release, and the press of the click
+// that ended the recording (its release comes after the end) is not kept.
+void MacroRecordingTest::recordingEndsWithNoPressHeld_data()
+{
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("marks");
+
+    QTest::newRow("left click on another macro")
+        << 0 << "K65d +3 K65u +4 M513" << "entry"
+        << QStringList{"key 4 A down 0", "key 4 A up 3"} << "aa";
+    QTest::newRow("click on another macro with a key held")
+        << 0 << "K65d +3 M513" << "entry"
+        << QStringList{"key 4 A down 0", "key 4 A up 0"} << "aa";
+    QTest::newRow("right button down when the page is left")
+        << 0 << "K66d +3 K66u +2 M516" << "page"
+        << QStringList{"key 5 B down 0", "key 5 B up 3"} << "aa";
+    QTest::newRow("keys held at stop are let go, latest first")
+        << 0 << "K65d +2 K66d +3 K67d +4 K66u +5" << "control"
+        << QStringList{"key 4 A down 0", "key 5 B down 2", "key 6 C down 3", "key 5 B up 4", "key 6 C up 5",
+                       "key 4 A up 0"} << "abcbca";
+    QTest::newRow("a repeated press is no second press")
+        << 0 << "K65d +2 R65 +3 K65u" << "control"
+        << QStringList{"key 4 A down 0", "key 4 A up 5"} << "aa";
+    QTest::newRow("the release of a held key fits within the limit")
+        << 38 << "K65d +6" << "control"
+        << QStringList{"key 4 A down 0", "key 4 A up 6"} << "aa";
+}
+
+void MacroRecordingTest::recordingEndsWithNoPressHeld()
+{
+    QFETCH(int, rowsBefore);
+    QFETCH(QString, script);
+    QFETCH(QString, ending);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, marks);
+
+    Fixture f;
+    addMacroWithRows(f, "1", rowsBefore);
+    f.addMacro("2", "Macro2");
+    f.page->reloadMacroList();
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    runScript(f, script);
+    if (ending == QLatin1String("entry"))
+        QTest::mousePress(f.page->macroEntries().at(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    else if (ending == QLatin1String("page"))
+        f.page->toggleRecording();   // as the main window does before it shows another page
+    else
+        f.toggleRecordControl();
+    QVERIFY(!f.page->isRecording());
+
+    const QList<macroEventInfo> recorded = f.library("1").mid(rowsBefore);
+    QCOMPARE(f.libraryTexts("1").mid(rowsBefore), expected);
+    QCOMPARE(markPatternOf(recorded), marks);
+    QVERIFY(f.library("1").size() <= macroRecording::maxRows);
+    QCOMPARE(f.libraryTexts("2"), QStringList{});
 }
 
 void MacroRecordingTest::marksOfEarlierRecordingAreForgotten()
@@ -140,11 +231,12 @@ void MacroRecordingTest::marksOfEarlierRecordingAreForgotten()
     f.toggleRecordControl();
     f.desktop->key(65, true);
     f.toggleRecordControl();
-    // The release of the key held when that recording stopped.
+    // The release of the key held when that recording stopped: the first
+    // recording let go of it already, the second has no press to pair it with.
     f.toggleRecordControl();
     f.desktop->key(65, false);
     f.toggleRecordControl();
-    QCOMPARE(f.libraryTexts("1"), QStringList{"key 4 A down 0"});
+    QCOMPARE(f.libraryTexts("1"), (QStringList{"key 4 A down 0", "key 4 A up 0"}));
 }
 
 void MacroRecordingTest::startWithoutMacroDoesNothing()

@@ -1,6 +1,7 @@
 // The macro page on a real X server (run under Xvfb): keys and a mouse button
 // injected with xdotool go through the real X11 hooks into a recorded macro
-// in the library file.
+// in the library file; the two Enter keys stay two keys, and a click on
+// another macro ends the recording without leaving its press in the macro.
 
 #include "macroPageFixture.h"
 
@@ -19,9 +20,14 @@ class MacroX11Test : public QObject
 private slots:
     void initTestCase();
     void recordsKeysAndMouseButton();
+    void enterKeysRecordAsTheirOwnUsages();
+    void clickOnAnotherMacroIsNotRecorded();
 
 private:
     void xdotool(const QStringList& arguments);
+    // A fixture on the real desktop and clock, showing macro 1 (and 2).
+    void startOnRealDesktop(Fixture& f);
+    static QStringList kinds(Fixture& f, const QByteArray& index);
 };
 
 void MacroX11Test::initTestCase()
@@ -40,17 +46,34 @@ void MacroX11Test::xdotool(const QStringList& arguments)
              process.readAllStandardError().constData());
 }
 
-void MacroX11Test::recordsKeysAndMouseButton()
+void MacroX11Test::startOnRealDesktop(Fixture& f)
 {
-    Fixture f;
-    // The real desktop under the hooks, and the real clock.
     WindowsHookInterface::setBackend(createInputHookBackend());
     f.page->setTickClock(macroRecording::monotonicTicks);
     f.addMacro("1", "Macro1");
+    f.addMacro("2", "Macro2");
     f.page->move(0, 0);
     f.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
     f.page->reloadMacroList();
+}
+
+QStringList MacroX11Test::kinds(Fixture& f, const QByteArray& index)
+{
+    QStringList out;
+    for (const macroEventInfo& e : f.library(index)) {
+        out << QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(recordText(e.type)),
+                                                 QString::fromUtf8(recordText(e.keyCode)),
+                                                 QString::fromUtf8(recordText(e.codeName)),
+                                                 QString::fromUtf8(recordText(e.operateExplain)));
+    }
+    return out;
+}
+
+void MacroX11Test::recordsKeysAndMouseButton()
+{
+    Fixture f;
+    startOnRealDesktop(f);
 
     f.toggleRecordControl();
     QVERIFY(f.page->isRecording());
@@ -64,18 +87,45 @@ void MacroX11Test::recordsKeysAndMouseButton()
     QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 6, 10000);
     f.toggleRecordControl();
 
-    QStringList kinds;
-    for (const macroEventInfo& e : f.library("1")) {
-        kinds << QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(recordText(e.type)),
-                                                   QString::fromUtf8(recordText(e.keyCode)),
-                                                   QString::fromUtf8(recordText(e.codeName)),
-                                                   QString::fromUtf8(recordText(e.operateExplain)));
-    }
-    QCOMPARE(kinds, (QStringList{"key 4 A down", "key 5 B down", "key 4 A up", "key 5 B up",
-                                 "mouse 516 Right Click Down down", "mouse 517 Right Click Up up"}));
+    QCOMPARE(kinds(f, "1"), (QStringList{"key 4 A down", "key 5 B down", "key 4 A up", "key 5 B up",
+                                         "mouse 516 Right Click Down down", "mouse 517 Right Click Up up"}));
     QCOMPARE(markPattern(f.library("1"), [](const macroEventInfo& e) { return QString::fromUtf8(recordText(e.mark)); }),
              QStringLiteral("ababcc"));
     f.verifyRowsMatchLibrary("1");
+}
+
+void MacroX11Test::enterKeysRecordAsTheirOwnUsages()
+{
+    Fixture f;
+    startOnRealDesktop(f);
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    xdotool({"key", "Return"});
+    xdotool({"key", "KP_Enter"});
+    QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 4, 10000);
+    f.toggleRecordControl();
+    QCOMPARE(kinds(f, "1"), (QStringList{"key 40 Enter down", "key 40 Enter up", "key 88 Num Enter down",
+                                         "key 88 Num Enter up"}));
+}
+
+void MacroX11Test::clickOnAnotherMacroIsNotRecorded()
+{
+    Fixture f;
+    startOnRealDesktop(f);
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    xdotool({"key", "a"});
+    QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 2, 10000);
+
+    const QPoint entry = f.page->macroEntries().at(1)->mapToGlobal(QPoint(4, 4));
+    xdotool({"mousemove", QString::number(entry.x()), QString::number(entry.y())});
+    xdotool({"mousedown", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.page->isRecording(), 10000);
+    xdotool({"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(f.page->currentIndex(), QStringLiteral("2"), 10000);
+
+    QCOMPARE(kinds(f, "1"), (QStringList{"key 4 A down", "key 4 A up"}));
+    QCOMPARE(kinds(f, "2"), QStringList{});
 }
 
 int main(int argc, char** argv)

@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 DMacroPage::Dialogs DMacroPage::defaultDialogs()
 {
     Dialogs d;
@@ -364,12 +366,25 @@ void DMacroPage::toggleRecording()
     recording = false;
     showRecordingLook(false);
     toast(tr("Stop record macro"));
+    closeHeldPresses();
     saveRecordedEvents();
     recordedEvents.clear();
     ui->frame_5->setEnabled(true);
     ui->frame_6->setEnabled(true);
     ui->frame_Center->setEnabled(true);
     notifyMacroListChanged();
+}
+
+void DMacroPage::closeHeldPresses()
+{
+    QStringList dropped;
+    for (const macroRecording::RecordedEvent& release : recorder.stop(delaySetting(), &dropped))
+        recordedEvents.append(release.info);
+    recordedEvents.erase(std::remove_if(recordedEvents.begin(), recordedEvents.end(),
+                                        [&dropped](const macroEventInfo& e) {
+                                            return dropped.contains(QString::fromUtf8(recordText(e.mark)));
+                                        }),
+                         recordedEvents.end());
 }
 
 void DMacroPage::saveRecordedEvents()

@@ -118,6 +118,8 @@ private:
     void selectMacro(DMacroListItem* entry, const QString& index, const QString& name);
     void resetShownMacro();
     void appendRecordedEvent(const macroRecording::RecordedEvent& event);
+    // Ends the recording with no press unpaired (see Recorder::stop).
+    void closeHeldPresses();
     void saveRecordedEvents();
     void showRecordingLook(bool on);
     void toast(const QString& text);

@@ -4,6 +4,7 @@
 #include "macroLibraryRules.h"
 
 #include "keyLayoutFile.h"
+#include "inputHookTypes.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -17,6 +18,8 @@
 namespace macroLibrary {
 
 namespace {
+
+constexpr int keypadEnterUsage = 88;
 
 QList<int> sortedNumbers(const QList<QByteArray>& indices)
 {
@@ -135,8 +138,11 @@ bool parseKeyTables(const QByteArray& layoutText, KeyTables* tables)
             caption.remove(QLatin1Char('"'));
             if (key.dec == 52)
                 caption = QStringLiteral("' \"");
-            tables->captions.insert(key.qtDec, caption);
-            tables->usages.insert(key.qtDec, key.dec);
+            // The layout gives both Enter keys the code 13; the hooks tell the
+            // keypad's apart.
+            const int code = key.dec == keypadEnterUsage ? VkKeypadEnter : key.qtDec;
+            tables->captions.insert(code, caption);
+            tables->usages.insert(code, key.dec);
         }
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <ctime>
 
 namespace macroRecording {
@@ -64,7 +65,8 @@ Recorder::Recorder(TickClock clock)
 
 void Recorder::start(int rowsShown)
 {
-    m_pressMarks.clear();
+    m_held.clear();
+    m_pressOrder = 0;
     m_rows = rowsShown;
     m_haveTick = false;
     m_lastTick = 0;
@@ -94,27 +96,45 @@ std::optional<RecordedEvent> Recorder::mouse(int message, const DelaySetting& de
 std::optional<RecordedEvent> Recorder::press(const QString& markKey, const QString& type, int keyCode,
                                              const QString& codeName, const DelaySetting& delay)
 {
+    // A key already down is being repeated: a second press would be left
+    // without a release of its own.
+    if (m_held.contains(markKey))
+        return std::nullopt;
     // A press needs a row for itself and one for its release, beside the
     // rows already promised to the presses still held.
-    int promised = m_pressMarks.size();
-    if (m_pressMarks.contains(markKey))
-        --promised; // its earlier press lost its release when the key repeated
-    if (m_rows + promised + 2 > maxRows)
+    if (m_rows + m_held.size() + 2 > maxRows)
         return std::nullopt;
     const QString mark = createMark();
-    m_pressMarks.insert(markKey, mark);
+    m_held.insert(markKey, Held{mark, type, keyCode, codeName, m_pressOrder++});
     return make(mark, type, keyCode, codeName, "down", delay);
 }
 
 std::optional<RecordedEvent> Recorder::release(const QString& markKey, const QString& type, int keyCode,
                                                const QString& codeName, const DelaySetting& delay)
 {
-    const auto it = m_pressMarks.find(markKey);
-    if (it == m_pressMarks.end())
+    const auto it = m_held.find(markKey);
+    if (it == m_held.end())
         return std::nullopt;
-    const QString mark = it.value();
-    m_pressMarks.erase(it);
+    const QString mark = it->mark;
+    m_held.erase(it);
     return make(mark, type, keyCode, codeName, "up", delay);
+}
+
+QList<RecordedEvent> Recorder::stop(const DelaySetting& delay, QStringList* droppedMarks)
+{
+    QList<Held> held = m_held.values();
+    m_held.clear();
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.order > b.order; });
+    QList<RecordedEvent> releases;
+    for (const Held& h : qAsConst(held)) {
+        if (h.type == QLatin1String("key")) {
+            releases.append(make(h.mark, h.type, h.keyCode, h.codeName, "up", delay));
+        } else {
+            droppedMarks->append(h.mark);
+            --m_rows;
+        }
+    }
+    return releases;
 }
 
 RecordedEvent Recorder::make(const QString& mark, const QString& type, int keyCode, const QString& codeName,

@@ -1,14 +1,18 @@
 // The recording logic of the macro page, kept apart from the widgets so it can
 // be driven without them: it turns key and mouse-button events from the
 // global hooks into macro events with marks and delays, pairs every release
-// with the press of the same key or button, and keeps a recording within the
-// row limit without ever leaving a press without room for its release.
+// with the press of the same key or button, keeps a recording within the
+// row limit without ever leaving a press without room for its release, and
+// ends it with no press unpaired, so a saved macro never leaves a key or a
+// mouse button held.
 #pragma once
 
 #include "storeRecords.h"
 
 #include <QMap>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -75,10 +79,27 @@ public:
     // A mouse message; only the three buttons' presses and releases count.
     std::optional<RecordedEvent> mouse(int message, const DelaySetting& delay);
 
+    // Ends the recording with the presses still waiting for their release.
+    // A key still down was held through the recording: its release is given
+    // back, latest press first, to be saved after the events recorded. A mouse
+    // button still down is the click that ended the recording (on another
+    // macro, another page): the mark of its press goes into *droppedMarks so
+    // that press is not saved.
+    QList<RecordedEvent> stop(const DelaySetting& delay, QStringList* droppedMarks);
+
     int rows() const { return m_rows; }
     int lastDelay() const { return m_lastDelay; }
 
 private:
+    // A press still waiting for its release.
+    struct Held {
+        QString mark;
+        QString type;
+        int keyCode = 0;
+        QString codeName;
+        int order = 0;        // presses in the order they were recorded
+    };
+
     std::optional<RecordedEvent> press(const QString& markKey, const QString& type, int keyCode,
                                        const QString& codeName, const DelaySetting& delay);
     std::optional<RecordedEvent> release(const QString& markKey, const QString& type, int keyCode,
@@ -88,7 +109,8 @@ private:
 
     TickClock m_clock;
     // Presses still waiting for their release, by "k<virtual key>" or "m<button>".
-    QMap<QString, QString> m_pressMarks;
+    QMap<QString, Held> m_held;
+    int m_pressOrder = 0;
     int m_rows = 0;
     quint32 m_lastTick = 0;
     bool m_haveTick = false;

@@ -1,6 +1,7 @@
 // The key-combination page (see the header). The mask and key OK stores are
 // the key's own stored ones until a new combination is collected, so OK never
-// stores a combination collected for the key edited before.
+// stores a combination collected for the key edited before. The field is
+// always drawn from the mask and the key, so it shows what OK stores.
 
 #include "DKeyCombinationPage.h"
 
@@ -59,6 +60,7 @@ QStringList DKeyCombinationPage::combinationParts(int mask, const QString& keyCa
 
 void DKeyCombinationPage::loadKeyFunction()
 {
+    endCapture();
     m_field->clear();
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
@@ -72,33 +74,47 @@ void DKeyCombinationPage::loadKeyFunction()
     focusField();
 }
 
+void DKeyCombinationPage::endCapture()
+{
+    m_recording = false;
+    m_keyTaken = false;
+    emit sigSoftKeyboardClickedKeyReset();
+}
+
 void DKeyCombinationPage::startCombination()
 {
     m_field->clear();
-    m_parts.clear();
-    m_partCount = 0;
     m_keyTaken = false;
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
 }
 
-void DKeyCombinationPage::addPart(const QString& part)
+void DKeyCombinationPage::showCombination()
 {
-    if (m_parts.contains(part))
-        return;
-    m_parts << part;
-    m_partCount = m_parts.size();
-    m_field->setText(m_parts.join(QLatin1Char('+')));
+    const QString key = m_keyTaken ? captionOf(m_NormalKeyDec) : QString();
+    m_field->setText(combinationParts(m_SpeciaKeyDec, key).join(QLatin1Char('+')));
+}
+
+int DKeyCombinationPage::partCount() const
+{
+    int parts = m_keyTaken ? 1 : 0;
+    for (int bit = 0; bit < 8; ++bit)
+        parts += (m_SpeciaKeyDec >> bit) & 1;
+    return parts;
 }
 
 void DKeyCombinationPage::takeModifiers(unsigned char modifiers)
 {
-    if (m_partCount == kMaxModifierParts || m_keyTaken)
+    if (partCount() == kMaxModifierParts || m_keyTaken)
         return;
-    m_SpeciaKeyDec = modifiers;
     diagnostics::debug(QStringLiteral("---- KeyCombinationPag => Read usb info data[6]) charDec:%1").arg(modifiers));
-    for (const QString& part : combinationParts(modifiers, QString()))
-        addPart(part);
+    // Modifiers let go of stay in the combination, as they stay in the field;
+    // one report bringing several new ones adds them only up to the limit.
+    for (int bit = 0; bit < 8 && partCount() < kMaxModifierParts; ++bit) {
+        if (modifiers & (1 << bit))
+            m_SpeciaKeyDec |= 1 << bit;
+    }
+    showCombination();
 }
 
 void DKeyCombinationPage::takeKey(int usage)
@@ -108,7 +124,7 @@ void DKeyCombinationPage::takeKey(int usage)
     m_NormalKeyDec = usage;
     m_keyTaken = true;
     debugKey(captionOf(usage));
-    addPart(captionOf(usage));
+    showCombination();
 }
 
 void DKeyCombinationPage::recordFromDeviceReport(unsigned char* data, int length)
@@ -133,34 +149,33 @@ void DKeyCombinationPage::recordFromDeviceReport(unsigned char* data, int length
         m_recording = true;
         takeModifiers(modifiers);
     }
-    if (m_recording && firstKey != 0 && m_partCount != kMaxModifierParts && !m_keyTaken)
+    if (m_recording && firstKey != 0 && partCount() != kMaxModifierParts && !m_keyTaken)
         takeKey(firstKey);
 }
 
 void DKeyCombinationPage::recordKeyUsage(int usage)
 {
+    const int bit = usage >= 224 && usage <= 231 ? 1 << (usage - 224) : 0;
+    if (bit == 0) {
+        // A combination begins with a modifier: a key first changes nothing.
+        if (!m_recording) {
+            emit sigSoftKeyboardClickedKeyReset();
+            return;
+        }
+        // The key completes the combination; the next click starts another.
+        m_recording = false;
+        if (!m_keyTaken)
+            takeKey(usage);
+        return;
+    }
     if (!m_recording)
         startCombination();
     m_recording = true;
-    const int bit = usage >= 224 && usage <= 231 ? 1 << (usage - 224) : 0;
-    if (m_partCount == 0 && bit == 0) {
-        emit sigSoftKeyboardClickedKeyReset();
-        return;
-    }
-    if (bit == 0) {
-        m_recording = false;
-        if (hasCaption(usage)) {
-            takeKey(usage);
-            m_partCount = 0;
-            m_parts.clear();
-        }
-        return;
-    }
-    if (m_partCount == kMaxModifierParts)
+    if (m_keyTaken || partCount() == kMaxModifierParts)
         return;
     m_SpeciaKeyDec |= bit;
     diagnostics::debug(QStringLiteral("---- KeyCombinationPag => Read usb info data[5]) charDec:%1").arg(bit));
-    addPart(QLatin1String(kModifierNames[usage - 224]));
+    showCombination();
 }
 
 void DKeyCombinationPage::on_pushButton_OK_clicked()
@@ -171,12 +186,12 @@ void DKeyCombinationPage::on_pushButton_OK_clicked()
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
     saveKeyItem(kCombinationType, value);
-    emit sigSoftKeyboardClickedKeyReset();
+    endCapture();
 }
 
 void DKeyCombinationPage::on_pushButton_Cancel_clicked()
 {
-    emit sigSoftKeyboardClickedKeyReset();
+    endCapture();
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
     emit sigClickedCancel();

@@ -34,14 +34,16 @@ signals:
     void sigSoftKeyboardClickedKeyReset();
 
 private:
+    // Forgets a combination half collected (for this key or the one before).
+    void endCapture();
     void startCombination();
-    void addPart(const QString& part);
+    // The field shows the parts OK would store, from the mask and the key.
+    void showCombination();
+    int partCount() const;
     void takeModifiers(unsigned char modifiers);
     void takeKey(int usage);
 
     bool m_recording = false;
-    QStringList m_parts;
-    int m_partCount = 0;
     bool m_keyTaken = false;
     int m_SpeciaKeyDec = 0;
     int m_NormalKeyDec = 0;
