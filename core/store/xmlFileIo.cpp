@@ -336,7 +336,8 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
     if (raw.isEmpty())
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("empty"));
     QByteArray text = normalizedLineEnds(raw);
-    if (!isUtf8(text))
+    const bool repaired = !isUtf8(text);
+    if (repaired)
         text = strayBytesAsLatin1(text);
     text.append(QByteArray(kParserOverrun, '\0'));
     if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting)
@@ -352,8 +353,13 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
     if (!doc.RootElement())
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("no root element"));
     if (result)
-        *result = {xmlFileStatus::Loaded, QString()};
+        *result = {xmlFileStatus::Loaded, QString(), repaired};
     return doc.RootElement();
+}
+
+bool xmlIsUtf8(const QByteArray& text)
+{
+    return isUtf8(text);
 }
 
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)

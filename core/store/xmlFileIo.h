@@ -21,6 +21,7 @@ enum class xmlFileStatus {
 struct xmlReadResult {
     xmlFileStatus status = xmlFileStatus::Missing;
     QString reason; // why a file that is there was not loaded; empty otherwise
+    bool latin1Repaired = false; // bytes that were not UTF-8 were read as Latin-1
 };
 
 // Loads the file into doc. Only regular files are read (a directory, a FIFO or
@@ -43,6 +44,9 @@ int xmlParseNesting(const char* text, int limit);
 // a full disk leaves the previous file as it was. Returns whether the file was
 // written; a failure is said in the daily log with the file and the reason.
 bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc);
+
+// Whether the text is UTF-8 throughout.
+bool xmlIsUtf8(const QByteArray& text);
 
 // The largest file the store reads back. A save that would make a file larger
 // would leave it unreadable, so writers that can grow a file check first.

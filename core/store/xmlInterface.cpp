@@ -396,16 +396,10 @@ TiXmlElement* importedMacro(TiXmlElement* root)
     return best;
 }
 
-bool isUtf8(const char* text)
-{
-    const QByteArray bytes(text);
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
-}
-
 bool allAttributesUtf8(const TiXmlElement* e)
 {
     for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
-        if (!isUtf8(a->Name()) || !isUtf8(a->Value()))
+        if (!xmlIsUtf8(QByteArray(a->Name())) || !xmlIsUtf8(QByteArray(a->Value())))
             return false;
     }
     return true;
@@ -683,8 +677,11 @@ macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, c
 {
     QMutexLocker locker(&m_lock);
     TiXmlDocument source;
-    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source));
-    if (!imported || !allAttributesUtf8(imported))
+    xmlReadResult read;
+    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source, &read));
+    // The Latin-1 reading rescues our own older files; a file from elsewhere
+    // that is not UTF-8 is not a macro this program wrote.
+    if (!imported || read.latin1Repaired || !allAttributesUtf8(imported))
         return macroImportResult::NoMacro;
     const std::vector<TiXmlElement*> items = itemsOf(imported);
     if (items.size() > std::size_t(macroLimits::maxEvents))
