@@ -836,10 +836,12 @@ bool xmlInterface::InsertKeyItem(const QByteArray& path, const QByteArray& profi
                                  const QByteArray& repeatNum, const QByteArray& mode, const QByteArray& Value)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+    // A profile without its list of key items cannot take the key: saying so
+    // beats saving the file unchanged and calling that success.
+    return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
         TiXmlElement* keys = childNamed(profile, "macro");
         if (!keys)
-            return;
+            return false;
         TiXmlElement item("item");
         item.SetAttribute("keyCode", keyCode.constData());
         item.SetAttribute("keyChar", keyChar.constData());
@@ -848,6 +850,7 @@ bool xmlInterface::InsertKeyItem(const QByteArray& path, const QByteArray& profi
         item.SetAttribute("mode", mode.constData());
         item.SetAttribute("Value", Value.constData());
         keys->InsertEndChild(item);
+        return true;
     });
 }
 
@@ -942,10 +945,10 @@ bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArra
                                          const QByteArray& feature3, const QByteArray& feature4)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
+    return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
         TiXmlElement* function = childNamed(profile, "function");
         if (!function)
-            return;
+            return false;
         TiXmlElement* previous = function->FirstChildElement();
         TiXmlElement setting("Setting");
         setting.SetAttribute("feature1", feature1.constData());
@@ -955,6 +958,7 @@ bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArra
         function->InsertEndChild(setting);
         if (previous)
             function->RemoveChild(previous);
+        return true;
     });
 }
 
@@ -989,7 +993,7 @@ bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& pro
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
         TiXmlElement* bound = childNamed(profile, "bindMacro");
         if (!bound)
-            return true;
+            return false;
         TiXmlElement macro("macro");
         macro.SetAttribute("index", index.constData());
         macro.SetAttribute("name", name.constData());

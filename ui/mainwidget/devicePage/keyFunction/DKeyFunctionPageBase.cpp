@@ -135,12 +135,6 @@ bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value,
         written = written
                   && m_state.xml->InsertKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCode, keyCharText(),
                                                 QByteArray::number(operateType), repeatNum, mode, value);
-        // The store saves a profile that lacks its list of key items without
-        // adding to it; only the item read back is what the key will do (its
-        // fields as far as the record holds them).
-        customKeyInfo stored;
-        written = written && readOwnItem(operateType, &stored) && value.startsWith(recordText(stored.Value))
-                  && repeatNum.startsWith(recordText(stored.repeatNum)) && mode.startsWith(recordText(stored.mode));
     }
     reportSaved(written);
     return written;

@@ -148,22 +148,12 @@ bool DPerformancePage::saveGameModeSettings()
                          && m_state.xml->UpDateFunctionSetting(m_state.profileXmlPath, m_state.profileKey(),
                                                                switchText(m_altTab), switchText(m_altF4),
                                                                switchText(m_shiftTab), switchText(m_windowsKey));
-    if (written && readBackMatches())
+    if (written)
         return true;
-    // The store saves a profile without its switches unchanged. The boxes
-    // show what the file holds, which is what Win Lock blocks.
+    // The boxes show what the file holds, which is what Win Lock blocks.
     emit sigNotice(tr("Operate failed"));
     loadGameModeSettings();
     return false;
-}
-
-bool DPerformancePage::readBackMatches() const
-{
-    functionSettingInfo info;
-    m_state.xml->SelectFunctionSetting(m_state.profileXmlPath, m_state.profileKey(), &info);
-    return recordText(info.feature1) == switchText(m_altTab) && recordText(info.feature2) == switchText(m_altF4)
-           && recordText(info.feature3) == switchText(m_shiftTab)
-           && recordText(info.feature4) == switchText(m_windowsKey);
 }
 
 void DPerformancePage::on_pushButton_keyboardProperties_clicked()

@@ -50,8 +50,6 @@ signals:
     void sigNotice(QString text);
 
 private:
-    // Whether the file holds the four switches the boxes show.
-    bool readBackMatches() const;
 
     keyFunctionPageState m_state;
     QCheckBox* m_altTab = nullptr;
