@@ -49,7 +49,9 @@ void DAppllication::onQuitSignal(int signalNumber)
     if (m_mainWidget)
         m_mainWidget->onQuitApp();
     else
-        QCoreApplication::exit(0);
+        // No window to quit yet and no event loop to end: the start-up honours
+        // it as soon as the window exists.
+        m_quitSignalled = true;
 }
 
 DAppllication::~DAppllication()
@@ -155,9 +157,11 @@ void DAppllication::onLoginFinished(bool bok)
         return;
     m_loginWidget->fadeOutAndHide();
     m_mainWidget = new DMainWidget;
+    if (m_quitSignalled && !m_mainWidget->quitRequested())
+        m_mainWidget->onQuitApp();
     if (m_mainWidget->quitRequested()) {
-        // Quit was chosen while the start-up waited for a keyboard; the event
-        // loop did not run yet, so end it as soon as it does.
+        // Quit was chosen or signalled while the start-up waited for a
+        // keyboard; the event loop did not run yet, so end it as soon as it does.
         QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }

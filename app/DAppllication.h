@@ -50,4 +50,6 @@ private:
     DLoginWidget* m_loginWidget = nullptr;
     DMainWidget* m_mainWidget = nullptr;
     QtLinguist* m_linguist = nullptr;
+    // A quit signal came while the main window was still being built.
+    bool m_quitSignalled = false;
 };

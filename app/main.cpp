@@ -1,5 +1,6 @@
 #include "DAppllication.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
 #include "diagnostics.h"
@@ -7,6 +8,9 @@
 int main(int argc, char* argv[])
 {
     appPlatform::installCrashHandler();
+    // A logout or kill during the start-up is kept until the program can end
+    // through its own quit, instead of ending it without the stop line.
+    appPlatform::installQuitSignalHandlers();
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"));
     if (!instanceLock.tryLock()) {

@@ -32,7 +32,26 @@ bool OpenKeyboardRegistry::isUsableSerial(const QString& serial)
     return true;
 }
 
-OpenKeyboardRegistry::OpenKeyboardRegistry() = default;
+int OpenKeyboardRegistry::reopenFirstMs = 500;
+int OpenKeyboardRegistry::reopenMaxMs = 30000;
+
+int OpenKeyboardRegistry::reopenDelayMs(int failedOpens)
+{
+    qint64 delay = reopenFirstMs;
+    for (int i = 1; i < failedOpens && delay < reopenMaxMs; ++i)
+        delay *= 2;
+    return int(qMin<qint64>(delay, reopenMaxMs));
+}
+
+OpenKeyboardRegistry::OpenKeyboardRegistry()
+    : m_reopenTimer(std::make_unique<QTimer>())
+{
+    m_clock.start();
+    m_reopenTimer->setSingleShot(true);
+    // Precise: the back-off is the least time between two tries.
+    m_reopenTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_reopenTimer.get(), &QTimer::timeout, [this] { reopenDue(); });
+}
 
 OpenKeyboardRegistry::~OpenKeyboardRegistry()
 {
@@ -42,6 +61,8 @@ OpenKeyboardRegistry::~OpenKeyboardRegistry()
 void OpenKeyboardRegistry::setEnumeration(const QList<hidStructInfo>& list)
 {
     m_enumeration = list;
+    // A keyboard listed again is tried again.
+    scheduleReopen();
 }
 
 QStringList OpenKeyboardRegistry::enumeratedPaths() const
@@ -69,17 +90,57 @@ MainHidInterFace* OpenKeyboardRegistry::open(const hidStructInfo& info, QObject*
     auto hid = std::make_unique<MainHidInterFace>(m_threadIndexCounter, QString::fromLatin1(info.hidName));
     if (wire)
         wire(hid.get());
-    if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, path) == 0) {
-        diag(QStringLiteral("------------------------- *** Open hid device successful *** --------------------------"));
-        hid->setEmitData(deliverReports);
-        hid->start(QThread::InheritPriority);
-    } else {
-        diag(QStringLiteral("------------------------- *** Open hid device failed *** --------------------------"));
-    }
-
+    hid->setEmitData(deliverReports);
     MainHidInterFace* const opened = hid.get();
     m_records.push_back(Record{path, info, std::move(hid), entry});
+    if (!tryOpen(m_records.back()))
+        scheduleReopen();
     return opened;
+}
+
+bool OpenKeyboardRegistry::tryOpen(Record& record)
+{
+    MainHidInterFace* const hid = record.hid.get();
+    if (hid->hidOpenPath(keyboardIdentity::vendorId, keyboardIdentity::productId, record.path) == 0) {
+        diag(QStringLiteral("------------------------- *** Open hid device successful *** --------------------------"));
+        record.failedOpens = 0;
+        hid->start(QThread::InheritPriority);
+        return true;
+    }
+    diag(QStringLiteral("------------------------- *** Open hid device failed *** --------------------------"));
+    ++record.failedOpens;
+    record.nextOpenMs = m_clock.elapsed() + reopenDelayMs(record.failedOpens);
+    return false;
+}
+
+void OpenKeyboardRegistry::scheduleReopen()
+{
+    const QStringList listed = enumeratedPaths();
+    qint64 next = -1;
+    for (const Record& record : m_records) {
+        if (record.failedOpens > 0 && listed.contains(record.path) && (next < 0 || record.nextOpenMs < next))
+            next = record.nextOpenMs;
+    }
+    if (next < 0) {
+        m_reopenTimer->stop();
+        return;
+    }
+    m_reopenTimer->start(int(qMax<qint64>(0, next - m_clock.elapsed())));
+}
+
+void OpenKeyboardRegistry::reopenDue()
+{
+    const QStringList listed = enumeratedPaths();
+    const qint64 now = m_clock.elapsed();
+    for (Record& record : m_records) {
+        if (record.failedOpens == 0 || !listed.contains(record.path) || record.nextOpenMs > now)
+            continue;
+        diag(QStringLiteral("------------------------- Open hid device again, try %1: ").arg(record.failedOpens + 1)
+             + record.path);
+        // Its delivery flag was set when it was made current or not, open or not.
+        tryOpen(record);
+    }
+    scheduleReopen();
 }
 
 MainHidInterFace* OpenKeyboardRegistry::stopTransport(const QString& path)
@@ -103,6 +164,7 @@ QObject* OpenKeyboardRegistry::forget(const QString& path)
         if (it->hid)
             m_retired.push_back(std::move(it->hid));
         m_records.erase(it);
+        scheduleReopen();
         if (m_records.empty()) {
             m_listBuilt = false;
             m_activated = false;
@@ -114,6 +176,7 @@ QObject* OpenKeyboardRegistry::forget(const QString& path)
 
 void OpenKeyboardRegistry::closeAll()
 {
+    m_reopenTimer->stop();
     for (Record& record : m_records) {
         if (record.hid)
             record.hid->hidApi_Close();

@@ -12,10 +12,12 @@
 
 #include "hidStructInfo.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -32,7 +34,17 @@ public:
         hidStructInfo info;
         std::unique_ptr<MainHidInterFace> hid;
         QObject* entry = nullptr;
+        // Opens that failed in a row; 0 once the keyboard is open.
+        int failedOpens = 0;
+        qint64 nextOpenMs = 0;         // when to try again, on m_clock
     };
+
+    // A keyboard whose open failed is tried again while the last enumeration
+    // lists it: first after reopenFirstMs, then each time twice as long, up
+    // to reopenMaxMs, so a keyboard that never opens costs next to nothing.
+    static int reopenFirstMs;
+    static int reopenMaxMs;
+    static int reopenDelayMs(int failedOpens);
 
     // A serial number names the keyboard's folder: one the keyboard reports is
     // used when it makes exactly one safe folder name (32 printable
@@ -57,7 +69,9 @@ public:
     // Creates the keyboard's transport, lets `wire` connect it before anything
     // can be emitted, opens the device and starts the transport's thread when
     // the open succeeds. A keyboard that cannot be opened keeps its record (and
-    // its list entry), as the page shows every keyboard found.
+    // its list entry), as the page shows every keyboard found, and is opened
+    // again later (see reopenFirstMs); its reports are then delivered when it
+    // is the current keyboard by then.
     MainHidInterFace* open(const hidStructInfo& info, QObject* entry, bool deliverReports,
                            const std::function<void(MainHidInterFace*)>& wire);
     // Ends the transport's thread and closes the device at `path`; the record
@@ -112,6 +126,10 @@ public:
 private:
     // The answerer to the current transport, none to the others.
     void placeAnswerer();
+    bool tryOpen(Record& record);
+    // Starts the timer for the next reopen that is due, if any.
+    void scheduleReopen();
+    void reopenDue();
 
     std::vector<Record> m_records;
     std::vector<std::unique_ptr<MainHidInterFace>> m_retired;
@@ -123,4 +141,6 @@ private:
     bool m_listBuilt = false;
     bool m_activated = false;
     QString m_currentSerial;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QTimer> m_reopenTimer;
 };

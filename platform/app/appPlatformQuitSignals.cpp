@@ -24,15 +24,16 @@ void onQuitSignal(int sig)
     errno = saved;
 }
 
+bool g_notified = false;   // a QuitSignals object reads the pipe
+
 } // namespace
 
 namespace appPlatform {
 
-QuitSignals::QuitSignals(QObject* parent)
-    : QObject(parent)
+void installQuitSignalHandlers()
 {
     if (g_pipe[0] >= 0)
-        return;   // one object per process
+        return;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return;
@@ -41,8 +42,25 @@ QuitSignals::QuitSignals(QObject* parent)
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : kQuitSignals)
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (int sig : kQuitSignals) {
         ::sigaction(sig, &sa, nullptr);
+        sigaddset(&quitSignals, sig);
+    }
+    // A signal that was pending while blocked arrives here, in the handler.
+    ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
+}
+
+QuitSignals::QuitSignals(QObject* parent)
+    : QObject(parent)
+{
+    if (g_notified)
+        return;   // one object per process
+    installQuitSignalHandlers();
+    if (g_pipe[0] < 0)
+        return;
+    g_notified = true;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { readPipe(); });
 }
@@ -61,6 +79,7 @@ QuitSignals::~QuitSignals()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+    g_notified = false;
 }
 
 void QuitSignals::readPipe()

@@ -11,10 +11,18 @@ class QSocketNotifier;
 
 namespace appPlatform {
 
+// Installs the handlers and lets the quit signals through (a parent may have
+// left them blocked), so that from now on a quit signal is kept in the pipe
+// instead of killing the process; the first QuitSignals object reads it. Call
+// first thing in main. Repeated calls do nothing.
+void installQuitSignalHandlers();
+
 class QuitSignals : public QObject
 {
     Q_OBJECT
 public:
+    // Installs the handlers when installQuitSignalHandlers did not; a signal
+    // received before is delivered once the event loop looks at the pipe.
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 

@@ -30,9 +30,13 @@ public:
     virtual bool read(void* data, int bytes, QString& reason) = 0;
     // Releases the stream; harmless when never opened.
     virtual void close() = 0;
+    // From another thread: makes a blocked or later open or read fail at once
+    // ("stopped"), so a sound server that stopped answering holds no one.
+    virtual void interrupt() {}
 };
 
 // A record stream on the default sink's monitor ("@DEFAULT_MONITOR@") of the
 // PulseAudio server, or of PipeWire through its Pulse server, in the format
-// above with 10 ms fragments.
+// above with 10 ms fragments. It is never moved to another source: when the
+// monitored device goes away the read fails.
 std::unique_ptr<audioPcmSource> makePulseMonitorSource();

@@ -88,6 +88,18 @@ public:
         }
     }
 
+    // The daemon's process, for SIGSTOP and SIGCONT.
+    qint64 pid() const { return m_process.processId(); }
+
+    // Runs pactl against this daemon; true when it succeeded.
+    bool pactl(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("pactl"), args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
     QString socketPath() const { return m_dir.filePath(QStringLiteral("run/native")); }
     QString server() const { return QStringLiteral("unix:") + socketPath(); }
 

@@ -19,7 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +42,32 @@ QString dailyLog()
             + LogCollectClass::fileNameFor(QDate::currentDate()));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// What the capture reads from the sound server's monitor, seen on the way.
+struct Watched {
+    std::atomic<int> packets{0};
+    std::atomic<int> sounding{0};      // packets that are not silence
+};
+
+struct WatchedSource : audioPcmSource {
+    explicit WatchedSource(std::shared_ptr<Watched> w) : watched(std::move(w)) {}
+    bool open(QString& reason) override { return inner->open(reason); }
+    bool read(void* data, int bytes, QString& reason) override
+    {
+        if (!inner->read(data, bytes, reason))
+            return false;
+        const auto* b = static_cast<const unsigned char*>(data);
+        if (std::any_of(b, b + bytes, [](unsigned char c) { return c != 0; }))
+            ++watched->sounding;
+        ++watched->packets;
+        return true;
+    }
+    void close() override { inner->close(); }
+    void interrupt() override { inner->interrupt(); }
+
+    std::shared_ptr<Watched> watched;
+    std::unique_ptr<audioPcmSource> inner = makePulseMonitorSource();
+};
 
 struct Sighted {
     lightingtest::KeyGrid keys;
@@ -128,8 +161,12 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
 
         const int linesBefore = dailyLog().count(QStringLiteral("Sound card capture cannot start"));
         DSoundCardAudioCapture capture;
-        EXPECT_EQ(capture.start(), -1);
-        EXPECT_FALSE(capture.isRunning());
+        // Said at once by a server that answers, or soon after on a busy machine.
+        const int started = capture.start();
+        EXPECT_TRUE(waitFor([&] { return !capture.isRunning(); }, 10000));
+        EXPECT_TRUE(waitFor([&] {
+            return dailyLog().count(QStringLiteral("Sound card capture cannot start")) == linesBefore + 1;
+        }, 10000)) << "start returned " << started;
         EXPECT_EQ(capture.stop(), 0);
         EXPECT_EQ(dailyLog().count(QStringLiteral("Sound card capture cannot start")), linesBefore + 1);
 
@@ -161,8 +198,107 @@ TEST(AudioCapture, ServerLostWhileCapturing)
     ASSERT_TRUE(waitFor([&] { return packets > 3; }, 5000));
     daemon.stop();
     EXPECT_TRUE(waitFor([] { return dailyLog().contains(QStringLiteral("Sound card capture stopped")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !capture.isRunning(); }, 5000));
     EXPECT_EQ(capture.stop(), 0);
     EXPECT_EQ(capture.start(), -1);
+}
+
+// Unloading the monitored sink must not hand the stream to a microphone (here
+// a sine source, the default source): the capture stops with a log line and
+// nothing but silence is ever read. Choosing the effect again once a sink is
+// back starts a new capture.
+TEST(AudioCapture, SinkUnloadedStopsTheCaptureAndItStartsAgain)
+{
+    PulseDaemon daemon;
+    QString error;
+    ASSERT_TRUE(daemon.start(true, &error)) << qPrintable(error);
+    ASSERT_TRUE(daemon.pactl({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                              QStringLiteral("source_name=mic"), QStringLiteral("frequency=440")}));
+    ASSERT_TRUE(daemon.pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")}));
+
+    Sighted s;
+    auto seen = std::make_shared<Watched>();
+    s.engine.audioCapture->setSourceFactory([seen] { return std::make_unique<WatchedSource>(seen); });
+    std::atomic<int>& packets = seen->packets;
+    std::atomic<int>& sounding = seen->sounding;
+    const int stopsBefore = dailyLog().count(QStringLiteral("Sound card capture stopped"));
+    s.engine.setMusicCaptureRunning(true);
+    ASSERT_TRUE(waitFor([&] { return packets > 3; }, 10000));
+
+    ASSERT_TRUE(daemon.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}));
+    EXPECT_TRUE(waitFor([&] { return !s.engine.audioCapture->isRunning(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return dailyLog().count(QStringLiteral("Sound card capture stopped")) > stopsBefore; },
+                        10000));
+    // Time for a moved stream to bring the microphone's tone.
+    const int after = packets;
+    waitFor([&] { return packets > after + 20; }, 1000);
+    EXPECT_EQ(sounding, 0) << "captured a source that is not a playback monitor";
+
+    ASSERT_TRUE(daemon.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                              QStringLiteral("sink_name=ci_sink2")}));
+    ASSERT_TRUE(daemon.pactl({QStringLiteral("set-default-sink"), QStringLiteral("ci_sink2")}));
+    const int before = packets;
+    s.engine.setMusicCaptureRunning(true);
+    EXPECT_TRUE(s.engine.audioCapture->isRunning());
+    EXPECT_TRUE(waitFor([&] { return packets > before + 3; }, 10000));
+    EXPECT_EQ(sounding, 0);
+    s.engine.setMusicCaptureRunning(false);
+}
+
+// A sound server that stopped answering (SIGSTOP) does not hold the GUI
+// thread while the effect is switched on and off: each switch returns and
+// the event loop runs between them. Once the server runs again the effect
+// captures as before.
+TEST(AudioCapture, AFrozenServerDoesNotFreezeSwitchingTheEffect)
+{
+    PulseDaemon daemon;
+    QString error;
+    ASSERT_TRUE(daemon.start(true, &error)) << qPrintable(error);
+    Sighted s;
+    std::atomic<int> packets{0};
+    // Counts only: the engine owns and frees each packet.
+    QObject::connect(s.engine.audioCapture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData,
+                     [&](BYTE*, int) { ++packets; });
+
+    // Should the GUI thread hang, the server is woken after a while so the
+    // test ends and says so instead of hanging.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<bool> rescued{false};
+    ASSERT_EQ(::kill(pid_t(daemon.pid()), SIGSTOP), 0);
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            rescued = true;
+            ::kill(pid_t(daemon.pid()), SIGCONT);
+        }
+    });
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    for (int i = 0; i < 3 && !rescued; ++i) {
+        s.engine.setMusicCaptureRunning(true);
+        int seen = ticks;
+        EXPECT_TRUE(waitFor([&] { return ticks > seen; }, 10000));
+        s.engine.setMusicCaptureRunning(false);
+        seen = ticks;
+        EXPECT_TRUE(waitFor([&] { return ticks > seen; }, 10000));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "switching the effect waited for the stopped server";
+    ::kill(pid_t(daemon.pid()), SIGCONT);
+
+    s.engine.setMusicCaptureRunning(true);
+    EXPECT_TRUE(waitFor([&] { return s.engine.audioCapture->isRunning() && packets > 3; }, 20000));
+    s.engine.setMusicCaptureRunning(false);
 }
 
 } // namespace

@@ -118,6 +118,53 @@ TEST_F(OpenKeyboardRegistryTest, AKeyboardThatCannotBeOpenedKeepsItsRecordWithAC
     EXPECT_FALSE(registry->currentHidIsOpen());
 }
 
+// Opens refused at first (the node busy or not ready yet) are tried again
+// while the keyboard is listed; once open, the transport runs and delivers.
+TEST_F(OpenKeyboardRegistryTest, AKeyboardWhoseOpensAreRefusedIsOpenedByALaterTry)
+{
+    OpenKeyboardRegistry::reopenFirstMs = 20;
+    const int k = addKeyboard();
+    hidsim::refuseOpens(k, 3);
+    registry->setEnumeration({infoOf(k)});
+    MainHidInterFace* hid = open(k, &entryA);
+    ASSERT_FALSE(hid->isOpen());
+    registry->setCurrentEntry(&entryA);
+    registry->setCurrentTransport(simPath(k));
+
+    EXPECT_TRUE(waitUntil([&] { return hid->isOpen() && hid->isRunning(); }));
+    EXPECT_EQ(registry->hid(simPath(k)), hid);
+    EXPECT_EQ(hidsim::openAttempts(k).size(), 5u);   // three refused, then both handles
+    hidsim::inject(k, keyReport(0x04));
+    EXPECT_TRUE(waitUntil([&] { return *deliveries[hid] > 0; }));
+    OpenKeyboardRegistry::reopenFirstMs = 500;
+}
+
+// An open that never succeeds is tried less and less often, never in a loop.
+TEST_F(OpenKeyboardRegistryTest, AnOpenThatKeepsFailingIsTriedWithGrowingPauses)
+{
+    OpenKeyboardRegistry::reopenFirstMs = 20;
+    OpenKeyboardRegistry::reopenMaxMs = 80;
+    hidsim::KeyboardConfig config;
+    config.openError = "Permission denied";
+    const int k = hidsim::addKeyboard(config);
+    registry->setEnumeration({infoOf(k)});
+    open(k, &entryA);
+
+    ASSERT_TRUE(waitUntil([&] { return hidsim::openAttempts(k).size() >= 6; }));
+    const std::vector<uint64_t> at = hidsim::openAttempts(k);
+    for (size_t i = 1; i < 6; ++i) {
+        const uint64_t pauseMs = (at[i] - at[i - 1]) / 1000000;
+        // Timers may be late, never early: each pause is at least its step.
+        EXPECT_GE(pauseMs + 1, uint64_t(OpenKeyboardRegistry::reopenDelayMs(int(i)))) << "pause " << i;
+    }
+    EXPECT_EQ(OpenKeyboardRegistry::reopenDelayMs(1), 20);
+    EXPECT_EQ(OpenKeyboardRegistry::reopenDelayMs(3), 80);
+    EXPECT_EQ(OpenKeyboardRegistry::reopenDelayMs(50), 80);
+
+    OpenKeyboardRegistry::reopenFirstMs = 500;
+    OpenKeyboardRegistry::reopenMaxMs = 30000;
+}
+
 TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentKeyboardDeliversItsReportsTheOthersPassThemBack)
 {
     const int a = addKeyboard();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -84,7 +85,16 @@ bool QuorixProcess::start()
     // program's plentiful debug output would fill them and stop it.
     m_process.setStandardOutputFile(pathIn(m_home, "stdout"));
     m_process.setStandardErrorFile(pathIn(m_home, "stderr"));
+    // The child takes the signal mask of the thread that starts it.
+    sigset_t quitSignals, previous;
+    sigemptyset(&quitSignals);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&quitSignals, sig);
+    if (m_quitSignalsBlocked)
+        pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
     m_process.start(program(), QStringList());
+    if (m_quitSignalsBlocked)
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return m_process.waitForStarted(30000);
 }
 
@@ -156,6 +166,19 @@ QString QuorixProcess::errorText() const
 {
     QFile file(pathIn(m_home, "stderr"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString QuorixProcess::dailyLogText() const
+{
+    QString log;
+    const QFileInfoList files = QDir(dataFolder() + QStringLiteral("/LogCollect"))
+                                    .entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            log += QString::fromUtf8(file.readAll());
+    }
+    return log;
 }
 
 bool QuorixProcess::waitLoaded(const QString& model, const QString& serial, int timeoutMs) const

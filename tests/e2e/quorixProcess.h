@@ -31,6 +31,10 @@ public:
     // Off: no HIDSIM_WRITTEN record, and no thread of ours in the program
     // that keeps it (for measuring the program alone). Set before start().
     void setRecordWritten(bool on) { m_recordWritten = on; }
+    // On: the program starts with SIGTERM, SIGINT and SIGHUP blocked, as a
+    // parent may leave them, so a signal sent at once is still pending when
+    // its code first runs. Set before start().
+    void setQuitSignalsBlocked(bool on) { m_quitSignalsBlocked = on; }
     bool start();
     qint64 pid() const;
     bool isRunning() const;
@@ -69,10 +73,13 @@ public:
     QProcess& process() { return m_process; }
     // The program's standard error (its debug output), for failure messages.
     QString errorText() const;
+    // Every daily log file of the program, oldest first, as one text.
+    QString dailyLogText() const;
 
 private:
     QTemporaryDir m_home;
     QString m_keyboards;
     bool m_recordWritten = true;
+    bool m_quitSignalsBlocked = false;
     QProcess m_process;
 };

@@ -178,4 +178,29 @@ TEST_F(HotPlugInTheMainWindow, KeysAreAnsweredWhileAKeyboardIsPluggedIn)
     expectAnswered(first);
 }
 
+// A keyboard that is listed but refuses to be opened at first (another
+// program holds it, its node is not ready) is opened by a later try while it
+// stays plugged in, with no plug notice, and is loaded and answered as the
+// current keyboard; the second keyboard, refused too, opens as well.
+TEST_F(HotPlugInTheMainWindow, AKeyboardWhoseOpenFailedIsOpenedLaterWhileItStaysPluggedIn)
+{
+    OpenKeyboardRegistry::reopenFirstMs = 50;
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    // Each keyboard's identification opens it once; its transport's opens
+    // are refused three times.
+    hidsim::refuseOpens(first, 3, 1);
+    hidsim::refuseOpens(second, 3, 1);
+    openWindow();
+    ASSERT_EQ(items().size(), 2);
+
+    EXPECT_TRUE(waitUntil([&] { return isCurrent(first) && hid(pathOf(first))->isOpen(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return hid(pathOf(second)) && hid(pathOf(second))->isOpen(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !writtenWith(first, 0x07).empty(); }, 20000)) << "never loaded";
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
+    expectAnswered(first);
+    expectPassedBack(second);
+    OpenKeyboardRegistry::reopenFirstMs = 500;
+}
+
 } // namespace

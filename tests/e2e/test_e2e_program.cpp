@@ -209,12 +209,7 @@ TEST_P(ProgramOnOneKeyboard, StartsAnswersKeysKeepsInTouchAndEndsOnSigterm)
     ASSERT_TRUE(program.terminate(30000));
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
-    QString log;
-    for (const QFileInfo& f : QDir(program.dataFolder() + QStringLiteral("/LogCollect")).entryInfoList(QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            log += QString::fromUtf8(file.readAll());
-    }
+    const QString log = program.dailyLogText();
     EXPECT_TRUE(log.contains(QStringLiteral("*** Stop collect log:"))) << log.right(2000).toStdString();
     EXPECT_TRUE(QDir(program.dataFolder() + QStringLiteral("/dump")).entryList(QDir::Files).isEmpty());
 }

@@ -7,6 +7,8 @@
 
 #include "hidsim.h"
 
+#include <cerrno>
+
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
@@ -74,6 +76,9 @@ struct Keyboard {
     std::vector<hid_device*> handles;
     int opened = 0;
     int readPasses = 0;
+    int opensToAllow = 0;              // before the refused ones
+    int opensToRefuse = 0;
+    std::vector<uint64_t> openAttempts;  // of the vendor interface
 };
 
 struct State {
@@ -406,6 +411,22 @@ int openHandleCount(int id)
     return kb ? int(kb->handles.size()) : 0;
 }
 
+void refuseOpens(int id, int count, int afterOpens)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id)) {
+        kb->opensToAllow = afterOpens;
+        kb->opensToRefuse = count;
+    }
+}
+
+std::vector<uint64_t> openAttempts(int id)
+{
+    Lock lock(state().mutex);
+    auto kb = findLocked(id);
+    return kb ? kb->openAttempts : std::vector<uint64_t>();
+}
+
 std::string serialNumber(int id)
 {
     Lock lock(state().mutex);
@@ -577,6 +598,17 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
         for (int iface : interfacesOf(*kb)) {
             if (interfacePath(*kb, iface) != path)
                 continue;
+            if (iface == kb->config.interfaceNumber) {
+                kb->openAttempts.push_back(hidsim::nowNs());
+                if (kb->opensToAllow > 0) {
+                    --kb->opensToAllow;
+                } else if (kb->opensToRefuse > 0) {
+                    --kb->opensToRefuse;
+                    state().globalError = L"Device or resource busy";
+                    errno = EBUSY;
+                    return nullptr;
+                }
+            }
             if (!kb->config.openError.empty()) {
                 state().globalError.assign(kb->config.openError.begin(), kb->config.openError.end());
                 return nullptr;

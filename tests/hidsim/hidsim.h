@@ -108,6 +108,12 @@ void reset();
 std::string path(int id);
 int openHandleCount(int id);
 std::string serialNumber(int id);      // the serial number the keyboard holds now
+// The keyboard's vendor interface lets the next `afterOpens` opens through,
+// then refuses `count` (hid_open_path returns null, errno EBUSY, hid_error
+// "Device or resource busy"), then opens again as usual.
+void refuseOpens(int id, int count, int afterOpens = 0);
+// When each open of the vendor interface was tried (nowNs), refused ones too.
+std::vector<uint64_t> openAttempts(int id);
 
 void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour);
 // The game-mode byte of later hand-shake replies (the user toggled it on the

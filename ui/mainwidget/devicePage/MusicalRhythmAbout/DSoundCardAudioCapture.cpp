@@ -1,7 +1,7 @@
-// The capture thread of the music-rhythm effect. A read failure (the server
-// went away) ends the thread with a line in the daily log; the effect then
-// simply goes dark until the next start. The stream is opened on the calling
-// thread: a local server answers at once, and no server fails at once.
+// The capture thread of the music-rhythm effect. One session per start: the
+// thread and the GUI thread share it, and the thread keeps it alive when the
+// GUI thread stops waiting for it. Packets and log lines go out only while
+// the session still has its owner, which stop takes away.
 
 #include "DSoundCardAudioCapture.h"
 #include "appPlatformCrash.h"
@@ -10,6 +10,10 @@
 
 #include <QMetaType>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -20,6 +24,28 @@ void logLine(const QString& text)
 }
 
 } // namespace
+
+struct DSoundCardAudioCapture::Session {
+    enum class State { Opening, Open, Failed };
+
+    std::unique_ptr<audioPcmSource> source;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> ended{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Guarded by mutex.
+    State state = State::Opening;
+    QString reason;
+    bool startReturned = false;        // start no longer reports the open's failure
+    DSoundCardAudioCapture* owner = nullptr;
+
+    // A log line for the owner's GUI thread, if it still listens.
+    void postLogLocked(const QString& line)
+    {
+        if (owner)
+            QMetaObject::invokeMethod(owner, [line] { logLine(line); }, Qt::QueuedConnection);
+    }
+};
 
 DSoundCardAudioCapture::DSoundCardAudioCapture(SourceFactory makeSource)
     : sourceFactory(std::move(makeSource))
@@ -37,52 +63,109 @@ void DSoundCardAudioCapture::setSourceFactory(SourceFactory makeSource)
     sourceFactory = std::move(makeSource);
 }
 
+bool DSoundCardAudioCapture::isRunning() const
+{
+    return session && !session->ended;
+}
+
+void DSoundCardAudioCapture::reapEnded()
+{
+    if (!session || !session->ended)
+        return;
+    if (captureThread.joinable())
+        captureThread.join();
+    session.reset();
+}
+
 int DSoundCardAudioCapture::start()
 {
-    if (running)
+    reapEnded();
+    if (session)
         return 0;
-    source = sourceFactory ? sourceFactory() : nullptr;
-    QString reason = QStringLiteral("no sound source");
-    if (!source || !source->open(reason)) {
-        source.reset();
-        logLine(QStringLiteral("Sound card capture cannot start: %1").arg(reason));
+    std::unique_ptr<audioPcmSource> source = sourceFactory ? sourceFactory() : nullptr;
+    if (!source) {
+        logLine(QStringLiteral("Sound card capture cannot start: %1").arg(QStringLiteral("no sound source")));
         return -1;
     }
-    stopRequested = false;
-    captureThread = std::thread(&DSoundCardAudioCapture::captureLoop, this);
-    running = true;
-    return 0;
+    session = std::make_shared<Session>();
+    session->source = std::move(source);
+    session->owner = this;
+    captureThread = std::thread(&DSoundCardAudioCapture::captureLoop, session);
+
+    std::unique_lock<std::mutex> lock(session->mutex);
+    session->changed.wait_for(lock, std::chrono::milliseconds(kOpenWaitMs),
+                              [this] { return session->state != Session::State::Opening; });
+    session->startReturned = true;
+    if (session->state != Session::State::Failed)
+        return 0;
+    const QString reason = session->reason;
+    session->owner = nullptr;
+    lock.unlock();
+    captureThread.join();
+    session.reset();
+    logLine(QStringLiteral("Sound card capture cannot start: %1").arg(reason));
+    return -1;
 }
 
 int DSoundCardAudioCapture::stop()
 {
-    running = false;
-    stopRequested = true;
-    if (captureThread.joinable())
+    if (!session)
+        return 0;
+    {
+        // Once this is done no packet or log line of the session goes out.
+        std::lock_guard<std::mutex> lock(session->mutex);
+        session->owner = nullptr;
+    }
+    session->stopRequested = true;
+    session->source->interrupt();
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> lock(session->mutex);
+        ended = session->changed.wait_for(lock, std::chrono::milliseconds(kStopWaitMs),
+                                          [this] { return session->ended.load(); });
+    }
+    if (ended)
         captureThread.join();
-    if (source)
-        source->close();
-    source.reset();
+    else
+        captureThread.detach();        // it holds the session and closes the stream itself
+    session.reset();
     return 0;
 }
 
-void DSoundCardAudioCapture::captureLoop()
+void DSoundCardAudioCapture::captureLoop(std::shared_ptr<Session> s)
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    QString reason = QStringLiteral("no sound source");
+    const bool opened = s->source->open(reason);
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->state = opened ? Session::State::Open : Session::State::Failed;
+        s->reason = reason;
+        if (!opened && s->startReturned && !s->stopRequested)
+            s->postLogLocked(QStringLiteral("Sound card capture cannot start: %1").arg(reason));
+    }
+    s->changed.notify_all();
+
     const int size = audioLoopbackFormat::kFragmentBytes;
     std::vector<BYTE> fragment(static_cast<size_t>(size));
-    QString reason;
-    while (!stopRequested) {
-        if (!source->read(fragment.data(), size, reason)) {
-            // The log belongs to the GUI thread.
-            const QString line = QStringLiteral("Sound card capture stopped: %1").arg(reason);
-            QMetaObject::invokeMethod(this, [line] { logLine(line); }, Qt::QueuedConnection);
-            return;
+    while (opened && !s->stopRequested) {
+        if (!s->source->read(fragment.data(), size, reason)) {
+            std::lock_guard<std::mutex> lock(s->mutex);
+            if (!s->stopRequested)
+                s->postLogLocked(QStringLiteral("Sound card capture stopped: %1").arg(reason));
+            break;
         }
-        if (stopRequested)
-            return;
+        std::lock_guard<std::mutex> lock(s->mutex);
+        if (!s->owner)
+            break;
         BYTE* copy = new BYTE[static_cast<size_t>(size)];
         std::copy(fragment.begin(), fragment.end(), copy);
-        emit sigSendCaptureAudioData(copy, size);
+        emit s->owner->sigSendCaptureAudioData(copy, size);
     }
+    s->source->close();
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        s->ended = true;
+    }
+    s->changed.notify_all();
 }
