@@ -31,8 +31,10 @@ package)
     for lib in libhidapi-hidraw0 libqt5widgets5 libudev1 libpulse0 libtinyxml2.6.2v5 libcjson1; do
         echo "$DEPENDS" | grep -q "$lib" || fail "the package does not depend on $lib: $DEPENDS"
     done
-    [ -x "$WORK/control/postinst" ] || fail "the package has no postinst"
-    grep -q "udevadm control --reload-rules" "$WORK/control/postinst" || fail "postinst does not reload the udev rules"
+    for script in postinst postrm; do
+        [ -x "$WORK/control/$script" ] || fail "the package has no $script"
+        grep -q "udevadm control --reload-rules" "$WORK/control/$script" || fail "$script does not reload the udev rules"
+    done
     ;;
 *)
     echo "usage: installCheck.sh install|package <build folder> <e2e program test>" >&2
