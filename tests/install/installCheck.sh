@@ -120,12 +120,13 @@ zcat "$P/share/man/man1/quorix.1.gz" | grep -q 'AutoUp' || fail "the manual page
 QUORIX_E2E_PROGRAM="$P/bin/quorix" QUORIX_E2E_LAUNCHER="$P/bin/quorix" "$E2E" || fail "end-to-end test of the installed program"
 
 # Uninstalled through the manifest, nothing of ours is left: no file, and
-# none of the program's own folders.
+# none of the program's own folders; another program's file beside ours stays.
 if [ "$MODE" = install ]; then
+    : >"$P/share/applications/other.desktop"
     DESTDIR="$ROOT" cmake -DQUORIX_INSTALL_MANIFEST="$BUILD/install_manifest.txt" -P "$SOURCE/cmake/uninstall.cmake" >"$WORK/log" 2>&1 \
         || { cat "$WORK/log" >&2; fail "uninstall"; }
     LEFT=$(cd "$ROOT" && find . ! -type d -o -type d -name quorix)
-    [ -z "$LEFT" ] || fail "left after uninstalling: $LEFT"
+    [ "$LEFT" = "./usr/share/applications/other.desktop" ] || fail "left after uninstalling: $LEFT"
 fi
 
 exit $STATUS
