@@ -13,8 +13,9 @@ constexpr int vendorInterfaceNumber = 2;
 
 // Text forms: device names carry the ids as four hex digits (in either case),
 // and a desktop system's device path names the vendor interface by this mark.
-// The build reads the two id texts by their form `name[] = "text";` to write
-// the udev rule: keep each on one line.
+// The build reads the two id texts by their form `name[] = "text";`, and
+// vendorInterfaceNumber by its form `name = decimal;`, to write the udev rule:
+// keep each on one line.
 constexpr char vendorIdText[] = "0416";
 constexpr char productIdText[] = "B23C";
 constexpr char vendorInterfacePathMark[] = "mi_02";

@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>إعدادات لوحة المفاتيح</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب Quorix RGB</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>لوحة المفاتيح;RGB;إضاءة;ماكرو;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب RGB</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>يضبط Quorix عائلة من لوحات مفاتيح الألعاب USB RGB ويشغّل وظائف مفاتيحها وإضاءتها من علبة النظام: إعادة تعيين المفاتيح، وتركيبات المفاتيح، ووحدات الماكرو، ومفاتيح الوسائط والفأرة، والنص المكتوب، وتبديل الملفات الشخصية وتشغيل البرامج، وثلاثة عشر تأثيرًا للوحة المفاتيح وخمسة تأثيرات للإضاءة الجانبية، وملفات شخصية لكل لوحة مفاتيح.</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

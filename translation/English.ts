@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>Keyboard Configuration</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>Configure the keys and lighting of Quorix RGB gaming keyboards</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>keyboard;RGB;lighting;macro;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>Configure the keys and lighting of RGB gaming keyboards</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>キーボード設定</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>Quorix RGB ゲーミングキーボードのキーとライティングを設定します</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>キーボード;RGB;ライティング;マクロ;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>RGB ゲーミングキーボードのキーとライティングを設定します</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix は USB RGB ゲーミングキーボードのシリーズを設定し、そのキー機能とライティングをトレイから実行します。キーの割り当て、キーの組み合わせ、マクロ、メディアキーとマウスキー、テキスト入力、プロファイルの切り替えとプログラムの起動、13 種類のキーボード効果と 5 種類のサイドライト効果、そしてキーボードごとのプロファイルに対応します。</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>키보드 설정</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>Quorix RGB 게이밍 키보드의 키와 조명을 설정합니다</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>키보드;RGB;조명;매크로;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>RGB 게이밍 키보드의 키와 조명을 설정합니다</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix는 USB RGB 게이밍 키보드 제품군을 설정하고 트레이에서 키 기능과 조명을 실행합니다. 키 재지정, 키 조합, 매크로, 미디어 키와 마우스 키, 텍스트 입력, 프로필 전환과 프로그램 실행, 13가지 키보드 효과와 5가지 측면 조명 효과, 키보드별 프로필을 지원합니다.</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>Настройка клавиатуры</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>Настройка клавиш и подсветки игровых RGB-клавиатур Quorix</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>клавиатура;RGB;подсветка;макрос;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>Настройка клавиш и подсветки игровых RGB-клавиатур</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix настраивает семейство игровых USB RGB-клавиатур и выполняет их функции клавиш и подсветку из системного лотка: переназначение клавиш, сочетания клавиш, макросы, мультимедийные клавиши и клавиши мыши, ввод текста, переключение профилей и запуск программ, тринадцать эффектов клавиатуры и пять эффектов боковой подсветки, а также профили для каждой клавиатуры.</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

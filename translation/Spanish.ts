@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>Configuración del teclado</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>Configure las teclas y la iluminación de los teclados gaming RGB de Quorix</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>teclado;RGB;iluminación;macro;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>Configure las teclas y la iluminación de teclados gaming RGB</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix configura una familia de teclados gaming USB RGB y ejecuta sus funciones de teclas e iluminación desde la bandeja del sistema: reasignación de teclas, combinaciones de teclas, macros, teclas multimedia y de ratón, texto escrito, cambio de perfil e inicio de programas, trece efectos de teclado y cinco de luz lateral, y perfiles por teclado.</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

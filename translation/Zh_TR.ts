@@ -1313,6 +1313,29 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Keyboard Configuration</source>
+        <translation>鍵盤設定</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
+        <translation>設定 Quorix RGB 電競鍵盤的按鍵與燈光</translation>
+    </message>
+    <message>
+        <source>keyboard;RGB;lighting;macro;</source>
+        <translation>鍵盤;RGB;燈光;巨集;</translation>
+    </message>
+    <message>
+        <source>Configure the keys and lighting of RGB gaming keyboards</source>
+        <translation>設定 RGB 電競鍵盤的按鍵與燈光</translation>
+    </message>
+    <message>
+        <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
+        <translation>Quorix 用於設定一系列 USB RGB 電競鍵盤，並從系統匣執行其按鍵功能與燈光：按鍵重新對應、組合鍵、巨集、多媒體鍵與滑鼠鍵、文字輸入、設定檔切換與程式啟動、十三種鍵盤燈效與五種側燈燈效，以及每個鍵盤各自的設定檔。</translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>

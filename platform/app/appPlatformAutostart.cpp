@@ -26,6 +26,25 @@ QString quoteExecArgument(const QString& arg)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A path as a plain string value (TryExec): backslashes doubled, blanks and
+// tabs escaped, so a reader's trimming around '=' cannot change it.
+QString escapeStringValue(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            escaped += QLatin1String("\\\\");
+        else if (c == QLatin1Char(' '))
+            escaped += QLatin1String("\\s");
+        else if (c == QLatin1Char('\t'))
+            escaped += QLatin1String("\\t");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 bool fitsOnOneLine(const QString& s)
 {
     return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) && !s.contains(QChar(0));
@@ -66,19 +85,23 @@ QString installedLauncher(const QString& program)
 
 bool writeAutostartEntry(const QString& appName, const QString& program, const QStringList& arguments)
 {
-    const QString exec = desktopExecLine(installedLauncher(program), arguments);
+    const QString started = installedLauncher(program);
+    const QString exec = desktopExecLine(started, arguments);
     if (exec.isEmpty() || appName.isEmpty() || !fitsOnOneLine(appName) || appName.contains(QLatin1Char('/')))
         return false;
     const QString path = autostartEntryPath(appName);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
+    // TryExec names the same program, so that once it is removed (the package
+    // uninstalled) the desktop skips the entry instead of failing to start it.
     const QString entry = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=%1\n"
-        "Exec=%2\n"
+        "TryExec=%2\n"
+        "Exec=%3\n"
         "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n").arg(appName, exec);
+        "X-GNOME-Autostart-enabled=true\n").arg(appName, escapeStringValue(started), exec);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -23,7 +23,7 @@ QString desktopExecLine(const QString& program, const QStringList& arguments);
 QString installedLauncher(const QString& program);
 
 // Writes the entry whole (never half a file); false on failure. It starts
-// installedLauncher(program).
+// installedLauncher(program), and names the same file as its TryExec.
 bool writeAutostartEntry(const QString& appName, const QString& program, const QStringList& arguments);
 // Removes the entry; true when none is left.
 bool removeAutostartEntry(const QString& appName);

@@ -23,9 +23,9 @@
 
 namespace {
 
-// Reads an Exec value back as a desktop environment does: first the string
-// value's escapes (\\ \s \n \t \r), then the quoting of the arguments.
-QStringList parseExec(const QString& value)
+// A string value read back as a desktop environment does: its escapes
+// (\\ \s \n \t \r) undone.
+QString unescapeString(const QString& value)
 {
     QString unescaped;
     for (int i = 0; i < value.size(); ++i) {
@@ -37,6 +37,14 @@ QStringList parseExec(const QString& value)
             unescaped += value[i];
         }
     }
+    return unescaped;
+}
+
+// Reads an Exec value back as a desktop environment does: first the string
+// value's escapes, then the quoting of the arguments.
+QStringList parseExec(const QString& value)
+{
+    const QString unescaped = unescapeString(value);
     QStringList args;
     QString current;
     bool quoted = false, inArg = false;
@@ -71,16 +79,22 @@ QStringList parseExec(const QString& value)
     return args;
 }
 
-QString execLineOf(const QString& entryPath)
+// The raw value of a key of the entry, or a null string when it has none.
+QString entryValue(const QString& entryPath, const QByteArray& key)
 {
     QFile file(entryPath);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("Exec="))
-            return QString::fromUtf8(line.mid(5));
+        if (line.startsWith(key + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
     }
     return QString();
+}
+
+QString execLineOf(const QString& entryPath)
+{
+    return entryValue(entryPath, "Exec");
 }
 
 } // namespace
@@ -107,6 +121,34 @@ INSTANTIATE_TEST_SUITE_P(Paths, AutostartExecQuoting,
                       "/opt/back\\slash/quorix",
                       "/opt/100%done/%f/quorix",
                       "/opt/semi;colon & amp/quorix",
+                      "/opt/ümlaut/键盘/quorix"));
+
+// The entry's TryExec names the very program its Exec starts, whatever the
+// path holds, so that a desktop skips the entry once that program is gone.
+class AutostartTryExec : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutostartTryExec, NamesTheProgramTheEntryStarts)
+{
+    const QString name = QStringLiteral("quorixtest-tryexec");
+    const QString program = QString::fromUtf8(GetParam());
+    ASSERT_TRUE(appPlatform::writeAutostartEntry(name, program, {QStringLiteral("--AutoUp")}));
+    const QString path = appPlatform::autostartEntryPath(name);
+    const QString tryExec = entryValue(path, "TryExec");
+    ASSERT_FALSE(tryExec.isNull()) << "no TryExec";
+    // Readers trim blanks around '=': the value itself must not start or end with one.
+    EXPECT_EQ(tryExec.trimmed(), tryExec);
+    EXPECT_EQ(unescapeString(tryExec), program);
+    EXPECT_EQ(parseExec(execLineOf(path)).value(0), program);
+    EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AutostartTryExec,
+    ::testing::Values("/usr/bin/quorix",
+                      "/home/user/My Programs/quorix",
+                      " /leading blank/quorix ",
+                      "/opt/back\\slash/quorix",
+                      "/opt/tab\there/quorix",
+                      "/opt/100%done/$HOME/\"q\"/quorix",
                       "/opt/ümlaut/键盘/quorix"));
 
 TEST(AutostartEntry, ALineBreakInAPathIsRefused)
@@ -203,6 +245,8 @@ TEST(AutostartEntry, AnInstalledProgramIsStartedThroughItsLauncher)
     ASSERT_TRUE(appPlatform::writeAutostartEntry(name, program, {QStringLiteral("--AutoUp")}));
     EXPECT_EQ(parseExec(execLineOf(appPlatform::autostartEntryPath(name))),
               (QStringList{root.filePath(QStringLiteral("usr/bin/quorix")), QStringLiteral("--AutoUp")}));
+    EXPECT_EQ(unescapeString(entryValue(appPlatform::autostartEntryPath(name), "TryExec")),
+              root.filePath(QStringLiteral("usr/bin/quorix")));
     EXPECT_TRUE(appPlatform::removeAutostartEntry(name));
 }
 

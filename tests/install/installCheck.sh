@@ -1,14 +1,18 @@
 #!/bin/sh
 # Checks an installed copy of the program, as `cmake --install` into a DESTDIR
 # ("install") or as the Debian package unpacked ("package") gives it: the
-# files in their places, the menu entry and the AppStream file valid, then the
-# end-to-end program test run against the installed launcher with the
-# simulated keyboard preloaded.
-# Usage: installCheck.sh install|package <build folder> <e2e program test>
+# files in their places, the menu entry and the AppStream file valid and
+# translated, one version throughout, then the end-to-end program test run
+# against the installed launcher with the simulated keyboard preloaded. The
+# package must pass lintian but for the one error of a maintainer without an
+# e-mail address; the install must leave nothing behind once uninstalled.
+# Usage: installCheck.sh install|package <build folder> <version> <e2e program test>
 set -eu
 MODE=$1
 BUILD=$(cd "$2" && pwd -P)
-E2E=$3
+VERSION=$3
+E2E=$4
+SOURCE=$(CDPATH='' cd -- "$(dirname -- "$0")/../.." && pwd -P)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 WORK=$(cd "$WORK" && pwd -P)
@@ -24,6 +28,19 @@ package)
     (cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out") >"$WORK/log" 2>&1 \
         || { cat "$WORK/log" >&2; exit 1; }
     DEB=$(ls "$WORK"/out/quorix_*.deb)
+    [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "the package's version is not $VERSION"
+    dpkg-deb -f "$DEB" Description | sed -n '2p' | grep -q 'Quorix configures' || fail "the package has no extended description"
+    # lintian: no error but the maintainer's missing e-mail address, which is
+    # not known and not made up.
+    if command -v lintian >/dev/null 2>&1; then
+        lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1 || true
+        ERRORS=$(grep '^E: ' "$WORK/lintian" | grep -v -E '^E: quorix: malformed-contact Maintainer ' || true)
+        [ -z "$ERRORS" ] || fail "lintian: $ERRORS"
+        # Warnings are shown, not failed on.
+        grep '^W: ' "$WORK/lintian" >&2 || true
+    else
+        fail "lintian is not installed (scripts/install-deps.sh --tests installs it)"
+    fi
     dpkg-deb -x "$DEB" "$ROOT"
     dpkg-deb -e "$DEB" "$WORK/control"
     # The dependencies come from the shared libraries the program links.
@@ -31,8 +48,10 @@ package)
     for lib in libhidapi-hidraw0 libqt5widgets5 libudev1 libpulse0 libtinyxml2.6.2v5 libcjson1; do
         echo "$DEPENDS" | grep -q "$lib" || fail "the package does not depend on $lib: $DEPENDS"
     done
-    [ -x "$WORK/control/postinst" ] || fail "the package has no postinst"
-    grep -q "udevadm control --reload-rules" "$WORK/control/postinst" || fail "postinst does not reload the udev rules"
+    for script in postinst postrm; do
+        [ -x "$WORK/control/$script" ] || fail "the package has no $script"
+        grep -q "udevadm control --reload-rules" "$WORK/control/$script" || fail "$script does not reload the udev rules"
+    done
     ;;
 *)
     echo "usage: installCheck.sh install|package <build folder> <e2e program test>" >&2
@@ -45,7 +64,7 @@ APP="$P/lib/quorix"
 
 # Nothing lands outside the program's folder and the places the desktop reads.
 UNEXPECTED=$(cd "$ROOT" && find . ! -type d | grep -v -E \
-    '^\./usr/(bin/quorix|lib/quorix/.*|lib/udev/rules\.d/60-quorix\.rules|share/applications/quorix\.desktop|share/metainfo/org\.example\.quorix\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/quorix\.png)$' || true)
+    '^\./usr/(bin/quorix|lib/quorix/.*|lib/udev/rules\.d/60-quorix\.rules|share/applications/quorix\.desktop|share/metainfo/org\.example\.quorix\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/quorix\.png|share/doc/quorix/(copyright|changelog\.gz)|share/man/man1/quorix\.1\.gz)$' || true)
 [ -z "$UNEXPECTED" ] || fail "installed where nothing belongs: $UNEXPECTED"
 
 # The program, and the link that starts it from the PATH.
@@ -73,9 +92,41 @@ for n in 16 22 24 32 48 64 128 256; do
     SIZE=$(od -An -tu1 -j16 -N8 "$PNG" 2>/dev/null | tr -s ' ' | sed 's/^ //')
     [ "$SIZE" = "0 0 $((n / 256)) $((n % 256)) 0 0 $((n / 256)) $((n % 256))" ] || fail "icon ${n}x${n}: size bytes '$SIZE'"
 done
-appstreamcli validate --no-net "$P/share/metainfo/org.example.quorix.metainfo.xml" || fail "appstreamcli validate"
+METAINFO="$P/share/metainfo/org.example.quorix.metainfo.xml"
+appstreamcli validate --no-net --strict --pedantic "$METAINFO" || fail "appstreamcli validate"
+grep -q "<release version=\"$VERSION\" " "$METAINFO" || fail "the AppStream release is not $VERSION"
+# Software centres offer the program for the keyboards' USB ids.
+IDS=$(sed -n 's/.*constexpr char \(vendor\|product\)IdText\[\] = "\([0-9A-Fa-f]*\)";.*/\2/p' "$SOURCE/identity/keyboardIdentity.h" | tr 'a-f' 'A-F' | tr '\n' ' ')
+set -- $IDS
+grep -q "<modalias>usb:v${1}p${2}d\*</modalias>" "$METAINFO" || fail "the AppStream file offers no modalias usb:v${1}p${2}d*"
+
+# Menu entry and AppStream file speak every language the program speaks.
+for lang in ar ja ko ru es zh_CN zh_TW; do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=." "$P/share/applications/quorix.desktop" || fail "the menu entry has no $key[$lang]"
+    done
+    for element in summary p; do
+        grep -q "<$element xml:lang=\"$lang\">" "$METAINFO" || fail "the AppStream file has no $element in $lang"
+    done
+done
+
+# The documents a distribution asks for: copyright, changelog, manual page.
+DOC="$P/share/doc/quorix"
+grep -q '^License: ' "$DOC/copyright" || fail "no copyright file naming a licence"
+zcat "$DOC/changelog.gz" | head -n1 | grep -q "^quorix ($VERSION) " || fail "the changelog is not of $VERSION"
+zcat "$P/share/man/man1/quorix.1.gz" | grep -q 'AutoUp' || fail "the manual page does not name --AutoUp"
 
 # The installed program on the simulated keyboard, started as the menu does.
 QUORIX_E2E_PROGRAM="$P/bin/quorix" QUORIX_E2E_LAUNCHER="$P/bin/quorix" "$E2E" || fail "end-to-end test of the installed program"
+
+# Uninstalled through the manifest, nothing of ours is left: no file, and
+# none of the program's own folders; another program's file beside ours stays.
+if [ "$MODE" = install ]; then
+    : >"$P/share/applications/other.desktop"
+    DESTDIR="$ROOT" cmake -DQUORIX_INSTALL_MANIFEST="$BUILD/install_manifest.txt" -P "$SOURCE/cmake/uninstall.cmake" >"$WORK/log" 2>&1 \
+        || { cat "$WORK/log" >&2; fail "uninstall"; }
+    LEFT=$(cd "$ROOT" && find . ! -type d -o -type d -name quorix)
+    [ "$LEFT" = "./usr/share/applications/other.desktop" ] || fail "left after uninstalling: $LEFT"
+fi
 
 exit $STATUS

@@ -317,7 +317,7 @@ private slots:
         quorixtest::child<QPushButton>(&dia, "pushButton_About")->click();
         QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_TipInfo"));
         QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppName")->text(), QStringLiteral("QUORIX"));
-        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppVersion")->text(), QStringLiteral("V_1.00.00"));
+        QCOMPARE(quorixtest::child<QLabel>(&dia, "label_AppVersion")->text(), QStringLiteral("V_" QUORIX_VERSION)); // the package's version
         QVERIFY(quorixtest::child<QLabel>(&dia, "label_Copyright")->text().startsWith(QStringLiteral("Copyright")));
         auto* link = quorixtest::child<QLabel>(&dia, "label_Link");
         QVERIFY(link->isVisible());

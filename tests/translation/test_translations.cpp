@@ -112,7 +112,7 @@ TEST(ShippedTranslations, EveryTextOfTheCodeIsTranslatedInEveryLanguage)
     lupdate.setWorkingDirectory(source.path());
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(QUORIX_LUPDATE),
-                  QStringList{"-silent", "-no-obsolete", "-locations", "none", "app", "core", "ui", "-ts"} + copies);
+                  QStringList{"-silent", "-no-obsolete", "-locations", "none", "app", "core", "ui", "packaging", "-ts"} + copies);
     ASSERT_TRUE(lupdate.waitForFinished(120000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
 

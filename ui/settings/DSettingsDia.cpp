@@ -144,7 +144,7 @@ void DSettingsDia::loadAboutInfo()
         return defaults.contains(key) ? defaults.value(key).toString() : fallback;
     };
     const QString company = text(QStringLiteral("CompanyName/ComName"), QStringLiteral("CompanyName"));
-    ui->label_AppVersion->setText(text(QStringLiteral("AppVersion/Version"), QStringLiteral("V_1.00.00")));
+    ui->label_AppVersion->setText(text(QStringLiteral("AppVersion/Version"), QStringLiteral("V_" QUORIX_VERSION)));
     ui->label_AppName->setText(company);
     ui->label_Copyright->setText(text(QStringLiteral("Copyright/CopyrightStr"), QStringLiteral("Copyright")));
     m_strCompanyLink = text(QStringLiteral("CompanyLink/ComLink"), QString::fromLatin1(kBuiltInCompanyLink));
