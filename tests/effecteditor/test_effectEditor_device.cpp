@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 
 namespace devicePageTest {
@@ -199,6 +200,32 @@ TEST_F(EffectEditorOnPage, OkWhoseSaveWasRefusedSaysItFailed)
     xmlSetBeforeReplaceHook([](const QString&) { return false; });
     editor->form()->pushButton_OK->click();
     xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+}
+
+// A custom light's OK stores the editor's setting and the painted keys: when
+// the keys do not reach the file, OK is no success.
+TEST_F(EffectEditorOnPage, OkWhoseCustomLightWasNotStoredSaysItFailed)
+{
+    openLighting();
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
+    ASSERT_NE(q, nullptr);
+    probe->keyboardView()->clearSelectedKeys();
+    QTest::mouseClick(q, Qt::LeftButton);
+    editor->form()->lineEdit_G->setText(QStringLiteral("200"));
+    editor->form()->pushButton_OK->click();
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+
+    // OK writes the editor's setting, then the painted keys (their first
+    // write empties the light), then the setting once more: only the keys'
+    // write is refused.
+    static std::atomic<int> writes;
+    writes = 0;
+    xmlSetBeforeReplaceHook([](const QString&) { return ++writes != 2; });
+    editor->form()->pushButton_OK->click();
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_GE(writes.load(), 2);
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
 }
 

@@ -302,7 +302,8 @@ private:
     void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
     void selectCustomLightItem(DCustomLightListItem* selected);
     void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
-    void saveKeyboardViewIntoCustomLight();
+    // False when the painted keys did not all reach the profile file.
+    bool saveKeyboardViewIntoCustomLight();
     QByteArray profileKey() const { return m_session.profileKey(); }
 
     Ui::DDevicePage* ui;
@@ -390,6 +391,8 @@ private:
     bool m_keyboardLightListAsked = false;
     bool m_sideLightListAsked = false;
     bool m_sendingStoredLight = false;
+    // The keys painted for a custom light reached the profile (OK's notice).
+    bool m_customLightStored = true;
     bool m_lightSendQueued = false;     // the last effect report reached the queue
     QList<DCustomLightListItem*> m_customLightItems;
     DCustomLightListItem* m_currentCustomLightItem = nullptr;

@@ -304,14 +304,14 @@ void DDevicePage::onUpdateCustomLight()
         m_lightDealMain->applyCustomLightColors(m_keyboardPage->selectedKeys());
 }
 
-void DDevicePage::saveKeyboardViewIntoCustomLight()
+bool DDevicePage::saveKeyboardViewIntoCustomLight()
 {
     if (m_keyboardPage)
         showPaintedColours(*m_lightDealMain, *m_keyboardPage);
     if (!m_currentCustomLightItem || !m_keyboardPage || !m_xmlInterface)
-        return;
+        return true;
     const QByteArray light = m_currentCustomLightItem->customLightIndex().toLatin1();
-    m_xmlInterface->ClearCustomLedItems(m_session.profileXmlPath(), profileKey(), light);
+    bool stored = m_xmlInterface->ClearCustomLedItems(m_session.profileXmlPath(), profileKey(), light);
     for (auto& row : m_keyboardPage->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (!key)
@@ -329,9 +329,11 @@ void DDevicePage::saveKeyboardViewIntoCustomLight()
             item.colorG = colour.green();
             item.colorB = colour.blue();
             item.transparentNum = kTransparentNum;
-            m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), profileKey(), light, item);
+            stored = stored
+                     && m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), profileKey(), light, item);
         }
     }
+    return stored;
 }
 
 void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)

@@ -84,6 +84,7 @@ void DDevicePage::onSendSetKeyboardColorData()
     const colorInfoData data = m_colorWheelTool->colorData();
     m_session.writeValue("lastKeyboardLightType", data.ledType);
     m_lastKeyboardLightType = data.ledType;
+    m_customLightStored = true;
 
     if (data.ledType != kCustomLight) {
         if (m_isLightInfoLoading)
@@ -97,7 +98,7 @@ void DDevicePage::onSendSetKeyboardColorData()
         // The keyboard view holds the colours the user edited. A profile
         // being applied sends what it has stored instead: the view still
         // shows the profile before, which would overwrite this one's light.
-        saveKeyboardViewIntoCustomLight();
+        m_customLightStored = saveKeyboardViewIntoCustomLight();
         if (m_currentCustomLightItem && m_currentCustomLightItem->usingStatus() == QLatin1String("Using"))
             slot = m_currentCustomLightItem->usingFlagIndex();
     } else {
@@ -249,7 +250,7 @@ void DDevicePage::onSetLightEffectSuccessful()
 {
     // OK stored the setting before it was sent; a setting the profile did not
     // take is no success, whatever the keyboard was sent.
-    const bool done = m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded();
+    const bool done = m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded() && m_customLightStored;
     showNotice(done ? tr("Set light effect successfully") : tr("Set light effect failed"));
 }
 
