@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <set>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,8 +41,10 @@ std::atomic<unsigned long long> g_saveCount{0};
 
 // TinyXML's own scanning steps, which it keeps protected.
 struct TinyXmlSteps : TiXmlBase {
+    using TiXmlBase::GetChar;
     using TiXmlBase::IsAlpha;
-    using TiXmlBase::ReadName;
+    using TiXmlBase::IsAlphaNum;
+    using TiXmlBase::IsWhiteSpace;
     using TiXmlBase::SkipWhiteSpace;
     using TiXmlBase::StringEqual;
 };
@@ -92,12 +98,119 @@ const char* parseLeaf(NodeKind kind, const char* p, TiXmlEncoding encoding, TiXm
     return nullptr;
 }
 
+// TiXmlBase::ReadName's test of a name's first and following bytes, asked of
+// TinyXML once for each byte: its own test is a call per byte, and a file near
+// the size cap holds a few million name bytes.
+class NameBytes
+{
+public:
+    explicit NameBytes(TiXmlEncoding encoding) : m_encoding(encoding)
+    {
+        for (int c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            m_first[c] = TinyXmlSteps::IsAlpha(byte, encoding) || c == '_';
+            m_next[c] = TinyXmlSteps::IsAlphaNum(byte, encoding) || c == '_' || c == '-' || c == '.' || c == ':';
+        }
+    }
+
+    // Where ReadName goes on after the name at p, or null where it finds none.
+    TiXmlEncoding encoding() const { return m_encoding; }
+
+    const char* skipName(const char* p) const
+    {
+        if (!*p || !m_first[static_cast<unsigned char>(*p)])
+            return nullptr;
+        while (*p && m_next[static_cast<unsigned char>(*p)])
+            ++p;
+        return p;
+    }
+
+private:
+    TiXmlEncoding m_encoding;
+    bool m_first[256];
+    bool m_next[256];
+};
+
+// TiXmlAttribute::Parse for the attribute at p, with white space skipped,
+// stepping over the value with TinyXML's own character step but keeping
+// nothing of it. Returns where TinyXML goes on, or null where it stops; name
+// is set to the attribute's name.
+const char* skipAttribute(const char* p, TiXmlEncoding encoding, const NameBytes& names, std::string_view* name)
+{
+    const char* start = p;
+    p = names.skipName(p);
+    if (!p || !*p)
+        return nullptr;
+    *name = std::string_view(start, std::size_t(p - start));
+    p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    if (!p || *p != '=')
+        return nullptr;
+    p = TinyXmlSteps::SkipWhiteSpace(p + 1, encoding);
+    if (!p || !*p)
+        return nullptr;
+    if (*p == '\'' || *p == '"') {
+        const char quote = *p++;
+        while (p && *p && *p != quote) {
+            char character[4];
+            int length = 0;
+            p = TinyXmlSteps::GetChar(p, character, &length, encoding);
+        }
+        if (!p || !*p)
+            return nullptr;
+        ++p;
+        return *p ? p : nullptr;
+    }
+    // An unquoted value runs to white space or the tag's end; a quote in it
+    // is an error.
+    while (*p && !TinyXmlSteps::IsWhiteSpace(*p) && *p != '/' && *p != '>') {
+        if (*p == '\'' || *p == '"')
+            return nullptr;
+        ++p;
+    }
+    return p;
+}
+
+// Whether a start tag's attribute names repeat, which TinyXML refuses. Most
+// tags have a handful; a hostile one may have hundreds of thousands.
+bool namesRepeat(std::vector<std::string_view>& names)
+{
+    constexpr std::size_t kFew = 16;
+    if (names.size() <= kFew) {
+        for (auto later = names.begin() + 1; later < names.end(); ++later) {
+            if (std::find(names.begin(), later, *later) != later)
+                return true;
+        }
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
 // TiXmlElement::Parse and TiXmlElement::ReadValue step by step, without their
 // recursion: p is at an element. Returns where TinyXML goes on after it, or
 // null where it stops. Stops counting when more than limit elements are open.
-const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& deepest)
+// Names are views into the text, kept in the walk's buffers across elements:
+// nothing is allocated for each element.
+struct ElementWalk {
+    std::optional<NameBytes> nameBytes;
+    std::vector<std::string_view> open; // names of the elements whose content is read
+    std::vector<std::string_view> attributes;
+    // Where the content of the elements that a read leaves unbuilt lies: only
+    // of those that TinyXML reads to their end tag.
+    const xmlUnbuilt* unbuilt = nullptr;
+    std::vector<std::pair<const char*, const char*>>* unbuiltContent = nullptr;
+    const char* unbuiltStart = nullptr;
+};
+
+const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& deepest, ElementWalk& walk)
 {
-    std::vector<std::string> open; // names of the elements whose content is read
+    if (!walk.nameBytes || walk.nameBytes->encoding() != encoding)
+        walk.nameBytes.emplace(encoding);
+    const NameBytes& nameBytes = *walk.nameBytes;
+    std::vector<std::string_view>& open = walk.open;
+    std::vector<std::string_view>& attributes = walk.attributes;
+    open.clear();
+    walk.unbuiltStart = nullptr;
     bool atStartTag = true;
     for (;;) {
         if (atStartTag) {
@@ -105,12 +218,13 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
             if (!p || !*p || *p != '<')
                 return nullptr;
             p = TinyXmlSteps::SkipWhiteSpace(p + 1, encoding);
-            std::string name;
-            p = TinyXmlSteps::ReadName(p, &name, encoding);
+            const char* nameStart = p;
+            p = p ? nameBytes.skipName(p) : nullptr;
             if (!p || !*p)
                 return nullptr;
+            const std::string_view name(nameStart, std::size_t(p - nameStart));
             bool closedInStartTag = false;
-            std::set<std::string> attributes;
+            attributes.clear();
             for (;;) {
                 p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
                 if (!p || !*p)
@@ -126,11 +240,14 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
                     ++p;
                     break;
                 }
-                TiXmlAttribute attribute;
-                p = attribute.Parse(p, nullptr, encoding);
-                if (!p || !*p || !attributes.insert(attribute.NameTStr()).second)
+                std::string_view attribute;
+                p = skipAttribute(p, encoding, nameBytes, &attribute);
+                if (!p || !*p)
                     return nullptr;
+                attributes.push_back(attribute);
             }
+            if (namesRepeat(attributes))
+                return nullptr;
             if (closedInStartTag) {
                 if (open.empty())
                     return p;
@@ -139,6 +256,8 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
                 deepest = std::max(deepest, int(open.size()));
                 if (deepest > limit)
                     return nullptr;
+                if (walk.unbuilt && int(open.size()) == walk.unbuilt->depth && name != walk.unbuilt->keptName)
+                    walk.unbuiltStart = p;
             }
             atStartTag = false;
         }
@@ -153,14 +272,20 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
             if (*p != '<') {
                 TiXmlText text("");
                 p = text.Parse(TiXmlBase::IsWhiteSpaceCondensed() ? p : withWhiteSpace, nullptr, encoding);
-            } else if (TinyXmlSteps::StringEqual(p, "</", false, encoding)) {
-                const std::string endTag = "</" + open.back();
-                if (!TinyXmlSteps::StringEqual(p, endTag.c_str(), false, encoding))
+            } else if (p[1] == '/') {
+                // TinyXML's end tag is "</" and the name, matched as a prefix.
+                const std::string_view name = open.back();
+                if (std::strncmp(p + 2, name.data(), name.size()) != 0)
                     return nullptr;
-                p = TinyXmlSteps::SkipWhiteSpace(p + endTag.size(), encoding);
+                const char* endTag = p;
+                p = TinyXmlSteps::SkipWhiteSpace(p + 2 + name.size(), encoding);
                 if (!p || *p != '>')
                     return nullptr;
                 ++p;
+                if (walk.unbuiltStart && walk.unbuilt && int(open.size()) == walk.unbuilt->depth) {
+                    walk.unbuiltContent->emplace_back(walk.unbuiltStart, endTag);
+                    walk.unbuiltStart = nullptr;
+                }
                 open.pop_back();
                 if (open.empty())
                     return p;
@@ -182,10 +307,13 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
 }
 
 // Line ends become "\n" and the text ends at its first NUL, as TinyXML's own
-// file loader makes them.
-QByteArray normalizedLineEnds(const QByteArray& raw)
+// file loader makes them. Text that needs neither comes back as it was handed
+// in, not copied.
+QByteArray normalizedLineEnds(QByteArray raw)
 {
-    if (!raw.contains('\r') && !raw.contains('\0'))
+    // memchr, not QByteArray::contains, which steps a byte at a time.
+    const auto holds = [&raw](char c) { return std::memchr(raw.constData(), c, std::size_t(raw.size())) != nullptr; };
+    if (!holds('\r') && !holds('\0'))
         return raw;
     QByteArray out;
     out.reserve(raw.size() + kParserOverrun);
@@ -208,6 +336,16 @@ bool isUtf8(const QByteArray& text)
     const char* p = text.constData();
     std::size_t left = std::size_t(text.size());
     while (left > 0) {
+        // Our files are nearly all ASCII: eight bytes at a time while they are.
+        std::uint64_t word;
+        if (left >= sizeof word) {
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += sizeof word;
+                left -= sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(*p) < 0x80) {
             ++p;
             --left;
@@ -250,7 +388,12 @@ QByteArray strayBytesAsLatin1(const QByteArray& text)
 
 } // namespace
 
-int xmlParseNesting(const char* p, int limit)
+namespace {
+
+// xmlParseNesting, noting on the way where the content lies that a read
+// leaves unbuilt.
+int parseNesting(const char* p, int limit, const xmlUnbuilt* unbuilt,
+                 std::vector<std::pair<const char*, const char*>>* unbuiltContent)
 {
     int deepest = 0;
     if (!p || !*p)
@@ -262,14 +405,19 @@ int xmlParseNesting(const char* p, int limit)
     if (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         encoding = TIXML_ENCODING_UTF8;
     p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
+    ElementWalk walk;
+    walk.unbuilt = unbuilt;
+    walk.unbuiltContent = unbuiltContent;
     while (p && *p) {
         const NodeKind kind = identifyNode(p, encoding);
         if (kind == NodeKind::None)
             break;
         if (kind == NodeKind::Element) {
-            p = walkElement(p, encoding, limit, deepest);
+            p = walkElement(p, encoding, limit, deepest, walk);
             if (deepest > limit)
                 break;
+            // Only the first element is the root the reads go through.
+            walk.unbuilt = nullptr;
         } else if (kind == NodeKind::Declaration) {
             TiXmlDeclaration declaration;
             p = parseLeaf(kind, p, encoding, &declaration);
@@ -286,6 +434,28 @@ int xmlParseNesting(const char* p, int limit)
         p = TinyXmlSteps::SkipWhiteSpace(p, encoding);
     }
     return deepest;
+}
+
+// The text without the content of the elements a read leaves unbuilt, ready
+// for the parser.
+QByteArray withoutContent(const QByteArray& text, const std::vector<std::pair<const char*, const char*>>& content)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const char* from = text.constData();
+    for (const auto& [start, end] : content) {
+        out.append(from, int(start - from));
+        from = end;
+    }
+    out.append(from, int(text.constData() + text.size() - from));
+    return out;
+}
+
+} // namespace
+
+int xmlParseNesting(const char* text, int limit)
+{
+    return parseNesting(text, limit, nullptr, nullptr);
 }
 
 namespace {
@@ -313,7 +483,8 @@ bool saveFailed(const QString& name, const QString& reason)
 
 } // namespace
 
-TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result)
+TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result,
+                              const xmlUnbuilt* unbuilt)
 {
     if (path.isEmpty())
         return loadFailed(result, xmlFileStatus::Missing, QString(), QString());
@@ -330,20 +501,37 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
         return loadFailed(result, xmlFileStatus::Unreadable, name, file.errorString());
     // readAll sizes its buffer by the file; read(kMaxFileSize) would reserve
     // the whole maximum on every call.
-    const QByteArray raw = file.readAll();
+    QByteArray raw = file.readAll();
     if (raw.size() > kMaxFileSize)
         return loadFailed(result, xmlFileStatus::Unreadable, name, tooLarge());
     if (raw.isEmpty())
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("empty"));
-    QByteArray text = normalizedLineEnds(raw);
+    // The text is the only holder of its bytes, so the terminating NULs below
+    // extend it in place rather than copy the whole file.
+    QByteArray text = normalizedLineEnds(std::move(raw));
     const bool repaired = !isUtf8(text);
     if (repaired)
         text = strayBytesAsLatin1(text);
     text.append(QByteArray(kParserOverrun, '\0'));
-    if (xmlParseNesting(text.constData(), kMaxNesting) > kMaxNesting)
+    std::vector<std::pair<const char*, const char*>> unbuiltContent;
+    if (parseNesting(text.constData(), kMaxNesting, unbuilt, &unbuiltContent) > kMaxNesting)
         return loadFailed(result, xmlFileStatus::Unparsable, name, QStringLiteral("nested too deeply"));
-    doc.Parse(text.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    // TinyXML reads the content left out exactly as the walk above followed
+    // it, to its end tag without an error and changing nothing outside it, so
+    // the rest parses as it would in the whole text. An error elsewhere is
+    // found by the full parse below.
+    const QByteArray parsed = unbuiltContent.empty() ? text : withoutContent(text, unbuiltContent);
+    // Where each node stands in the text is never read, only where a parse
+    // failed, for its reason; counting rows and columns on the way costs a
+    // tenth of the load. So a parse that fails is done again with them, into
+    // the document emptied again (callers hand in an empty one).
+    const int tabSize = doc.TabSize();
+    doc.SetTabSize(0);
+    doc.Parse(parsed.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+    doc.SetTabSize(tabSize);
     if (doc.Error()) {
+        doc.Clear();
+        doc.Parse(text.constData(), nullptr, TIXML_DEFAULT_ENCODING);
         return loadFailed(result, xmlFileStatus::Unparsable, name,
                           QStringLiteral("%1 at line %2, column %3")
                               .arg(QString::fromUtf8(doc.ErrorDesc()))

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -30,7 +32,21 @@ struct xmlReadResult {
 // unreadable, too large, nested too deeply, not well-formed or without root;
 // result, when given, says which. A file that is there but not loaded is said
 // on the debug output.
-TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result = nullptr);
+//
+// A read that never looks inside some elements may leave their content
+// unbuilt (see xmlUnbuilt): the file is still checked whole, so it loads or
+// fails, and says why, as when it is built whole.
+struct xmlUnbuilt;
+TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result = nullptr,
+                              const xmlUnbuilt* unbuilt = nullptr);
+
+// The elements depth levels down in the root element (the root is 1) whose
+// content a read does not build, save those named keptName: a profile's key items are
+// a few kilobytes beside megabytes of custom lights.
+struct xmlUnbuilt {
+    int depth;
+    std::string_view keptName;
+};
 
 // The deepest element nesting that TinyXML reaches while it parses the
 // NUL-terminated text, found by following its parser step by step with its

@@ -258,10 +258,11 @@ bool editRoot(const QByteArray& path, Edit&& edit)
 }
 
 template <typename Read>
-bool readProfile(const QByteArray& path, const QByteArray& key, xmlReadResult* result, Read&& read)
+bool readProfile(const QByteArray& path, const QByteArray& key, xmlReadResult* result, Read&& read,
+                 const xmlUnbuilt* unbuilt = nullptr)
 {
     TiXmlDocument doc;
-    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc, result), key);
+    TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc, result, unbuilt), key);
     if (!profile)
         return false;
     read(profile);
@@ -897,6 +898,14 @@ void xmlInterface::SelectAllKeyCodes(const QByteArray& path, const QByteArray& p
     });
 }
 
+namespace {
+
+// A profile switch reads a profile's key items from a file that is mostly
+// custom-light data: of the profiles' parts only the key items are built.
+const xmlUnbuilt onlyKeyItems{3, "macro"};
+
+} // namespace
+
 void xmlInterface::SelectAllKeyItems(const QByteArray& path, const QByteArray& profileKey,
                                      QList<QByteArray>& keyCodes, QList<customKeyInfo>& items, xmlReadResult* result)
 {
@@ -923,7 +932,7 @@ void xmlInterface::SelectAllKeyItems(const QByteArray& path, const QByteArray& p
             readKeyItem(item, info);
             clampStoredKeyItem(path, profileKey, info);
         }
-    });
+    }, &onlyKeyItems);
 }
 
 int xmlInterface::CountKeyItemsByValue(const QByteArray& path, const QByteArray& profileKey,

@@ -523,6 +523,107 @@ TEST_F(StoreTest, TheReasonNamesWhereTheParserStopped)
     EXPECT_TRUE(result.reason.contains(QLatin1String("line "))) << result.reason.toStdString();
 }
 
+TEST(StoreNesting, AttributeValuesAreSteppedOverAsTinyXmlReadsThem)
+{
+    QByteArray twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += " a" + QByteArray::number(i) + "=\"\"";
+    const struct {
+        const char* name;
+        QByteArray text;
+        int depth;
+    } cases[] = {
+        {"markup in quoted values", "<a x=\"<b><c>\" y='</a><d>'><e><f></f></e></a>", 3},
+        {"unquoted values", "<a x=1 y=two/><b z=3><c/></b>", 1},
+        {"a quote inside an unquoted value stops the parser", "<a x=1\"><b><c></c></b></a>", 0},
+        {"an entity the parser cannot read stops it", "<a x=\"&#xZZ;\"><b><c></c></b></a>", 0},
+        {"entities it can read", "<a x=\"&amp;&#x41;&#65;&lt;\"><b><c></c></b></a>", 3},
+        {"a repeated name among a few stops it", "<a x=\"1\" y=\"2\" x=\"3\"><b></b></a>", 0},
+        {"a repeated name among many stops it", "<a" + twenty + " a7=\"\"><b></b></a>", 0},
+        {"many names, none repeated", "<a" + twenty + "><b><c/></b></a>", 2},
+        {"an end tag matched as a prefix stops it", "<a><b></b></ab><c><d><e></e></d></c>", 2},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = c.text + QByteArray(4, '\0');
+        EXPECT_EQ(xmlParseNesting(text.constData(), 64), c.depth) << c.name;
+    }
+}
+
+// The read of a profile's key items builds only the key items of each
+// profile; what it loads, and why it refuses a file, must be what a read of
+// the whole file gives.
+TEST_F(StoreTest, KeyItemsReadWithoutTheLightsLoadAndFailAsTheWholeFile)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n"
+                            "  <config index=\"1\" name=\"Profile1\">\n    <light0>\n      <item keyCode=\"4\" />\n"
+                            "    </light0>\n    <customLight>\n";
+    const QByteArray preset = "      <customLed index=\"0\" name=\"C\">\n        <item keyCode=\"4\" colorR=\"1\" />\n"
+                              "      </customLed>\n";
+    const QByteArray tail = "    </customLight>\n    <macro>\n      <item keyCode=\"4\" Value=\"a &amp; b\" />\n"
+                            "    </macro>\n  </config>\n  <config index=\"2\">\n    <customLight>" + preset +
+                            "</customLight>\n    <macro><item keyCode=\"5\" /></macro>\n  </config>\n</Parameters>\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"whole", head + preset + tail},
+        {"end tags in a comment, CDATA and values", head + "<!-- </customLight></config> --><![CDATA[</customLight>]]>"
+                                                           "<x a=\"</customLight>\" b='>' />" + preset + tail},
+        {"an element left open in the lights", head + "<customLed index=\"1\"><item></customLed>" + tail},
+        {"an unreadable entity in the lights", head + "<item a=\"&#xZZ;\" />" + tail},
+        {"repeated names after the lights",
+         head + preset + tail.left(tail.indexOf("<item")) + "<item keyCode=\"1\" keyCode=\"2\" />" +
+             tail.mid(tail.indexOf("</macro>"))},
+        {"the lights never closed", head + preset},
+        {"stray Latin-1 bytes", head + "<item codeName=\"\xE9\" />" + preset + tail},
+        // Only the root is read; elements after it are built whole.
+        {"lights after the root",
+         "<Parameters />\n<config index=\"1\"><customLight>" + preset + "</customLight></config>"},
+    };
+    const xmlUnbuilt keyItemsOnly{3, "macro"};
+    const auto printed = [](const TiXmlDocument& doc) {
+        TiXmlPrinter printer;
+        doc.Accept(&printer);
+        return std::string(printer.CStr());
+    };
+    for (const auto& c : cases) {
+        const QByteArray p = writeFile("profile.xml", c.text);
+        TiXmlDocument whole;
+        xmlReadResult wholeRead;
+        xmlLoadDocument(p, whole, &wholeRead);
+        TiXmlDocument part;
+        xmlReadResult partRead;
+        xmlLoadDocument(p, part, &partRead, &keyItemsOnly);
+        EXPECT_EQ(partRead.status, wholeRead.status) << c.name;
+        EXPECT_EQ(partRead.reason, wholeRead.reason) << c.name;
+        EXPECT_EQ(partRead.latin1Repaired, wholeRead.latin1Repaired) << c.name;
+        if (wholeRead.status != xmlFileStatus::Loaded) {
+            // Where TinyXML says it stopped, counting rows and columns itself.
+            TiXmlDocument plain;
+            plain.Parse(c.text.constData(), nullptr, TIXML_DEFAULT_ENCODING);
+            ASSERT_TRUE(plain.Error()) << c.name;
+            EXPECT_EQ(partRead.reason, QStringLiteral("%1 at line %2, column %3")
+                                           .arg(QString::fromUtf8(plain.ErrorDesc()))
+                                           .arg(plain.ErrorRow())
+                                           .arg(plain.ErrorCol()))
+                << c.name;
+            continue;
+        }
+        bool leftOut = false;
+        for (TiXmlElement* profile = whole.RootElement()->FirstChildElement(); profile;
+             profile = profile->NextSiblingElement()) {
+            for (TiXmlElement* e = profile->FirstChildElement(); e; e = e->NextSiblingElement()) {
+                if (e->ValueStr() != "macro" && !e->NoChildren()) {
+                    e->Clear();
+                    leftOut = true;
+                }
+            }
+        }
+        EXPECT_EQ(leftOut, whole.RootElement()->FirstChild() != nullptr) << c.name;
+        EXPECT_EQ(printed(part), printed(whole)) << c.name;
+    }
+}
+
 TEST_F(StoreTest, AFailedSaveIsSaidInTheDailyLog)
 {
     const QByteArray target = path("no-such-folder/quorixMacro.xml");
