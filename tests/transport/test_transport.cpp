@@ -135,8 +135,18 @@ TEST_F(Transport, ReportsNobodyTakesLeaveNothingBehind)
     hid->start();
     // The serial reply is read (and handed over) without an event loop, so
     // its delivery to the GUI thread is still queued when the transport goes.
-    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
-    QThread::msleep(200);
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard,
+        [](const std::vector<hidsim::Written>& w) {
+            return std::any_of(w.begin(), w.end(),
+                               [](const hidsim::Written& x) { return x.data[1] == hidReport::CmdSerialInquiry; });
+        },
+        10000));
+    // The reply is taken once the reading side has read everything; no event
+    // loop runs meanwhile, so its hand-over is still queued.
+    for (int spins = 0; hidsim::unreadReports(keyboard) > 0 && spins < 20000; ++spins)
+        QThread::msleep(1);
+    ASSERT_EQ(0, hidsim::unreadReports(keyboard));
     hid->hidApi_Close();
     transports.clear();
     QCoreApplication::processEvents();
