@@ -52,6 +52,12 @@ function(quorix_register_test name target)
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
+  # xvfb-run -a takes the first display number without a lock file, then
+  # starts its server: two started at once pick the same number and the second
+  # server fails. Tests under it take turns; all others run side by side.
+  if("xvfb-run" IN_LIST T_WRAPPER)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quorix_xvfb_display)
+  endif()
   # Qt wants its runtime folder private.
   file(MAKE_DIRECTORY "${home}/run")
   file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -233,14 +233,19 @@ TEST_F(DevicePageLightingTest, LeavingLightSyncStopsTheStreamBeforeTheOffCommand
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_FALSE(box->isChecked());
     EXPECT_FALSE(probe->lightSyncTimerActive());
+    const auto lastOff = [](const std::vector<hidsim::Written>& writes) {
+        int off = -1;
+        for (size_t i = 0; i < writes.size(); ++i) {
+            if (isCommand(writes[i], 0x17) && writes[i].data[6] == 0)
+                off = int(i);
+        }
+        return off;
+    };
+    ASSERT_TRUE(waitUntil([&] { return lastOff(hidsim::written(id)) >= 0; }));
+    // Only confirms that no frame follows the off command.
     QTest::qWait(300);
     const std::vector<hidsim::Written> writes = hidsim::written(id);
-    int off = -1;
-    for (size_t i = 0; i < writes.size(); ++i) {
-        if (isCommand(writes[i], 0x17) && writes[i].data[6] == 0)
-            off = int(i);
-    }
-    ASSERT_GE(off, 0);
+    const int off = lastOff(writes);
     EXPECT_EQ(indexOf(writes, 0x0F, size_t(off)), -1);
 }
 

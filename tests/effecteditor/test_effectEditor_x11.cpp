@@ -11,6 +11,8 @@
 #include <QCursor>
 #include <QScreen>
 
+#include <cstdlib>
+
 namespace devicePageTest {
 namespace {
 
@@ -20,11 +22,20 @@ TEST(EffectEditorX11, DiscPressPicksTheScreenPixel)
     area.move(100, 100);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    QTest::qWait(200);
     const QPoint at(60, 90);
-    QCursor::setPos(area.mapToGlobal(at));
-    QTest::qWait(100);
+    const QPoint global = area.mapToGlobal(at);
     const QColor shown = area.grab().toImage().pixelColor(at);
+    // Exposed is not yet painted: the press reads the screen, so the test
+    // waits until the X server shows the disc, and the cursor is over it.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+               && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return near(area.screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0), shown);
+    }));
+    QCursor::setPos(global);
+    ASSERT_TRUE(waitUntil([&] { return QCursor::pos() == global; }));
     QSignalSpy rgb(&area, &SVColorArea::sigGetRGB);
     QTest::mousePress(&area, Qt::LeftButton, {}, at);
     ASSERT_EQ(rgb.count(), 1);

@@ -370,10 +370,24 @@ TEST_F(HidSim, WaitWrittenSeesLaterWritesAndTimesOut)
     EXPECT_FALSE(hidsim::waitWritten(id, [](const std::vector<hidsim::Written>& w) { return w.size() > 1; }, 100));
 }
 
+// Waits until `count` more reads than `before` have looked at their queues.
+// The count and the wait that follows happen under the simulator's one lock,
+// so a read counted here is blocked by the time anything else can act.
+bool readsBlocked(int id, int before, int count)
+{
+    for (int spins = 0; spins < 10000; ++spins) {
+        if (hidsim::readPasses(id) - before >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST_F(HidSim, UnpluggedHandlesFailAndWakeWaiters)
 {
     int id = hidsim::addKeyboard();
     hid_device* d = open(id);
+    const int before = hidsim::readPasses(id);
     auto blocked = std::async(std::launch::async, [d] {
         Report r{};
         return hid_read_timeout(d, r.data(), r.size(), -1);
@@ -382,7 +396,7 @@ TEST_F(HidSim, UnpluggedHandlesFailAndWakeWaiters)
         Report r{};
         return hid_read_timeout(d, r.data(), r.size(), 60000);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(readsBlocked(id, before, 2));
     hidsim::unplug(id);
     ASSERT_EQ(blocked.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     ASSERT_EQ(timed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
@@ -467,8 +481,9 @@ TEST_F(HidSim, BlockedReadLetsOtherThreadsWriteAndClose)
     };
 
     // A write while a read blocks goes through at once and its reply wakes the read.
+    int before = hidsim::readPasses(id);
     auto first = readOnce(-1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(readsBlocked(id, before, 1));
     Report handShake = bytes({0x01, 0x01});
     auto write = std::async(std::launch::async, [&] { return hid_write(d, handShake.data(), handShake.size()); });
     ASSERT_EQ(write.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -480,9 +495,12 @@ TEST_F(HidSim, BlockedReadLetsOtherThreadsWriteAndClose)
 
     // A close while reads block (with and without a bound) ends them with an
     // error and returns.
+    before = hidsim::readPasses(id);
     auto unbounded = readOnce(-1);
     auto bounded = readOnce(60000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A read that began after the close would use a freed handle. Not an
+    // assertion: leaving would wait forever on the unbounded read.
+    EXPECT_TRUE(readsBlocked(id, before, 2));
     auto close = std::async(std::launch::async, [d] { hid_close(d); });
     ASSERT_EQ(close.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     ASSERT_EQ(unbounded.wait_for(std::chrono::seconds(10)), std::future_status::ready);

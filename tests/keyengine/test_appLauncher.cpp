@@ -34,7 +34,8 @@ TEST(AppLauncher, ExecutableWithShellCharactersRunsAsItself)
 
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$0\" > \"$(dirname \"$0\")/../ran\"\n");
+    // The marker appears by a rename, whole: the test reads it as soon as it exists.
+    script.write("#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s' \"$0\" > \"$d/ran.part\" && mv \"$d/ran.part\" \"$d/ran\"\n");
     script.close();
     ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
@@ -43,7 +44,6 @@ TEST(AppLauncher, ExecutableWithShellCharactersRunsAsItself)
     QDir::setCurrent(dir.path());
     EXPECT_TRUE(launcher.launch(program));
     ASSERT_TRUE(waitForFile(marker));
-    QThread::msleep(100);
     QDir::setCurrent(oldCwd);
 
     QFile ran(marker);

@@ -497,13 +497,15 @@ TEST_F(Macro, TogglePlayWithoutBoundCopyDoesNotSpin)
     ASSERT_TRUE(opens.valid());
     keys(0, {F2});
     keys(0, {});
+    // The half second is counted from the first pass, which a busy machine
+    // may be slow to schedule.
+    ASSERT_TRUE(waitUntil([&] { return opens.count() > 0; }));
     runEvents(500);
     ASSERT_TRUE(engine->isMacroRunning());
     keys(0, {F2});
     EXPECT_FALSE(engine->isMacroRunning());
     // One read of the file per pass; with the 10 ms floor about 50 in half a
     // second, thousands without it.
-    EXPECT_GT(opens.count(), 0);
     EXPECT_LT(opens.count(), 200);
 }
 

@@ -16,7 +16,12 @@
 #include "hidReport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace devicePageTest;
 
@@ -128,11 +133,23 @@ TEST_P(KeyFunctionEndToEnd, SetPressResetPress)
     ok(functionPage);
     EXPECT_EQ(QStringLiteral("Operate successful"), probe->notice()->text());
 
+    // The key is let go of before it is reset: its release is still on its way
+    // from the transport when the press's answer is seen. The count is kept on
+    // the reading thread, which hands the report to the page before counting.
+    auto releases = std::make_shared<std::atomic<int>>(0);
+    QObject::connect(
+        currentHid(), &MainHidInterFace::sigHidDataArrived, currentHid(),
+        [releases](const hidReport::Frame& data, int, int) {
+            if (data[1] == hidReport::CmdKeyboard
+                && std::all_of(data.begin() + hidReport::kPayloadOffset, data.begin() + hidReport::kPayloadOffset + 8,
+                               [](uint8_t b) { return b == 0; }))
+                ++*releases;
+        },
+        Qt::DirectConnection);
     press(id);
     EXPECT_TRUE(c.answered(id, *page)) << c.name;
-    // The key is let go of before it is reset: its release is still on its way
-    // from the transport when the press's answer is seen.
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return *releases >= 1; })) << c.name;
+    QCoreApplication::processEvents();
 
     // Back to the plain key: the Default page opens for the same key.
     page->onKeyboardClicked(kA, QStringLiteral("A"));

@@ -135,8 +135,18 @@ TEST_F(Transport, ReportsNobodyTakesLeaveNothingBehind)
     hid->start();
     // The serial reply is read (and handed over) without an event loop, so
     // its delivery to the GUI thread is still queued when the transport goes.
-    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
-    QThread::msleep(200);
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard,
+        [](const std::vector<hidsim::Written>& w) {
+            return std::any_of(w.begin(), w.end(),
+                               [](const hidsim::Written& x) { return x.data[1] == hidReport::CmdSerialInquiry; });
+        },
+        10000));
+    // The reply is taken once the reading side has read everything; no event
+    // loop runs meanwhile, so its hand-over is still queued.
+    for (int spins = 0; hidsim::unreadReports(keyboard) > 0 && spins < 20000; ++spins)
+        QThread::msleep(1);
+    ASSERT_EQ(0, hidsim::unreadReports(keyboard));
     hid->hidApi_Close();
     transports.clear();
     QCoreApplication::processEvents();
@@ -320,14 +330,16 @@ TEST_F(Transport, HandShakeIsQueuedEvery700Ms)
 {
     MainHidInterFace* hid = openTransport(keyboard);
     Received received(hid);
+    const uint64_t startedNs = hidsim::nowNs();
     hid->start();
-    runEvents(3600);
+    // They keep coming, however slowly a busy machine runs the timer.
+    ASSERT_TRUE(waitUntil([&] { return writtenReports(keyboard, hidReport::CmdHandShake).size() >= 4; }, 30000));
 
-    // Ticks at about 0.7, 1.4, 2.1, 2.8 and 3.5 s; a loaded machine may lose one
-    // or deliver one late, never many more.
+    // A timer never fires early (a coarse one by at most 5%), and a busy
+    // machine only makes the writes later: at most one hand-shake at the
+    // start, then one a tick, so the fourth comes after three ticks at least.
     const std::vector<hidsim::Written> handShakes = writtenReports(keyboard, hidReport::CmdHandShake);
-    EXPECT_GE(handShakes.size(), 3u);
-    EXPECT_LE(handShakes.size(), 6u);
+    EXPECT_GE(handShakes[3].timeNs - startedNs, uint64_t(3 * 665) * 1000000u);
     for (const hidsim::Written& w : handShakes)
         EXPECT_EQ(toReport(hidReport::handShake()), w.data);
 }

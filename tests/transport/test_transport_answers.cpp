@@ -161,6 +161,18 @@ protected:
             timeoutMs);
     }
 
+    // Waits, without running the GUI thread's events, until the reading side
+    // has taken every injected report and asked about at least one.
+    bool readAllWithoutEvents()
+    {
+        for (int spins = 0; spins < 20000; ++spins) {
+            if (hidsim::unreadReports(keyboard) == 0 && answerer.asked.load() > 0)
+                return true;
+            QThread::msleep(1);
+        }
+        return false;
+    }
+
     int keyboard = 0;
     ScriptedAnswerer answerer;
     std::unique_ptr<MainHidInterFace> hid;
@@ -193,8 +205,12 @@ TEST_F(TransportAnswers, ReportsBehindOneLeftToTheGuiThreadWaitForIt)
     answerer.leftToGui = {kB};
     hidsim::injectKeys(keyboard, 0, {kB});
     hidsim::injectKeys(keyboard, 0, {kA});
-    // The reading side has both; the GUI thread is busy.
-    QThread::msleep(200);
+    // The reading side has both; the GUI thread is busy, so no event loop runs
+    // while the test waits for that.
+    ASSERT_TRUE(readAllWithoutEvents());
+    // A reading side that asked about the report behind would do so right
+    // after reading it: this wait only confirms that it does not.
+    QThread::msleep(100);
     EXPECT_TRUE(answersWritten(keyboard).empty());
     EXPECT_EQ(1, answerer.asked.load()) << "asked about the report behind one that waits";
 
@@ -224,9 +240,11 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
             return;
         nested = true;
         hidsim::injectKeys(keyboard, 0, {kA});
-        QEventLoop loop;
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
+        // The nested loop lasts until the reading side has taken the report,
+        // however slow the machine, and then a little longer to confirm that
+        // it is not answered there.
+        waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; });
+        runEvents(100);
     };
     hidsim::injectKeys(keyboard, 0, {kB});
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
@@ -310,8 +328,10 @@ TEST_F(TransportAnswers, CloseDuringAnAnswerEndsPromptly)
     }
     hidsim::injectKeys(keyboard, 0, {kA});
     ASSERT_TRUE(answerer.waitInAnswer());
+    // Released only once the close has begun, which it marks first thing.
     std::thread releaser([this] {
-        QThread::msleep(50);
+        for (int spins = 0; hid->isOpen() && spins < 20000; ++spins)
+            QThread::msleep(1);
         answerer.release();
     });
     hid->hidApi_Close();

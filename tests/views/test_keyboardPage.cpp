@@ -8,6 +8,7 @@
 #include "keyboardKeyTool.h"
 #include "modelManifest.h"
 #include "sideLightButtonCustom.h"
+#include "testSupport.h"
 #include "viewsTestSupport.h"
 
 #include <QCoreApplication>
@@ -258,8 +259,8 @@ TEST_F(KeyboardView, ChangingTheViewRepaintsTheKeys)
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         counter.paints = 0;
         changes[i]();
+        EXPECT_TRUE(quorixtest::waitUntil([&] { return counter.paints > 0; })) << "change " << i;
         settle();
-        EXPECT_GT(counter.paints, 0) << "change " << i;
     }
     counter.paints = 0;
     key(4)->setColor(key(4)->color());
