@@ -236,10 +236,10 @@ TiXmlElement* findProfile(TiXmlElement* root, const QByteArray& key)
 }
 
 template <typename Read>
-bool readRoot(const QByteArray& path, xmlReadResult* result, Read&& read)
+bool readRoot(const QByteArray& path, xmlReadResult* result, Read&& read, const xmlUnbuilt* unbuilt = nullptr)
 {
     TiXmlDocument doc;
-    TiXmlElement* root = xmlLoadDocument(path, doc, result);
+    TiXmlElement* root = xmlLoadDocument(path, doc, result, unbuilt);
     if (!root)
         return false;
     read(root);
@@ -581,7 +581,10 @@ std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, c
 void xmlInterface::SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes, xmlReadResult* result)
 {
     QMutexLocker locker(&m_lock);
-    readRoot(path, result, [&](TiXmlElement* root) { collectNodes(root, nodes); });
+    // Only the profiles' or macros' own attributes are read: a profile switch
+    // asks this of a file that may hold megabytes of custom lights.
+    static const xmlUnbuilt onlyTopLevelAttributes{2, {}};
+    readRoot(path, result, [&](TiXmlElement* root) { collectNodes(root, nodes); }, &onlyTopLevelAttributes);
 }
 
 xmlNodeMap xmlInterface::SelectAllNodes(const QByteArray& path, xmlReadResult* result)

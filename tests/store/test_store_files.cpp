@@ -597,6 +597,13 @@ TEST_F(StoreTest, KeyItemsReadWithoutTheLightsLoadAndFailAsTheWholeFile)
         EXPECT_EQ(partRead.status, wholeRead.status) << c.name;
         EXPECT_EQ(partRead.reason, wholeRead.reason) << c.name;
         EXPECT_EQ(partRead.latin1Repaired, wholeRead.latin1Repaired) << c.name;
+        // The list of profiles reads their attributes only.
+        TiXmlDocument attributesOnly;
+        xmlReadResult attributesRead;
+        const xmlUnbuilt topLevelOnly{2, {}};
+        xmlLoadDocument(p, attributesOnly, &attributesRead, &topLevelOnly);
+        EXPECT_EQ(attributesRead.status, wholeRead.status) << c.name;
+        EXPECT_EQ(attributesRead.reason, wholeRead.reason) << c.name;
         if (wholeRead.status != xmlFileStatus::Loaded) {
             // Where TinyXML says it stopped, counting rows and columns itself.
             TiXmlDocument plain;
@@ -621,6 +628,11 @@ TEST_F(StoreTest, KeyItemsReadWithoutTheLightsLoadAndFailAsTheWholeFile)
         }
         EXPECT_EQ(leftOut, whole.RootElement()->FirstChild() != nullptr) << c.name;
         EXPECT_EQ(printed(part), printed(whole)) << c.name;
+
+        for (TiXmlElement* profile = whole.RootElement()->FirstChildElement(); profile;
+             profile = profile->NextSiblingElement())
+            profile->Clear();
+        EXPECT_EQ(printed(attributesOnly), printed(whole)) << c.name;
     }
 }
 
