@@ -13,6 +13,7 @@
 #include "benchKeyAnswer.h"
 
 #include "MainHidInterFace.h"
+#include "benchKeyHost.h"
 #include "keyFunctionEngine.h"
 #include "keyboardIdentity.h"
 #include "xmlInterface.h"
@@ -30,20 +31,6 @@ namespace {
 using keyboardIdentity::productId;
 using keyboardIdentity::vendorId;
 constexpr uint8_t kLeftAlt = 0x04;
-
-class BenchHost : public keyFunctionHost
-{
-public:
-    QByteArray profileXmlPath() const override { return path; }
-    int profileIndex() const override { return 1; }
-    void offerKeyReportToCapturePage(const unsigned char*, int) override {}
-    int keyboardLightModeId() const override { return -1; }
-    bool isLightInfoLoading() const override { return false; }
-    bool keyGridPosition(int, int*, int*) const override { return false; }
-    void deviceKeyPressed(int, int) override {}
-    void switchProfile(int) override {}
-    QByteArray path;
-};
 
 void prepareProfile(xmlInterface& store, const QByteArray& path, const std::string& scenario)
 {

@@ -6,6 +6,7 @@
 //
 // Usage: bench_store_profile_load [--runs N]
 
+#include "benchKeyHost.h"
 #include "keyFunctionEngine.h"
 #include "profileSession.h"
 #include "xmlInterface.h"
@@ -32,19 +33,6 @@ void dropDebugOutput(QtMsgType type, const QMessageLogContext&, const QString& t
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
-
-class BenchHost : public keyFunctionHost
-{
-public:
-    QByteArray profileXmlPath() const override { return {}; }
-    int profileIndex() const override { return 1; }
-    void offerKeyReportToCapturePage(const unsigned char*, int) override {}
-    int keyboardLightModeId() const override { return -1; }
-    bool isLightInfoLoading() const override { return false; }
-    bool keyGridPosition(int, int*, int*) const override { return false; }
-    void deviceKeyPressed(int, int) override {}
-    void switchProfile(int) override {}
-};
 
 QByteArray keyItem(int code, int value)
 {

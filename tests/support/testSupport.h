@@ -3,7 +3,9 @@
 // loop until a condition holds, and QStrings printed as text in GoogleTest's
 // failure messages.
 
+#include <QDeadlineTimer>
 #include <QString>
+#include <QThread>
 #include <QTest>
 
 #include <functional>
@@ -16,6 +18,20 @@ namespace quorixtest {
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
     return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Polls `done` every millisecond without running the event loop, for the
+// tests that stand for a busy GUI thread while another thread works; returns
+// done() once it holds or `timeoutMs` has passed.
+inline bool waitWithoutEvents(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 // The descendant of that type and object name; the test stops when there is

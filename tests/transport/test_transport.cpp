@@ -144,9 +144,7 @@ TEST_F(Transport, ReportsNobodyTakesLeaveNothingBehind)
         10000));
     // The reply is taken once the reading side has read everything; no event
     // loop runs meanwhile, so its hand-over is still queued.
-    for (int spins = 0; hidsim::unreadReports(keyboard) > 0 && spins < 20000; ++spins)
-        QThread::msleep(1);
-    ASSERT_EQ(0, hidsim::unreadReports(keyboard));
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
     hid->hidApi_Close();
     transports.clear();
     QCoreApplication::processEvents();
@@ -634,12 +632,7 @@ TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
     // faster than the reading side takes them, so the simulated keyboard's own
     // 64-report limit loses none and only the transport's bound can.
     const auto readerCaughtUp = [&](int atMost) {
-        for (int spins = 0; hidsim::unreadReports(keyboard) > atMost; ++spins) {
-            if (spins > 20000)
-                return false;   // 20 s: the reading side has stopped
-            QThread::msleep(1);
-        }
-        return true;
+        return quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) <= atMost; });
     };
     hidsim::Report consumer{};
     consumer[0] = 0x01;

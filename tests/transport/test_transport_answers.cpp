@@ -165,12 +165,8 @@ protected:
     // has taken every injected report and asked about at least one.
     bool readAllWithoutEvents()
     {
-        for (int spins = 0; spins < 20000; ++spins) {
-            if (hidsim::unreadReports(keyboard) == 0 && answerer.asked.load() > 0)
-                return true;
-            QThread::msleep(1);
-        }
-        return false;
+        return quorixtest::waitWithoutEvents(
+            [this] { return hidsim::unreadReports(keyboard) == 0 && answerer.asked.load() > 0; });
     }
 
     int keyboard = 0;
@@ -330,8 +326,7 @@ TEST_F(TransportAnswers, CloseDuringAnAnswerEndsPromptly)
     ASSERT_TRUE(answerer.waitInAnswer());
     // Released only once the close has begun, which it marks first thing.
     std::thread releaser([this] {
-        for (int spins = 0; hid->isOpen() && spins < 20000; ++spins)
-            QThread::msleep(1);
+        quorixtest::waitWithoutEvents([this] { return !hid->isOpen(); });
         answerer.release();
     });
     hid->hidApi_Close();
