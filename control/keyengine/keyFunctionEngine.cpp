@@ -5,6 +5,8 @@
 
 #include "appLauncher.h"
 #include "diagnostics.h"
+#include "keyFunctionKinds.h"
+#include "lightEffects.h"
 #include "playMacroThread.h"
 #include "xmlInterface.h"
 
@@ -36,30 +38,9 @@ constexpr unsigned char kModRightWin = 0x80;
 // The modifiers next to which a game-mode switch can block a key.
 constexpr unsigned char kModAltOrShift = kModLeftShift | kModLeftAlt | kModRightShift | kModRightAlt;
 
-// Light-mode button ids of the key-press effects.
-constexpr int kLightAurora = 7;
-constexpr int kLightRipple = 8;
-constexpr int kLightSpeedRespond = 9;
-constexpr int kLightReactive = 10;
-constexpr int kLightCross = 12;
-
 // Macro events: a delay of this or less waits the floor instead.
 constexpr int kMacroDelayFloorFrom = 5;
 constexpr int kMacroDelayFloorMs = 10;
-
-enum OperateType {
-    OperateNone = -1,
-    OperateRemap = 0,
-    OperateMacro = 1,
-    OperateCombination = 2,
-    OperateMultimedia = 3,
-    OperateMouse = 4,
-    OperateDisable = 5,
-    OperateText = 6,
-    OperateSwitchProfile = 7,
-    OperateOpenApp = 8,
-    OperateShortcut = 9,
-};
 
 enum MacroMode { MacroOnce = 1, MacroCount = 2, MacroToggle = 3, MacroHold = 4 };
 
@@ -296,20 +277,19 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
 {
     reportFunction function;
     function.operateType = xmlReadNumber(info.operateType);
+    const keyFunctionKind* kind = keyFunctionKindOfType(function.operateType);
+    function.guiOnly = kind && kind->runsOnGuiThread;
     switch (function.operateType) {
     case OperateMacro:
-        function.guiOnly = true;
         function.value = xmlReadNumber(info.Value);
         function.mode = xmlReadNumber(info.mode);
         function.repeatNum = xmlReadNumber(info.repeatNum);
         break;
     case OperateSwitchProfile:
-        function.guiOnly = true;
         function.value = xmlReadNumber(info.Value);
         break;
     case OperateText:       // its release takes back Ctrl+V, whatever the text
     case OperateOpenApp:    // its release does nothing
-        function.guiOnly = true;
         break;
     case OperateCombination:
         parseCombination(QString::fromUtf8(recordText(info.Value)), &function.comboMask, &function.value);
@@ -934,14 +914,12 @@ void keyFunctionEngine::keyPressLightHook(int code, int pressed)
 {
     if (!m_host)
         return;
-    const int modeId = m_host->keyboardLightModeId();
-    const bool keyPressEffect = modeId == kLightAurora || modeId == kLightRipple || modeId == kLightSpeedRespond
-        || modeId == kLightReactive || modeId == kLightCross;
-    if (!keyPressEffect || !m_host->isLightInfoLoading())
+    const lightEffect* effect = lightEffectOfButton(LightZoneKeyboard, m_host->keyboardLightModeId());
+    if (!effect || effect->presses == keyPressInput::None || !m_host->isLightInfoLoading())
         return;
     // Speed Respond counts every press and release, also of keys the view
     // has no button for; the others need the key's cell.
-    if (modeId == kLightSpeedRespond) {
+    if (effect->presses == keyPressInput::AnyKey) {
         m_host->deviceKeyPressed(0, 0);
         return;
     }

@@ -1,5 +1,7 @@
 #include "hidReport.h"
 
+#include "lightEffects.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,27 +25,12 @@ Frame header(Command command, unsigned char length, unsigned char argument = 0,
     return f;
 }
 
-// Effects whose colours are part of the effect itself, so full-colour mode
-// must not replace them.
-bool keyboardKeepsColours(int ledType)
+// What full-colour mode does to an effect's colours; a type its zone does not
+// list goes like most effects.
+fullColourRule fullColourOf(int zone, int ledType)
 {
-    switch (ledType) {
-    case 5:  // Snack
-    case 6:  // Reactive
-    case 7:  // Aurora
-    case 8:  // Ripple
-    case 9:  // Twinkle
-    case 11: // Cross
-    case 12: // Speed Respond
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool sideKeepsColours(int ledType)
-{
-    return ledType == 3; // Collision
+    const lightEffect* effect = lightEffectOf(zone, ledType);
+    return effect ? effect->fullColour : fullColourRule::ReplacesColours;
 }
 
 // Every value goes as the low byte of its int.
@@ -52,11 +39,13 @@ unsigned char low(int v)
     return static_cast<unsigned char>(v & 0xFF);
 }
 
-Frame effect(Command command, unsigned char length, const colorInfoData& d, bool keepsColours)
+Frame effect(Command command, unsigned char length, const colorInfoData& d, int zone)
 {
     Frame f = header(command, length);
+    const fullColourRule rule = fullColourOf(zone, d.ledType);
+    const bool keepsColours = rule != fullColourRule::ReplacesColours;
     // Static never runs in full-colour mode: its stored colours always go out.
-    const int modeType = d.ledType == 0 ? 0 : d.ledModeType;
+    const int modeType = rule == fullColourRule::NeverFullColour ? 0 : d.ledModeType;
     f[6] = low(d.ledType);
     f[7] = low(d.ledBrightness);
     f[8] = low(d.ledSpeed);
@@ -130,12 +119,12 @@ Frame consumerReport(unsigned char media, unsigned char browser, unsigned char t
 
 Frame keyboardEffect(const colorInfoData& data)
 {
-    return effect(CmdKeyboardEffect, 0x0E, data, keyboardKeepsColours(data.ledType));
+    return effect(CmdKeyboardEffect, 0x0E, data, LightZoneKeyboard);
 }
 
 Frame sideEffect(const colorInfoData& data)
 {
-    return effect(CmdSideEffect, 0x0D, data, sideKeepsColours(data.ledType));
+    return effect(CmdSideEffect, 0x0D, data, LightZoneSide);
 }
 
 Frame customLightChunk(int slot, int chunk, const unsigned char* grid396)

@@ -172,6 +172,44 @@ TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
     EXPECT_FALSE(ui()->frame_Direction->isVisible());
 }
 
+// The side light's own modes, a type only the keyboard zone lists (it shows
+// the controls of the keyboard mode of that number) and a type nobody lists.
+TEST_F(EffectEditor, ControlsOfSideModesAndUnlistedTypes)
+{
+    struct Case {
+        int zone;
+        int ledType;
+        int direction;   // stored with the default item
+        bool directionFrame;
+        bool speed;
+        bool bottomColour;
+    };
+    const Case cases[] = {
+        {1, 0, 0, false, false, false}, {1, 1, 0, false, true, true},  {1, 2, 0, false, true, true},
+        {1, 3, 0, false, true, true},   {1, 4, 6, false, true, true},  {1, 5, 6, true, true, true},
+        {1, 12, 2, false, false, true}, {1, 10, 0, false, false, false}, {1, 30, 0, false, true, true},
+        {0, 30, 0, true, true, true},
+    };
+    editor.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("zone %1 type %2").arg(c.zone).arg(c.ledType).toStdString());
+        editor.setLedKeyboardOrSide(c.zone == 1);
+        editor.setLedTarget(c.zone, 0);
+        editor.setLedType(c.ledType);
+        EXPECT_EQ(stored(c.zone, c.ledType).ledDirection, c.direction);
+        EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
+        EXPECT_EQ(ui()->frame_SliderSpeed->isVisible(), c.speed);
+        EXPECT_EQ(ui()->pushButton_afterColor->isVisible(), c.bottomColour);
+    }
+    // Snack's two buttons on the side, and none of the others.
+    editor.setLedKeyboardOrSide(true);
+    editor.setLedTarget(1, 5);
+    EXPECT_TRUE(ui()->pushButton_CW->isVisible());
+    EXPECT_TRUE(ui()->pushButton_UnCW->isVisible());
+    EXPECT_FALSE(ui()->pushButton_Right->isVisible());
+    EXPECT_FALSE(ui()->pushButton_Gather->isVisible());
+}
+
 TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 {
     QSignalSpy selected(&editor, &ColorWheelTool::sigSelectKeyboardLightType);

@@ -7,6 +7,7 @@
 #include "BasicColorArea.h"
 #include "SVColorArea.h"
 #include "SliderToolArea.h"
+#include "lightEffects.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlInterface.h"
 
@@ -18,23 +19,6 @@
 #include <QSlider>
 
 namespace {
-
-// Direction a mode starts with, the same in both zones.
-int defaultDirection(int ledType)
-{
-    switch (ledType) {
-    case 4:
-    case 5:
-        return 6;
-    case 7:
-    case 8:
-        return 4;
-    case 12:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 colorInfoData withZone(colorInfoData data, int zone)
 {
@@ -58,7 +42,7 @@ colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
     data.ledBrightness = 3;
     data.ledSpeed = 3;
     data.ledModeR = 255;
-    data.ledDirection = defaultDirection(ledType);
+    data.ledDirection = defaultDirectionOf(zone, ledType);
     data.ledModeType = 1;
     return data;
 }
@@ -352,59 +336,24 @@ void ColorWheelTool::showKeyboardModeWidgets(int ledType)
 {
     m_colorSlot = 0;
     ui->pushButton_beforeColor->setChecked(true);
-    const bool plain = ledType == 0 || ledType == 10;
-    ui->pushButton_afterColor->setVisible(!plain);
-    ui->pushButton->setVisible(!plain);
-    ui->checkBox_FullColorMode->setVisible(!plain);
-    ui->checkBox_FullColorMode->setChecked(!plain);
+    const effectControls controls = editorControlsOf(m_ledSelMode, ledType);
+    ui->pushButton_afterColor->setVisible(controls.colours);
+    ui->pushButton->setVisible(controls.colours);
+    ui->checkBox_FullColorMode->setVisible(controls.colours);
+    ui->checkBox_FullColorMode->setChecked(controls.colours);
 
-    QList<QAbstractButton*> buttons;
-    bool hasDirection = true;
-    const bool side = m_ledSelMode == 1;
-    switch (ledType) {
-    case 2:
-        hasDirection = !side;
-        buttons = {ui->pushButton_Right, ui->pushButton_Left, ui->pushButton_Up,
-                   ui->pushButton_Down,  ui->pushButton_Gather, ui->pushButton_Dispersion};
-        break;
-    case 4:
-        hasDirection = !side;
-        buttons = {ui->pushButton_CW, ui->pushButton_UnCW};
-        break;
-    case 5:
-        buttons = {ui->pushButton_CW, ui->pushButton_UnCW};
-        break;
-    case 7:
-    case 8:
-        buttons = {ui->pushButton_Gather, ui->pushButton_Dispersion};
-        break;
-    case 12:
-        buttons = {ui->pushButton_Up, ui->pushButton_Down};
-        break;
-    case 0: case 1: case 3: case 6: case 9: case 10: case 11: case 20:
-        hasDirection = false;
-        break;
-    default:
-        break;
-    }
-    // The side light has no direction buttons for any of its modes.
-    if (side && ledType != 5)
-        hasDirection = false;
-    if (hasDirection) {
+    if (controls.directionFrame) {
         for (QAbstractButton* button : m_directionGroup->buttons())
-            button->hide();
+            button->setVisible(controls.directions & directionBit(lightDirection(m_directionGroup->id(button))));
         ui->frame_Direction->show();
-        for (QAbstractButton* button : buttons)
-            button->show();
-        if (!buttons.isEmpty()) {
-            m_working.ledDirection = defaultDirection(ledType);
+        if (controls.directions != 0) {
+            m_working.ledDirection = defaultDirectionOf(m_ledSelMode, ledType);
             onCurIndexChanged_LedDirection(m_working.ledDirection);
         }
     } else {
         ui->frame_Direction->hide();
     }
-    const bool speed = !(ledType == 0 || ledType == 10 || ledType == 12 || ledType == 20);
-    ui->frame_SliderSpeed->setVisible(speed);
+    ui->frame_SliderSpeed->setVisible(controls.speed);
     ui->frame_SliderBrightness->show();
 }
 

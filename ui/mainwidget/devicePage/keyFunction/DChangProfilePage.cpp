@@ -12,10 +12,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kSwitchProfileType = 7;
-}
-
 DChangProfilePage::DChangProfilePage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
@@ -51,7 +47,7 @@ void DChangProfilePage::loadKeyFunction()
         m_profiles->addItem(QString::fromUtf8(entry.second), QString::fromLatin1(entry.first));
     m_profiles->setCurrentIndex(0);
     customKeyInfo info;
-    if (!readOwnItem(kSwitchProfileType, &info))
+    if (!readOwnItem(OperateSwitchProfile, &info))
         return;
     const int target = xmlReadNumber(info.Value);
     for (int i = 0; i < m_profiles->count(); ++i) {
@@ -66,5 +62,5 @@ void DChangProfilePage::on_pushButton_OK_clicked()
 {
     // An empty list reads as 0, as an index that is not a number does.
     const int target = xmlReadNumber(m_profiles->currentData().toString().toLatin1().constData());
-    saveKeyItem(kSwitchProfileType, QByteArray::number(target));
+    saveKeyItem(OperateSwitchProfile, QByteArray::number(target));
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kRemapType = 0;
-
 // The usage of a modifier byte that holds exactly one modifier, else -1.
 int modifierUsage(unsigned char modifiers)
 {
@@ -51,7 +49,7 @@ void DChangeKeyPage::loadKeyFunction()
     m_field->clear();
     m_targetUsage = -1;
     customKeyInfo info;
-    if (!readOwnItem(kRemapType, &info))
+    if (!readOwnItem(OperateRemap, &info))
         return;
     m_targetUsage = xmlReadNumber(info.Value);
     m_field->setText(captionOf(m_targetUsage));
@@ -86,5 +84,5 @@ void DChangeKeyPage::on_pushButton_OK_clicked()
 {
     if (m_targetUsage < 0)
         return;
-    saveKeyItem(kRemapType, QByteArray::number(m_targetUsage));
+    saveKeyItem(OperateRemap, QByteArray::number(m_targetUsage));
 }

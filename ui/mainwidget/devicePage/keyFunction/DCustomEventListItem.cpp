@@ -5,6 +5,7 @@
 #include "DCustomEventListItem.h"
 
 #include "DKeyCombinationPage.h"
+#include "keyFunctionKinds.h"
 #include "xmlInterface.h"
 
 #include <QCoreApplication>
@@ -120,28 +121,28 @@ QString DCustomEventListItem::describe(const customKeyInfo& info, const QMap<int
 {
     const int value = xmlReadNumber(info.Value);
     switch (xmlReadNumber(info.operateType)) {
-    case 0:
+    case OperateRemap:
         return keyNameMap.value(value);
-    case 1:
+    case OperateMacro:
         return translated("Macro:") + wordOf(kPlayModes, xmlReadNumber(info.mode));
-    case 2: {
+    case OperateCombination: {
         const QList<QByteArray> numbers = recordText(info.Value).split(',');
         const int usage = numbers.value(1).toInt();
         return DKeyCombinationPage::combinationParts(numbers.value(0).toInt() & 0xFF, keyNameMap.value(usage))
             .join(QLatin1Char('+'));
     }
-    case 3:
+    case OperateMultimedia:
         return wordOf(kMedia, value);
-    case 4:
+    case OperateMouse:
         return wordOf(kMouse, value);
-    case 5:
+    case OperateDisable:
         return translated("Disable");
-    case 6:
-    case 8:
+    case OperateText:
+    case OperateOpenApp:
         return QString::fromUtf8(recordText(info.Value));
-    case 7:
+    case OperateSwitchProfile:
         return translated("Profile:") + profileName;
-    case 9:
+    case OperateShortcut:
         return wordOf(kShortcuts, value);
     default:
         return QString();

@@ -4,15 +4,12 @@
 
 #include "DCustomEventListItem.h"
 #include "FlowLayout.h"
+#include "keyFunctionKinds.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
 #include <QFile>
 #include <QHash>
-
-namespace {
-constexpr int kSwitchProfileType = 7;
-}
 
 DCustomEventWidget::DCustomEventWidget(QWidget* parent)
     : QWidget(parent)
@@ -51,7 +48,7 @@ void DCustomEventWidget::setCustomEvents(xmlInterface* xml, const QByteArray& pr
         if (found < 0)
             continue;
         const customKeyInfo& info = items.at(found);
-        if (xmlReadNumber(info.operateType) == kSwitchProfileType) {
+        if (xmlReadNumber(info.operateType) == OperateSwitchProfile) {
             const auto target = profiles.find(recordText(info.Value));
             m_profileName = target == profiles.end() ? QString() : QString::fromUtf8(target->second);
         }

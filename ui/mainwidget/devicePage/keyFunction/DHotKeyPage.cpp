@@ -19,7 +19,8 @@ const QList<DChoicePageBase::Choice> kShortcuts = {
     {"radioButton_CreateNew", QT_TRANSLATE_NOOP("DHotKeyPage", "New"), 9},
 };
 
-const DChoicePageBase::Options kOptions = {9, "label", QT_TRANSLATE_NOOP("DHotKeyPage", "Shortcuts"), 2, false};
+const DChoicePageBase::Options kOptions = {OperateShortcut,
+                                           "label", QT_TRANSLATE_NOOP("DHotKeyPage", "Shortcuts"), 2, false};
 
 } // namespace
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCombinationType = 2;
 constexpr int kMaxModifierParts = 3;
 
 const char* const kModifierNames[] = {"L_CTRL", "L_SHIFT", "L_ALT", "L_WIN", "R_CTRL", "R_SHIFT", "R_ALT", "R_WIN"};
@@ -65,7 +64,7 @@ void DKeyCombinationPage::loadKeyFunction()
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
     customKeyInfo info;
-    if (!readOwnItem(kCombinationType, &info))
+    if (!readOwnItem(OperateCombination, &info))
         return;
     const QList<QByteArray> numbers = recordText(info.Value).split(',');
     m_SpeciaKeyDec = numbers.value(0).toInt() & 0xFF;
@@ -185,7 +184,7 @@ void DKeyCombinationPage::on_pushButton_OK_clicked()
     const QByteArray value = QByteArray::number(m_SpeciaKeyDec) + ',' + QByteArray::number(m_NormalKeyDec);
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
-    saveKeyItem(kCombinationType, value);
+    saveKeyItem(OperateCombination, value);
     endCapture();
 }
 

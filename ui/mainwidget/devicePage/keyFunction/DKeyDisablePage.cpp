@@ -5,10 +5,6 @@
 
 #include <QLabel>
 
-namespace {
-constexpr int kDisableType = 5;
-}
-
 DKeyDisablePage::DKeyDisablePage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
@@ -34,5 +30,5 @@ void DKeyDisablePage::setCurrentKey(int keyDec, QString keyCharacter)
 
 void DKeyDisablePage::on_pushButton_OK_clicked()
 {
-    saveKeyItem(kDisableType, "-1");
+    saveKeyItem(OperateDisable, "-1");
 }

@@ -9,6 +9,7 @@
 // a notice for a choice the page refuses.
 // The device page keeps its pages in one table of this base and loops over it.
 
+#include "keyFunctionKinds.h"
 #include "keyFunctionPageState.h"
 #include "storeRecords.h"
 

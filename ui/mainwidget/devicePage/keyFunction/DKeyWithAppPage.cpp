@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAppType = 8;
-
 QString chooseWithDialog(QWidget* parent, const QString& title, const QString& folder)
 {
     return QFileDialog::getOpenFileName(parent, title, folder);
@@ -70,7 +68,7 @@ void DKeyWithAppPage::loadKeyFunction()
 {
     choose(QString());
     customKeyInfo info;
-    if (readOwnItem(kAppType, &info))
+    if (readOwnItem(OperateOpenApp, &info))
         choose(QString::fromUtf8(recordText(info.Value)));
 }
 
@@ -87,5 +85,5 @@ void DKeyWithAppPage::on_pushButton_OK_clicked()
 {
     if (m_chosenPath.isEmpty() || !QFileInfo(m_chosenPath).isFile())
         return;
-    saveKeyItem(kAppType, m_chosenPath.toUtf8());
+    saveKeyItem(OperateOpenApp, m_chosenPath.toUtf8());
 }

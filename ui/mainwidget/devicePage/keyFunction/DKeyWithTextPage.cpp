@@ -12,10 +12,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kTextType = 6;
-}
-
 DKeyWithTextPage::DKeyWithTextPage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
@@ -52,7 +48,7 @@ void DKeyWithTextPage::loadKeyFunction()
     m_textEdit->setFocus();
     m_savedText.clear();
     customKeyInfo info;
-    if (readOwnItem(kTextType, &info)) {
+    if (readOwnItem(OperateText, &info)) {
         m_savedText = QString::fromUtf8(recordText(info.Value));
         m_textEdit->setPlainText(m_savedText);
     }
@@ -84,6 +80,6 @@ void DKeyWithTextPage::on_pushButton_OK_clicked()
         emit sigNotice(tr("The text is too long: at most %1 bytes").arg(kMaxTextBytes));
         return;
     }
-    if (saveKeyItem(kTextType, value))
+    if (saveKeyItem(OperateText, value))
         m_savedText = m_currentText;
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kMacroType = 1;
 constexpr int kPlayManyTimes = 2;
 
 struct ModeChoice {
@@ -133,7 +132,7 @@ void DMacroCmdPage::loadKeyFunction()
     showMode(1);
 
     customKeyInfo info;
-    if (!readOwnItem(kMacroType, &info))
+    if (!readOwnItem(OperateMacro, &info))
         return;
     const int mode = xmlReadNumber(info.mode);
     if (QAbstractButton* button = m_modes->button(mode))
@@ -199,7 +198,7 @@ bool DMacroCmdPage::saveMacroBinding(int count, int mode, int macro)
         reportSaved(false);
         return false;
     }
-    return saveKeyItem(kMacroType, macroText, QByteArray::number(count), QByteArray::number(mode));
+    return saveKeyItem(OperateMacro, macroText, QByteArray::number(count), QByteArray::number(mode));
 }
 
 bool DMacroCmdPage::copyMacroToProfile(int macro)

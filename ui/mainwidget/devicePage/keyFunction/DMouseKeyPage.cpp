@@ -15,7 +15,8 @@ const QList<DChoicePageBase::Choice> kMouseChoices = {
     {"radioButton_mouseWheelUp", QT_TRANSLATE_NOOP("DMouseKeyPage", "Wheel Up"), 3},
 };
 
-const DChoicePageBase::Options kOptions = {4, "label_9", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Key"), 0, true};
+const DChoicePageBase::Options kOptions = {OperateMouse,
+                                           "label_9", QT_TRANSLATE_NOOP("DMouseKeyPage", "Mouse Key"), 0, true};
 
 } // namespace
 

@@ -15,7 +15,8 @@ const QList<DChoicePageBase::Choice> kMediaChoices = {
     {"radioButton_mute", QT_TRANSLATE_NOOP("DMultimediaPage", "Mute"), 2},
 };
 
-const DChoicePageBase::Options kOptions = {3, "label_8", QT_TRANSLATE_NOOP("DMultimediaPage", "Multimedia"), 3,
+const DChoicePageBase::Options kOptions = {OperateMultimedia,
+                                           "label_8", QT_TRANSLATE_NOOP("DMultimediaPage", "Multimedia"), 3,
                                            true};
 
 } // namespace

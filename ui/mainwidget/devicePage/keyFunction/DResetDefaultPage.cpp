@@ -7,10 +7,6 @@
 
 #include <QLabel>
 
-namespace {
-constexpr int kMacroType = 1;
-}
-
 DResetDefaultPage::DResetDefaultPage(QWidget* parent)
     : DKeyFunctionPageBase(parent)
 {
@@ -47,7 +43,7 @@ void DResetDefaultPage::on_pushButton_OK_clicked()
     // The macro's copy goes only with the last key that plays it; the key's
     // own item still counts here.
     bool lastKeyOfItsMacro = false;
-    if (readOwnItem(kMacroType, &info))
+    if (readOwnItem(OperateMacro, &info))
         lastKeyOfItsMacro =
             m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", recordText(info.Value))
             == 1;

@@ -5,6 +5,7 @@
 #include "keyLightLayer.h"
 #include "keyboardButCustom.h"
 #include "lightColorTables.h"
+#include "lightEffects.h"
 #include "sideLightButtonCustom.h"
 
 #include <QDebug>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kTypeCustom = 10;
-constexpr int kTypeMusicalRhythm = 20;
 constexpr int kMusicIntervalMs = 10;
 constexpr int kKeyAlpha = 180;          // key display colours and blanked keys
 constexpr int kPublishedKeyAlpha = 255;
@@ -164,7 +163,7 @@ void lightDealMain::takeKeyboardConfig(const colorInfoData& data)
     takeZoneConfig(data, keyType, keyLevel, keySpeed, keyColor1, keyColor2, keyDirection, keyFullColor);
     keyDarkenStep = darkenStepFor(keyLevelCount);
     keyTimer->setInterval(intervalForSpeed(keySpeed, keySpeedMax));
-    if (keyType == kTypeMusicalRhythm) {
+    if (keyType == LedMusicalRhythm) {
         keyTimer->setInterval(kMusicIntervalMs);
         if (keyDirection == 2)
             musicDisplayOn = true;
@@ -184,7 +183,7 @@ void lightDealMain::takeSideConfig(const colorInfoData& data)
 void lightDealMain::setKeyboardLightConfig(const colorInfoData& data)
 {
     takeKeyboardConfig(data);
-    if (keyType != kTypeCustom)
+    if (keyType != LedCustom)
         blankKeys();
     initKeyboardEffect();
     startEffectThreads();
@@ -293,34 +292,34 @@ void lightDealMain::initKeyboardEffect()
 {
     keyEffectId = keyType;
     switch (keyEffectId) {
-    case 0: initKeyEffect_Static(); break;
-    case 1: initKeyEffect_Breath(); break;
-    case 2: initKeyEffect_Wave(); break;
-    case 3: initKeyEffect_Neon(); break;
-    case 4: initKeyEffect_Radar(); break;
-    case 5: initKeyEffect_Snack(); break;
-    case 6: initKeyEffect_Reactive(); break;
-    case 7: initKeyEffect_Aurora(); break;
-    case 8: initKeyEffect_Ripple(); break;
-    case 9: initKeyEffect_Twinkle(); break;
-    case kTypeCustom: initKeyEffect_Custom(); break;
-    case 11: initKeyEffect_Cross(); break;
-    case 12: initKeyEffect_SpeedRespond(); break;
-    case kTypeMusicalRhythm: initKeyEffect_MusicalRhythm(); break;
+    case LedStatic: initKeyEffect_Static(); break;
+    case LedBreath: initKeyEffect_Breath(); break;
+    case LedWave: initKeyEffect_Wave(); break;
+    case LedNeon: initKeyEffect_Neon(); break;
+    case LedRadar: initKeyEffect_Radar(); break;
+    case LedSnack: initKeyEffect_Snack(); break;
+    case LedReactive: initKeyEffect_Reactive(); break;
+    case LedAurora: initKeyEffect_Aurora(); break;
+    case LedRipple: initKeyEffect_Ripple(); break;
+    case LedTwinkle: initKeyEffect_Twinkle(); break;
+    case LedCustom: initKeyEffect_Custom(); break;
+    case LedCross: initKeyEffect_Cross(); break;
+    case LedSpeedRespond: initKeyEffect_SpeedRespond(); break;
+    case LedMusicalRhythm: initKeyEffect_MusicalRhythm(); break;
     default: break;   // effects without a computation here run nothing
     }
 }
 
-// Collision (3) has neither set-up nor tick: the keyboard runs it alone and the
+// Collision has neither set-up nor tick: the keyboard runs it alone and the
 // side LEDs keep the blank colour of the configuration.
 void lightDealMain::initSideEffect()
 {
     sideEffectId = sideType;
     switch (sideEffectId) {
-    case 0: initSideEffect_Static(); break;
-    case 1: initSideEffect_Breath(); break;
-    case 2: initSideEffect_Wave(); break;
-    case 4: initSideEffect_Neon(); break;
+    case SideLedStatic: initSideEffect_Static(); break;
+    case SideLedBreath: initSideEffect_Breath(); break;
+    case SideLedWave: initSideEffect_Wave(); break;
+    case SideLedNeon: initSideEffect_Neon(); break;
     default: break;
     }
 }
@@ -330,20 +329,20 @@ void lightDealMain::onDviceUpdateAllKeyColor()
     if (!keyTicking)
         return;
     switch (keyEffectId) {
-    case 0: updateKeyColor_Static(); break;
-    case 1: updateKeyColor_Breath(); break;
-    case 2: updateKeyColor_Wave(); break;
-    case 3: updateKeyColor_Neon(); break;
-    case 4: updateKeyColor_Radar(); break;
-    case 5: updateKeyColor_Snack(); break;
-    case 6: updateKeyColor_Reactive(); break;
-    case 7: updateKeyColor_Aurora(); break;
-    case 8: updateKeyColor_Ripple(); break;
-    case 9: updateKeyColor_Twinkle(); break;
-    case kTypeCustom: updateKeyColor_Custom(); break;
-    case 11: updateKeyColor_Cross(); break;
-    case 12: updateKeyColor_SpeedRespond(); break;
-    case kTypeMusicalRhythm: updateKeyColor_MusicalRhythm(); break;
+    case LedStatic: updateKeyColor_Static(); break;
+    case LedBreath: updateKeyColor_Breath(); break;
+    case LedWave: updateKeyColor_Wave(); break;
+    case LedNeon: updateKeyColor_Neon(); break;
+    case LedRadar: updateKeyColor_Radar(); break;
+    case LedSnack: updateKeyColor_Snack(); break;
+    case LedReactive: updateKeyColor_Reactive(); break;
+    case LedAurora: updateKeyColor_Aurora(); break;
+    case LedRipple: updateKeyColor_Ripple(); break;
+    case LedTwinkle: updateKeyColor_Twinkle(); break;
+    case LedCustom: updateKeyColor_Custom(); break;
+    case LedCross: updateKeyColor_Cross(); break;
+    case LedSpeedRespond: updateKeyColor_SpeedRespond(); break;
+    case LedMusicalRhythm: updateKeyColor_MusicalRhythm(); break;
     default: break;
     }
 }
@@ -353,10 +352,10 @@ void lightDealMain::onDviceUpdateAllSideLightColor()
     if (!sideTicking || !sideLightPresent)
         return;
     switch (sideEffectId) {
-    case 0: updateSideColor_Static(); break;
-    case 1: updateSideColor_Breath(); break;
-    case 2: updateSideColor_Wave(); break;
-    case 4: updateSideColor_Neon(); break;
+    case SideLedStatic: updateSideColor_Static(); break;
+    case SideLedBreath: updateSideColor_Breath(); break;
+    case SideLedWave: updateSideColor_Wave(); break;
+    case SideLedNeon: updateSideColor_Neon(); break;
     default: break;
     }
 }
@@ -364,7 +363,7 @@ void lightDealMain::onDviceUpdateAllSideLightColor()
 void lightDealMain::setKeyEffect(int id)
 {
     keyEffectId = id;
-    if (id == kTypeCustom)
+    if (id == LedCustom)
         return;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
@@ -441,7 +440,7 @@ void lightDealMain::applyCustomLightColors(const QList<keyboardButCustom*>& butt
         cell.counter = 0;
         cell.spare = 0;
     }
-    setKeyEffect(kTypeCustom);
+    setKeyEffect(LedCustom);
 }
 
 void lightDealMain::lightPressedCell(lightCell& cell, bool setCounterInSingle)
@@ -467,7 +466,7 @@ void lightDealMain::onDeviceKeyPressed(int row, int column)
         return;
     // Speed Respond does not use the position; every other effect needs a
     // cell of the grid.
-    if (keyEffectId == 12) {
+    if (keyEffectId == LedSpeedRespond) {
         speedRespondKeyPressed();
         return;
     }
@@ -475,17 +474,17 @@ void lightDealMain::onDeviceKeyPressed(int row, int column)
         return;
 
     switch (keyEffectId) {
-    case 6:   // Reactive
+    case LedReactive:
         lightPressedCell(keyCells[row][column], true);
         break;
-    case 11:  // Cross: the column, then the row
+    case LedCross:   // the column, then the row
         for (int r = 0; r < kRows; ++r)
             lightPressedCell(keyCells[r][column], false);
         for (int c = 0; c < kColumns; ++c)
             lightPressedCell(keyCells[row][c], false);
         break;
-    case 7:   // Aurora
-    case 8: { // Ripple
+    case LedAurora:
+    case LedRipple: {
         if (originNext == 0 && originColumns[0] != kEmptyOrigin)
             return;   // all twenty origins move; the press is dropped
         originRows[originNext] = static_cast<uint8_t>(row);

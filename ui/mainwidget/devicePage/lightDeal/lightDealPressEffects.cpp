@@ -9,6 +9,7 @@
 #include "lightDealMain.h"
 
 #include "lightColorTables.h"
+#include "lightEffects.h"
 
 #include <QDebug>
 
@@ -40,7 +41,7 @@ lightRgb lightDealMain::reactiveCellColor(uint8_t row, uint8_t column) const
     if (row >= kRows || column >= kColumns)
         return keyColor2;
     const lightCell& cell = keyCells[row][column];
-    const bool cascade = keyEffectId == 6 || keyEffectId == 7 || keyEffectId == 11;
+    const bool cascade = keyEffectId == LedReactive || keyEffectId == LedAurora || keyEffectId == LedCross;
     if (cascade && keyFullColor && cell.counter != 9 && cell.counter != 0) {
         // A pressed key glides from one palette entry towards the next.
         const int k = (cell.counter & 1) ? cell.counter + 1 : cell.counter;
