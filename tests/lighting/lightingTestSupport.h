@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace lightingtest {
+
 // 132 buttons laid out on one parent widget in the light colour view of the
 // lighting page, handed to the engine slot by slot as the device page does.
 class KeyGrid
