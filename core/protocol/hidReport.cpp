@@ -149,6 +149,23 @@ Frame colourPacket(int zone, int index, const unsigned char* rgb, int byteCount)
     return f;
 }
 
+ColourFrame colourFrame(const unsigned char* grid396, const unsigned char* side99)
+{
+    ColourFrame frame;
+    int report = 0;
+    for (int index = 0; index < kChunkCount; ++index) {
+        const int first = index * kCellsPerChunk;
+        const int cells = std::min(kCellsPerChunk, kGridCells - first);
+        frame[report++] = colourPacket(0, index, grid396 + first * 3, cells * 3);
+    }
+    for (int index = 0; index * kCellsPerChunk < kSideCells; ++index) {
+        const int first = index * kCellsPerChunk;
+        const int cells = std::min(kCellsPerChunk, kSideCells - first);
+        frame[report++] = colourPacket(1, index, side99 + first * 3, cells * 3);
+    }
+    return frame;
+}
+
 Frame mouseReport(unsigned char buttons, unsigned char wheel)
 {
     Frame f = header(CmdMouse, 6);

@@ -54,6 +54,13 @@ constexpr int kCellsPerChunk = 18;
 constexpr int kChunkCount = 8;                              // 7 full chunks, then 6 cells
 constexpr int kSerialLength = 32;
 
+// The side strip the colour stream sends after the key grid.
+constexpr int kSideCells = 33;
+constexpr int kSideBytes = kSideCells * 3;                  // 99
+// One light-synchronous frame: key packets 0-7, then side packets 0 and 1.
+constexpr int kColourFrameReports = 10;
+using ColourFrame = std::array<Frame, kColourFrameReports>;
+
 // --- Output reports ---------------------------------------------------------
 
 Frame handShake();                       // 0x01, sent every 700 ms
@@ -87,6 +94,12 @@ Frame customLightChunk(int slot, int chunk, const unsigned char* grid396);
 // 0x0F: [2] zone (0 keys, 1 side), [4] packet index, [5] byteCount, then
 // byteCount colour bytes (R, G, B per LED). byteCount is clamped to 0-58.
 Frame colourPacket(int zone, int index, const unsigned char* rgb, int byteCount);
+// The ten 0x0F reports of one frame, in the order the keyboard takes them:
+// zone 0 packets 0-6 (grid cells 18 x index onward, 18 each), zone 0 packet 7
+// (cells 126-131), zone 1 packet 0 (side LEDs 0-17), zone 1 packet 1 (side
+// LEDs 18-32). The colours are R, G, B per cell: the whole grid's 396 bytes,
+// row-major, and the side strip's 99 bytes.
+ColourFrame colourFrame(const unsigned char* grid396, const unsigned char* side99);
 // 0x13: [5] = 6, [6] button bits, [11] wheel step (1 up, 0xFF down).
 Frame mouseReport(unsigned char buttons, unsigned char wheel);
 Frame resetProfile();                    // 0x14: [5] = 0, [6] = 1

@@ -384,6 +384,15 @@ int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
     return 0;
 }
 
+int MainHidInterFace::queueColourFrame(const hidReport::ColourFrame& frame)
+{
+    int result = 0;
+    for (const Frame& report : frame)
+        if (queueLightReport(report.data(), hidReport::kReportSize) < 0)
+            result = -1;
+    return result;
+}
+
 void MainHidInterFace::setEmitData(bool emitData)
 {
     this->emitData = emitData;

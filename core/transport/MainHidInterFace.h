@@ -34,6 +34,7 @@
 // outstanding; a keyboard that sends 0x15 reports by itself is not asked to
 // take a new serial each time.
 
+#include "colourFrameSink.h"
 #include "hidReport.h"
 #include "hidStructInfo.h"
 #include "inputAnswerer.h"
@@ -57,7 +58,7 @@ typedef struct hid_device_ hid_device;
 class QTimer;
 class Timer;
 
-class MainHidInterFace : public QThread, public keyReportSink
+class MainHidInterFace : public QThread, public keyReportSink, public colourFrameSink
 {
     Q_OBJECT
 public:
@@ -74,6 +75,8 @@ public:
     // (`length` is ignored) and return -1 when the keyboard is not open.
     int queueReport(const unsigned char* report, int length) override;
     int queueLightReport(const unsigned char* report, int length);
+    // The frame's ten reports through queueLightReport, in order.
+    int queueColourFrame(const hidReport::ColourFrame& frame) override;
 
     void setEmitData(bool emitData);
     // Null for none. Once this returns, the previous answerer is no longer

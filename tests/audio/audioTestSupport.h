@@ -3,6 +3,7 @@
 // source that plays them to the capture in place of the sound server, and the
 // engine set up with the music effect on a key grid.
 
+#include "DSoundCardAudioCapture.h"
 #include "audioLoopback.h"
 #include "lightingTestSupport.h"
 

@@ -181,6 +181,42 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
     }
 }
 
+// A start that fails says why on the debug output as well as in the daily
+// log, whatever the source's reason.
+TEST(AudioCapture, FailedStartIsSaidOnTheDebugOutputToo)
+{
+    struct Case {
+        const char* name;
+        bool noSource;
+        QString line;
+    };
+    const Case cases[] = {
+        {"no source at all", true, QStringLiteral("Sound card capture cannot start: no sound source")},
+        {"source refuses to open", false, QStringLiteral("Sound card capture cannot start: Connection refused")},
+    };
+    static QStringList debugLines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            debugLines.append(m);
+        });
+        auto record = std::make_shared<audiotest::FakeToneSource::Record>();
+        DSoundCardAudioCapture capture([&]() -> std::unique_ptr<audioPcmSource> {
+            if (c.noSource)
+                return nullptr;
+            return std::make_unique<audiotest::FakeToneSource>(record, 480.0, 0.5, true);
+        });
+        const int linesBefore = dailyLog().count(c.line);
+        const int started = capture.start();
+        capture.stop();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(started, -1);
+        EXPECT_TRUE(debugLines.contains(c.line)) << qPrintable(debugLines.join(QLatin1Char('\n')));
+        EXPECT_EQ(dailyLog().count(c.line), linesBefore + 1);
+    }
+}
+
 // The server going away ends the capture thread with a log line; stop still
 // returns and a later start fails cleanly.
 TEST(AudioCapture, ServerLostWhileCapturing)

@@ -5,6 +5,7 @@
 #include "SpectrumAnalyser.h"
 #include "audioTestSupport.h"
 
+#include <QAudioFormat>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>

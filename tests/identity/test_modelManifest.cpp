@@ -76,7 +76,55 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"Board27 keyboard 10x4 - no full", "not a positive number"},
                       BadLine{"Board27 keyboard 0 - no full", "not a positive number"},
                       BadLine{"Board27 keyboard 104 - maybe full", "neither yes nor no"},
-                      BadLine{"Board27 keyboard 104 - no ful", "unknown layout"}));
+                      BadLine{"Board27 keyboard 104 - no ful", "unknown layout"},
+                      BadLine{"lighting 87 107 87 18", "expected 6 fields in a lighting line, found 5"},
+                      BadLine{"lighting 87 133 87 18 c.xml", "LED count \"133\" is not a number from 1 to 132"},
+                      BadLine{"lighting 87 107 100 18 c.xml", "no light tables for \"100\""},
+                      BadLine{"lighting 87 107 87 23 c.xml", "music columns \"23\" is not a number"},
+                      BadLine{"lighting 87 107 87 0 c.xml", "music columns \"0\" is not a number"},
+                      BadLine{"lighting 8x7 107 87 18 c.xml", "key count \"8x7\" is not a number"},
+                      BadLine{"lighting 87 107 87 18 c.ini", "is not an .xml file"},
+                      BadLine{"side Board16", "expected 3 fields in a side line, found 2"},
+                      BadLine{"side Board16 top", "unknown side layout"}));
+
+// Lighting and side lines: every field read, and a second line for the same
+// key count or model refused.
+TEST(ModelManifest, ReadsLightingAndSideLines)
+{
+    const Manifest m = modelManifest::parse(kManifest + "lighting 87 107 87 18 custom.xml\n"
+                                                        "lighting 61 74 61 15 custom61.xml\n"
+                                                        "lighting 87 100 87 18 other.xml\n"
+                                                        "side Board16 left-right\nside Board15 bottom\n"
+                                                        "side Board15 left-right\n");
+    EXPECT_EQ(m.errors, (QStringList{"models.txt:9: key count 87 has a second lighting line",
+                                     "models.txt:12: model Board15 has a second side line"}));
+    ASSERT_EQ(m.lighting.size(), 2);
+    const modelManifest::Lighting* l = modelManifest::lightingFor(m, 87);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->leds, 107);
+    EXPECT_EQ(l->tables, 87);
+    EXPECT_EQ(l->musicColumns, 18);
+    EXPECT_EQ(l->customLight, "custom.xml");
+    EXPECT_EQ(modelManifest::lightingFor(m, 104), nullptr);
+    ASSERT_NE(modelManifest::sideLightFor(m, "Board15"), nullptr);
+    EXPECT_EQ(modelManifest::sideLightFor(m, "Board15")->layout, modelManifest::SideLayout::Bottom);
+    EXPECT_EQ(modelManifest::sideLightFor(m, "Board16")->layout, modelManifest::SideLayout::LeftRight);
+    EXPECT_EQ(modelManifest::sideLightFor(m, "Board26"), nullptr);
+    EXPECT_EQ(m.entries.size(), 4);
+}
+
+// A keyboard model whose key count has no lighting line, and a custom light
+// that is not built in, are found; the mouse needs no geometry.
+TEST(ModelManifest, KeyboardsWithoutGeometryAreFound)
+{
+    const Manifest m = modelManifest::parse(kManifest + "lighting 104 131 104 22 a.xml\n"
+                                                        "lighting 108 131 108 22 b.xml\n");
+    EXPECT_EQ(modelManifest::checkLighting(m, {"a.xml", "b.xml"}),
+              (QStringList{"model Board25 has 87 keys, for which there is no lighting line"}));
+    EXPECT_EQ(modelManifest::checkLighting(m, {"a.xml"}),
+              (QStringList{"model Board25 has 87 keys, for which there is no lighting line",
+                           "the custom light b.xml of 108 keys is not built in"}));
+}
 
 TEST(ModelManifest, AnUnreadableFileIsAnError)
 {
@@ -172,6 +220,20 @@ protected:
 
     Manifest manifest;
 };
+
+// The copy compiled into the program is this tree's file, and every keyboard
+// model of it has its lighting geometry and a built-in custom light.
+TEST_F(ProjectFiles, EveryKeyboardHasItsLightingGeometry)
+{
+    const Manifest& builtIn = modelManifest::builtIn();
+    EXPECT_TRUE(builtIn.errors.isEmpty()) << joined(builtIn.errors).toStdString();
+    ASSERT_EQ(builtIn.lighting.size(), manifest.lighting.size());
+    for (int i = 0; i < manifest.lighting.size(); ++i)
+        EXPECT_EQ(builtIn.lighting[i].leds, manifest.lighting[i].leds) << "line " << i;
+    const QStringList files = QDir(QStringLiteral(QUORIX_CONFIG_DIR)).entryList(QDir::Files);
+    const QStringList problems = modelManifest::checkLighting(manifest, files);
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
 
 TEST_F(ProjectFiles, TheBuiltInDeviceListAgreesWithTheManifest)
 {

@@ -1,60 +1,18 @@
 #pragma once
-// A stand-in for the keyboard view: 132 key buttons in the engine's grid, and
-// light records built from the few fields a test cares about. The lighting
-// benchmarks use it too.
+// A stand-in for the keyboard view: 132 key buttons in the engine's grid and a
+// side strip laid out like the side-light models'. The lighting benchmarks use
+// it too.
 
-#include "colorInfoData.h"
+#include "lightingEngineSupport.h"
+
 #include "keyboardButCustom.h"
-#include "lightDealMain.h"
 #include "sideLightButtonCustom.h"
 
-#include <QColor>
 #include <QWidget>
 
 #include <memory>
-#include <ostream>
-
-// Test failures print colours as (r, g, b).
-inline std::ostream& operator<<(std::ostream& os, const lightRgb& c)
-{
-    return os << '(' << c.red << ", " << c.green << ", " << c.blue << ')';
-}
 
 namespace lightingtest {
-
-struct Light {
-    int type = 0;
-    int brightness = 4;
-    int speed = 2;
-    lightRgb color1{255, 0, 0};
-    lightRgb color2{0, 0, 255};
-    int direction = 0;
-    bool fullColor = false;
-};
-
-inline colorInfoData record(const Light& l, int zone = 0)
-{
-    colorInfoData d;
-    d.ledKeyboardOrSide = zone;
-    d.ledType = l.type;
-    d.ledBrightness = l.brightness;
-    d.ledSpeed = l.speed;
-    d.ledModeR = l.color1.red;
-    d.ledModeG = l.color1.green;
-    d.ledModeB = l.color1.blue;
-    d.ledBgR = l.color2.red;
-    d.ledBgG = l.color2.green;
-    d.ledBgB = l.color2.blue;
-    d.ledDirection = l.direction;
-    d.ledModeType = l.fullColor ? 1 : 0;
-    return d;
-}
-
-// A colour per slot that differs in every channel from its neighbours'.
-inline QColor slotPattern(int slot, int alpha = 180)
-{
-    return QColor(slot, 255 - slot, (slot * 7) & 0xFF, alpha);
-}
 
 // 132 buttons laid out on one parent widget in the light colour view of the
 // lighting page, handed to the engine slot by slot as the device page does.
@@ -142,24 +100,5 @@ public:
     std::unique_ptr<QWidget> view;
     QList<sideLightButtonCustom*> leds;
 };
-
-// Stops the engine's pacing threads with its effect still ticking, so a test
-// counts the ticks itself (lightDealMain::countTick) and nothing depends on
-// the clock.
-inline void stopPacingKeepTicking(lightDealMain& engine)
-{
-    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.sideTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.uiTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.streamTimer.get())}) {
-        t->stopPacing();
-        t->wait();
-    }
-}
-
-inline lightRgb rgbOf(const QColor& c)
-{
-    return {c.red(), c.green(), c.blue()};
-}
 
 } // namespace lightingtest

@@ -244,6 +244,22 @@ TEST_F(Engine, LedCountFollowsTheKeyCount)
     }
 }
 
+// A key count the model manifest has no geometry for is said on the debug
+// output, not taken silently; a known one says nothing.
+TEST_F(Engine, AnUnknownKeyCountIsSaid)
+{
+    static QStringList lines;
+    for (const int keyCount : {100, 87}) {
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { lines.append(m); });
+        engine.setKeyboardKeyCount(keyCount);
+        qInstallMessageHandler(previous);
+        const QStringList said = lines.filter(QStringLiteral("no geometry for %1 keys").arg(keyCount));
+        EXPECT_EQ(said.size(), keyCount == 100 ? 1 : 0) << "key count " << keyCount;
+    }
+}
+
 // --- Static and Custom ------------------------------------------------------------------
 
 TEST_F(Engine, StaticAndCustomIgnoreTheLevel)

@@ -278,8 +278,8 @@ TEST(HidReportChunks, ChunkOutsideTheGridCarriesNoColours)
     }
 }
 
-// One frame of the colour stream, as the lighting engine cuts it: eight key
-// packets from the grid, then two side packets of 18 and 15 LEDs.
+// One frame of the colour stream: eight key packets from the grid, then two
+// side packets of 18 and 15 LEDs, in the order the keyboard takes them.
 TEST(HidReportColourPackets, FramePacketsHaveTheirLengthsAndNothingBeyond)
 {
     const std::vector<unsigned char> grid = sampleGrid();
@@ -295,9 +295,13 @@ TEST(HidReportColourPackets, FramePacketsHaveTheirLengthsAndNothingBeyond)
     packets.push_back({1, 0, side.data(), 54});
     packets.push_back({1, 1, side.data() + 54, 45});
 
-    for (const Packet& p : packets) {
-        const std::string what = "zone " + std::to_string(p.zone) + " packet " + std::to_string(p.index);
-        const Frame f = hidReport::colourPacket(p.zone, p.index, p.rgb, p.bytes);
+    const hidReport::ColourFrame frame = hidReport::colourFrame(grid.data(), side.data());
+    ASSERT_EQ(frame.size(), packets.size());
+    for (size_t n = 0; n < packets.size(); ++n) {
+        const Packet& p = packets[n];
+        const std::string what = "report " + std::to_string(n) + ": zone " + std::to_string(p.zone) + " packet "
+            + std::to_string(p.index);
+        const Frame& f = frame[n];
         EXPECT_EQ(f[0], 0x01) << what;
         EXPECT_EQ(f[1], 0x0F) << what;
         EXPECT_EQ(int(f[2]), p.zone) << what;

@@ -9,9 +9,61 @@
 #include <algorithm>
 
 namespace modelManifest {
+
+// The text of resources/models.txt, compiled in (modelManifestText.cpp).
+QByteArray builtInText();
+
 namespace {
 
 constexpr int kFieldCount = 6;
+constexpr int kLightingFieldCount = 6;
+constexpr int kSideFieldCount = 3;
+constexpr int kGridCells = 132;
+constexpr int kGridColumns = 22;
+
+// A number in range, or an error naming the field.
+QString readNumber(const QString& text, const char* field, int low, int high, int* value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    if (!ok || *value < low || *value > high)
+        return QStringLiteral("%1 \"%2\" is not a number from %3 to %4").arg(QLatin1String(field), text).arg(low).arg(high);
+    return QString();
+}
+
+// "lighting keys leds tables music customLight"
+QString parseLighting(const QStringList& fields, Lighting* lighting)
+{
+    if (fields.size() != kLightingFieldCount)
+        return QStringLiteral("expected %1 fields in a lighting line, found %2").arg(kLightingFieldCount).arg(fields.size());
+    QString error = readNumber(fields[1], "key count", 1, 255, &lighting->keys);
+    if (error.isEmpty())
+        error = readNumber(fields[2], "LED count", 1, kGridCells, &lighting->leds);
+    if (error.isEmpty() && !lightTableSets().contains(fields[3].toInt()))
+        error = QStringLiteral("no light tables for \"%1\"").arg(fields[3]);
+    lighting->tables = fields[3].toInt();
+    if (error.isEmpty())
+        error = readNumber(fields[4], "music columns", 1, kGridColumns, &lighting->musicColumns);
+    lighting->customLight = fields[5];
+    if (error.isEmpty() && !lighting->customLight.endsWith(QLatin1String(".xml")))
+        error = QStringLiteral("custom light \"%1\" is not an .xml file").arg(lighting->customLight);
+    return error;
+}
+
+// "side model layout"
+QString parseSide(const QStringList& fields, SideLight* side)
+{
+    if (fields.size() != kSideFieldCount)
+        return QStringLiteral("expected %1 fields in a side line, found %2").arg(kSideFieldCount).arg(fields.size());
+    side->model = fields[1];
+    if (fields[2] == QLatin1String("left-right"))
+        side->layout = SideLayout::LeftRight;
+    else if (fields[2] == QLatin1String("bottom"))
+        side->layout = SideLayout::Bottom;
+    else
+        return QStringLiteral("unknown side layout \"%1\"").arg(fields[2]);
+    return QString();
+}
 
 bool parseLayout(const QString& text, Layout* layout)
 {
@@ -51,10 +103,18 @@ QString parseLine(const QString& line, Entry* entry)
 
 }  // namespace
 
+const QVector<int>& lightTableSets()
+{
+    static const QVector<int> sets{61, 84, 87, 104, 108};
+    return sets;
+}
+
 Manifest parse(const QByteArray& text)
 {
     Manifest manifest;
     QSet<QString> seen;
+    QSet<int> lightingSeen;
+    QSet<QString> sideSeen;
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines[i]).simplified();
@@ -63,6 +123,29 @@ Manifest parse(const QByteArray& text)
         const auto fail = [&](const QString& what) {
             manifest.errors.append(QStringLiteral("models.txt:%1: %2").arg(i + 1).arg(what));
         };
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields[0] == QLatin1String("lighting")) {
+            Lighting lighting;
+            const QString error = parseLighting(fields, &lighting);
+            if (!error.isEmpty())
+                fail(error);
+            else if (lightingSeen.contains(lighting.keys))
+                fail(QStringLiteral("key count %1 has a second lighting line").arg(lighting.keys));
+            else
+                lightingSeen.insert(lighting.keys), manifest.lighting.append(lighting);
+            continue;
+        }
+        if (fields[0] == QLatin1String("side")) {
+            SideLight side;
+            const QString error = parseSide(fields, &side);
+            if (!error.isEmpty())
+                fail(error);
+            else if (sideSeen.contains(side.model))
+                fail(QStringLiteral("model %1 has a second side line").arg(side.model));
+            else
+                sideSeen.insert(side.model), manifest.sideLights.append(side);
+            continue;
+        }
         Entry entry;
         const QString error = parseLine(line, &entry);
         if (!error.isEmpty()) {
@@ -91,6 +174,40 @@ Manifest read(const QString& path)
 Manifest readProjectManifest()
 {
     return read(QStringLiteral(QUORIX_MODEL_MANIFEST));
+}
+
+const Manifest& builtIn()
+{
+    static const Manifest manifest = parse(builtInText());
+    return manifest;
+}
+
+const Lighting* lightingFor(const Manifest& manifest, int keys)
+{
+    for (const Lighting& l : manifest.lighting)
+        if (l.keys == keys)
+            return &l;
+    return nullptr;
+}
+
+const SideLight* sideLightFor(const Manifest& manifest, const QString& model)
+{
+    for (const SideLight& s : manifest.sideLights)
+        if (s.model == model)
+            return &s;
+    return nullptr;
+}
+
+QStringList checkLighting(const Manifest& manifest, const QStringList& customLightFiles)
+{
+    QStringList problems;
+    for (const Entry& e : manifest.entries)
+        if (e.type == QLatin1String("keyboard") && !lightingFor(manifest, e.keys))
+            problems.append(QStringLiteral("model %1 has %2 keys, for which there is no lighting line").arg(e.name).arg(e.keys));
+    for (const Lighting& l : manifest.lighting)
+        if (!customLightFiles.contains(l.customLight))
+            problems.append(QStringLiteral("the custom light %1 of %2 keys is not built in").arg(l.customLight).arg(l.keys));
+    return problems;
 }
 
 QStringList layoutModels(const Manifest& manifest)

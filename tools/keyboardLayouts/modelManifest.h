@@ -1,7 +1,8 @@
 // The model manifest (resources/models.txt): the one list of the keyboard
 // models we know, read by the layout generator and the tests, and the checks
-// that the built-in device list and the generated files agree with it.
-// Build-time and test code only; the program itself reads hidList.xml.
+// that the built-in device list and the generated files agree with it. The
+// program reads its lighting geometry from the copy compiled in (builtIn());
+// the list of supported models it takes from hidList.xml.
 #pragma once
 
 #include <QString>
@@ -22,10 +23,33 @@ struct Entry {
     Layout layout = Layout::None;
 };
 
+// The light tables, LED count and music columns of the keyboards with one key
+// count, and the custom light a new profile of them starts from.
+struct Lighting {
+    int keys = 0;
+    int leds = 0;            // LEDs the path effects walk, at most the 132 grid cells
+    int tables = 0;          // the key count whose colour tables are used
+    int musicColumns = 0;    // grid columns the music bands share out, 1-22
+    QString customLight;     // file name in the built-in configDir
+};
+
+// How a model's side LEDs run, which picks the side Wave's tables.
+enum class SideLayout { LeftRight, Bottom };
+
+struct SideLight {
+    QString model;
+    SideLayout layout = SideLayout::LeftRight;
+};
+
 struct Manifest {
     QVector<Entry> entries;  // in file order
+    QVector<Lighting> lighting;
+    QVector<SideLight> sideLights;
     QStringList errors;      // "models.txt:<line>: <what>"; empty when sound
 };
+
+// The key counts the light tables are drawn for.
+const QVector<int>& lightTableSets();
 
 // One item of the device list, as its reader gives it.
 struct DeviceListItem {
@@ -45,6 +69,19 @@ Manifest read(const QString& path);
 
 // The manifest of this source tree.
 Manifest readProjectManifest();
+
+// The manifest compiled into the program, read once.
+const Manifest& builtIn();
+
+// The lighting line of a key count; null when the manifest has none.
+const Lighting* lightingFor(const Manifest& manifest, int keys);
+// The side layout of a model; null when it has no side-light line.
+const SideLight* sideLightFor(const Manifest& manifest, const QString& model);
+
+// Keyboard models whose key count has no lighting line, and custom lights
+// that are not among `customLightFiles` (the built-in file names); empty when
+// every keyboard model has its geometry.
+QStringList checkLighting(const Manifest& manifest, const QStringList& customLightFiles);
 
 // Models with a layout, in manifest order.
 QStringList layoutModels(const Manifest& manifest);

@@ -6,7 +6,7 @@
 #include "DSoundCardAudioCapture.h"
 #include "appPlatformCrash.h"
 
-#include "DDataManager.h"
+#include "diagnostics.h"
 
 #include <QMetaType>
 
@@ -18,9 +18,11 @@
 
 namespace {
 
+// Daily log and debug output alike, so a capture that would not start is
+// seen by whoever runs the program from a terminal too.
 void logLine(const QString& text)
 {
-    DDataManager::instance()->writeLog(text);
+    diagnostics::log(text);
 }
 
 } // namespace

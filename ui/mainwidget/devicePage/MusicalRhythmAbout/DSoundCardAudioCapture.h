@@ -7,6 +7,7 @@
 // sound server that stopped answering never holds the GUI thread for longer
 // than the short waits of start and stop.
 
+#include "audioCaptureControl.h"
 #include "audioLoopback.h"
 
 #include <QObject>
@@ -15,9 +16,8 @@
 #include <memory>
 #include <thread>
 
-using BYTE = unsigned char;
 
-class DSoundCardAudioCapture : public QObject
+class DSoundCardAudioCapture : public QObject, public audioCaptureControl
 {
     Q_OBJECT
 public:
@@ -37,14 +37,14 @@ public:
     // the daily log, when the stream failed to open within kOpenWaitMs; 0
     // when it opened, or is still opening (a later failure is logged then
     // and ends the capture). Does nothing while running.
-    int start();
+    int start() override;
     // Ends the capture: no packet is delivered after it returns. Joins the
     // thread when it ends within kStopWaitMs; otherwise the thread closes
     // the stream once the server answers. Returns 0; harmless when stopped.
-    int stop();
+    int stop() override;
     // False once stopped, and once the thread ended by itself (the stream
     // failed to open, the server or the monitored device went away).
-    bool isRunning() const;
+    bool isRunning() const override;
 
     void setSourceFactory(SourceFactory makeSource);
 

@@ -91,13 +91,12 @@ void SpectrumAnalyser::setWindowFunction(WindowFunction type)
     worker->setWindowFunction(type);
 }
 
-void SpectrumAnalyser::calculate(const QByteArray& buffer, const QAudioFormat& format)
+void SpectrumAnalyser::calculate(const QByteArray& buffer, int sampleRate, int bytesPerSample)
 {
     if (state != Idle)
         return;
-    const int bytesPerSample = format.sampleSize() * format.channelCount() / 8;
     state = Busy;
-    worker->calculateSpectrum(buffer, format.sampleRate(), bytesPerSample);
+    worker->calculateSpectrum(buffer, sampleRate, bytesPerSample);
 }
 
 void SpectrumAnalyser::cancelCalculation()

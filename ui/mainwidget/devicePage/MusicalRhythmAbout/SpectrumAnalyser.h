@@ -7,13 +7,23 @@
 #include "FFTRealWrapper.h"
 #include "FrequencySpectrum.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QMetaType>
 #include <QObject>
 
 #include <memory>
 #include <vector>
+
+// The PCM format the engine hands the analyser: interleaved signed 16-bit
+// little-endian samples.
+struct pcmFormat {
+    int rate = 44100;
+    int channels = 2;
+    int bits = 16;
+    int sampleRate() const { return rate; }
+    int channelCount() const { return channels; }
+    int sampleSize() const { return bits; }
+};
 
 enum WindowFunction {
     NoWindow = 0,
@@ -59,8 +69,16 @@ public:
     ~SpectrumAnalyser() override;
 
     void setWindowFunction(WindowFunction type);
-    // Ignored unless idle.
-    void calculate(const QByteArray& buffer, const QAudioFormat& format);
+    // Ignored unless idle. bytesPerSample is the size of one frame (all
+    // channels); the first channel of each frame is analysed.
+    void calculate(const QByteArray& buffer, int sampleRate, int bytesPerSample);
+    // The same for any format that describes itself as QAudioFormat does; a
+    // template, so the analysis itself needs no multimedia library.
+    template <typename Format>
+    void calculate(const QByteArray& buffer, const Format& format)
+    {
+        calculate(buffer, format.sampleRate(), format.sampleSize() * format.channelCount() / 8);
+    }
     bool isReady() const { return state == Idle; }
     void cancelCalculation();
 

@@ -10,6 +10,7 @@
 // or kBlack.
 
 #include "lightColorMath.h"
+#include "lightGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -25,12 +26,12 @@ using gridRow = std::array<int, kColumns>;
 using grid = std::array<gridRow, kRows>;
 using columnBits = std::array<int, kColumns>;   // per column, bit r for row r
 
-// The table set of a key count: 61, 84, 87, 104 and 108 keys have their own,
-// any other count takes the 104-key set.
+// The table set of a key count, as the model manifest's lighting line of that
+// count names it; a count without a line takes the 104-key set.
 enum class model { keys61, keys84, keys87, keys104, keys108 };
-constexpr model modelOf(int keyCount)
+inline model modelOf(int keyCount)
 {
-    switch (keyCount) {
+    switch (lightGeometry::tableSetFor(keyCount)) {
     case 61: return model::keys61;
     case 84: return model::keys84;
     case 87: return model::keys87;
@@ -67,8 +68,9 @@ inline constexpr std::array<lightRgb, 6> respondRowColors{{
     {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {255, 0, 0},
 }};
 
-// Side Wave of the two side-light models, one entry per shown side LED:
-// A for "Board16", B for "Board15".
+// Side Wave of the two side-light strips, one entry per shown side LED: A for
+// the strip up the left edge and down the right one, B for the bottom edge
+// (the model manifest says which model has which).
 inline constexpr std::array<lightRgb, 14> sideWaveColorsA{{
     {255, 0, 0}, {255, 85, 0}, {255, 170, 0}, {255, 255, 0}, {127, 255, 0}, {0, 255, 33}, {0, 255, 191},
     {0, 255, 255}, {0, 127, 255}, {0, 0, 255}, {85, 0, 255}, {171, 0, 255}, {255, 0, 191}, {255, 0, 85},
@@ -256,7 +258,7 @@ inline constexpr columnBits radarFalling84 = leftColumns(8, 0);
 } // namespace detail
 
 // Full-colour Wave, directions 4 and 5: ladder steps or kBlack.
-constexpr const grid& waveRingFrames(int keyCount)
+inline const grid& waveRingFrames(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::waveRingFrames61;
@@ -268,14 +270,14 @@ constexpr const grid& waveRingFrames(int keyCount)
 }
 
 // Full-colour Wave, directions 0 to 3: ring positions or kBlack.
-constexpr const grid& waveRowFrames(int keyCount)
+inline const grid& waveRowFrames(int keyCount)
 {
     const model m = modelOf(keyCount);
     return m == model::keys104 || m == model::keys108 ? detail::waveRowFrames104 : detail::waveRowFrames18;
 }
 
 // Single-colour Wave, directions 0 to 3: start levels.
-constexpr const grid& waveRowLevels(int keyCount)
+inline const grid& waveRowLevels(int keyCount)
 {
     const model m = modelOf(keyCount);
     return m == model::keys104 || m == model::keys108 ? detail::waveRowLevels104 : detail::waveRowLevels18;
@@ -283,7 +285,7 @@ constexpr const grid& waveRowLevels(int keyCount)
 
 // Single-colour Wave, directions 4 and 5: start levels, and per column the rows
 // that start rising.
-constexpr const grid& waveRingLevels(int keyCount)
+inline const grid& waveRingLevels(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::waveRingLevels61;
@@ -292,7 +294,7 @@ constexpr const grid& waveRingLevels(int keyCount)
     default: return detail::waveRingLevels104;
     }
 }
-constexpr const columnBits& waveRingRising(int keyCount)
+inline const columnBits& waveRingRising(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::waveRingRising61;
@@ -303,7 +305,7 @@ constexpr const columnBits& waveRingRising(int keyCount)
 }
 
 // Full-colour Radar: ring positions or kBlack.
-constexpr const grid& radarFrames(int keyCount)
+inline const grid& radarFrames(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::radarFrames61;
@@ -314,7 +316,7 @@ constexpr const grid& radarFrames(int keyCount)
 }
 
 // Single-colour Radar: start levels, and per column the rows that start falling.
-constexpr const grid& radarLevels(int keyCount)
+inline const grid& radarLevels(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::radarLevels61;
@@ -323,7 +325,7 @@ constexpr const grid& radarLevels(int keyCount)
     default: return detail::radarLevelsBase;
     }
 }
-constexpr const columnBits& radarFalling(int keyCount)
+inline const columnBits& radarFalling(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61:
@@ -366,7 +368,7 @@ inline constexpr snakePath snakePath61 = serpentine(1, 5, 15);
 } // namespace detail
 
 // The last step index of each path is the model's LED count.
-constexpr const snakePath& snakePaths(int keyCount)
+inline const snakePath& snakePaths(int keyCount)
 {
     switch (modelOf(keyCount)) {
     case model::keys61: return detail::snakePath61;

@@ -5,7 +5,6 @@
 
 #include "lightDealMain.h"
 
-#include "keyboardButCustom.h"
 #include "lightColorTables.h"
 
 namespace {
@@ -36,7 +35,7 @@ bool rowBit(int bits, int row)
 
 } // namespace
 
-void lightDealMain::startCell(lightCell& cell, const lightRgb& color, int level, int ramp)
+void lightDealEngine::startCell(lightCell& cell, const lightRgb& color, int level, int ramp)
 {
     cell.setColor(color);
     cell.level = level;
@@ -44,7 +43,7 @@ void lightDealMain::startCell(lightCell& cell, const lightRgb& color, int level,
     cell.counter = 0;
 }
 
-void lightDealMain::fillKeyCells(const lightRgb& color, int level, int ramp)
+void lightDealEngine::fillKeyCells(const lightRgb& color, int level, int ramp)
 {
     for (auto& row : keyCells)
         for (lightCell& cell : row)
@@ -53,7 +52,7 @@ void lightDealMain::fillKeyCells(const lightRgb& color, int level, int ramp)
 
 // A sweep that moves each cell by `step` and shows its colour as it is.
 template <typename Step>
-void lightDealMain::stepKeyCells(Step step)
+void lightDealEngine::stepKeyCells(Step step)
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
@@ -67,40 +66,39 @@ void lightDealMain::stepKeyCells(Step step)
 
 // --- Static and Custom ---------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Static()
+void lightDealEngine::initKeyEffect_Static()
 {
     fillKeyCells(keyColor1, kFullLevel, RampStill);
     setKeyEffect(0);
 }
 
 // Shows every cell's colour; the level plays no part.
-void lightDealMain::updateKeyColor_Static()
+void lightDealEngine::updateKeyColor_Static()
 {
     stepKeyCells([](lightCell&) {});
 }
 
-void lightDealMain::initKeyEffect_Custom()
+void lightDealEngine::initKeyEffect_Custom()
 {
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            const keyboardButCustom* button = keyButtons[r][c];
-            if (!button)
+            QColor color;
+            if (!view || !view->keyColor(r, c, &color))
                 continue;
-            const QColor color = button->color();
             startCell(keyCells[r][c], {color.red(), color.green(), color.blue()}, kFullLevel, RampStill);
         }
     }
     setKeyEffect(10);
 }
 
-void lightDealMain::updateKeyColor_Custom()
+void lightDealEngine::updateKeyColor_Custom()
 {
     updateKeyColor_Static();
 }
 
 // --- Breath ----------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Breath()
+void lightDealEngine::initKeyEffect_Breath()
 {
     breathIndex = 0;
     pauseCount = 0;
@@ -120,7 +118,7 @@ void lightDealMain::initKeyEffect_Breath()
 
 // All cells fade out together, the dark frame holds for seven ticks, the next
 // palette colour fades in, and again.
-void lightDealMain::updateKeyColor_Breath()
+void lightDealEngine::updateKeyColor_Breath()
 {
     if (pauseSet()) {
         if (++pauseCount < kPauseTicks)
@@ -145,7 +143,7 @@ void lightDealMain::updateKeyColor_Breath()
 
 // --- Neon ------------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Neon()
+void lightDealEngine::initKeyEffect_Neon()
 {
     if (keyFullColor)
         fillKeyCells({255, 0, 0}, kFullLevel, RampStill);
@@ -154,7 +152,7 @@ void lightDealMain::initKeyEffect_Neon()
     setKeyEffect(3);
 }
 
-void lightDealMain::updateKeyColor_Neon()
+void lightDealEngine::updateKeyColor_Neon()
 {
     if (keyFullColor) {
         // All keys show one colour cycling round the ring.
@@ -183,12 +181,12 @@ void lightDealMain::updateKeyColor_Neon()
 
 // --- Wave and Radar --------------------------------------------------------------------
 
-void lightDealMain::setPulseCell(lightCell& cell, int level, int ramp)
+void lightDealEngine::setPulseCell(lightCell& cell, int level, int ramp)
 {
     startCell(cell, blend(keyColor1, keyColor2, level), level, ramp);
 }
 
-void lightDealMain::initKeyEffect_Wave()
+void lightDealEngine::initKeyEffect_Wave()
 {
     if (keyFullColor) {
         const lightTables::grid& rowFrame = lightTables::waveRowFrames(keyCount);
@@ -239,7 +237,7 @@ void lightDealMain::initKeyEffect_Wave()
     setKeyEffect(2);
 }
 
-void lightDealMain::updateKeyColor_Wave()
+void lightDealEngine::updateKeyColor_Wave()
 {
     if (!keyFullColor) {
         updateKeyColor_Pulse();
@@ -250,7 +248,7 @@ void lightDealMain::updateKeyColor_Wave()
     stepKeyCells([direction](lightCell& cell) { cell.setColor(hueWalkStep(cell.color(), direction, 9)); });
 }
 
-void lightDealMain::initKeyEffect_Radar()
+void lightDealEngine::initKeyEffect_Radar()
 {
     if (keyFullColor) {
         const lightTables::grid& frame = lightTables::radarFrames(keyCount);
@@ -276,7 +274,7 @@ void lightDealMain::initKeyEffect_Radar()
     setKeyEffect(4);
 }
 
-void lightDealMain::updateKeyColor_Radar()
+void lightDealEngine::updateKeyColor_Radar()
 {
     if (!keyFullColor) {
         updateKeyColor_Pulse();
@@ -288,7 +286,7 @@ void lightDealMain::updateKeyColor_Radar()
 
 // Each key pulses between about 6 and 255 from its own start phase, shown as
 // colour 1 over colour 2 (the configured colours, not the cell's).
-void lightDealMain::updateKeyColor_Pulse()
+void lightDealEngine::updateKeyColor_Pulse()
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
@@ -300,7 +298,7 @@ void lightDealMain::updateKeyColor_Pulse()
     }
 }
 
-void lightDealMain::pulseStep(lightCell& cell)
+void lightDealEngine::pulseStep(lightCell& cell)
 {
     if (cell.ramp == RampFalling && cell.level < 10)
         cell.ramp = RampRising;
@@ -311,7 +309,7 @@ void lightDealMain::pulseStep(lightCell& cell)
         cell.ramp = RampRising;
 }
 
-void lightDealMain::fadeStep(lightCell& cell, uint8_t step)
+void lightDealEngine::fadeStep(lightCell& cell, uint8_t step)
 {
     const uint8_t report = rampLevel(cell.level, step, static_cast<uint8_t>(cell.ramp));
     if (report == RampRising) {

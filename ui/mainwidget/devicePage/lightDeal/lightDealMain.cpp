@@ -1,16 +1,12 @@
 #include "lightDealMain.h"
 
-#include "MainHidInterFace.h"
 #include "hidReport.h"
-#include "keyLightLayer.h"
-#include "keyboardButCustom.h"
+#include "diagnostics.h"
 #include "lightColorTables.h"
 #include "lightEffects.h"
-#include "sideLightButtonCustom.h"
+#include "lightGeometry.h"
 
 #include <QDebug>
-#include <QEvent>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -23,13 +19,6 @@ constexpr int kSideAlpha = 250;         // side display step
 constexpr int kPublishedSideAlpha = 128;
 constexpr int kBlankAlpha = 180;
 constexpr int kDarkenSpan = 160;
-
-// Key packets carry 18 LEDs, the last one the 6 left over; side packets carry
-// 18 and then 15.
-constexpr int kLedsPerPacket = 18;
-constexpr int kLastKeyPacket = 7;
-constexpr int kLastKeyPacketLeds = 6;
-constexpr int kLastSidePacketLeds = 15;
 
 // Interval in ms per speed: keyboards with 5 speeds, and all others.
 constexpr std::array<int, 5> kFiveSpeedIntervals{{28, 25, 19, 14, 8}};
@@ -111,12 +100,12 @@ void takeZoneConfig(const colorInfoData& d, int& type, int& level, int& speed, l
 
 bool insideGrid(int row, int column)
 {
-    return row >= 0 && row < lightDealMain::kRows && column >= 0 && column < lightDealMain::kColumns;
+    return row >= 0 && row < lightDealEngine::kRows && column >= 0 && column < lightDealEngine::kColumns;
 }
 
 } // namespace
 
-lightDealMain::lightDealMain(QObject* parent)
+lightDealEngine::lightDealEngine(QObject* parent)
     : QObject(parent)
     , keyTimer(std::make_unique<updateLightMainThread>())
     , sideTimer(std::make_unique<updateLightMainThreadSide>())
@@ -144,7 +133,7 @@ lightDealMain::lightDealMain(QObject* parent)
     setUpMusicRhythm();
 }
 
-lightDealMain::~lightDealMain()
+lightDealEngine::~lightDealEngine()
 {
     stopLightThreads();
     // Each thread joins in its destructor; all four are gone before any state
@@ -157,7 +146,7 @@ lightDealMain::~lightDealMain()
 
 // --- Configuration -------------------------------------------------------------
 
-void lightDealMain::takeKeyboardConfig(const colorInfoData& data)
+void lightDealEngine::takeKeyboardConfig(const colorInfoData& data)
 {
     keyConfig = data;
     takeZoneConfig(data, keyType, keyLevel, keySpeed, keyColor1, keyColor2, keyDirection, keyFullColor);
@@ -172,7 +161,7 @@ void lightDealMain::takeKeyboardConfig(const colorInfoData& data)
     }
 }
 
-void lightDealMain::takeSideConfig(const colorInfoData& data)
+void lightDealEngine::takeSideConfig(const colorInfoData& data)
 {
     sideConfig = data;
     takeZoneConfig(data, sideType, sideLevel, sideSpeed, sideColor1, sideColor2, sideDirection, sideFullColor);
@@ -180,7 +169,7 @@ void lightDealMain::takeSideConfig(const colorInfoData& data)
     sideTimer->setInterval(intervalForSpeed(sideSpeed, sideSpeedMax));
 }
 
-void lightDealMain::setKeyboardLightConfig(const colorInfoData& data)
+void lightDealEngine::setKeyboardLightConfig(const colorInfoData& data)
 {
     takeKeyboardConfig(data);
     if (keyType != LedCustom)
@@ -190,24 +179,24 @@ void lightDealMain::setKeyboardLightConfig(const colorInfoData& data)
     startUiThread();
 }
 
-void lightDealMain::updateKeyboardLightConfig(const colorInfoData& data)
+void lightDealEngine::updateKeyboardLightConfig(const colorInfoData& data)
 {
     takeKeyboardConfig(data);
 }
 
-void lightDealMain::setSideLightConfig(const colorInfoData& data)
+void lightDealEngine::setSideLightConfig(const colorInfoData& data)
 {
     takeSideConfig(data);
     blankSideLeds();
     initSideEffect();
 }
 
-void lightDealMain::updateSideLightConfig(const colorInfoData& data)
+void lightDealEngine::updateSideLightConfig(const colorInfoData& data)
 {
     takeSideConfig(data);
 }
 
-void lightDealMain::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax,
+void lightDealEngine::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax,
                                              int sideSpeedMaxValue, int sideBrightnessMax)
 {
     keySpeedMax = keyboardSpeedMax;
@@ -218,77 +207,82 @@ void lightDealMain::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardB
     fillLevelMap(sideLevelMap, sideLevelCount);
 }
 
-void lightDealMain::setKeyboardKeyCount(int count)
+void lightDealEngine::setKeyboardKeyCount(int count)
 {
     keyCount = count;
-    switch (count) {
-    case 61: ledCount = 74; break;
-    case 84: ledCount = 95; break;
-    case 87: ledCount = 107; break;
-    case 104:
-    case 108: ledCount = 131; break;
-    default: break;
-    }
+    // A key count the manifest does not know keeps the LED count it had and
+    // draws from the 104-key tables, which reach no cell outside the grid.
+    if (!lightGeometry::ledCountFor(count, &ledCount))
+        diagnostics::debug(QStringLiteral("Lighting: no geometry for %1 keys in the model manifest, "
+                                          "the 104-key light tables are used").arg(count));
 }
 
-void lightDealMain::setSideLightPresent(bool present)
+void lightDealEngine::setSideLightPresent(bool present)
 {
     sideLightPresent = present;
 }
 
-void lightDealMain::setHidInterface(MainHidInterFace* hid)
+void lightDealEngine::setFrameSink(colourFrameSink* sink)
 {
-    hidInterface = hid;
+    frameSink = sink;
 }
 
-void lightDealMain::setSideLightButtons(const QList<sideLightButtonCustom*>& buttons)
+void lightDealEngine::setView(lightView* newView)
 {
-    sideLightButtons = buttons;
+    if (view)
+        view->setVisibilityListener(nullptr);
+    view = newView;
+    if (view)
+        view->setVisibilityListener([this](bool visible) { viewVisible.store(visible); });
 }
 
-void lightDealMain::setKeyboardModelName(const QString& name)
+void lightDealEngine::setAudioCapture(audioCaptureControl* capture)
+{
+    audioCaptureLink = capture;
+}
+
+void lightDealEngine::setKeyboardModelName(const QString& name)
 {
     keyboardModelName = name;
 }
 
-void lightDealMain::blankKeys()
+void lightDealEngine::blankKeys()
 {
     const QColor blank(0, 0, 0, kBlankAlpha);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (keyButtons[r][c])
-                keyButtons[r][c]->setColor(blank);
+            if (view)
+                view->setKeyColor(r, c, blank);
             keyDisplayColors[r][c] = blank;
         }
     }
 }
 
 // Side cells exist for the first 33 side LEDs only.
-int lightDealMain::sideSlotCount() const
+int lightDealEngine::sideSlotCount() const
 {
-    return std::min(static_cast<int>(sideLightButtons.size()), kSideCells);
+    return view ? std::min(view->sideLedCount(), kSideCells) : 0;
 }
 
-void lightDealMain::blankSideLeds()
+void lightDealEngine::blankSideLeds()
 {
     const QColor blank(0, 0, 0, kBlankAlpha);
-    for (sideLightButtonCustom* led : qAsConst(sideLightButtons))
-        if (led)
-            led->setColor(blank);
+    for (int n = 0; view && n < view->sideLedCount(); ++n)
+        view->setSideColor(n, blank);
     for (int n = 0; n < sideSlotCount(); ++n)
         sideDisplayColors[n] = blank;
 }
 
-void lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll()
+void lightDealEngine::clearLed_WaveFullColor_TabSaveUpdateAll()
 {
     for (auto& row : keyDisplayColors)
         row.fill(QColor(0, 0, 0, 255));
-    qDebug() << "--------------------------------------- ************ lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll [End] ************ ---------------------------------------";
+    qDebug() << "--------------------------------------- ************ lightDealEngine::clearLed_WaveFullColor_TabSaveUpdateAll [End] ************ ---------------------------------------";
 }
 
 // --- Effect dispatch -----------------------------------------------------------
 
-void lightDealMain::initKeyboardEffect()
+void lightDealEngine::initKeyboardEffect()
 {
     keyEffectId = keyType;
     switch (keyEffectId) {
@@ -312,7 +306,7 @@ void lightDealMain::initKeyboardEffect()
 
 // Collision has neither set-up nor tick: the keyboard runs it alone and the
 // side LEDs keep the blank colour of the configuration.
-void lightDealMain::initSideEffect()
+void lightDealEngine::initSideEffect()
 {
     sideEffectId = sideType;
     switch (sideEffectId) {
@@ -324,7 +318,7 @@ void lightDealMain::initSideEffect()
     }
 }
 
-void lightDealMain::onDviceUpdateAllKeyColor()
+void lightDealEngine::onDviceUpdateAllKeyColor()
 {
     if (!keyTicking)
         return;
@@ -347,7 +341,7 @@ void lightDealMain::onDviceUpdateAllKeyColor()
     }
 }
 
-void lightDealMain::onDviceUpdateAllSideLightColor()
+void lightDealEngine::onDviceUpdateAllSideLightColor()
 {
     if (!sideTicking || !sideLightPresent)
         return;
@@ -360,7 +354,7 @@ void lightDealMain::onDviceUpdateAllSideLightColor()
     }
 }
 
-void lightDealMain::setKeyEffect(int id)
+void lightDealEngine::setKeyEffect(int id)
 {
     keyEffectId = id;
     if (id == LedCustom)
@@ -369,44 +363,43 @@ void lightDealMain::setKeyEffect(int id)
         for (int c = 0; c < kColumns; ++c) {
             const lightRgb color = keyCells[r][c].color();
             keyDisplayColors[r][c] = withAlpha(color, kPublishedKeyAlpha);
-            if (keyButtons[r][c])
-                keyButtons[r][c]->setColor(withAlpha(color, kKeyAlpha));
+            if (view)
+                view->setKeyColor(r, c, withAlpha(color, kKeyAlpha));
         }
     }
 }
 
-void lightDealMain::setSideEffect(int id)
+void lightDealEngine::setSideEffect(int id)
 {
     sideEffectId = id;
     for (int n = 0; n < sideSlotCount(); ++n) {
         const QColor color = withAlpha(sideCells[n].color(), kPublishedSideAlpha);
-        if (sideLightButtons[n])
-            sideLightButtons[n]->setColor(color);
+        view->setSideColor(n, color);
         sideDisplayColors[n] = color;
     }
 }
 
-int lightDealMain::keyDarkenFactor() const
+int lightDealEngine::keyDarkenFactor() const
 {
     return darkenFactor(keyLevelMap, keyLevel, keyDarkenStep);
 }
 
-void lightDealMain::showKeyColor(int row, int column, const lightRgb& color, int factor)
+void lightDealEngine::showKeyColor(int row, int column, const lightRgb& color, int factor)
 {
     keyDisplayColors[row][column] = displayColor(color, kKeyAlpha, factor);
 }
 
-int lightDealMain::sideDarkenFactor() const
+int lightDealEngine::sideDarkenFactor() const
 {
     return darkenFactor(sideLevelMap, sideLevel, sideDarkenStep);
 }
 
-void lightDealMain::showSideColor(int n, const lightRgb& color, int factor)
+void lightDealEngine::showSideColor(int n, const lightRgb& color, int factor)
 {
     sideDisplayColors[n] = displayColor(color, kSideAlpha, factor);
 }
 
-void lightDealMain::countPauseTicks()
+void lightDealEngine::countPauseTicks()
 {
     if (!pauseSet())
         return;
@@ -416,25 +409,25 @@ void lightDealMain::countPauseTicks()
     }
 }
 
-void lightDealMain::blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out)
+void lightDealEngine::blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out)
 {
     out = blend(cell.color(), background, cell.level);
 }
 
 // --- Custom colours and key presses -----------------------------------------------
 
-void lightDealMain::takeCustomColorsFromKeys()
+void lightDealEngine::takeCustomColorsFromKeys()
 {
     initKeyEffect_Custom();
 }
 
-void lightDealMain::applyCustomLightColors(const QList<keyboardButCustom*>& buttons)
+void lightDealEngine::applyCustomCellColors(const QVector<customCellColor>& cells)
 {
-    for (keyboardButCustom* button : buttons) {
-        if (!button || !insideGrid(button->row(), button->column()))
+    for (const customCellColor& colored : cells) {
+        if (!insideGrid(colored.row, colored.column))
             continue;
-        lightCell& cell = keyCells[button->row()][button->column()];
-        cell.setColor(rgbOf(button->color()));
+        lightCell& cell = keyCells[colored.row][colored.column];
+        cell.setColor(rgbOf(colored.color));
         cell.level = 255;
         cell.ramp = RampStill;
         cell.counter = 0;
@@ -443,7 +436,7 @@ void lightDealMain::applyCustomLightColors(const QList<keyboardButCustom*>& butt
     setKeyEffect(LedCustom);
 }
 
-void lightDealMain::lightPressedCell(lightCell& cell, bool setCounterInSingle)
+void lightDealEngine::lightPressedCell(lightCell& cell, bool setCounterInSingle)
 {
     if (keyFullColor) {
         cell.setColor(lightTables::keyPressPalette[9]);
@@ -458,7 +451,7 @@ void lightDealMain::lightPressedCell(lightCell& cell, bool setCounterInSingle)
     cell.level = 255;
 }
 
-void lightDealMain::onDeviceKeyPressed(int row, int column)
+void lightDealEngine::onDeviceKeyPressed(int row, int column)
 {
     // A press lands after the ticks that fell due before it.
     runCountedEffectTicks();
@@ -502,7 +495,7 @@ void lightDealMain::onDeviceKeyPressed(int row, int column)
 
 // --- Pacing --------------------------------------------------------------------
 
-void lightDealMain::startEffectThreads()
+void lightDealEngine::startEffectThreads()
 {
     keyTicking = true;
     keyTimer->startPacing();
@@ -510,7 +503,7 @@ void lightDealMain::startEffectThreads()
     sideTimer->startPacing();
 }
 
-void lightDealMain::stopEffectThreads()
+void lightDealEngine::stopEffectThreads()
 {
     keyTicking = false;
     sideTicking = false;
@@ -518,7 +511,7 @@ void lightDealMain::stopEffectThreads()
     sideTimer->stopPacing();
 }
 
-void lightDealMain::startUiThread()
+void lightDealEngine::startUiThread()
 {
     // The buttons may be another view's by now: refresh until the next
     // refresh has found and watched their parents.
@@ -526,19 +519,19 @@ void lightDealMain::startUiThread()
     uiTimer->startPacing();
 }
 
-void lightDealMain::stopUiThread()
+void lightDealEngine::stopUiThread()
 {
     uiTimer->stopPacing();
 }
 
-void lightDealMain::stopLightThreads()
+void lightDealEngine::stopLightThreads()
 {
     stopUiThread();
     stopEffectThreads();
     setLightSyncStreaming(false);
 }
 
-void lightDealMain::setLightSyncStreaming(bool on)
+void lightDealEngine::setLightSyncStreaming(bool on)
 {
     if (on)
         streamTimer->startPacing();
@@ -548,17 +541,17 @@ void lightDealMain::setLightSyncStreaming(bool on)
 
 // --- Tick mailbox ----------------------------------------------------------------
 
-void lightDealMain::countTick(tickSource source)
+void lightDealEngine::countTick(tickSource source)
 {
     if (source == ViewTick && !viewVisible.load())
         return;
     const int waiting = countedTicks[source].fetch_add(1) + 1;
     const bool deferred = (source == KeyTick || source == SideTick) && waiting < kDeferredTicks;
     if (!deferred && !ticksQueued.exchange(true))
-        QMetaObject::invokeMethod(this, &lightDealMain::runCountedTicks, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &lightDealEngine::runCountedTicks, Qt::QueuedConnection);
 }
 
-void lightDealMain::runCountedEffectTicks()
+void lightDealEngine::runCountedEffectTicks()
 {
     for (int n = countedTicks[KeyTick].exchange(0); n > 0; --n)
         onDviceUpdateAllKeyColor();
@@ -566,7 +559,7 @@ void lightDealMain::runCountedEffectTicks()
         onDviceUpdateAllSideLightColor();
 }
 
-void lightDealMain::runCountedTicks()
+void lightDealEngine::runCountedTicks()
 {
     // Cleared before the counts are taken: a tick counted after this queues
     // a call of its own, one counted before is taken below.
@@ -580,147 +573,55 @@ void lightDealMain::runCountedTicks()
         onDviceUpdateAllKeyColorSendKeyboardHid();
 }
 
-void lightDealMain::watchView()
-{
-    // Runs with every refresh: cheap, and without allocation, while the views
-    // stay the same (one or two parents).
-    QVarLengthArray<QWidget*, 4> parents;
-    const auto add = [&parents](QWidget* child) {
-        QWidget* parent = child ? child->parentWidget() : nullptr;
-        if (parent && !parents.contains(parent))
-            parents.append(parent);
-    };
-    for (const auto& row : keyButtons)
-        for (keyboardButCustom* button : row)
-            add(button);
-    for (sideLightButtonCustom* led : qAsConst(sideLightButtons))
-        add(led);
-    bool same = parents.size() == watchedViews.size();
-    for (int i = 0; same && i < parents.size(); ++i)
-        same = watchedViews[i] == parents[i];
-    if (!same) {
-        for (const QPointer<QWidget>& view : qAsConst(watchedViews))
-            if (view)
-                view->removeEventFilter(this);
-        watchedViews.clear();
-        for (QWidget* parent : parents) {
-            parent->installEventFilter(this);
-            watchedViews.append(parent);
-        }
-    }
-    updateViewVisible();
-}
-
-void lightDealMain::updateViewVisible()
-{
-    bool visible = false;
-    for (const QPointer<QWidget>& view : qAsConst(watchedViews))
-        visible = visible || (view && view->isVisible());
-    // Nothing to watch (no view attached yet): keep refreshing, so a view
-    // attached later is found by the next refresh.
-    viewVisible.store(visible || watchedViews.isEmpty());
-}
-
-bool lightDealMain::eventFilter(QObject* watched, QEvent* event)
-{
-    // Show and hide reach a view's children too when a window or page above
-    // it is shown or hidden.
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        updateViewVisible();
-    return QObject::eventFilter(watched, event);
-}
-
 // --- View refresh ----------------------------------------------------------------
 
-void lightDealMain::onDviceUpdateAllKeyColorUI()
+void lightDealEngine::onDviceUpdateAllKeyColorUI()
 {
-    if (!keyTicking)
+    if (!keyTicking || !view)
         return;
-    watchView();
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            keyboardButCustom* button = keyButtons[r][c];
-            if (!button)
-                continue;
-            // The live view repaints every key 33 times a second: one shared
-            // paint for all of them instead of one per key.
-            if (!button->lightLayer())
-                keyLightLayer::adopt(button);
-            button->setColor(keyDisplayColors[r][c]);
-        }
-    }
+    view->showKeyColors(keyDisplayColors);
 }
 
-void lightDealMain::onDviceUpdateAllSideLightColorUI()
+void lightDealEngine::onDviceUpdateAllSideLightColorUI()
 {
     if (!sideTicking || !sideLightPresent)
         return;
     for (int n = 0; n < sideSlotCount(); ++n)
-        if (sideLightButtons[n])
-            sideLightButtons[n]->setColor(sideDisplayColors[n]);
+        view->setSideColor(n, sideDisplayColors[n]);
 }
 
 // --- Colour stream -----------------------------------------------------------------
 
-void lightDealMain::onDviceUpdateAllKeyColorSendKeyboardHid()
+void lightDealEngine::onDviceUpdateAllKeyColorSendKeyboardHid()
 {
     sendColorFrame();
 }
 
-void lightDealMain::sendColorFrame()
+hidReport::ColourFrame lightDealEngine::colorFrame() const
+{
+    // Alpha is not sent: brightness is already in the colour.
+    std::array<unsigned char, hidReport::kGridBytes> grid{};
+    std::array<unsigned char, hidReport::kSideBytes> side{};
+    const auto put = [](unsigned char* out, const QColor& c) {
+        out[0] = static_cast<unsigned char>(c.red());
+        out[1] = static_cast<unsigned char>(c.green());
+        out[2] = static_cast<unsigned char>(c.blue());
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            put(grid.data() + (r * kColumns + c) * 3, keyDisplayColors[r][c]);
+    for (int l = 0; l < kSideCells; ++l)
+        put(side.data() + l * 3, sideDisplayColors[l]);
+    return hidReport::colourFrame(grid.data(), side.data());
+}
+
+void lightDealEngine::sendColorFrame()
 {
     if (frameSending)
         return;
     frameSending = true;
-
-    std::array<unsigned char, kLedsPerPacket * 3> bytes{};
-    int count = 0;
-    const auto append = [&](const QColor& c) {
-        bytes[count++] = static_cast<unsigned char>(c.red());
-        bytes[count++] = static_cast<unsigned char>(c.green());
-        bytes[count++] = static_cast<unsigned char>(c.blue());
-    };
-
-    int index = 0;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            append(keyDisplayColors[r][c]);
-            const int n = r * kColumns + c + 1;
-            if (n % kLedsPerPacket == 0) {
-                sendColorPacket(0, index++, bytes.data(), count);
-                count = 0;
-            } else if (n % kLedsPerPacket == kLastKeyPacketLeds && index == kLastKeyPacket) {
-                sendColorPacket(0, index, bytes.data(), count);
-                count = 0;
-            }
-        }
-    }
-
-    index = 0;
-    count = 0;
-    for (int l = 0; l < kSideCells; ++l) {
-        append(sideDisplayColors[l]);
-        const int n = l + 1;
-        if (n == kLedsPerPacket) {
-            sendColorPacket(1, 0, bytes.data(), count);
-            count = 0;
-            index = 1;
-        } else if (n % kLedsPerPacket == kLastSidePacketLeds && index == 1) {
-            sendColorPacket(1, 1, bytes.data(), count);
-            count = 0;
-        }
-    }
-
+    // Without a sink the frame is dropped; the next one carries the colours again.
+    if (frameSink)
+        frameSink->queueColourFrame(colorFrame());
     frameSending = false;
-}
-
-void lightDealMain::sendColorPacket(int zone, int packetIndex, const unsigned char* colorBytes, int byteCount)
-{
-    if (packetSending)
-        return;
-    packetSending = true;
-    const hidReport::Frame report = hidReport::colourPacket(zone, packetIndex, colorBytes, byteCount);
-    if (hidInterface)
-        hidInterface->queueLightReport(report.data(), hidReport::kReportSize);
-    packetSending = false;
 }

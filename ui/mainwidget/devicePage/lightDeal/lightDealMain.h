@@ -1,34 +1,38 @@
 #pragma once
 // The lighting engine of the device page. It simulates on the program's side
 // the effect the keyboard runs (a 6 x 22 cell matrix and a 33-cell side
-// strip), shows the result on the keyboard view's key buttons and side LEDs,
-// and in light-synchronous mode streams the matrix to the keyboard as 0x0F
-// colour reports.
+// strip), publishes the result as display colours, and in light-synchronous
+// mode streams them to the keyboard as frames of 0x0F colour reports.
+//
+// Two classes: `lightDealEngine` computes and knows no widget, transport or
+// sound server; its colours reach the screen through a `lightView`, its
+// frames a `colourFrameSink`, and it starts and stops the capture through an
+// `audioCaptureControl`. `lightDealMain`, the class the device page holds, is
+// the engine with those three made from the keyboard view's buttons, the
+// current transport and the sound-card capture.
 //
 // Everything here runs on the GUI thread. Four pacing threads only sleep and
 // emit; their ticks reach the slots below through one queued call per moment
 // (see the tick mailbox), so ticks, view refreshes and stream frames never
 // overlap. The effect computations work on the cell arrays and the display
-// colours alone; the only widget calls are the setColor/color calls on the
-// borrowed buttons, watching their parents for show and hide, and, on the
-// first view refresh, handing their light view to the view's shared key layer.
+// colours alone.
 
-#include "DSoundCardAudioCapture.h"
 #include "FrequencySpectrum.h"
 #include "SpectrumAnalyser.h"
+#include "audioCaptureControl.h"
 #include "colorInfoData.h"
+#include "colourFrameSink.h"
 #include "lightColorMath.h"
 #include "lightPacingThreads.h"
+#include "lightView.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QVector>
 
 #include <array>
 #include <atomic>
@@ -38,8 +42,10 @@
 class keyboardButCustom;
 class sideLightButtonCustom;
 class MainHidInterFace;
+class DSoundCardAudioCapture;
+class keyLightViewAdapter;
 
-class lightDealMain : public QObject
+class lightDealEngine : public QObject
 {
     Q_OBJECT
 public:
@@ -49,8 +55,8 @@ public:
     static constexpr int kOriginSlots = 20;
     static constexpr int kEmptyOrigin = 255;   // column of an unused origin slot
 
-    explicit lightDealMain(QObject* parent = nullptr);
-    ~lightDealMain() override;
+    explicit lightDealEngine(QObject* parent = nullptr);
+    ~lightDealEngine() override;
 
     // --- Entry points (GUI thread; the device page is the only caller) -------
 
@@ -74,8 +80,13 @@ public:
     void setMusicCaptureRunning(bool on);
     // Custom set-up: every cell takes the present colour of its key button.
     void takeCustomColorsFromKeys();
-    // Each listed button's colour goes into the cell at its row and column.
-    void applyCustomLightColors(const QList<keyboardButCustom*>& buttons);
+    // Each colour goes into the cell at its row and column; then Custom.
+    struct customCellColor {
+        int row;
+        int column;
+        QColor color;
+    };
+    void applyCustomCellColors(const QVector<customCellColor>& cells);
     void onDeviceKeyPressed(int row, int column);
     // The press step of Speed Respond, for every press and release.
     void speedRespondKeyPressed();
@@ -85,16 +96,18 @@ public:
     // colours are left alone, so a running effect repaints at its next tick.
     void clearLed_WaveFullColor_TabSaveUpdateAll();
     void setSideLightPresent(bool present);
-    void setHidInterface(MainHidInterFace* hid);
-    void setSideLightButtons(const QList<sideLightButtonCustom*>& buttons);
     void setKeyboardModelName(const QString& name);
+    // Where frames, colours and capture commands go; null for none. Borrowed.
+    void setFrameSink(colourFrameSink* sink);
+    void setView(lightView* view);
+    void setAudioCapture(audioCaptureControl* capture);
 
     // --- Colour stream -------------------------------------------------------
 
-    // Builds the ten reports of one frame (eight key packets, two side
-    // packets) from the display colours and queues them on hidInterface.
+    // The frame of the present display colours (eight key packets, two side
+    // packets), and queuing it on the frame sink.
+    hidReport::ColourFrame colorFrame() const;
     void sendColorFrame();
-    void sendColorPacket(int zone, int packetIndex, const unsigned char* colorBytes, int byteCount);
 
     // --- Colour arithmetic that reads nothing of the engine ---------------------
     static void blendCellColor(lightCell cell, const lightRgb& background, lightRgb& out);
@@ -125,15 +138,12 @@ public:
     // --- State (GUI thread only) ------------------------------------------------
 
     template <typename T>
-    using grid = std::array<std::array<T, kColumns>, kRows>;
+    using grid = lightGrid<T>;
 
-    // Borrowed view links. The device page copies the view's grid into the key
-    // buttons slot by slot; callers use either name for the same grid. Empty
-    // slots are skipped everywhere.
-    grid<keyboardButCustom*> keyButtons{};
-    grid<keyboardButCustom*>& keyButtonGrid = keyButtons;
-    QList<sideLightButtonCustom*> sideLightButtons;   // entry n is side cell n
-    MainHidInterFace* hidInterface = nullptr;
+    // Borrowed outputs; null for none.
+    lightView* view = nullptr;
+    colourFrameSink* frameSink = nullptr;
+    audioCaptureControl* audioCaptureLink = nullptr;
     QString keyboardModelName;
     int keyCount = 104;
     int ledCount = 131;
@@ -212,7 +222,6 @@ public:
     std::unique_ptr<sendLightUpdataThread> streamTimer;
 
     bool frameSending = false;
-    bool packetSending = false;
 
     // Music rhythm: captured sound, its spectrum and the band layout.
     struct musicBandLevel {
@@ -222,8 +231,7 @@ public:
     static constexpr int kMusicChunkBytes = 16384;
     static constexpr int kMusicChunkCycle = 10;
     QByteArray audioBuffer;
-    QAudioFormat audioFormat;
-    std::unique_ptr<DSoundCardAudioCapture> audioCapture;
+    pcmFormat audioFormat;   // what the capture delivers, whatever the device's
     SpectrumAnalyser spectrumAnalyser;
     QVector<musicBandLevel> bandLevels;
     double lowFrequency = 0.0;
@@ -260,22 +268,15 @@ public:
     // GUI thread: the counted key and side ticks alone.
     void runCountedEffectTicks();
     // Whether the keyboard view or the side LEDs can be seen; while neither
-    // can, view refresh ticks wake nothing (see watchView).
+    // can, view refresh ticks wake nothing (the view says when this changes).
     bool viewShown() const { return viewVisible.load(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::array<std::atomic<int>, TickSourceCount> countedTicks{};
     std::atomic<bool> ticksQueued{false};
-    // True until a refresh has found the views' parents and watches them; the
+    // True until the view has found the buttons' parents and watches them; the
     // view ticks run meanwhile.
     std::atomic<bool> viewVisible{true};
-    QList<QPointer<QWidget>> watchedViews;
-    // Watches the parents of the present buttons and LEDs for show and hide.
-    void watchView();
-    void updateViewVisible();
 
     void takeKeyboardConfig(const colorInfoData& data);
     void takeSideConfig(const colorInfoData& data);
@@ -374,4 +375,30 @@ private:
     void updateKeyColor_MusicalRhythm();
     void setMusicBandLevels();
     void lightMusicBandColumns(int firstColumn, int columns, int height);
+};
+
+// The engine as the device page holds it: its view is the keyboard view's key
+// buttons (copied slot by slot into keyButtonGrid) and side LEDs, its frames
+// go to the current transport, its sound comes from the sound-card capture.
+class lightDealMain : public lightDealEngine
+{
+public:
+    explicit lightDealMain(QObject* parent = nullptr);
+    ~lightDealMain() override;
+
+    // Borrowed view links; callers use either name for the same grid. Empty
+    // slots are skipped everywhere.
+    grid<keyboardButCustom*> keyButtons{};
+    grid<keyboardButCustom*>& keyButtonGrid = keyButtons;
+    QList<sideLightButtonCustom*> sideLightButtons;   // entry n is side cell n
+    MainHidInterFace* hidInterface = nullptr;
+    std::unique_ptr<DSoundCardAudioCapture> audioCapture;
+
+    void setHidInterface(MainHidInterFace* hid);
+    void setSideLightButtons(const QList<sideLightButtonCustom*>& buttons);
+    // Each listed button's colour goes into the cell at its row and column.
+    void applyCustomLightColors(const QList<keyboardButCustom*>& buttons);
+
+private:
+    std::unique_ptr<keyLightViewAdapter> viewAdapter;
 };

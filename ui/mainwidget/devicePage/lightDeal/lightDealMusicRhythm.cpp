@@ -8,6 +8,7 @@
 #include "lightDealMain.h"
 
 #include "lightColorTables.h"
+#include "lightGeometry.h"
 
 #include <QDebug>
 
@@ -20,15 +21,13 @@ constexpr int kBarStep = 25;
 constexpr int kFullLevel = 255;
 constexpr int kBarRows = 6;
 
-// Columns the bands share out, by key count.
+// Columns the bands share out: the manifest's for the key count, else the
+// whole grid width.
 int usedColumns(int keyCount)
 {
-    switch (keyCount) {
-    case 61: return 15;
-    case 84: return 16;
-    case 87: return 18;
-    default: return lightDealMain::kColumns;
-    }
+    int columns = lightDealEngine::kColumns;
+    lightGeometry::musicColumnsFor(keyCount, &columns);
+    return columns;
 }
 
 // A band without a palette entry (more than eleven bands) takes the last one.
@@ -40,23 +39,13 @@ lightRgb bandColor(int band)
 
 } // namespace
 
-void lightDealMain::setUpMusicRhythm()
+void lightDealEngine::setUpMusicRhythm()
 {
-    audioFormat.setSampleRate(audioLoopbackFormat::kSampleRate);
-    audioFormat.setChannelCount(audioLoopbackFormat::kChannels);
-    audioFormat.setSampleSize(16);
-    audioFormat.setCodec(QStringLiteral("audio/pcm"));
-    audioFormat.setByteOrder(QAudioFormat::LittleEndian);
-    audioFormat.setSampleType(QAudioFormat::SignedInt);
-
-    audioCapture = std::make_unique<DSoundCardAudioCapture>();
-    connect(audioCapture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData, this,
-            &lightDealMain::onSendCaptureAudioData);
     // The analyser registers the spectrum's type for queued delivery itself.
-    connect(&spectrumAnalyser, &SpectrumAnalyser::spectrumChanged, this, &lightDealMain::onSpectrumChanged);
+    connect(&spectrumAnalyser, &SpectrumAnalyser::spectrumChanged, this, &lightDealEngine::onSpectrumChanged);
 }
 
-void lightDealMain::initMusicalRhythm(int count, int bandCount, double lowHz, double highHz)
+void lightDealEngine::initMusicalRhythm(int count, int bandCount, double lowHz, double highHz)
 {
     keyCount = count;
     // No bands (a band count of 0 or less) leaves every column dark instead of
@@ -90,8 +79,12 @@ void lightDealMain::initMusicalRhythm(int count, int bandCount, double lowHz, do
     qDebug() << "------------- Init [Musical Rhythm] Over ---------------";
 }
 
-void lightDealMain::setMusicCaptureRunning(bool on)
+void lightDealEngine::setMusicCaptureRunning(bool on)
 {
+    // Without a capture there is nothing to start or stop.
+    audioCaptureControl* audioCapture = audioCaptureLink;
+    if (!audioCapture)
+        return;
     if (on) {
         if (audioCapture->isRunning())
             return;
@@ -109,7 +102,7 @@ void lightDealMain::setMusicCaptureRunning(bool on)
     spectrumAnalyser.cancelCalculation();
 }
 
-void lightDealMain::onSendCaptureAudioData(BYTE* pData, int dataSize)
+void lightDealEngine::onSendCaptureAudioData(BYTE* pData, int dataSize)
 {
     if (!pData)
         return;
@@ -127,7 +120,7 @@ void lightDealMain::onSendCaptureAudioData(BYTE* pData, int dataSize)
         musicChunkCounter = 0;
 }
 
-void lightDealMain::onSpectrumChanged(FrequencySpectrum spectrum)
+void lightDealEngine::onSpectrumChanged(FrequencySpectrum spectrum)
 {
     lastSpectrum = spectrum;
     for (musicBandLevel& band : bandLevels)
@@ -151,7 +144,7 @@ void lightDealMain::onSpectrumChanged(FrequencySpectrum spectrum)
     setMusicBandLevels();
 }
 
-int lightDealMain::musicBandHeight(double amplitude)
+int lightDealEngine::musicBandHeight(double amplitude)
 {
     if (amplitude < 0.1)
         return 0;
@@ -166,7 +159,7 @@ int lightDealMain::musicBandHeight(double amplitude)
     return 5;
 }
 
-void lightDealMain::setMusicBandLevels()
+void lightDealEngine::setMusicBandLevels()
 {
     // The bars of this moment go up after the ticks that fell due before it.
     runCountedEffectTicks();
@@ -179,7 +172,7 @@ void lightDealMain::setMusicBandLevels()
     }
 }
 
-void lightDealMain::lightMusicBandColumns(int firstColumn, int columns, int height)
+void lightDealEngine::lightMusicBandColumns(int firstColumn, int columns, int height)
 {
     const int end = std::min(firstColumn + columns, static_cast<int>(kColumns));
     for (int c = std::max(firstColumn, 0); c < end; ++c) {
@@ -198,7 +191,7 @@ void lightDealMain::lightMusicBandColumns(int firstColumn, int columns, int heig
     }
 }
 
-void lightDealMain::initKeyEffect_MusicalRhythm()
+void lightDealEngine::initKeyEffect_MusicalRhythm()
 {
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
@@ -213,7 +206,7 @@ void lightDealMain::initKeyEffect_MusicalRhythm()
     setKeyEffect(kMusicalRhythm);
 }
 
-void lightDealMain::updateKeyColor_MusicalRhythm()
+void lightDealEngine::updateKeyColor_MusicalRhythm()
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kFreshPress = 9;          // keyPressPalette entry of a fresh press
-constexpr int kLastColumn = lightDealMain::kColumns - 1;
+constexpr int kLastColumn = lightDealEngine::kColumns - 1;
 
 template <typename Table>
 bool inTable(const Table& table, int index)
@@ -36,7 +36,7 @@ int flipRamp(int ramp)
 
 // --- Shared by the key-press effects ---------------------------------------------------
 
-lightRgb lightDealMain::reactiveCellColor(uint8_t row, uint8_t column) const
+lightRgb lightDealEngine::reactiveCellColor(uint8_t row, uint8_t column) const
 {
     if (row >= kRows || column >= kColumns)
         return keyColor2;
@@ -51,12 +51,12 @@ lightRgb lightDealMain::reactiveCellColor(uint8_t row, uint8_t column) const
     return blend(cell.color(), keyColor2, cell.level);
 }
 
-void lightDealMain::showPressCell(int row, int column, int factor)
+void lightDealEngine::showPressCell(int row, int column, int factor)
 {
     showKeyColor(row, column, reactiveCellColor(static_cast<uint8_t>(row), static_cast<uint8_t>(column)), factor);
 }
 
-void lightDealMain::paletteCascade(lightCell& cell, uint8_t step)
+void lightDealEngine::paletteCascade(lightCell& cell, uint8_t step)
 {
     if (rampLevel(cell.level, step, static_cast<uint8_t>(cell.ramp)) == 0)
         return;
@@ -74,7 +74,7 @@ void lightDealMain::paletteCascade(lightCell& cell, uint8_t step)
         cell.setColor(lightTables::keyPressPalette[cell.counter]);
 }
 
-void lightDealMain::emptyOriginRing()
+void lightDealEngine::emptyOriginRing()
 {
     originNext = kOriginSlots - 1;
     originRows.fill(kEmptyOrigin);
@@ -84,13 +84,13 @@ void lightDealMain::emptyOriginRing()
 
 // --- Reactive and Cross -----------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_PressFade(int id)
+void lightDealEngine::initKeyEffect_PressFade(int id)
 {
     fillKeyCells(keyColor2, 0, RampStill);
     setKeyEffect(id);
 }
 
-void lightDealMain::updateKeyColor_PressFade()
+void lightDealEngine::updateKeyColor_PressFade()
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
@@ -108,14 +108,14 @@ void lightDealMain::updateKeyColor_PressFade()
     }
 }
 
-void lightDealMain::initKeyEffect_Reactive() { initKeyEffect_PressFade(6); }
-void lightDealMain::updateKeyColor_Reactive() { updateKeyColor_PressFade(); }
-void lightDealMain::initKeyEffect_Cross() { initKeyEffect_PressFade(11); }
-void lightDealMain::updateKeyColor_Cross() { updateKeyColor_PressFade(); }
+void lightDealEngine::initKeyEffect_Reactive() { initKeyEffect_PressFade(6); }
+void lightDealEngine::updateKeyColor_Reactive() { updateKeyColor_PressFade(); }
+void lightDealEngine::initKeyEffect_Cross() { initKeyEffect_PressFade(11); }
+void lightDealEngine::updateKeyColor_Cross() { updateKeyColor_PressFade(); }
 
 // --- Aurora -----------------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Aurora()
+void lightDealEngine::initKeyEffect_Aurora()
 {
     auroraThreshold = keyFullColor ? 255 : 40;
     fillKeyCells(keyFullColor ? lightRgb{} : keyColor2, 0, RampStill);
@@ -123,7 +123,7 @@ void lightDealMain::initKeyEffect_Aurora()
     setKeyEffect(7);
 }
 
-void lightDealMain::updateKeyColor_Aurora()
+void lightDealEngine::updateKeyColor_Aurora()
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
@@ -141,7 +141,7 @@ void lightDealMain::updateKeyColor_Aurora()
     }
 }
 
-bool lightDealMain::lightAuroraCells(uint8_t row, uint8_t column, uint8_t radius)
+bool lightDealEngine::lightAuroraCells(uint8_t row, uint8_t column, uint8_t radius)
 {
     if (row >= kRows || column >= kColumns)
         return false;
@@ -174,10 +174,10 @@ bool lightDealMain::lightAuroraCells(uint8_t row, uint8_t column, uint8_t radius
 // Steps every taken slot once: spreading origins grow while they light a cell,
 // gathering ones shrink to the key and end there.
 template <typename Light>
-static void stepOrigins(lightDealMain& e, Light light)
+static void stepOrigins(lightDealEngine& e, Light light)
 {
-    for (int slot = 0; slot < lightDealMain::kOriginSlots; ++slot) {
-        if (e.originColumns[slot] == lightDealMain::kEmptyOrigin)
+    for (int slot = 0; slot < lightDealEngine::kOriginSlots; ++slot) {
+        if (e.originColumns[slot] == lightDealEngine::kEmptyOrigin)
             continue;
         const bool lit = light(e.originRows[slot], e.originColumns[slot], e.originRadii[slot]);
         if (e.keyDirection & 1) {
@@ -193,7 +193,7 @@ static void stepOrigins(lightDealMain& e, Light light)
     }
 }
 
-void lightDealMain::stepAuroraOrigins()
+void lightDealEngine::stepAuroraOrigins()
 {
     auroraStepCount = static_cast<uint16_t>(auroraStepCount + (keyFullColor ? 8 : 1));
     if (auroraStepCount < auroraThreshold)
@@ -204,7 +204,7 @@ void lightDealMain::stepAuroraOrigins()
 
 // The slots below `slot` move up by one, so the taken block stays at the top
 // end; the stepper goes on with slot + 1 and steps no origin twice.
-void lightDealMain::removeRippleOrigin(uint8_t slot)
+void lightDealEngine::removeRippleOrigin(uint8_t slot)
 {
     if (slot >= kOriginSlots)
         return;
@@ -224,14 +224,14 @@ void lightDealMain::removeRippleOrigin(uint8_t slot)
 
 // --- Ripple -----------------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Ripple()
+void lightDealEngine::initKeyEffect_Ripple()
 {
     fillKeyCells(keyFullColor ? lightRgb{} : keyColor2, 0, RampStill);
     emptyOriginRing();
     setKeyEffect(8);
 }
 
-void lightDealMain::updateKeyColor_Ripple()
+void lightDealEngine::updateKeyColor_Ripple()
 {
     const int factor = keyDarkenFactor();
     const uint8_t step = keyFullColor ? 8 : 12;
@@ -253,7 +253,7 @@ void lightDealMain::updateKeyColor_Ripple()
     stepRippleOrigins();
 }
 
-void lightDealMain::stepRippleOrigins()
+void lightDealEngine::stepRippleOrigins()
 {
     rippleStepCount = static_cast<uint16_t>(rippleStepCount + (keyFullColor ? 8 : 11));
     if (rippleStepCount < 48)
@@ -262,7 +262,7 @@ void lightDealMain::stepRippleOrigins()
     stepOrigins(*this, [this](uint8_t r, uint8_t c, uint8_t radius) { return lightRippleColumns(r, c, radius); });
 }
 
-bool lightDealMain::lightRippleColumns(uint8_t row, uint8_t column, uint8_t radius)
+bool lightDealEngine::lightRippleColumns(uint8_t row, uint8_t column, uint8_t radius)
 {
     if (row >= kRows || column >= kColumns)
         return false;
@@ -284,7 +284,7 @@ bool lightDealMain::lightRippleColumns(uint8_t row, uint8_t column, uint8_t radi
     return left || right;
 }
 
-void lightDealMain::lightRippleCell(uint8_t row, uint8_t column, uint8_t radius)
+void lightDealEngine::lightRippleCell(uint8_t row, uint8_t column, uint8_t radius)
 {
     if (row >= kRows || column >= kColumns)
         return;
@@ -302,7 +302,7 @@ void lightDealMain::lightRippleCell(uint8_t row, uint8_t column, uint8_t radius)
 
 // --- Speed Respond ----------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_SpeedRespond()
+void lightDealEngine::initKeyEffect_SpeedRespond()
 {
     fillKeyCells(keyFullColor ? lightRgb{} : keyColor1, 0, RampStill);
     respondRows = 0;
@@ -310,13 +310,13 @@ void lightDealMain::initKeyEffect_SpeedRespond()
 }
 
 // Odd directions fill from the top, even ones from the bottom.
-int lightDealMain::respondTopRow() const
+int lightDealEngine::respondTopRow() const
 {
     const int rows = std::clamp(respondRows, 1, kRows);
     return (keyDirection & 1) ? rows - 1 : kRows - rows;
 }
 
-void lightDealMain::speedRespondKeyPressed()
+void lightDealEngine::speedRespondKeyPressed()
 {
     runCountedEffectTicks();
     if (respondRows <= 0)
@@ -339,7 +339,7 @@ void lightDealMain::speedRespondKeyPressed()
     }
 }
 
-void lightDealMain::updateKeyColor_SpeedRespond()
+void lightDealEngine::updateKeyColor_SpeedRespond()
 {
     bool topRowOut = false;
     if (respondRows > 0) {
@@ -360,7 +360,7 @@ void lightDealMain::updateKeyColor_SpeedRespond()
 
 // --- Twinkle ----------------------------------------------------------------------------------
 
-void lightDealMain::initKeyEffect_Twinkle()
+void lightDealEngine::initKeyEffect_Twinkle()
 {
     fillKeyCells(keyColor2, 0, RampStill);
     for (int i = 0; i < lightTables::kCells; ++i)
@@ -370,7 +370,7 @@ void lightDealMain::initKeyEffect_Twinkle()
     setKeyEffect(9);
 }
 
-void lightDealMain::updateKeyColor_Twinkle()
+void lightDealEngine::updateKeyColor_Twinkle()
 {
     const int factor = keyDarkenFactor();
     for (int r = 0; r < kRows; ++r) {
@@ -416,12 +416,12 @@ bool snakeCell(int keyCount, int step, int* row, int* column)
         return false;
     *row = lightTables::snakeRow(path.steps[step]);
     *column = lightTables::snakeColumn(path.steps[step]);
-    return *row < lightDealMain::kRows && *column < lightDealMain::kColumns;
+    return *row < lightDealEngine::kRows && *column < lightDealEngine::kColumns;
 }
 
 } // namespace
 
-void lightDealMain::initKeyEffect_Snack()
+void lightDealEngine::initKeyEffect_Snack()
 {
     fillKeyCells(keyColor2, 0, RampStill);
     int row = 0;
@@ -437,7 +437,7 @@ void lightDealMain::initKeyEffect_Snack()
     setKeyEffect(5);
 }
 
-void lightDealMain::updateKeyColor_Snack()
+void lightDealEngine::updateKeyColor_Snack()
 {
     const int factor = keyDarkenFactor();
     const uint8_t step = keyFullColor ? 60 : 75;

@@ -6,23 +6,23 @@
 #include "lightDealMain.h"
 
 #include "lightColorTables.h"
-#include "sideLightButtonCustom.h"
+#include "lightGeometry.h"
 
-bool lightDealMain::sideLedShown(int n) const
+bool lightDealEngine::sideLedShown(int n) const
 {
-    return n < sideLightButtons.size() && sideLightButtons[n] && sideLightButtons[n]->validStatus() == 1;
+    return view && view->sideLedShown(n);
 }
 
 // --- Static -----------------------------------------------------------------------------
 
-void lightDealMain::initSideEffect_Static()
+void lightDealEngine::initSideEffect_Static()
 {
     for (lightCell& cell : sideCells)
         startCell(cell, sideColor1, 255, RampStill);
     setSideEffect(0);
 }
 
-void lightDealMain::updateSideColor_Static()
+void lightDealEngine::updateSideColor_Static()
 {
     const int factor = sideDarkenFactor();
     for (int n = 0; n < sideSlotCount(); ++n)
@@ -31,17 +31,17 @@ void lightDealMain::updateSideColor_Static()
 
 // --- Breath: the keyboard runs it; the LEDs keep their blank colour ----------------------
 
-void lightDealMain::initSideEffect_Breath()
+void lightDealEngine::initSideEffect_Breath()
 {
 }
 
-void lightDealMain::updateSideColor_Breath()
+void lightDealEngine::updateSideColor_Breath()
 {
 }
 
 // --- Neon -------------------------------------------------------------------------------
 
-void lightDealMain::initSideEffect_Neon()
+void lightDealEngine::initSideEffect_Neon()
 {
     for (lightCell& cell : sideCells) {
         if (sideFullColor)
@@ -52,7 +52,7 @@ void lightDealMain::initSideEffect_Neon()
     setSideEffect(4);
 }
 
-void lightDealMain::updateSideColor_Neon()
+void lightDealEngine::updateSideColor_Neon()
 {
     const int factor = sideDarkenFactor();
     for (int n = 0; n < sideSlotCount(); ++n) {
@@ -77,10 +77,11 @@ void lightDealMain::updateSideColor_Neon()
 
 // --- Wave -------------------------------------------------------------------------------
 
-void lightDealMain::initSideEffect_Wave()
+void lightDealEngine::initSideEffect_Wave()
 {
-    const bool modelA = keyboardModelName == QLatin1String("Board16");
-    const bool modelB = keyboardModelName == QLatin1String("Board15");
+    const char tables = lightGeometry::sideWaveTablesFor(keyboardModelName);
+    const bool modelA = tables == 'A';
+    const bool modelB = tables == 'B';
     const auto& colors = modelA ? lightTables::sideWaveColorsA : lightTables::sideWaveColorsB;
     const auto& levels = modelA ? lightTables::sideWaveLevelsA : lightTables::sideWaveLevelsB;
     // The tables have one entry per shown LED of the two models; shown LEDs
@@ -117,7 +118,7 @@ void lightDealMain::initSideEffect_Wave()
     setSideEffect(2);
 }
 
-void lightDealMain::updateSideColor_Wave()
+void lightDealEngine::updateSideColor_Wave()
 {
     const int factor = sideDarkenFactor();
     for (int n = 0; n < sideSlotCount(); ++n) {
