@@ -33,10 +33,14 @@ endfunction()
 set(QUORIX_TEST_LABELS "unit;gui;x11;audio;e2e" CACHE STRING "Labels of the tests to build and register")
 
 # quorix_register_test(<test name> <executable target> [LABEL ..] [TIMEOUT ..]
-#                      [WRAPPER <command...>] [ARGS <arguments...>])
+#                      [RESOURCE_LOCK <names...>] [WRAPPER <command...>]
+#                      [ARGS <arguments...>])
 # Registers one run of a test executable, with the environment every test gets.
+# A test of a label this tree leaves out is not registered at all, so its
+# further properties go in here (RESOURCE_LOCK) rather than in a
+# set_tests_properties() of the caller, which would name a test that is not there.
 function(quorix_register_test name target)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -57,6 +61,9 @@ function(quorix_register_test name target)
   # server fails. Tests under it take turns; all others run side by side.
   if("xvfb-run" IN_LIST T_WRAPPER)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quorix_xvfb_display)
+  endif()
+  if(T_RESOURCE_LOCK)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   # Qt wants its runtime folder private.
   file(MAKE_DIRECTORY "${home}/run")
