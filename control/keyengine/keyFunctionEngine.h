@@ -48,7 +48,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -361,8 +360,9 @@ private:
     };
     std::deque<PendingReport> m_pendingReports;
 
-    // Output state shared with the playback thread.
-    mutable QMutex m_keyStateMutex;
+    // Output state shared with the playback thread. A standard mutex: a
+    // QMutex locks inside Qt, where ThreadSanitizer does not see it.
+    mutable std::mutex m_keyStateMutex;
     KeyboardReport m_outputKeyReport{};
     int m_nextKeySlot = 2;
     std::array<unsigned char, 2> m_mouseReport{};   // buttons, wheel step
