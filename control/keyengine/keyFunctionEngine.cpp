@@ -5,6 +5,7 @@
 
 #include "appLauncher.h"
 #include "diagnostics.h"
+#include "guiThreadHost.h"
 #include "playMacroThread.h"
 #include "xmlInterface.h"
 
@@ -192,7 +193,7 @@ keyFunctionHost::~keyFunctionHost() = default;
 
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
-    , m_host(host)
+    , m_host(guiThreadChecked(host, m_checkedHost))
     , m_defaultLauncher(std::make_unique<appLauncher>())
     , m_launcher(m_defaultLauncher.get())
 {

@@ -312,6 +312,8 @@ private:
     // reports of an unfinished decode so that its answer keeps its place.
     void decodeOrDefer(const unsigned char* data, int length);
 
+    // Declared first: m_host may point into it (see guiThreadHost.h).
+    std::unique_ptr<keyFunctionHost> m_checkedHost;
     keyFunctionHost* m_host = nullptr;
     xmlInterface* m_xmlInterface = nullptr;
     std::unique_ptr<appLauncher> m_defaultLauncher;
