@@ -71,11 +71,12 @@ function(quorix_register_test name target)
 endfunction()
 
 # quorix_add_test(<name> LABEL <unit|gui|x11|audio|e2e> SOURCES ... [LIBS ...]
-#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>])
+#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>]
+#                 [RESOURCE_LOCK <names...>])
 # GoogleTest unless QTEST is given. Every test runs offscreen with its own
 # XDG folders under the build tree, never the user's.
 function(quorix_add_test name)
-  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS" ${ARGN})
+  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   # A test of a label left out is still defined (its folder's further settings
   # name it) but built only when asked for by name.
   set(excluded "")
@@ -92,7 +93,8 @@ function(quorix_add_test name)
       target_link_libraries(${name} PRIVATE quorix_gtest_main)
     endif()
   endif()
-  quorix_register_test(${name} ${name} LABEL "${T_LABEL}" TIMEOUT "${T_TIMEOUT}" WRAPPER ${T_WRAPPER} ARGS ${T_ARGS})
+  quorix_register_test(${name} ${name} LABEL "${T_LABEL}" TIMEOUT "${T_TIMEOUT}" WRAPPER ${T_WRAPPER} ARGS ${T_ARGS}
+    RESOURCE_LOCK ${T_RESOURCE_LOCK})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.
