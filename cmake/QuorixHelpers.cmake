@@ -33,10 +33,14 @@ endfunction()
 set(QUORIX_TEST_LABELS "unit;gui;x11;audio;e2e" CACHE STRING "Labels of the tests to build and register")
 
 # quorix_register_test(<test name> <executable target> [LABEL ..] [TIMEOUT ..]
-#                      [WRAPPER <command...>] [ARGS <arguments...>])
+#                      [RESOURCE_LOCK <names...>] [WRAPPER <command...>]
+#                      [ARGS <arguments...>])
 # Registers one run of a test executable, with the environment every test gets.
+# A test of a label this tree leaves out is not registered at all, so its
+# further properties go in here (RESOURCE_LOCK) rather than in a
+# set_tests_properties() of the caller, which would name a test that is not there.
 function(quorix_register_test name target)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -58,17 +62,21 @@ function(quorix_register_test name target)
   if("xvfb-run" IN_LIST T_WRAPPER)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quorix_xvfb_display)
   endif()
+  if(T_RESOURCE_LOCK)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   # Qt wants its runtime folder private.
   file(MAKE_DIRECTORY "${home}/run")
   file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
 # quorix_add_test(<name> LABEL <unit|gui|x11|audio|e2e> SOURCES ... [LIBS ...]
-#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>])
+#                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>]
+#                 [RESOURCE_LOCK <names...>])
 # GoogleTest unless QTEST is given. Every test runs offscreen with its own
 # XDG folders under the build tree, never the user's.
 function(quorix_add_test name)
-  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS" ${ARGN})
+  cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   # A test of a label left out is still defined (its folder's further settings
   # name it) but built only when asked for by name.
   set(excluded "")
@@ -85,7 +93,8 @@ function(quorix_add_test name)
       target_link_libraries(${name} PRIVATE quorix_gtest_main)
     endif()
   endif()
-  quorix_register_test(${name} ${name} LABEL "${T_LABEL}" TIMEOUT "${T_TIMEOUT}" WRAPPER ${T_WRAPPER} ARGS ${T_ARGS})
+  quorix_register_test(${name} ${name} LABEL "${T_LABEL}" TIMEOUT "${T_TIMEOUT}" WRAPPER ${T_WRAPPER} ARGS ${T_ARGS}
+    RESOURCE_LOCK ${T_RESOURCE_LOCK})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.

@@ -5,6 +5,7 @@
 
 #include "appLauncher.h"
 #include "diagnostics.h"
+#include "guiThreadHost.h"
 #include "keyFunctionKinds.h"
 #include "lightEffects.h"
 #include "playMacroThread.h"
@@ -173,7 +174,7 @@ keyFunctionHost::~keyFunctionHost() = default;
 
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
-    , m_host(host)
+    , m_host(guiThreadChecked(host, m_checkedHost))
     , m_defaultLauncher(std::make_unique<appLauncher>())
     , m_launcher(m_defaultLauncher.get())
 {
@@ -562,7 +563,7 @@ void keyFunctionEngine::applyGameModeFilter()
 {
     unsigned char modifiers = 0;
     {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         modifiers = m_outputKeyReport[0];
     }
     const bool winAlone = modifiers == kModLeftWin || modifiers == kModRightWin;
@@ -575,7 +576,7 @@ void keyFunctionEngine::applyGameModeFilter()
 
     const functionSettingInfo& settings = gameModeSwitches();
     if (winAlone && fieldIs(settings.feature4, "1")) {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         m_outputKeyReport[0] = 0;
         return;
     }
@@ -947,7 +948,7 @@ void keyFunctionEngine::updateAssignedMask(int group, int code, int pressed)
 
 void keyFunctionEngine::pressReportKey(int usage, int pressed)
 {
-    QMutexLocker lock(&m_keyStateMutex);
+    std::lock_guard<std::mutex> lock(m_keyStateMutex);
     pressReportKeyLocked(usage, pressed);
 }
 
@@ -1003,7 +1004,7 @@ void keyFunctionEngine::pressMultimediaFunction(int value, int pressed)
 void keyFunctionEngine::pressMouseFunction(int value, int pressed)
 {
     {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         unsigned char& buttons = m_mouseReport[0];
         unsigned char& wheel = m_mouseReport[1];
         // Buttons are bits: two keys on the same button must not add up to
@@ -1062,7 +1063,7 @@ void keyFunctionEngine::sendKeyReportTo(const keyReportSink* only)
 {
     const QueueResult result = queueBuilt(
         [this] {
-            QMutexLocker lock(&m_keyStateMutex);
+            std::lock_guard<std::mutex> lock(m_keyStateMutex);
             return hidReport::keyboardReport(m_outputKeyReport.data());
         },
         only);
@@ -1085,7 +1086,7 @@ void keyFunctionEngine::sendMouseReportTo(const keyReportSink* only)
 {
     const QueueResult result = queueBuilt(
         [this] {
-            QMutexLocker lock(&m_keyStateMutex);
+            std::lock_guard<std::mutex> lock(m_keyStateMutex);
             return hidReport::mouseReport(m_mouseReport[0], m_mouseReport[1]);
         },
         only);
@@ -1103,13 +1104,13 @@ void keyFunctionEngine::sendMouseReportTo(const keyReportSink* only)
 
 KeyboardReport keyFunctionEngine::outputKeyReport() const
 {
-    QMutexLocker lock(&m_keyStateMutex);
+    std::lock_guard<std::mutex> lock(m_keyStateMutex);
     return m_outputKeyReport;
 }
 
 std::array<unsigned char, 2> keyFunctionEngine::mouseReport() const
 {
-    QMutexLocker lock(&m_keyStateMutex);
+    std::lock_guard<std::mutex> lock(m_keyStateMutex);
     return m_mouseReport;
 }
 
@@ -1191,7 +1192,7 @@ void keyFunctionEngine::stopMacroPlay()
     bool keysChanged = false;
     bool buttonsChanged = false;
     {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         const unsigned char modifiers = play->modifiers & static_cast<unsigned char>(~keys.modifiers);
         m_outputKeyReport[0] &= static_cast<unsigned char>(~modifiers);
         keysChanged = modifiers != 0 || !play->keys.empty();
@@ -1305,7 +1306,7 @@ bool keyFunctionEngine::playKeyEvent(macroPlay& play, const macroEventInfo& even
     const int usage = xmlReadNumber(event.keyCode);
     const bool down = fieldIs(event.operateExplain, "down");
     {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         if (play.stopped)
             return false;
         const bool entered = pressReportKeyLocked(usage, down ? 1 : 0);
@@ -1327,7 +1328,7 @@ bool keyFunctionEngine::playMouseEvent(macroPlay& play, const macroEventInfo& ev
     const int message = xmlReadNumber(event.keyCode);
     const bool down = fieldIs(event.operateExplain, "down");
     {
-        QMutexLocker lock(&m_keyStateMutex);
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
         if (play.stopped)
             return false;
         for (const MouseMessage& m : kMouseMessages) {

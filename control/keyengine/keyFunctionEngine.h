@@ -48,7 +48,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -313,6 +312,8 @@ private:
     // reports of an unfinished decode so that its answer keeps its place.
     void decodeOrDefer(const unsigned char* data, int length);
 
+    // Declared first: m_host may point into it (see guiThreadHost.h).
+    std::unique_ptr<keyFunctionHost> m_checkedHost;
     keyFunctionHost* m_host = nullptr;
     xmlInterface* m_xmlInterface = nullptr;
     std::unique_ptr<appLauncher> m_defaultLauncher;
@@ -361,8 +362,9 @@ private:
     };
     std::deque<PendingReport> m_pendingReports;
 
-    // Output state shared with the playback thread.
-    mutable QMutex m_keyStateMutex;
+    // Output state shared with the playback thread. A standard mutex: a
+    // QMutex locks inside Qt, where ThreadSanitizer does not see it.
+    mutable std::mutex m_keyStateMutex;
     KeyboardReport m_outputKeyReport{};
     int m_nextKeySlot = 2;
     std::array<unsigned char, 2> m_mouseReport{};   // buttons, wheel step

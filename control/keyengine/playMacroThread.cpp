@@ -4,20 +4,29 @@
 #include "playMacroThread.h"
 #include "appPlatformCrash.h"
 
-playMacroThread::playMacroThread(keyFunctionEngine* owner, std::shared_ptr<macroPlay> play, QObject* parent)
-    : QThread(parent)
-    , m_owner(owner)
+#include <pthread.h>
+
+playMacroThread::playMacroThread(keyFunctionEngine* owner, std::shared_ptr<macroPlay> play)
+    : m_owner(owner)
     , m_play(std::move(play))
 {
 }
 
 playMacroThread::~playMacroThread()
 {
-    wait();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void playMacroThread::start()
+{
+    m_thread = std::thread([this] { run(); });
 }
 
 void playMacroThread::run()
 {
+    pthread_setname_np(pthread_self(), "playMacroThread");
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     m_owner->runMacroLoop(*m_play);
+    m_finished = true;
 }

@@ -11,8 +11,11 @@
 #include <QMetaType>
 #include <QTimer>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
@@ -233,6 +236,7 @@ MainHidInterFace::~MainHidInterFace()
     if (m_isOpen)
         hidApi_Close();
     wait();
+    takeOverFromThreads();
     if (m_enumerationThread)
         m_enumerationThread->wait();
     if (m_timer)
@@ -272,6 +276,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
         return -1;
     }
     debug(QStringLiteral("Open device success\n"));
+    assertNoTransportThread();
     m_device = device;
     m_readDevice = readDevice;
     {
@@ -307,6 +312,8 @@ int MainHidInterFace::hidApi_Close()
         wakeForClose();
         if (isRunning())
             wait();
+        takeOverFromThreads();
+        assertNoTransportThread();
         hid_close(m_readDevice);
         m_readDevice = nullptr;
         hid_close(m_device);
@@ -495,9 +502,13 @@ void MainHidInterFace::run()
     // The reading side is part of this thread's life: it starts here and has
     // ended when `run` returns, so a close that waited for `run` closes the
     // device with no read in flight.
-    std::unique_ptr<QThread> reader(QThread::create([this] { readLoop(); }));
-    reader->setObjectName(QStringLiteral("hidRead"));
-    reader->start(QThread::currentThread()->priority());
+    // A standard thread, joined below: ThreadSanitizer sees the join, which it
+    // does not for a QThread's wait.
+    std::thread reader([this] {
+        m_readingThread = std::this_thread::get_id();
+        pthread_setname_np(pthread_self(), "hidRead");
+        readLoop();
+    });
     while (m_isOpen) {
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
@@ -509,7 +520,18 @@ void MainHidInterFace::run()
         while (m_isOpen && writeTurn()) {
         }
     }
-    reader->wait();
+    reader.join();
+    // The last thing this thread does; see takeOverFromThreads.
+    std::lock_guard<std::mutex> ended(m_threadsEndedMutex);
+}
+
+void MainHidInterFace::takeOverFromThreads()
+{
+    // The owner has waited for `run`, but a QThread's wait is made inside Qt,
+    // where ThreadSanitizer cannot see it order what the transport threads did
+    // before what the owner does next. Taking the lock `run` released last
+    // states that order where it can.
+    std::lock_guard<std::mutex> ended(m_threadsEndedMutex);
 }
 
 void MainHidInterFace::readLoop()
@@ -530,6 +552,7 @@ void MainHidInterFace::readLoop()
 
 bool MainHidInterFace::writeTurn()
 {
+    assertWritingThread();
     // At most one report per write turn, and commands always go first.
     Frame report;
     {
@@ -580,6 +603,7 @@ bool MainHidInterFace::writeTurn()
 
 int MainHidInterFace::readTurn(int timeoutMs)
 {
+    assertReadingThread();
     Frame report{};
     const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), timeoutMs);
     if (n <= 0)
@@ -618,6 +642,7 @@ bool MainHidInterFace::answerHere(const Frame& report, int length)
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)
 {
+    assertReadingThread();
     if (!m_isOpen)
         return -1;
     Frame copy;
@@ -709,6 +734,24 @@ void MainHidInterFace::drainInbound()
             --m_unansweredEmitting;
         }
     }
+}
+
+void MainHidInterFace::assertWritingThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == this, "MainHidInterFace",
+               "the write handle is used on the writing thread only");
+}
+
+void MainHidInterFace::assertReadingThread() const
+{
+    Q_ASSERT_X(std::this_thread::get_id() == m_readingThread, "MainHidInterFace",
+               "the read handle is used on the reading thread only");
+}
+
+void MainHidInterFace::assertNoTransportThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == thread() && !isRunning(), "MainHidInterFace",
+               "the handles are opened and closed on the owner's thread while no transport thread runs");
 }
 
 void MainHidInterFace::setHidNameList(QStringList hidNameList)

@@ -52,6 +52,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 struct hid_device_;
 typedef struct hid_device_ hid_device;
@@ -162,12 +163,26 @@ private:
     void deliver(const Frame& report, int length, bool answered);
     // Emits the queued input reports (thread of this object).
     void drainInbound();
+    // Debug builds: which thread uses which handle. The writing thread writes
+    // on m_device, the reading thread reads and answers on m_readDevice, and
+    // the owner's thread opens and closes both while neither thread runs.
+    void assertWritingThread() const;
+    void assertReadingThread() const;
+    void assertNoTransportThread() const;
+    // After waiting for `run`: what the transport threads did is ordered
+    // before what the caller does next, also for ThreadSanitizer.
+    void takeOverFromThreads();
 
     // Writes go through m_device, reads through m_readDevice: the library keeps
     // one unlocked error text per handle and replaces it on every call, so
     // the reading and the writing thread must never share a handle.
     hid_device* m_device = nullptr;
     hid_device* m_readDevice = nullptr;
+    // Set by the reading thread itself when it starts.
+    std::thread::id m_readingThread;
+    // Released by `run` as its very last step, taken by the owner after it
+    // waited for `run` (see takeOverFromThreads).
+    std::mutex m_threadsEndedMutex;
     std::atomic<bool> m_isOpen{false};
     bool m_hidInitOk = false;
     QString m_strHidPath;

@@ -3,7 +3,7 @@
 
 #include "DDataManager.h"
 #include "diagnostics.h"
-#include "../dailyLogTestSupport.h"
+#include "dailyLogTestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // and the per-keyboard folder, the new profile file, and profile switching.
 
 #include "devicePageFixture.h"
-#include "../dailyLogTestSupport.h"
+#include "dailyLogTestSupport.h"
 
 #include <QDir>
 

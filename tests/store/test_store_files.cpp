@@ -2,7 +2,7 @@
 // a file between threads, and how it fills the fixed record fields.
 
 #include "storeFixture.h"
-#include "../dailyLogTestSupport.h"
+#include "dailyLogTestSupport.h"
 #include "DDataManager.h"
 
 #include <QThread>

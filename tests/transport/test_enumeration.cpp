@@ -3,7 +3,7 @@
 // the attempts, and the daily log lines of the exchange.
 
 #include "DDataManager.h"
-#include "../dailyLogTestSupport.h"
+#include "dailyLogTestSupport.h"
 #include "MainHidInterFace.h"
 #include "hidReport.h"
 #include "hidsim.h"
