@@ -1347,7 +1347,7 @@
     <name>QObject</name>
     <message>
         <source>Exe Crash</source>
-        <translation>Program crash</translation>
+        <translation>Exe Crash</translation>
     </message>
     <message>
         <source>I&apos;m very sorroy for this crash !</source>

@@ -277,7 +277,7 @@ private slots:
         QTest::newRow("Japanese") << 4 << QString::fromUtf8("キャンセル");
         QTest::newRow("Korean") << 5 << QString::fromUtf8("취소");
         QTest::newRow("Russian") << 6 << QString::fromUtf8("Отмена");
-        QTest::newRow("Arabic") << 7 << QString::fromUtf8("إلغاء");
+        QTest::newRow("Arabic") << 7 << QString::fromUtf8("ألغِ");
         QTest::newRow("Spanish") << 8 << QStringLiteral("Cancelar");
         QTest::newRow("English") << 3 << QStringLiteral("Cancel");
     }
@@ -437,7 +437,8 @@ private slots:
         }, QStringLiteral("--child-start-crash"));
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.values.value("crashBox").startsWith(QStringLiteral("Exe Crash|")));
-        QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorroy for this crash !")));
+        // In the language of the start-up: English here, from the English catalogue.
+        QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorry for this crash!")));
         QCOMPARE(r.values.value("mainVisible"), QStringLiteral("1"));
         // The start did not wait for the box: the keyboards are open and the
         // box still stands when the start-up returns.

@@ -445,7 +445,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         for (const char* name : {"label_HidInfo", "label_DataTimeInfo"}) {
             auto* label = quorixtest::child<QLabel>(&dialog, name);
-            const QImage image = label->grab().toImage();
+            // As drawn in the dialog, over the list's dark background.
+            const QImage image = dialog.grab(QRect(label->mapTo(&dialog, QPoint()), label->size())).toImage();
             // The columns where the (light) text is drawn.
             int first = image.width(), last = -1;
             for (int x = 0; x < image.width(); ++x)
