@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTranslator>
 
+#include <memory>
+
 // The one translator of the program and the table of translation files
 // (translation/<key>.qm beside the program).
 class QtLinguist : public QObject
@@ -24,20 +26,28 @@ public:
     };
     Q_ENUM(Language)
 
-    QtLinguist();
+    // The translation files are looked for in folder (beside the program
+    // unless told otherwise).
+    explicit QtLinguist(const QString& folder = translationFolder());
 
     // The code the system locale selects.
     int defaultLanguage() const;
     static int languageForLocale(const QLocale& locale);
 
-    // Loads and installs the translation of the code; false when the code is
-    // unknown or its file does not load.
+    // Loads and installs the translation of the code, with the toolkit's own
+    // catalogue of that language when there is one; false when the code is
+    // unknown or its file does not load, and then the installed language
+    // stays as it was.
     bool setLanguage(int code);
 
     QMap<int, QString> languageFiles() const { return m_languageFiles; }
     static QString translationFolder();
 
 private:
-    QTranslator m_translator;
+    // Ours, and the toolkit's (standard buttons, file dialogs); null until a
+    // language loaded.
+    std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_toolkitTranslator;
     QMap<int, QString> m_languageFiles;
+    QString m_folder;
 };

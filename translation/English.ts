@@ -95,7 +95,7 @@
     <name>DChangProfilePage</name>
     <message>
         <source>Assign proFile</source>
-        <translation>Assign proFile</translation>
+        <translation>Assign profile</translation>
     </message>
 </context>
 <context>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>Remap with key ？</source>
-        <translation>Remap with key ？</translation>
+        <translation>Remap with key?</translation>
     </message>
 </context>
 <context>
@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>Continous playback on/off</source>
-        <translation>Continous playback on/off</translation>
+        <translation>Continuous playback on/off</translation>
     </message>
     <message>
         <source>Play while assigned key is pressed</source>
@@ -177,11 +177,11 @@
     </message>
     <message>
         <source>Mouse left side key-Go</source>
-        <translation>Mouse left side key-Go</translation>
+        <translation>Mouse side key: Forward</translation>
     </message>
     <message>
         <source>Mouse left side key-Back</source>
-        <translation>Mouse left side key-Back</translation>
+        <translation>Mouse side key: Back</translation>
     </message>
     <message>
         <source>Close window</source>
@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>Stick</source>
-        <translation>Stick</translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>Find</source>
@@ -269,15 +269,15 @@
     </message>
     <message>
         <source>测试按键</source>
-        <translation>测试按键</translation>
+        <translation>Test key</translation>
     </message>
     <message>
         <source>Key Custom</source>
-        <translation>Key Custom</translation>
+        <translation>Key Settings</translation>
     </message>
     <message>
         <source>Light Setting</source>
-        <translation>Light Setting</translation>
+        <translation>Light Settings</translation>
     </message>
     <message>
         <source>Keyboard</source>
@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>App path：/usr/bin/example-game</source>
-        <translation>App path：/usr/bin/example-game</translation>
+        <translation>App path: /usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>key combination</source>
-        <translation>key combination</translation>
+        <translation>Key combination</translation>
     </message>
     <message>
         <source>Launch application</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Snack</source>
-        <translation>Snack</translation>
+        <translation>Snake</translation>
     </message>
     <message>
         <source>Radar</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>Please open hid first!</source>
-        <translation>Please open hid first!</translation>
+        <translation>Please connect a keyboard first!</translation>
     </message>
     <message>
         <source>Import</source>
@@ -469,27 +469,27 @@
     </message>
     <message>
         <source>Modify custom light name successful</source>
-        <translation>Modify custom light name successful</translation>
+        <translation>Custom light renamed</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>
-        <translation>Please select one Key first!</translation>
+        <translation>Please select a key first!</translation>
     </message>
     <message>
         <source>Operate successful</source>
-        <translation>Operate successful</translation>
+        <translation>Operation successful</translation>
     </message>
     <message>
         <source>Close light successful</source>
-        <translation>Close light successful</translation>
+        <translation>Light turned off</translation>
     </message>
     <message>
         <source>Open light successful</source>
-        <translation>Open light successful</translation>
+        <translation>Light turned on</translation>
     </message>
     <message>
         <source>Set light effect successfully</source>
-        <translation>Set light effect successfully</translation>
+        <translation>Light effect set</translation>
     </message>
     <message>
         <source>Tip</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>Whether to reset the current profile?</source>
-        <translation>Whether to reset the current profile?</translation>
+        <translation>Reset the current profile?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>Save directory</source>
-        <translation>Save directory</translation>
+        <translation>Choose a folder</translation>
     </message>
     <message>
         <source>Open profile file</source>
@@ -517,87 +517,87 @@
     </message>
     <message>
         <source>Profile files(*.xml)</source>
-        <translation>Profile files(*.xml)</translation>
+        <translation>Profile files (*.xml)</translation>
     </message>
     <message>
         <source>Select exe</source>
-        <translation>Select exe</translation>
+        <translation>Select program</translation>
     </message>
     <message>
         <source>App(*)</source>
-        <translation>App(*)</translation>
+        <translation>Programs (*)</translation>
     </message>
     <message>
         <source>Add profile failed</source>
-        <translation>Add profile failed</translation>
+        <translation>Could not add a profile</translation>
     </message>
     <message>
         <source>Add profile successful</source>
-        <translation>Add profile successful</translation>
+        <translation>Profile added</translation>
     </message>
     <message>
         <source>Profile name can&apos;t empty</source>
-        <translation>Profile name can&apos;t empty</translation>
+        <translation>Profile name can&apos;t be empty</translation>
     </message>
     <message>
         <source>Modify profile info failed</source>
-        <translation>Modify profile info failed</translation>
+        <translation>Could not change the profile</translation>
     </message>
     <message>
         <source>Modify profile info successful</source>
-        <translation>Modify profile info successful</translation>
+        <translation>Profile changed</translation>
     </message>
     <message>
         <source>Need keep at least one profile</source>
-        <translation>Need keep at least one profile</translation>
+        <translation>At least one profile must be kept</translation>
     </message>
     <message>
         <source>Delete profile failed</source>
-        <translation>Delete profile failed</translation>
+        <translation>Could not delete the profile</translation>
     </message>
     <message>
         <source>Delete profile successful</source>
-        <translation>Delete profile successful</translation>
+        <translation>Profile deleted</translation>
     </message>
     <message>
         <source>Please select save directory first</source>
-        <translation>Please select save directory first</translation>
+        <translation>Please choose a folder first</translation>
     </message>
     <message>
         <source>Export profile successful</source>
-        <translation>Export profile successful</translation>
+        <translation>Profile exported</translation>
     </message>
     <message>
         <source>Export profile failed</source>
-        <translation>Export profile failed</translation>
+        <translation>Could not export the profile</translation>
     </message>
     <message>
         <source>Please select import file first</source>
-        <translation>Please select import file first</translation>
+        <translation>Please choose a file to import first</translation>
     </message>
     <message>
         <source>Import profile failed</source>
-        <translation>Import profile failed</translation>
+        <translation>Could not import the profile</translation>
     </message>
     <message>
         <source>Import profile successful</source>
-        <translation>Import profile successful</translation>
+        <translation>Profile imported</translation>
     </message>
     <message>
         <source>Reset the current profile successful</source>
-        <translation>Reset the current profile successful</translation>
+        <translation>Current profile reset</translation>
     </message>
     <message>
         <source>Operate failed</source>
-        <translation>Operate failed</translation>
+        <translation>Operation failed</translation>
     </message>
     <message>
         <source>Close light failed</source>
-        <translation>Close light failed</translation>
+        <translation>Could not turn the light off</translation>
     </message>
     <message>
         <source>Open light failed</source>
-        <translation>Open light failed</translation>
+        <translation>Could not turn the light on</translation>
     </message>
     <message>
         <source>Light synchronization failed</source>
@@ -605,11 +605,11 @@
     </message>
     <message>
         <source>Set light effect failed</source>
-        <translation>Set light effect failed</translation>
+        <translation>Could not set the light effect</translation>
     </message>
     <message>
         <source>Reset the current profile failed</source>
-        <translation>Reset the current profile failed</translation>
+        <translation>Could not reset the current profile</translation>
     </message>
     <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
@@ -654,7 +654,7 @@
     </message>
     <message>
         <source>Stick</source>
-        <translation>Stick</translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>Find</source>
@@ -685,11 +685,11 @@
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
-        <translation>key combination</translation>
+        <translation>Key combination</translation>
     </message>
     <message>
         <source>Enter key？</source>
-        <translation>Enter key？</translation>
+        <translation>Enter keys?</translation>
     </message>
 </context>
 <context>
@@ -718,7 +718,7 @@
     </message>
     <message>
         <source>App path：</source>
-        <translation>App path：</translation>
+        <translation>App path: </translation>
     </message>
     <message>
         <source>Select application</source>
@@ -726,7 +726,7 @@
     </message>
     <message>
         <source>Select exe</source>
-        <translation>Select exe</translation>
+        <translation>Select program</translation>
     </message>
 </context>
 <context>
@@ -778,7 +778,7 @@
     </message>
     <message>
         <source>Continous playback on/off</source>
-        <translation>Continous playback on/off</translation>
+        <translation>Continuous playback on/off</translation>
     </message>
     <message>
         <source>Play while assigned key is pressed</source>
@@ -794,11 +794,11 @@
     </message>
     <message>
         <source>Play Number</source>
-        <translation>Play Number</translation>
+        <translation>Play count</translation>
     </message>
     <message>
         <source>Play Number 1,2,3...</source>
-        <translation>Play Number 1,2,3...</translation>
+        <translation>Play count 1, 2, 3...</translation>
     </message>
     <message>
         <source>Please record a macro first!</source>
@@ -900,7 +900,7 @@
     </message>
     <message>
         <source>Operate</source>
-        <translation>Operate</translation>
+        <translation>Action</translation>
     </message>
     <message>
         <source>Please enter a key</source>
@@ -920,7 +920,7 @@
     </message>
     <message>
         <source>Please enter delay number</source>
-        <translation>Please enter delay number</translation>
+        <translation>Please enter a delay</translation>
     </message>
     <message>
         <source>Insert</source>
@@ -948,7 +948,7 @@
     </message>
     <message>
         <source>Save directory</source>
-        <translation>Save directory</translation>
+        <translation>Choose a folder</translation>
     </message>
     <message>
         <source>Open macro file</source>
@@ -956,7 +956,7 @@
     </message>
     <message>
         <source>Macro files(*.xml)</source>
-        <translation>Macro files(*.xml)</translation>
+        <translation>Macro files (*.xml)</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -964,15 +964,15 @@
     </message>
     <message>
         <source>Start record macro</source>
-        <translation>Start record macro</translation>
+        <translation>Start recording</translation>
     </message>
     <message>
         <source>Stop record macro</source>
-        <translation>Stop record macro</translation>
+        <translation>Stop recording</translation>
     </message>
     <message>
         <source>Save record macro failed</source>
-        <translation>Save record macro failed</translation>
+        <translation>Could not save the recording</translation>
     </message>
     <message>
         <source>Import</source>
@@ -1000,23 +1000,23 @@
     </message>
     <message>
         <source>The record of events has reached the limit</source>
-        <translation>The record of events has reached the limit</translation>
+        <translation>The macro has reached its limit of events</translation>
     </message>
     <message>
         <source>Insert failed</source>
-        <translation>Insert failed</translation>
+        <translation>Could not insert the event</translation>
     </message>
     <message>
         <source>Insert successful</source>
-        <translation>Insert successful</translation>
+        <translation>Event inserted</translation>
     </message>
     <message>
         <source>Modify failed</source>
-        <translation>Modify failed</translation>
+        <translation>Could not change the event</translation>
     </message>
     <message>
         <source>Modify successful</source>
-        <translation>Modify successful</translation>
+        <translation>Event changed</translation>
     </message>
     <message>
         <source>Please select a macro first</source>
@@ -1024,19 +1024,19 @@
     </message>
     <message>
         <source>Clear record macro failed</source>
-        <translation>Clear record macro failed</translation>
+        <translation>Could not clear the macro</translation>
     </message>
     <message>
         <source>Clear record macro successful</source>
-        <translation>Clear record macro successful</translation>
+        <translation>Macro cleared</translation>
     </message>
     <message>
         <source>Add macro failed</source>
-        <translation>Add macro failed</translation>
+        <translation>Could not add a macro</translation>
     </message>
     <message>
         <source>Add macro successful</source>
-        <translation>Add macro successful</translation>
+        <translation>Macro added</translation>
     </message>
     <message>
         <source>Macro name can&apos;t be empty</source>
@@ -1044,39 +1044,39 @@
     </message>
     <message>
         <source>Modify macro name successful</source>
-        <translation>Modify macro name successful</translation>
+        <translation>Macro renamed</translation>
     </message>
     <message>
         <source>Modify macro name failed</source>
-        <translation>Modify macro name failed</translation>
+        <translation>Could not rename the macro</translation>
     </message>
     <message>
         <source>Delete macro successful</source>
-        <translation>Delete macro successful</translation>
+        <translation>Macro deleted</translation>
     </message>
     <message>
         <source>Delete macro failed</source>
-        <translation>Delete macro failed</translation>
+        <translation>Could not delete the macro</translation>
     </message>
     <message>
         <source>Please select save directory first</source>
-        <translation>Please select save directory first</translation>
+        <translation>Please choose a folder first</translation>
     </message>
     <message>
         <source>Export macro failed</source>
-        <translation>Export macro failed</translation>
+        <translation>Could not export the macro</translation>
     </message>
     <message>
         <source>Export macro successful</source>
-        <translation>Export macro successful</translation>
+        <translation>Macro exported</translation>
     </message>
     <message>
         <source>Import macro failed</source>
-        <translation>Import macro failed</translation>
+        <translation>Could not import the macro</translation>
     </message>
     <message>
         <source>Import macro successful</source>
-        <translation>Import macro successful</translation>
+        <translation>Macro imported</translation>
     </message>
     <message>
         <source>%1 already exists. Do you want to replace it?</source>
@@ -1119,7 +1119,7 @@
     </message>
     <message>
         <source>Revert(&amp;R)</source>
-        <translation>Revert(&amp;R)</translation>
+        <translation>Restore(&amp;R)</translation>
     </message>
     <message>
         <source>Quit(&amp;Q)</source>
@@ -1142,11 +1142,11 @@
     </message>
     <message>
         <source>Mouse left side key-Back</source>
-        <translation>Mouse left side key-Back</translation>
+        <translation>Mouse side key: Back</translation>
     </message>
     <message>
         <source>Mouse left side key-Go</source>
-        <translation>Mouse left side key-Go</translation>
+        <translation>Mouse side key: Forward</translation>
     </message>
     <message>
         <source>Wheel Down</source>
@@ -1224,11 +1224,11 @@
     </message>
     <message>
         <source>Wimdows Keyboard Properties</source>
-        <translation>Wimdows Keyboard Properties</translation>
+        <translation>Windows Keyboard Properties</translation>
     </message>
     <message>
         <source>Operate failed</source>
-        <translation>Operate failed</translation>
+        <translation>Operation failed</translation>
     </message>
 </context>
 <context>
@@ -1250,11 +1250,11 @@
     </message>
     <message>
         <source>Set config success</source>
-        <translation>Set config success</translation>
+        <translation>Settings saved</translation>
     </message>
     <message>
         <source>Set config failed</source>
-        <translation>Set config failed</translation>
+        <translation>Could not save the settings</translation>
     </message>
     <message>
         <source>DSettingsDia</source>
@@ -1286,15 +1286,15 @@
     </message>
     <message>
         <source>Launch applications when the system starts (Minimized)</source>
-        <translation>Launch applications when the system starts (Minimized)</translation>
+        <translation>Launch the application when the system starts (minimized)</translation>
     </message>
     <message>
         <source>Minimize startup to tray</source>
-        <translation>Minimize startup to tray</translation>
+        <translation>Minimize to tray</translation>
     </message>
     <message>
         <source>Close startup to tray</source>
-        <translation>Close startup to tray</translation>
+        <translation>Close to tray</translation>
     </message>
     <message>
         <source>Application software</source>
@@ -1302,7 +1302,7 @@
     </message>
     <message>
         <source>Check Update</source>
-        <translation>Check Update</translation>
+        <translation>Check for updates</translation>
     </message>
 </context>
 <context>
@@ -1351,7 +1351,7 @@
     </message>
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
-        <translation>I&apos;m very sorroy for this crash !</translation>
+        <translation>I&apos;m very sorry for this crash!</translation>
     </message>
 </context>
 <context>
@@ -1399,7 +1399,7 @@
     </message>
     <message>
         <source>Modify Name</source>
-        <translation>Modify Name</translation>
+        <translation>Rename</translation>
     </message>
 </context>
 <context>
@@ -1418,7 +1418,7 @@
     </message>
     <message>
         <source>Modify Name</source>
-        <translation>Modify Name</translation>
+        <translation>Rename</translation>
     </message>
 </context>
 <context>

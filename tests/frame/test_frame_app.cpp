@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -201,6 +202,9 @@ private slots:
         QTest::newRow("Chinese (China)") << "zh_CN" << 1;
         QTest::newRow("Chinese (Taiwan)") << "zh_TW" << 2;
         QTest::newRow("Chinese (Hong Kong)") << "zh_HK" << 2;
+        QTest::newRow("Chinese (Singapore)") << "zh_SG" << 1;
+        QTest::newRow("Chinese (Malaysia)") << "zh_MY" << 1;
+        QTest::newRow("Chinese (Macao)") << "zh_MO" << 2;
         QTest::newRow("English") << "en_US" << 3;
         QTest::newRow("Japanese") << "ja_JP" << 4;
         QTest::newRow("Korean") << "ko_KR" << 5;
@@ -235,6 +239,93 @@ private slots:
         QFETCH(bool, loaded);
         QtLinguist linguist;
         QCOMPARE(linguist.setLanguage(code), loaded);
+    }
+
+    // A switch whose file is missing keeps the language that was installed:
+    // a notice shown afterwards must not come out in English.
+    void failedSwitchKeepsTheInstalledLanguage()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(QtLinguist::translationFolder() + QStringLiteral("Japanese.qm"),
+                            folder.filePath(QStringLiteral("Japanese.qm"))));
+        const auto settingsTitle = [] { return QCoreApplication::translate("DSettingsDia", "Settings"); };
+        const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        {
+            QtLinguist linguist(folder.path());
+            QVERIFY(linguist.setLanguage(QtLinguist::Japanese));
+            QCOMPARE(settingsTitle(), QString::fromUtf8("設定"));
+            const QString japaneseCancel = qtCancel();
+
+            QVERIFY(!linguist.setLanguage(QtLinguist::Korean)); // no Korean.qm in the folder
+            QCOMPARE(settingsTitle(), QString::fromUtf8("設定"));
+            QCOMPARE(qtCancel(), japaneseCancel);
+            QVERIFY(!linguist.setLanguage(42));
+            QCOMPARE(settingsTitle(), QString::fromUtf8("設定"));
+        }
+        // The translators go with the linguist.
+        QCOMPARE(settingsTitle(), QStringLiteral("Settings"));
+    }
+
+    // The toolkit's own texts (standard buttons, file dialogs) follow the
+    // language, from the toolkit's catalogues beside ours.
+    void toolkitTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Simplified Chinese") << 1 << QString::fromUtf8("取消");
+        QTest::newRow("Traditional Chinese") << 2 << QString::fromUtf8("取消");
+        QTest::newRow("Japanese") << 4 << QString::fromUtf8("キャンセル");
+        QTest::newRow("Korean") << 5 << QString::fromUtf8("취소");
+        QTest::newRow("Russian") << 6 << QString::fromUtf8("Отмена");
+        QTest::newRow("Arabic") << 7 << QString::fromUtf8("ألغِ");
+        QTest::newRow("Spanish") << 8 << QStringLiteral("Cancelar");
+        QTest::newRow("English") << 3 << QStringLiteral("Cancel");
+    }
+    void toolkitTextsFollowTheLanguage()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cancel);
+        QVERIFY2(QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")),
+                 "the toolkit's catalogues (Debian qttranslations5-l10n) must be installed");
+        QtLinguist linguist;
+        QVERIFY(linguist.setLanguage(QtLinguist::Japanese));
+        QVERIFY(linguist.setLanguage(code));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"), code == 3);
+    }
+
+    // The source texts are the catalogue's keys and keep their mistakes; the
+    // English catalogue says them correctly.
+    void englishCatalogueCorrectsTheSources_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("continuous") << "DMacroCmdPage" << "Continous playback on/off" << "Continuous playback on/off";
+        QTest::newRow("continuous, list") << "DCustomEventListItem" << "Continous playback on/off"
+                                          << "Continuous playback on/off";
+        QTest::newRow("sorry") << "QObject" << "I'm very sorroy for this crash !" << "I'm very sorry for this crash!";
+        QTest::newRow("windows") << "DPerformancePage" << "Wimdows Keyboard Properties" << "Windows Keyboard Properties";
+        QTest::newRow("paste") << "DHotKeyPage" << "Stick" << "Paste";
+        QTest::newRow("paste, list") << "DCustomEventListItem" << "Stick" << "Paste";
+        QTest::newRow("profile") << "DChangProfilePage" << "Assign proFile" << "Assign profile";
+        QTest::newRow("restore") << "DMainWidget" << "Revert(&R)" << "Restore(&R)";
+        QTest::newRow("snake") << "DDevicePage" << "Snack" << "Snake";
+        QTest::newRow("be empty") << "DDevicePage" << "Profile name can't empty" << "Profile name can't be empty";
+        QTest::newRow("question mark") << "DChangeKeyPage" << QString::fromUtf8("Remap with key ？") << "Remap with key?";
+        QTest::newRow("colon") << "DKeyWithAppPage" << QString::fromUtf8("App path：") << "App path: ";
+        QTest::newRow("side keys differ") << "DMouseKeyPage" << "Mouse left side key-Go" << "Mouse side key: Forward";
+        QTest::newRow("no chinese") << "DDevicePage" << QString::fromUtf8("测试按键") << "Test key";
+        QTest::newRow("unchanged") << "DHomePage" << "Device not connected" << "Device not connected";
+    }
+    void englishCatalogueCorrectsTheSources()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, english);
+        QtLinguist linguist;
+        QVERIFY(linguist.setLanguage(QtLinguist::English));
+        QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toUtf8().constData()), english);
     }
 
     void startLanguageWrittenBack_data()
@@ -346,7 +437,8 @@ private slots:
         }, QStringLiteral("--child-start-crash"));
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.values.value("crashBox").startsWith(QStringLiteral("Exe Crash|")));
-        QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorroy for this crash !")));
+        // In the language of the start-up: English here, from the English catalogue.
+        QVERIFY(r.values.value("crashBox").contains(QStringLiteral("I'm very sorry for this crash!")));
         QCOMPARE(r.values.value("mainVisible"), QStringLiteral("1"));
         // The start did not wait for the box: the keyboards are open and the
         // box still stands when the start-up returns.

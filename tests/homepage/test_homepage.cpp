@@ -98,6 +98,44 @@ private slots:
             QCOMPARE(card->size(), QSize(460, 210));
     }
 
+    // In a right-to-left language the first card stands at the right and
+    // the row runs to the left; left to right it is the other way round.
+    void cardsFollowTheLayoutDirection_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void cardsFollowTheLayoutDirection()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        DHomeDeviceListWidget list;
+        list.setLayoutDirection(direction);
+        list.resize(1200, 500);
+        list.setHidDeviceList(keyboards(3)); // two cards in the first row, one in the second
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QList<QWidget*> c{list.flowLayout()->itemAt(0)->widget(), list.flowLayout()->itemAt(1)->widget(),
+                                list.flowLayout()->itemAt(2)->widget()};
+        QTRY_COMPARE(c[0]->y(), c[1]->y());
+        QVERIFY(c[2]->y() > c[0]->y());
+        if (direction == Qt::LeftToRight) {
+            QVERIFY(c[0]->x() < c[1]->x());
+            QVERIFY(c[0]->x() < 50);
+            QCOMPARE(c[2]->x(), c[0]->x());
+        } else {
+            QVERIFY(c[0]->x() > c[1]->x());
+            QVERIFY(c[0]->geometry().right() > list.width() - 50);
+            QCOMPARE(c[2]->x(), c[0]->x());
+        }
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(list.rect().contains(c[i]->geometry()));
+
+        // A switch while shown lays the cards out again.
+        list.setLayoutDirection(direction == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+        QTRY_COMPARE(c[0]->x() > c[1]->x(), direction == Qt::LeftToRight);
+    }
+
     void emptyListKeepsTheLastCardsUntilTheNextList()
     {
         DHomePage home;

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace keyfunctiontest;
 
@@ -395,6 +396,76 @@ TEST_F(KeyFunctionFixture, ApplicationDialogStartsOnTheDesktopAndAMissingFileIsN
     clickOk(&page);
     EXPECT_FALSE(item().present);
 }
+
+// ---- Choice pages: every choice ----------------------------------------------
+
+// Every button of a choice page against the value it stores, so that two
+// buttons that swap their values fail here.
+struct Choice {
+    const char* button;
+    const char* value;
+};
+struct ChoicePage {
+    const char* name;
+    std::function<std::unique_ptr<DKeyFunctionPageBase>()> make;
+    const char* operateType;
+    std::vector<Choice> choices;
+};
+
+const ChoicePage kChoicePages[] = {
+    {"Shortcut", [] { return std::make_unique<DHotKeyPage>(); }, "9",
+     {{"radioButton_CloseWindow", "0"}, {"radioButton_ShowDesktop", "2"}, {"radioButton_OpenMyComputer", "3"},
+      {"radioButton_LockingComputer", "4"}, {"radioButton_Copy", "5"}, {"radioButton_Cut", "6"},
+      {"radioButton_Paste", "7"}, {"radioButton_Find", "8"}, {"radioButton_CreateNew", "9"},
+      {"radioButton_Print", "10"}, {"radioButton_Save", "11"}}},
+    {"Mouse", [] { return std::make_unique<DMouseKeyPage>(); }, "4",
+     {{"radioButton_mouseLeft", "0"}, {"radioButton_mouseCenter", "1"}, {"radioButton_mouseRight", "2"},
+      {"radioButton_mouseWheelUp", "3"}, {"radioButton_mouseWheelDown", "4"}, {"radioButton_Going", "5"},
+      {"radioButton_Return", "6"}}},
+    {"Multimedia", [] { return std::make_unique<DMultimediaPage>(); }, "3",
+     {{"radioButton_volAdd", "0"}, {"radioButton_volLower", "1"}, {"radioButton_mute", "2"},
+      {"radioButton_playOrPause", "3"}, {"radioButton_next", "4"}, {"radioButton_previous", "5"},
+      {"radioButton_videoStop", "6"}}},
+};
+
+class ChoiceTable : public KeyFunctionFixture, public ::testing::WithParamInterface<ChoicePage>
+{
+};
+
+TEST_P(ChoiceTable, EveryChoiceStoresItsValueAndReopensChecked)
+{
+    const ChoicePage& c = GetParam();
+    // The table names every button of the page, each once.
+    auto page = c.make();
+    QStringList buttons;
+    for (QRadioButton* r : page->findChildren<QRadioButton*>())
+        buttons << r->objectName();
+    QStringList listed;
+    for (const Choice& choice : c.choices)
+        listed << QLatin1String(choice.button);
+    buttons.sort();
+    listed.sort();
+    EXPECT_EQ(listed, buttons);
+
+    for (const Choice& choice : c.choices) {
+        SCOPED_TRACE(choice.button);
+        handOver(*page, kKey);
+        page->loadKeyFunction();
+        child<QRadioButton>(page.get(), choice.button)->click();
+        clickOk(page.get());
+        const StoredItem stored = item();
+        EXPECT_EQ(c.operateType, stored.operateType);
+        EXPECT_EQ(choice.value, stored.value);
+
+        auto reopened = c.make();
+        handOver(*reopened, kKey);
+        reopened->loadKeyFunction();
+        EXPECT_EQ(QLatin1String(choice.button), checkedRadio(reopened.get()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ChoiceTable, ::testing::ValuesIn(kChoicePages),
+                         [](const ::testing::TestParamInfo<ChoicePage>& info) { return std::string(info.param.name); });
 
 // ---- Mouse and multimedia -----------------------------------------------------
 

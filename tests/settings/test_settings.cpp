@@ -11,6 +11,8 @@
 #include "testSupport.h"
 #include "urlCatcher.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -119,6 +121,7 @@ private slots:
         QTest::newRow("korean") << QString::fromUtf8("한국어") << 5;
         QTest::newRow("russian") << QString::fromUtf8("Русский") << 6;
         QTest::newRow("spanish") << QString::fromUtf8("Español") << 8;
+        QTest::newRow("arabic") << QString::fromUtf8("العربية") << 7;
         QTest::newRow("contains english") << "English (UK)" << 3;
         QTest::newRow("case matters") << "english" << 1;
         QTest::newRow("unknown") << "Deutsch" << 1;
@@ -160,7 +163,7 @@ private slots:
         QTest::newRow("5") << QVariant(5) << QString::fromUtf8("한국어");
         QTest::newRow("6") << QVariant(6) << QString::fromUtf8("Русский");
         QTest::newRow("8") << QVariant(8) << QString::fromUtf8("Español");
-        QTest::newRow("7 arabic") << QVariant(7) << QString::fromUtf8("简体中文");
+        QTest::newRow("7 arabic") << QVariant(7) << QString::fromUtf8("العربية");
         QTest::newRow("-1") << QVariant(-1) << QString::fromUtf8("简体中文");
         QTest::newRow("not a number") << QVariant("abc") << QString::fromUtf8("简体中文");
     }
@@ -173,6 +176,32 @@ private slots:
         QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), shown);
         QVERIFY(m_switchedTo.isEmpty());
         QCOMPARE(::stored("Language/selectLanguageIndex"), stored);
+    }
+
+    // Arabic comes only from the system locale: while it is active the list
+    // names it, beside the seven choices, and picking it again keeps Arabic.
+    void arabicIsShownWhileActive()
+    {
+        const QString arabic = QString::fromUtf8("العربية");
+        writeSettings({{"Language/selectLanguageIndex", 7}});
+        DSettingsDia dia;
+        auto* list = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
+        QCOMPARE(list->currentText(), arabic);
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->itemText(i);
+        QCOMPARE(entries.mid(0, 7), (QStringList{QString::fromUtf8("简体中文"), "English", QString::fromUtf8("繁體中文"),
+                                                 QString::fromUtf8("한국어"), QString::fromUtf8("Русский"),
+                                                 QString::fromUtf8("日本語"), QString::fromUtf8("Español")}));
+        QVERIFY(m_switchedTo.isEmpty());
+
+        // Simplified Chinese is one click away, not already current.
+        list->setCurrentText(QString::fromUtf8("简体中文"));
+        QCOMPARE(m_switchedTo, QList<int>{1});
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 1);
+        list->setCurrentText(arabic);
+        QCOMPARE(m_switchedTo, (QList<int>{1, 7}));
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 7);
     }
 
     void storedSwitchesAreShown()
@@ -395,6 +424,43 @@ private slots:
         QVERIFY(layout->itemAt(layout->count() - 1)->spacerItem());
         for (auto* label : dialog.findChildren<QLabel*>(QStringLiteral("label_HidInfo")))
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // The firmware texts are Latin; in a right-to-left language the rows
+    // still start at the right, as the dialog does.
+    void firmwareRowsFollowTheLayoutDirection_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void firmwareRowsFollowTheLayoutDirection()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        DFirwareInfoShow dialog;
+        dialog.setLayoutDirection(direction);
+        dialog.resize(500, 300);
+        dialog.loadFirmwareInfo({{QStringLiteral("1-AB"), QStringLiteral("Mar 1")}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"label_HidInfo", "label_DataTimeInfo"}) {
+            auto* label = quorixtest::child<QLabel>(&dialog, name);
+            // As drawn in the dialog, over the list's dark background.
+            const QImage image = dialog.grab(QRect(label->mapTo(&dialog, QPoint()), label->size())).toImage();
+            // The columns where the (light) text is drawn.
+            int first = image.width(), last = -1;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (qGray(image.pixel(x, y)) > 120) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            QVERIFY2(last >= 0, name);
+            if (direction == Qt::LeftToRight)
+                QVERIFY2(last < image.width() / 2, name);
+            else
+                QVERIFY2(first > image.width() / 2, name);
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "FlowLayout.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 FlowLayout::FlowLayout(QWidget* parent, int margin, int hSpacing, int vSpacing)
@@ -89,6 +90,9 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
     int x = effective.x();
     int y = effective.y();
     int lineHeight = 0;
+    // Rows run from the leading edge: from the right in a right-to-left language.
+    const Qt::LayoutDirection direction =
+        parentWidget() ? parentWidget()->layoutDirection() : QGuiApplication::layoutDirection();
 
     for (QLayoutItem* item : m_items) {
         const QWidget* widget = item->widget();
@@ -107,7 +111,7 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
             lineHeight = 0;
         }
         if (!testOnly)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            item->setGeometry(QStyle::visualRect(direction, rect, QRect(QPoint(x, y), hint)));
         x = nextX;
         lineHeight = qMax(lineHeight, hint.height());
     }

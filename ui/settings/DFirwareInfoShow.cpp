@@ -5,6 +5,7 @@
 #include "thinScrollBar.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -118,6 +119,22 @@ DFirwareInfoItem::DFirwareInfoItem(QWidget* parent)
     , ui(new Ui_DFirwareInfoItem)
 {
     ui->setupUi(this);
+    alignToLayoutDirection();
+}
+
+void DFirwareInfoItem::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToLayoutDirection();
+    QWidget::changeEvent(event);
+}
+
+void DFirwareInfoItem::alignToLayoutDirection()
+{
+    const Qt::Alignment leading =
+        (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    ui->label_HidInfo->setAlignment(leading);
+    ui->label_DataTimeInfo->setAlignment(leading);
 }
 
 DFirwareInfoItem::~DFirwareInfoItem()

@@ -62,6 +62,13 @@ public:
     // key: running number, hyphen, firmware text; value: the build date.
     void setInfo(QString key, QString value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The texts are Latin: a label would align them by their own direction,
+    // not by the dialog's.
+    void alignToLayoutDirection();
+
     Ui_DFirwareInfoItem* ui;
 };

@@ -20,6 +20,12 @@ namespace {
 const char kDefaultsFile[] = ":/images/configDir/QuorixDefaultConfig.ini";
 const char kBuiltInCompanyLink[] = "https://quorix.example.org";
 
+// Listed only while Arabic, which the system locale chose, is active.
+QString arabicEntry()
+{
+    return QString::fromUtf8("العربية");
+}
+
 DSettingsDia::LanguageSwitcher& languageSwitcher()
 {
     static DSettingsDia::LanguageSwitcher switcher;
@@ -96,8 +102,14 @@ DSettingsDia::DSettingsDia(QWidget* parent)
                                          {3, QStringLiteral("English")},     {4, QString::fromUtf8("日本語")},
                                          {5, m_strKorean},                   {6, m_strRussian},
                                          {8, m_strSpanish}};
-    if (code != 7)
+    if (code == 7) {
+        // Arabic comes only from the system locale; while it is active the
+        // list names it rather than a language that is not shown.
+        ui->comboBox_Language->addItem(arabicEntry());
+        ui->comboBox_Language->setCurrentText(arabicEntry());
+    } else {
         ui->comboBox_Language->setCurrentText(entryOfCode.value(code, QString::fromUtf8("简体中文")));
+    }
     ui->comboBox_Language->blockSignals(false);
     ui->comboBox_Theme->blockSignals(false);
 
@@ -133,6 +145,8 @@ int DSettingsDia::languageCodeForText(const QString& text)
         if (text.contains(c.first, Qt::CaseSensitive))
             return c.second;
     }
+    if (text == arabicEntry())
+        return 7;
     return 1;
 }
 
