@@ -406,6 +406,70 @@ TEST_F(DevicePageLightingTest, ExportedFileStaysInTheChosenFolder)
     EXPECT_EQ(xml.SelectAllNodes(QFile::encodeName(chosen + QStringLiteral("/.._evil.xml"))).size(), 1u);
 }
 
+// What a profile entry shows: the texts of its visible labels.
+QString shownText(QWidget* entry)
+{
+    QStringList texts;
+    for (QLabel* label : entry->findChildren<QLabel*>())
+        if (label->isVisibleTo(entry) && !label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+// Importing a profile named like one already there gives two entries of the
+// same name; they must still be told apart, and the stored names stay.
+TEST_F(DevicePageLightingTest, ImportedProfileOfTheSameNameIsDistinguishable)
+{
+    start({addKeyboard(kSerialA)});
+    QTemporaryDir outside;
+    const QByteArray source = QFile::encodeName(outside.filePath(QStringLiteral("Profile1.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(source));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "1", "Profile1", "", ""));
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseImportFile = [&](QWidget*, const QString&) { return QFile::decodeName(source); };
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    widget<QPushButton>("pushButton_Import")->click();
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Import profile successful"));
+
+    const xmlNodeMap profiles = xml.SelectAllNodes(profileFile(kSerialA));
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const auto& profile : profiles)
+        EXPECT_EQ(profile.second, QByteArray("Profile1"));
+    const QList<profileListItem*> entries = probe->profileItems();
+    ASSERT_EQ(entries.size(), 2);
+    for (profileListItem* entry : entries)
+        EXPECT_TRUE(shownText(entry).contains(QStringLiteral("Profile1"))) << shownText(entry).toStdString();
+    EXPECT_NE(shownText(entries.at(0)), shownText(entries.at(1)));
+}
+
+// The dialogs start in a folder that exists: the desktop, else the home
+// folder (a missing one would be typed into the name field).
+TEST_F(DevicePageLightingTest, ProfileFileDialogsStartOnTheDesktopOrElseAtHome)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    start({addKeyboard(kSerialA)});
+    QStringList starts;
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseExportFolder = [&](QWidget*, const QString& start) { starts << start; return QString(); };
+    dialogs.chooseImportFile = dialogs.chooseExportFolder;
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_FALSE(probe->profileItems().isEmpty());
+    const auto openBoth = [&] {
+        emit probe->profileItems().first()->sigExportProfileChildList(QStringLiteral("1"), QStringLiteral("Profile1"));
+        widget<QPushButton>("pushButton_Import")->click();
+    };
+    openBoth();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    openBoth();
+    qputenv("HOME", oldHome);
+    const QString desktop = home.path() + QStringLiteral("/Desktop");
+    EXPECT_EQ(starts, (QStringList{home.path(), home.path(), desktop, desktop}));
+}
+
 TEST_F(DevicePageLightingTest, ChoosingAKeyOpensThePageOfItsFunction)
 {
     start({});
