@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>اضغط على مفتاح</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>يرجى إدخال مفتاح</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>المفاتيح المضغوطة أثناء التسجيل لا تُمرَّر إلى النوافذ الأخرى</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>نموذج</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>فشل حفظ الإعداد</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>الإعدادات</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Press a key</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Please enter a key</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Keys pressed while recording are not passed on to other windows</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>Set config failed</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>DSettingsDia</translation>
     </message>
     <message>
         <source>Settings</source>

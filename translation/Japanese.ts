@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>キーを押してください</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>キーを入力してください</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>記録中に押したキーは他のウィンドウに送られません</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>フォーム</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>設定を保存できませんでした</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>設定</translation>
     </message>
     <message>
         <source>Settings</source>

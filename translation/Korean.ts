@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>키를 입력하세요</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>녹화 중에 누른 키는 다른 창으로 전달되지 않습니다</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>폼</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>설정을 저장하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>설정</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Нажмите клавишу</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Сначала нажмите клавишу</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Клавиши, нажатые во время записи, не передаются другим окнам</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Форма</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>Не удалось сохранить настройки</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>Настройки</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Pulsa una tecla</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Introduce una tecla</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Las teclas pulsadas durante la grabación no se pasan a otras ventanas</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Formulario</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>No se pudo guardar la configuración</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>Configuración</translation>
     </message>
     <message>
         <source>Settings</source>

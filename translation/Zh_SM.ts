@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>请按一个键</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>请输入一个按键</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>录制时按下的键不会传给其他窗口</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>设置保存失败</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>设置</translation>
     </message>
     <message>
         <source>Settings</source>

@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>請按一個鍵</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>請輸入一個按鍵</translation>
+    </message>
+</context>
+<context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>錄製時按下的鍵不會傳給其他視窗</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>視窗</translation>
@@ -1255,10 +1270,6 @@
     <message>
         <source>Set config failed</source>
         <translation>設定儲存失敗</translation>
-    </message>
-    <message>
-        <source>DSettingsDia</source>
-        <translation>設定</translation>
     </message>
     <message>
         <source>Settings</source>
