@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>اضغط على مفتاح</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>يرجى إدخال مفتاح</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>الربط</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>اضغط على مفتاح</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>يرجى إدخال مفتاح</translation>
     </message>
 </context>
 <context>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>キーを押してください</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>キーを入力してください</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>割り当て</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>キーを押してください</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>キーを入力してください</translation>
     </message>
 </context>
 <context>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>키를 입력하세요</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>할당</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>키를 누르세요</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>키를 입력하세요</translation>
     </message>
 </context>
 <context>

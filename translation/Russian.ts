@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Нажмите клавишу</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Сначала нажмите клавишу</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>Назначение</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>Нажмите клавишу</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>Сначала нажмите клавишу</translation>
     </message>
 </context>
 <context>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>请按一个键</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>请输入一个按键</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>绑定</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>请按一个键</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>请输入一个按键</translation>
     </message>
 </context>
 <context>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>請按一個鍵</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>請輸入一個按鍵</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -814,17 +825,6 @@
     <message>
         <source>Binding</source>
         <translation>綁定</translation>
-    </message>
-</context>
-<context>
-    <name>DKeyCapturePageBase</name>
-    <message>
-        <source>Press a key</source>
-        <translation>請按一個鍵</translation>
-    </message>
-    <message>
-        <source>Please enter a key</source>
-        <translation>請輸入一個按鍵</translation>
     </message>
 </context>
 <context>
