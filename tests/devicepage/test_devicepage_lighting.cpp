@@ -5,11 +5,13 @@
 #include "DKeyFunctionPageBase.h"
 
 #include "CustomButton.h"
+#include "DCustomLightListItem.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 namespace devicePageTest {
@@ -468,6 +470,38 @@ TEST_F(DevicePageLightingTest, ProfileFileDialogsStartOnTheDesktopOrElseAtHome)
     qputenv("HOME", oldHome);
     const QString desktop = home.path() + QStringLiteral("/Desktop");
     EXPECT_EQ(starts, (QStringList{home.path(), home.path(), desktop, desktop}));
+}
+
+// At the default window size the column is short: the custom-light entries
+// keep their height and the list scrolls to each, instead of squeezing all
+// five into it with their names and boxes cut.
+TEST_F(DevicePageLightingTest, CustomLightEntriesKeepTheirHeightAndScrollIntoView)
+{
+    start({addKeyboard(kSerialA)});
+    page->resize(1280, 670);
+    page->show();
+    QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    const QList<DCustomLightListItem*> entries = page->findChildren<DCustomLightListItem*>();
+    ASSERT_EQ(entries.size(), 5);
+    // The list lays its new entries out when the events run.
+    const auto fullHeight = [&] {
+        for (DCustomLightListItem* entry : entries)
+            if (entry->height() < entry->sizeHint().height())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(fullHeight, 3000)) << "an entry is squeezed to " << entries.first()->height();
+    auto* list = widget<QScrollArea>("scrollArea_3");
+    for (DCustomLightListItem* entry : entries) {
+        SCOPED_TRACE(entry->customLightName().toStdString());
+        const auto shown = [&] { return QRect(entry->mapTo(list->viewport(), QPoint(0, 0)), entry->size()); };
+        EXPECT_TRUE(waitUntil([&] {
+            list->ensureWidgetVisible(entry, 0, 0);
+            return list->viewport()->rect().contains(shown());
+        }, 3000)) << shown().y() << "+" << shown().height() << " in " << list->viewport()->height();
+    }
 }
 
 TEST_F(DevicePageLightingTest, ChoosingAKeyOpensThePageOfItsFunction)
