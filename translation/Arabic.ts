@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>انقر مفتاحًا لتحديده أو إلغاء تحديده، واسحب لتحديد عدة مفاتيح؛ يمسح Esc أو النقر بجانب المفاتيح التحديد</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>نموذج</translation>
     </message>

@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>キーをクリックして選択・選択解除、ドラッグで複数選択。Esc またはキー以外の場所をクリックすると選択を解除します</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>フォーム</translation>
     </message>

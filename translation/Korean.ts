@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>키를 클릭하여 선택하거나 해제하고, 드래그하여 여러 개를 선택합니다. Esc 또는 키 옆을 클릭하면 선택이 해제됩니다</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>폼</translation>
     </message>

@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>Щёлкните клавишу, чтобы выбрать её или снять выбор, протяните, чтобы выбрать несколько; Esc или щелчок рядом с клавишами снимает выбор</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Форма</translation>
     </message>

@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>Haz clic en una tecla para seleccionarla o deseleccionarla, arrastra para seleccionar varias; Esc o un clic fuera de las teclas borra la selección</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Formulario</translation>
     </message>

@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>单击按键以选中或取消选中，拖动可选中多个；按 Esc 或单击按键以外的位置可清除选择</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>窗体</translation>
     </message>

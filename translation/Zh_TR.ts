@@ -1382,6 +1382,10 @@
 <context>
     <name>keyboardPage</name>
     <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>按一下按鍵以選取或取消選取，拖曳可選取多個；按 Esc 或按一下按鍵以外的位置可清除選取</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>視窗</translation>
     </message>
