@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>اضغط على مفتاح</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>يرجى إدخال مفتاح</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>المفاتيح المضغوطة أثناء التسجيل لا تُمرَّر إلى النوافذ الأخرى</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>نموذج</translation>
@@ -1257,10 +1272,6 @@
         <translation>فشل حفظ الإعداد</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>الإعدادات</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>الإعدادات</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>انقر مفتاحًا لتحديده أو إلغاء تحديده، واسحب لتحديد عدة مفاتيح؛ يمسح Esc أو النقر بجانب المفاتيح التحديد</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>نموذج</translation>

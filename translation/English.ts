@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Press a key</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Please enter a key</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Keys pressed while recording are not passed on to other windows</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>
@@ -1257,10 +1272,6 @@
         <translation>Could not save the settings</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>DSettingsDia</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>キーを押してください</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>キーを入力してください</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>記録中に押したキーは他のウィンドウに送られません</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>フォーム</translation>
@@ -1257,10 +1272,6 @@
         <translation>設定を保存できませんでした</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>設定</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>キーをクリックして選択・選択解除、ドラッグで複数選択。Esc またはキー以外の場所をクリックすると選択を解除します</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>フォーム</translation>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>키를 입력하세요</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>녹화 중에 누른 키는 다른 창으로 전달되지 않습니다</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>폼</translation>
@@ -1257,10 +1272,6 @@
         <translation>설정을 저장하지 못했습니다</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>설정</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>설정</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>키를 클릭하여 선택하거나 해제하고, 드래그하여 여러 개를 선택합니다. Esc 또는 키 옆을 클릭하면 선택이 해제됩니다</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>폼</translation>

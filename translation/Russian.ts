@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Нажмите клавишу</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Сначала нажмите клавишу</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Клавиши, нажатые во время записи, не передаются другим окнам</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Форма</translation>
@@ -1257,10 +1272,6 @@
         <translation>Не удалось сохранить настройки</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>Настройки</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>Щёлкните клавишу, чтобы выбрать её или снять выбор, протяните, чтобы выбрать несколько; Esc или щелчок рядом с клавишами снимает выбор</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Форма</translation>

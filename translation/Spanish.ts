@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>Pulsa una tecla</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>Introduce una tecla</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>Las teclas pulsadas durante la grabación no se pasan a otras ventanas</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Formulario</translation>
@@ -1257,10 +1272,6 @@
         <translation>No se pudo guardar la configuración</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>Configuración</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>Configuración</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>Haz clic en una tecla para seleccionarla o deseleccionarla, arrastra para seleccionar varias; Esc o un clic fuera de las teclas borra la selección</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Formulario</translation>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>请按一个键</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>请输入一个按键</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>录制时按下的键不会传给其他窗口</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
@@ -1257,10 +1272,6 @@
         <translation>设置保存失败</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>设置</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>设置</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>单击按键以选中或取消选中，拖动可选中多个；按 Esc 或单击按键以外的位置可清除选择</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>窗体</translation>

@@ -682,6 +682,17 @@
     </message>
 </context>
 <context>
+    <name>DKeyCapturePageBase</name>
+    <message>
+        <source>Press a key</source>
+        <translation>請按一個鍵</translation>
+    </message>
+    <message>
+        <source>Please enter a key</source>
+        <translation>請輸入一個按鍵</translation>
+    </message>
+</context>
+<context>
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
@@ -818,6 +829,10 @@
 </context>
 <context>
     <name>DMacroPage</name>
+    <message>
+        <source>Keys pressed while recording are not passed on to other windows</source>
+        <translation>錄製時按下的鍵不會傳給其他視窗</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>視窗</translation>
@@ -1257,10 +1272,6 @@
         <translation>設定儲存失敗</translation>
     </message>
     <message>
-        <source>DSettingsDia</source>
-        <translation>設定</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
@@ -1370,6 +1381,10 @@
 </context>
 <context>
     <name>keyboardPage</name>
+    <message>
+        <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
+        <translation>按一下按鍵以選取或取消選取，拖曳可選取多個；按 Esc 或按一下按鍵以外的位置可清除選取</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>視窗</translation>

@@ -27,6 +27,7 @@ private slots:
     void toolButtonsAreSizedAndUnfocused();
     void retranslateKeepsTheTree();
     void namedPageKeepsItsName();
+    void profileBarLooksClickable();
 
 private:
     QWidget* m_page = nullptr;
@@ -204,6 +205,31 @@ void TestDevicePageForm::namedPageKeepsItsName()
     Ui::DDevicePage form;
     form.setupUi(&named);
     QCOMPARE(named.objectName(), QStringLiteral("mine"));
+}
+
+// The profile bar is the only way to the profiles: it has to look like
+// something to click (hand cursor, a change under the pointer, an arrow).
+void TestDevicePageForm::profileBarLooksClickable()
+{
+    m_page->resize(1280, 760);
+    m_page->show();
+    QLabel* bar = m_ui->label_currentProfileName;
+    bar->setText(QStringLiteral("P"));
+    QCOMPARE(bar->cursor().shape(), Qt::PointingHandCursor);
+    const QImage normal = bar->grab().toImage();
+    // An arrow drawn at the right end, away from the centred name.
+    const QRgb ground = normal.pixel(2, normal.height() / 2);
+    bool arrow = false;
+    for (int x = normal.width() - 20; x < normal.width() && !arrow; ++x)
+        for (int y = 0; y < normal.height() && !arrow; ++y)
+            arrow = normal.pixel(x, y) != ground;
+    QVERIFY2(arrow, "an arrow at the right end");
+    bar->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(bar, &enter);
+    const QImage hovered = bar->grab().toImage();
+    bar->setAttribute(Qt::WA_UnderMouse, false);
+    QVERIFY2(hovered != normal, "the bar changes under the pointer");
 }
 
 QTEST_MAIN(TestDevicePageForm)

@@ -5,11 +5,13 @@
 #include "DKeyFunctionPageBase.h"
 
 #include "CustomButton.h"
+#include "DCustomLightListItem.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 namespace devicePageTest {
@@ -404,6 +406,102 @@ TEST_F(DevicePageLightingTest, ExportedFileStaysInTheChosenFolder)
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".._evil.xml")});
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(xml.SelectAllNodes(QFile::encodeName(chosen + QStringLiteral("/.._evil.xml"))).size(), 1u);
+}
+
+// What a profile entry shows: the texts of its visible labels.
+QString shownText(QWidget* entry)
+{
+    QStringList texts;
+    for (QLabel* label : entry->findChildren<QLabel*>())
+        if (label->isVisibleTo(entry) && !label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+// Importing a profile named like one already there gives two entries of the
+// same name; they must still be told apart, and the stored names stay.
+TEST_F(DevicePageLightingTest, ImportedProfileOfTheSameNameIsDistinguishable)
+{
+    start({addKeyboard(kSerialA)});
+    QTemporaryDir outside;
+    const QByteArray source = QFile::encodeName(outside.filePath(QStringLiteral("Profile1.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(source));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "1", "Profile1", "", ""));
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseImportFile = [&](QWidget*, const QString&) { return QFile::decodeName(source); };
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    widget<QPushButton>("pushButton_Import")->click();
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Import profile successful"));
+
+    const xmlNodeMap profiles = xml.SelectAllNodes(profileFile(kSerialA));
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const auto& profile : profiles)
+        EXPECT_EQ(profile.second, QByteArray("Profile1"));
+    const QList<profileListItem*> entries = probe->profileItems();
+    ASSERT_EQ(entries.size(), 2);
+    for (profileListItem* entry : entries)
+        EXPECT_TRUE(shownText(entry).contains(QStringLiteral("Profile1"))) << shownText(entry).toStdString();
+    EXPECT_NE(shownText(entries.at(0)), shownText(entries.at(1)));
+}
+
+// The dialogs start in a folder that exists: the desktop, else the home
+// folder (a missing one would be typed into the name field).
+TEST_F(DevicePageLightingTest, ProfileFileDialogsStartOnTheDesktopOrElseAtHome)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    start({addKeyboard(kSerialA)});
+    QStringList starts;
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseExportFolder = [&](QWidget*, const QString& start) { starts << start; return QString(); };
+    dialogs.chooseImportFile = dialogs.chooseExportFolder;
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_FALSE(probe->profileItems().isEmpty());
+    const auto openBoth = [&] {
+        emit probe->profileItems().first()->sigExportProfileChildList(QStringLiteral("1"), QStringLiteral("Profile1"));
+        widget<QPushButton>("pushButton_Import")->click();
+    };
+    openBoth();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    openBoth();
+    qputenv("HOME", oldHome);
+    const QString desktop = home.path() + QStringLiteral("/Desktop");
+    EXPECT_EQ(starts, (QStringList{home.path(), home.path(), desktop, desktop}));
+}
+
+// At the default window size the column is short: the custom-light entries
+// keep their height and the list scrolls to each, instead of squeezing all
+// five into it with their names and boxes cut.
+TEST_F(DevicePageLightingTest, CustomLightEntriesKeepTheirHeightAndScrollIntoView)
+{
+    start({addKeyboard(kSerialA)});
+    page->resize(1280, 670);
+    page->show();
+    QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    const QList<DCustomLightListItem*> entries = page->findChildren<DCustomLightListItem*>();
+    ASSERT_EQ(entries.size(), 5);
+    // The list lays its new entries out when the events run.
+    const auto fullHeight = [&] {
+        for (DCustomLightListItem* entry : entries)
+            if (entry->height() < entry->sizeHint().height())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(fullHeight, 3000)) << "an entry is squeezed to " << entries.first()->height();
+    auto* list = widget<QScrollArea>("scrollArea_3");
+    for (DCustomLightListItem* entry : entries) {
+        SCOPED_TRACE(entry->customLightName().toStdString());
+        const auto shown = [&] { return QRect(entry->mapTo(list->viewport(), QPoint(0, 0)), entry->size()); };
+        EXPECT_TRUE(waitUntil([&] {
+            list->ensureWidgetVisible(entry, 0, 0);
+            return list->viewport()->rect().contains(shown());
+        }, 3000)) << shown().y() << "+" << shown().height() << " in " << list->viewport()->height();
+    }
 }
 
 TEST_F(DevicePageLightingTest, ChoosingAKeyOpensThePageOfItsFunction)

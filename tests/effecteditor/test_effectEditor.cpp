@@ -76,6 +76,54 @@ TEST(EffectEditorForm, BuildsWithoutAWarning)
         ADD_FAILURE() << text.toStdString();
 }
 
+// Qt refuses a colour it cannot parse with a warning and draws nothing for
+// it; the editor is shown and its buttons hovered so every rule is parsed.
+TEST_F(EffectEditor, ShowsWithoutAStyleSheetWarning)
+{
+    editor.setLedTarget(0, 2);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    editor.show();
+    QCoreApplication::processEvents();
+    for (QPushButton* button : {ui()->pushButton_OK, ui()->pushButton_Cancel}) {
+        QTest::mouseMove(button);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+        button->grab();
+    }
+    qInstallMessageHandler(previous);
+    for (const QString& text : g_warnings)
+        if (text.contains(QLatin1String("QCss")) || text.contains(QLatin1String("stylesheet"), Qt::CaseInsensitive))
+            ADD_FAILURE() << text.toStdString();
+}
+
+// A click aimed at OK must land on OK whatever the mode: the controls a mode
+// hides keep their room.
+TEST_F(EffectEditor, OkAndCancelStayInPlaceAcrossModes)
+{
+    editor.resize(200, 854);
+    editor.show();
+    const auto place = [&](QWidget* w) { return QRect(w->mapTo(&editor, QPoint(0, 0)), w->size()); };
+    const int keyboardModes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20};
+    editor.setLedTarget(0, 0);
+    QCoreApplication::processEvents();
+    const QRect ok = place(ui()->pushButton_OK);
+    const QRect cancel = place(ui()->pushButton_Cancel);
+    const auto check = [&](int zone, int mode) {
+        SCOPED_TRACE(QStringLiteral("zone %1 mode %2").arg(zone).arg(mode).toStdString());
+        editor.setLedType(mode);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(place(ui()->pushButton_OK), ok);
+        EXPECT_EQ(place(ui()->pushButton_Cancel), cancel);
+    };
+    for (int mode : keyboardModes)
+        check(0, mode);
+    editor.setLedKeyboardOrSide(true);
+    editor.setLedTarget(1, 0);
+    for (int mode : {0, 1, 2, 3, 4})
+        check(1, mode);
+}
+
 TEST_F(EffectEditor, ChangeRuleGates)
 {
     struct Case {

@@ -51,12 +51,14 @@ hidsim::Report expectedEffect(uint8_t command, const colorInfoData& d)
     return r;
 }
 
+constexpr char kSideModel[] = "TestSide";
+
 class EffectEditorOnPage : public DevicePageTest
 {
 protected:
-    int openLighting()
+    int openLighting(const char* model = kModel)
     {
-        const int id = addKeyboard(kSerialA);
+        const int id = addKeyboard(kSerialA, model);
         start({id});
         forgetWrites(id);
         QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
@@ -65,11 +67,22 @@ protected:
         hidsim::clearWritten(id);
         return id;
     }
-    colorInfoData stored(int zone, int ledType, const QByteArray& profile = "1")
+    // A model whose layout has side LEDs (the views' test layout).
+    int openLightingWithSideLeds()
+    {
+        DDataManager* data = DDataManager::instance();
+        data->setHidNameList(data->hidNameList() << QString::fromLatin1(kSideModel));
+        QMap<QString, int> keys = data->keyNumMap();
+        keys.insert(QString::fromLatin1(kSideModel), 108);
+        data->setKeyNumMap(keys);
+        return openLighting(kSideModel);
+    }
+    colorInfoData stored(int zone, int ledType, const QByteArray& profile = "1", const char* model = kModel)
     {
         colorInfoData item;
         item.ledType = -1;
-        xml.SelectLightItem(profileFile(kSerialA), profile, zone, ledType, &item);
+        xml.SelectLightItem(QFile::encodeName(folderOf(kSerialA, model) + QStringLiteral("/quorixProFile.xml")),
+                            profile, zone, ledType, &item);
         return item;
     }
     // Edits through the editor's own controls, then OK.
@@ -130,8 +143,9 @@ TEST_F(EffectEditorOnPage, EveryKeyboardModeReachesTheKeyboard)
 
 TEST_F(EffectEditorOnPage, EverySideModeReachesTheKeyboard)
 {
-    const int id = openLighting();
+    const int id = openLightingWithSideLeds();
     widget<QPushButton>("pushButton_SideLed")->click();
+    ASSERT_EQ(currentPageOf("stackedWidget"), QStringLiteral("page_SideLed"));
     const char* buttons[] = {"toolButton_SideStatic", "toolButton_SideNeon", "toolButton_SideBreath",
                              "toolButton_SideWave", "toolButton_SideCollision"};
     const int types[] = {0, 4, 1, 2, 3};
@@ -143,7 +157,7 @@ TEST_F(EffectEditorOnPage, EverySideModeReachesTheKeyboard)
         if (i == 2)
             editor->form()->checkBox_FullColorMode->click();
         editAndConfirm();
-        const colorInfoData item = stored(1, types[i]);
+        const colorInfoData item = stored(1, types[i], "1", kSideModel);
         ASSERT_EQ(item.ledType, types[i]);
         EXPECT_EQ(item.ledKeyboardOrSide, 1);
         EXPECT_EQ(item.ledBrightness, 1);
@@ -163,6 +177,64 @@ TEST_F(EffectEditorOnPage, CancelSendsNothingAndKeepsTheEdits)
     EXPECT_EQ(stored(0, 2).ledBrightness, 1);
     QTest::qWait(50);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
+}
+
+// Cancel leaves the keyboard running the effect last sent; the page shows and
+// previews that one, not Static.
+TEST_F(EffectEditorOnPage, CancelShowsTheModeTheKeyboardRunsAndSendsNothing)
+{
+    const int id = openLighting();
+    widget<CustomButton>("toolButton_Neon")->click();
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(waitForCommand(id, 0x07));
+    hidsim::clearWritten(id);
+    widget<CustomButton>("toolButton_Breath")->click();
+    editor->brightnessSlider()->setSliderValue(1);
+    editor->form()->pushButton_Cancel->click();
+    EXPECT_TRUE(widget<CustomButton>("toolButton_Neon")->isSelected());
+    EXPECT_FALSE(widget<CustomButton>("toolButton_Static")->isSelected());
+    EXPECT_FALSE(widget<CustomButton>("toolButton_Breath")->isSelected());
+    EXPECT_EQ(editor->colorData().ledType, 3);
+    EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 0);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 3);
+    QTest::qWait(50);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+    EXPECT_TRUE(writtenWith(id, 0x08).empty());
+}
+
+TEST_F(EffectEditorOnPage, SideCancelShowsTheSideModeTheKeyboardRuns)
+{
+    const int id = openLightingWithSideLeds();
+    widget<QPushButton>("pushButton_SideLed")->click();
+    widget<CustomButton>("toolButton_SideNeon")->click();
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(waitForCommand(id, 0x08));
+    hidsim::clearWritten(id);
+    widget<CustomButton>("toolButton_SideBreath")->click();
+    editor->form()->pushButton_Cancel->click();
+    EXPECT_TRUE(widget<CustomButton>("toolButton_SideNeon")->isSelected());
+    EXPECT_FALSE(widget<CustomButton>("toolButton_SideStatic")->isSelected());
+    EXPECT_EQ(editor->colorData().ledType, 4);
+    EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(writtenWith(id, 0x07).empty());
+    EXPECT_TRUE(writtenWith(id, 0x08).empty());
+}
+
+// Effects for side LEDs a model does not have would go nowhere.
+TEST_F(EffectEditorOnPage, SideLightTabOnlyForModelsWithSideLeds)
+{
+    openLighting();
+    QPushButton* side = widget<QPushButton>("pushButton_SideLed");
+    EXPECT_FALSE(side->isEnabled());
+    side->click();
+    EXPECT_EQ(currentPageOf("stackedWidget"), QStringLiteral("page_KeyboardLed"));
+    EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 0);
+
+    TearDown();
+    SetUp();
+    openLightingWithSideLeds();
+    EXPECT_TRUE(widget<QPushButton>("pushButton_SideLed")->isEnabled());
 }
 
 TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOtherProfile)

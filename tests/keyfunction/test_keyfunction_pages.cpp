@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -896,6 +897,61 @@ TEST_F(CaptureTable, HooksGoOnFocusOutAndWithThePage)
     EXPECT_EQ(2, hooks->keyboardInstalls);
     delete page;
     EXPECT_EQ(2, hooks->keyboardRemovals);
+}
+
+// The columns of a widget's inside where something other than its
+// background is drawn; a blinking cursor is one column, a word many.
+int drawnColumns(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    const QRgb background = image.pixel(inside.left(), inside.top());
+    int columns = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (image.pixel(x, y) != background) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The field opens with the focus; the user must still see what it wants, and
+// an OK with nothing captured must say why nothing happened.
+TEST_F(CaptureTable, FocusedEmptyFieldPromptsAndOkWithoutCaptureSaysSo)
+{
+    for (bool combination : {false, true}) {
+        SCOPED_TRACE(combination ? "combination" : "remap");
+        const int key = combination ? 5 : kKey;
+        std::unique_ptr<DKeyCapturePageBase> page(makeCapturePage(combination));
+        page->setKeyNameMap(kKeyNames);
+        handOver(*page, key);
+        page->loadKeyFunction();
+        page->resize(207, 522);
+        focusCapturePage(page.get());
+        auto* field = page->findChild<QLineEdit*>();
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_GT(drawnColumns(field), 10) << "a focused empty field shows its prompt";
+
+        QSignalSpy notices(page.get(), &DKeyFunctionPageBase::sigNotice);
+        clickOk(page.get());
+        EXPECT_FALSE(item(key).present);
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.first().at(0).toString(), QStringLiteral("Please enter a key"));
+
+        // Once a key is captured the prompt goes and OK stores silently.
+        notices.clear();
+        if (combination)
+            page->recordKeyUsage(224);
+        page->recordKeyUsage(4);
+        EXPECT_FALSE(field->text().isEmpty());
+        clickOk(page.get());
+        EXPECT_TRUE(item(key).present);
+        EXPECT_EQ(notices.count(), 0);
+    }
 }
 
 } // namespace

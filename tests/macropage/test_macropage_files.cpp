@@ -34,6 +34,7 @@ private slots:
     void importClampsDelays();
     void exportNeverReplacesOwnFilesAndAsksForOthers_data();
     void exportNeverReplacesOwnFilesAndAsksForOthers();
+    void fileDialogsStartOnTheDesktopOrElseAtHome();
     void delayFieldsHoldOnlyPlayableDelays();
     void modifyStoresAndShowsTheClampedDelay();
     void failedRowWritesAreSaidAndUndone_data();
@@ -315,6 +316,33 @@ void MacroFilesTest::exportNeverReplacesOwnFilesAndAsksForOthers()
     }
     // The library keeps both macros whatever happened.
     QCOMPARE(int(f.store.SelectAllNodes(f.libraryPath).size()), 2);
+}
+
+// The dialogs start in a folder that exists: the desktop, else the home
+// folder (a missing one would be typed into the name field).
+void MacroFilesTest::fileDialogsStartOnTheDesktopOrElseAtHome()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    Fixture f;
+    f.addMacro("1", "Combo");
+    f.page->reloadMacroList();
+    QStringList starts;
+    DMacroPage::Dialogs d;
+    d.chooseExportFolder = [&](QWidget*, const QString& start) { starts << start; return QString(); };
+    d.chooseImportFile = d.chooseExportFolder;
+    f.page->setDialogs(d);
+    const auto openBoth = [&] {
+        f.page->onExportMacroChildList(QStringLiteral("1"), QStringLiteral("Combo"));
+        f.page->on_pushButton_Import_clicked();
+    };
+    openBoth();
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    openBoth();
+    qputenv("HOME", oldHome);
+    const QString desktop = home.path() + QStringLiteral("/Desktop");
+    QCOMPARE(starts, (QStringList{home.path(), home.path(), desktop, desktop}));
 }
 
 void MacroFilesTest::delayFieldsHoldOnlyPlayableDelays()

@@ -5,6 +5,7 @@
 
 #include "macroPageFixture.h"
 
+#include <QLabel>
 #include <QRadioButton>
 
 using namespace macrotest;
@@ -23,6 +24,7 @@ private slots:
     void marksOfEarlierRecordingAreForgotten();
     void startWithoutMacroDoesNothing();
     void refusedHooksDoNotStart();
+    void recordingSaysKeysAreKeptFromOtherWindows();
     void recordsWithKeyFieldFocused();
     void choosingAnotherMacroSavesRecordingFirst();
     void clicksOnRecordControlAreNotRecorded();
@@ -258,6 +260,28 @@ void MacroRecordingTest::refusedHooksDoNotStart()
     f.toggleRecordControl();
     QVERIFY(!f.page->isRecording());
     QVERIFY(f.child("frame_6")->isEnabled());
+}
+
+// The hooks keep recorded keys from the focused window; while they do, the
+// page says so, and only then.
+void MacroRecordingTest::recordingSaysKeysAreKeptFromOtherWindows()
+{
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->resize(1280, 760);
+    f.page->show();
+    f.page->reloadMacroList();
+    QLabel* hint = f.page->findChild<QLabel*>(QStringLiteral("label_RecordingHint"));
+    QVERIFY(hint);
+    QVERIFY(!hint->isVisible());
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), QStringLiteral("Keys pressed while recording are not passed on to other windows"));
+    QVERIFY(hint->height() >= hint->heightForWidth(hint->width()));
+    f.toggleRecordControl();
+    QVERIFY(!f.page->isRecording());
+    QVERIFY(!hint->isVisible());
 }
 
 void MacroRecordingTest::recordsWithKeyFieldFocused()

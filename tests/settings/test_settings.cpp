@@ -13,7 +13,10 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QHash>
+#include <QImage>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,6 +30,9 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +55,38 @@ QVariant stored(const QString& key)
     return s.value(key);
 }
 
+
+// WCAG contrast of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text drawn in a rectangle of an image: its most common
+// colour is the background, the pixel furthest from it the text.
+double textContrast(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(QColor(background), QColor(it.key())));
+    return best;
+}
 
 // Keeps the firmware dialog from blocking: records it instead of running it.
 class TestSettingsDia : public DSettingsDia
@@ -132,6 +170,36 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, code);
         QCOMPARE(DSettingsDia::languageCodeForText(text), code);
+    }
+
+    void windowTitleIsTheDialogsOwn()
+    {
+        DSettingsDia dia;
+        QCOMPARE(dia.windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(dia.windowTitle(), quorixtest::child<QLabel>(&dia, "label_Title")->text());
+    }
+
+    // Every entry of the open language list is readable (WCAG AA, 4.5:1).
+    void languageListIsReadable()
+    {
+        DSettingsDia dia;
+        dia.show();
+        auto* box = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
+        QVERIFY(textContrast(box->grab().toImage(), box->rect().adjusted(2, 2, -24, -2)) >= 4.5);
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(quorixtest::waitUntil([&] { return view->isVisible(); }));
+        const QImage image = view->viewport()->grab().toImage();
+        for (int row = 0; row < box->count(); ++row) {
+            if (row == box->currentIndex())
+                continue;
+            const QRect rect = view->visualRect(box->model()->index(row, 0)).intersected(image.rect());
+            if (rect.isEmpty())
+                continue;
+            const double c = textContrast(image, rect);
+            QVERIFY2(c >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(box->itemText(row)).arg(c)));
+        }
+        box->hidePopup();
     }
 
     void firstOpeningShowsDefaultsAndWritesNothing()

@@ -16,11 +16,14 @@
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 
@@ -287,6 +290,54 @@ TEST_F(KeyboardView, LightingClicksSelectOnlyWhileEditingCustomLight)
     EXPECT_EQ(selectedUsages(), (QList<int>{5}));
     EXPECT_FALSE(key(4)->isSelected());
     EXPECT_EQ(clicked->count(), 0);
+}
+
+// The largest difference of one pixel between two images of the same size,
+// as the sum of the red, green and blue differences.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            largest = std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green())
+                                            + std::abs(p.blue() - q.blue()));
+        }
+    return largest;
+}
+
+// A selected key stays selected until it is clicked again, so the next colour
+// paints it too: the selection shows on every key colour, the view says how to
+// clear it, and Escape clears it.
+TEST_F(KeyboardView, CustomLightSelectionIsVisibleAndClearable)
+{
+    load(QStringLiteral("Board26"));
+    QApplication::setActiveWindow(view.get());
+    EXPECT_TRUE(view->toolTip().isEmpty());
+    enterCustomLightEditing();
+    EXPECT_FALSE(view->toolTip().isEmpty()) << "a hint how to select and clear";
+    // Keys lit in the colours the highlights use, and in white.
+    for (const QColor& colour : {QColor(255, 49, 53, 180), QColor(255, 255, 255, 180), QColor(0, 0, 0, 128)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        key(4)->setColor(colour);
+        key(5)->setColor(colour);
+        click(4);
+        ASSERT_TRUE(key(4)->isSelected());
+        EXPECT_GE(largestDifference(key(4)->grab().toImage(), key(5)->grab().toImage()), 200)
+            << "the selected key looks selected";
+        click(4);
+    }
+    click(4);
+    click(5);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_TRUE(view->selectedKeys().isEmpty());
+    EXPECT_FALSE(key(4)->isSelected());
+    EXPECT_FALSE(key(5)->isSelected());
+    view->setSelectedKeysColor(10, 20, 30);
+    EXPECT_NE(key(4)->color(), QColor(10, 20, 30, 180));
+
+    view->setCustomLightEditMode(false);
+    EXPECT_TRUE(view->toolTip().isEmpty());
 }
 
 TEST_F(KeyboardView, SelectedKeysTakeTheColourWithAlpha180)

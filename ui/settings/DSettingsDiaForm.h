@@ -140,7 +140,11 @@ public:
             "QComboBox QAbstractItemView::item{height:40px;padding-left:10px;}\n"
             "QComboBox::down-arrow{width:14px;height:14px;image:url(:/images/publicIco/comboxDef.png);}\n"
             "QComboBox::down-arrow:on{image:url(:/images/publicIco/comboxSel.png);}\n"
-            "QComboBox QAbstractItemView{selection-background-color:rgb(255,35,76);}\n"
+            // The open list is drawn on the dialog's dark ground; left to the
+            // platform it is light, and the list's grey text unreadable on it.
+            "QComboBox QAbstractItemView{background-color:rgb(35,35,35);color:rgb(195,195,195);"
+            "border:1px solid rgb(209,209,209);selection-background-color:rgb(255,35,76);"
+            "selection-color:rgb(255,255,255);outline:0px;}\n"
             "QComboBox::drop-down{width:20px;padding-right:3px;background:transparent;}"));
         horizontalLayout_3->addWidget(stackedWidget);
 
@@ -261,7 +265,7 @@ public:
 
     void retranslateUi(QDialog* dia)
     {
-        dia->setWindowTitle(QCoreApplication::translate("DSettingsDia", "DSettingsDia"));
+        dia->setWindowTitle(QCoreApplication::translate("DSettingsDia", "Settings"));
         label_Title->setText(QCoreApplication::translate("DSettingsDia", "Settings"));
         pushButton_Close->setText(QString());
         pushButton_General->setText(QCoreApplication::translate("DSettingsDia", "General"));

@@ -21,6 +21,9 @@ DCustomLightListItem::DCustomLightListItem(QWidget* parent)
     ui->setupUi(this);
     ui->pushButton_CustomOperate->hide();
     ui->stackedWidget->setCurrentWidget(ui->page_Default);
+    // In a short list the entries keep their height and the list scrolls;
+    // squeezed, their names and boxes would be cut.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 DCustomLightListItem::~DCustomLightListItem()

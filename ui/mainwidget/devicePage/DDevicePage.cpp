@@ -29,7 +29,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QMouseEvent>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -125,7 +124,6 @@ DDevicePage::DDevicePage(QWidget* parent)
     ui->label_currentProfileName->installEventFilter(this);
     installEventFilter(this);
 
-    m_fileDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 
     m_notice = new CbNotice(this);
     m_notice->setFontPixelSize(14);

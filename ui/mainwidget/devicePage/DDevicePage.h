@@ -369,7 +369,6 @@ private:
     QList<profileListItem*> m_profileItemList;
     QVBoxLayout* m_profileListLayout = nullptr;
     QPointer<ArrowWidget> m_moreOperatePopup;
-    QString m_fileDialogFolder;
     QMap<int, QString> m_keyNameMap;
     QStringList m_assignedKeyList;
     // Guarded: the button goes with the keyboard view it belongs to.

@@ -16,6 +16,8 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCustomLight = 10;
@@ -270,8 +272,13 @@ void DDevicePage::followCurrentProfileInEditor()
 
 void DDevicePage::onLightCancelSettings(int ledSelMode)
 {
-    if (ledSelMode == 0)
-        onCurIndexChanged_Led(0);
-    else
-        onCurIndexChanged_SideLed(0);
+    // The keyboard keeps the effect last sent: the page shows and previews
+    // that one again and sends nothing.
+    if (ledSelMode == 0) {
+        m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(2);
+        onCurIndexChanged_Led(std::max(0, keyboardButtonIdOfLedType(m_lastKeyboardLightType)));
+    } else {
+        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(2);
+        onCurIndexChanged_SideLed(std::max(0, sideButtonIdOfLedType(m_lastSideLightType)));
+    }
 }

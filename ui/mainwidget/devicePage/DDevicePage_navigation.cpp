@@ -138,6 +138,13 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 {
     diag(QStringLiteral("------------------------------------ *** onCurIndexChanged_LedSelect *** "
                         "-------------------------------------------"));
+    // Effects for side LEDs the model does not have would go nowhere.
+    const bool sideLeds = m_keyboardPage && m_keyboardPage->hasSideLight();
+    ui->pushButton_SideLed->setEnabled(sideLeds);
+    if (!sideLeds && selIndex != 0) {
+        selIndex = 0;
+        ui->pushButton_KeyboardLed->setChecked(true);
+    }
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
     if (currentDeviceItem())
         m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());

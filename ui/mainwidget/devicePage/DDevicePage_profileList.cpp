@@ -12,6 +12,7 @@
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "proFileOperateMenuToolWidget.h"
+#include "fileDialogStart.h"
 #include "profileListItem.h"
 #include "ui_DDevicePage.h"
 #include "xmlInterface.h"
@@ -264,7 +265,7 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
 
 void DDevicePage::onExportProfileChildList(QString strProfileIndex, QString strProfileName)
 {
-    const QString folder = m_dialogs.chooseExportFolder(this, m_fileDialogFolder);
+    const QString folder = m_dialogs.chooseExportFolder(this, fileDialogStart::folder());
     if (folder.isEmpty()) {
         showNotice(tr("Please select save directory first"));
         return;
@@ -281,7 +282,7 @@ void DDevicePage::onExportProfileChildList(QString strProfileIndex, QString strP
 
 void DDevicePage::on_pushButton_Import_clicked()
 {
-    const QString source = m_dialogs.chooseImportFile(this, m_fileDialogFolder);
+    const QString source = m_dialogs.chooseImportFile(this, fileDialogStart::folder());
     if (source.isEmpty()) {
         showNotice(tr("Please select import file first"));
         return;

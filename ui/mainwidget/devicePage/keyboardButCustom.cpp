@@ -289,6 +289,15 @@ void keyboardButCustom::paintEvent(QPaintEvent*)
         } else {
             fillInner(painter, kEditBlackFill);
         }
+        // A selected key takes every colour chosen next; it is hatched in a
+        // colour that stands out from its own, whatever that is.
+        if (selected) {
+            const QColor ground = isBlack(lightColor) ? QColor(Qt::black) : lightColor;
+            const QColor hatch = ground.lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white);
+            const QRect r = contentsRect();
+            painter.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2),
+                             QBrush(hatch, Qt::BDiagPattern));
+        }
         return;
     }
 

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QKeySequence>
+#include <QShortcut>
 
 namespace {
 
@@ -47,6 +49,11 @@ keyboardPage::keyboardPage(int keyCount, QWidget* parent)
 
     connect(dragArea, &dragShowArea::sigDragArea, this, &keyboardPage::onDragArea);
     connect(dragArea, &dragShowArea::sigDragAreaMousePress, this, &keyboardPage::onDragAreaMousePress);
+
+    clearSelection = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    clearSelection->setContext(Qt::WindowShortcut);
+    clearSelection->setEnabled(false);
+    connect(clearSelection, &QShortcut::activated, this, &keyboardPage::clearSelectedKeys);
 }
 
 keyboardPage::~keyboardPage()
@@ -147,6 +154,12 @@ void keyboardPage::setLightingMode(bool on)
 void keyboardPage::setCustomLightEditMode(bool on)
 {
     customLightEditMode = on;
+    clearSelection->setEnabled(on);
+    // Selected keys stay selected until clicked again; the user is told how
+    // the selection goes.
+    setToolTip(on ? tr("Click a key to select or deselect it, drag to select several; "
+                       "Esc or a click beside the keys clears the selection")
+                  : QString());
     if (on) {
         dragArea->show();
     } else {

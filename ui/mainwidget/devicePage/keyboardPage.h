@@ -18,6 +18,7 @@ struct KeyEntry;
 struct Layout;
 }
 class ArrowWidget;
+class QShortcut;
 class buildUpColorShowArea;
 class dragShowArea;
 class keyboardButCustom;
@@ -89,6 +90,8 @@ private:
     bool customLightEditMode = false;
     dragShowArea* dragArea = nullptr;
     QList<keyboardButCustom*> markedKeys;
+    // Escape clears the keys selected for colouring.
+    QShortcut* clearSelection = nullptr;
     QList<keyboardButCustom*> m_selectedKeys;
     QList<sideLightButtonCustom*> sideLeds;
     int sideLedOffsetX = 10;

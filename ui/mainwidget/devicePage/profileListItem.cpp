@@ -4,6 +4,8 @@
 #include "proFileOperateMenuToolWidget.h"
 #include "ui_profileListItem.h"
 
+#include <QLabel>
+
 namespace {
 
 const char kFrameStyle[] = "QFrame#frame{border: none; border-bottom: 1px solid #323232;}\n"
@@ -18,6 +20,12 @@ profileListItem::profileListItem(QWidget* parent)
     , ui(new Ui::profileListItem)
 {
     ui->setupUi(this);
+    // Two profiles may carry the same name (an import brings its own): the
+    // number tells them apart without touching the stored names.
+    m_number = new QLabel(ui->frame);
+    m_number->setObjectName(QStringLiteral("label_ProfileNumber"));
+    m_number->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150); font: 75 9pt \"微软雅黑\";"));
+    ui->horizontalLayout_2->insertWidget(ui->horizontalLayout_2->indexOf(ui->label_ProfileName) + 1, m_number);
 }
 
 profileListItem::~profileListItem()
@@ -30,6 +38,7 @@ void profileListItem::setProfileInfo(QString index, QString name)
     m_index = index;
     m_name = name;
     ui->label_ProfileName->setText(name);
+    m_number->setText(QStringLiteral("#") + index);
 }
 
 void profileListItem::setSelected(bool selected)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace Ui {
 class profileListItem;
 }
@@ -48,4 +50,5 @@ private:
     QString m_index = QStringLiteral("-1");
     QString m_name;
     QPointer<ArrowWidget> m_popup;
+    QLabel* m_number = nullptr;
 };

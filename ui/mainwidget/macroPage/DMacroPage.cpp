@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -54,8 +53,6 @@ DMacroPage::DMacroPage(QWidget* parent)
     ui->setupUi(this);
     ui->radioButton_Delay->hide();
 
-    defaultFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-
     // Delays the player honours; a longer wait would hold keys for days.
     delayValidator = new boundedNumberValidator(0, macroLimits::maxDelayMs, this);
     for (QLineEdit* field : {ui->lineEdit_EnterDelayNum, ui->lineEdit_DelayNum, ui->lineEdit_DefaultDelayNum})
@@ -74,6 +71,13 @@ DMacroPage::DMacroPage(QWidget* parent)
 
     ui->frame_Record->installEventFilter(this);
     ui->frame_Record->setCursor(Qt::PointingHandCursor);
+    recordingHint = new QLabel(ui->frame_25);
+    recordingHint->setObjectName(QStringLiteral("label_RecordingHint"));
+    recordingHint->setWordWrap(true);
+    recordingHint->setAlignment(Qt::AlignCenter);
+    recordingHint->setStyleSheet(QStringLiteral("color:rgb(255, 49, 53);font:75 9pt \"Microsoft YaHei\";"));
+    recordingHint->hide();
+    ui->frame_25->layout()->addWidget(recordingHint);
     ui->lineEdit_EnterKey->installEventFilter(this);
     ui->lineEdit_PressKey->installEventFilter(this);
 
@@ -326,6 +330,8 @@ macroRecording::DelaySetting DMacroPage::delaySetting() const
 
 void DMacroPage::showRecordingLook(bool on)
 {
+    recordingHint->setText(tr("Keys pressed while recording are not passed on to other windows"));
+    recordingHint->setVisible(on);
     if (on) {
         ui->frame_Record->setStyleSheet(
             QStringLiteral("#frame_Record{border-radius:8px;border:2px solid #ff3135;}"));

@@ -22,6 +22,7 @@ class DCatchKeyAndMouseItem;
 class DMacroListItem;
 class QButtonGroup;
 class boundedNumberValidator;
+class QLabel;
 class QVBoxLayout;
 class xmlInterface;
 
@@ -58,6 +59,9 @@ public:
     void setDialogs(Dialogs dialogs);
     void setTickClock(macroRecording::TickClock clock);
     void setDefaultFolder(const QString& folder) { defaultFolder = folder; }
+    // The folder the export and import dialogs start in: the one set, else
+    // the desktop or the home folder as they are when the dialog opens.
+    QString dialogStartFolder() const;
 
     // What the page shows, for tests and the main window.
     QList<DCatchKeyAndMouseItem*> shownEventRows() const;
@@ -142,6 +146,9 @@ private:
     QByteArray indexKey() const { return currentMacroIndex.toUtf8(); }
 
     Ui::DMacroPage* ui;
+    // Said while recording: the hooks keep the recorded keys from the
+    // focused window.
+    QLabel* recordingHint = nullptr;
     QString defaultFolder;
     QVBoxLayout* macroListLayout = nullptr;
     QVBoxLayout* eventListLayout = nullptr;

@@ -6,6 +6,7 @@
 
 #include "DDataManager.h"
 #include "DMacroListItem.h"
+#include "fileDialogStart.h"
 #include "ui_DMacroPage.h"
 #include "xmlInterface.h"
 
@@ -84,9 +85,14 @@ void DMacroPage::onDeleteMacro(QString strMacroIndex, QString strMacroName)
     }
 }
 
+QString DMacroPage::dialogStartFolder() const
+{
+    return defaultFolder.isEmpty() ? fileDialogStart::folder() : defaultFolder;
+}
+
 void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroName)
 {
-    const QString folder = dialogs.chooseExportFolder ? dialogs.chooseExportFolder(this, defaultFolder) : QString();
+    const QString folder = dialogs.chooseExportFolder ? dialogs.chooseExportFolder(this, dialogStartFolder()) : QString();
     if (folder.isEmpty()) {
         toast(tr("Please select save directory first"));
         return;
@@ -120,7 +126,7 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
 
 void DMacroPage::on_pushButton_Import_clicked()
 {
-    const QString file = dialogs.chooseImportFile ? dialogs.chooseImportFile(this, defaultFolder) : QString();
+    const QString file = dialogs.chooseImportFile ? dialogs.chooseImportFile(this, dialogStartFolder()) : QString();
     if (file.isEmpty() || !xml)
         return;
 

@@ -54,6 +54,14 @@ ColorWheelTool::ColorWheelTool(QWidget* parent)
     m_working.ledModeR = 255;
     m_working.ledModeType = 1;
     ui->setupUi(this);
+    // What a mode hides keeps its room, so OK and Cancel never move under the
+    // pointer when the mode changes.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->frame_SliderSpeed, ui->frame_Direction,
+                                                      ui->pushButton_afterColor, ui->pushButton, ui->checkBox_FullColorMode}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     const QColor handle(204, 0, 0, 255);
     for (const QColor& stop : {QColor(255, 255, 0, 180), QColor(255, 0, 0, 180), QColor(0, 255, 0, 180),

@@ -39,7 +39,7 @@ DChangeKeyPage::~DChangeKeyPage() = default;
 
 void DChangeKeyPage::retranslate()
 {
-    DKeyFunctionPageBase::retranslate();
+    DKeyCapturePageBase::retranslate();
     m_title->setText(tr("Remap Key"));
     m_field->setPlaceholderText(tr("Remap with key ？"));
 }
@@ -82,7 +82,9 @@ void DChangeKeyPage::recordKeyUsage(int usage)
 
 void DChangeKeyPage::on_pushButton_OK_clicked()
 {
-    if (m_targetUsage < 0)
+    if (m_targetUsage < 0) {
+        askForKey();
         return;
+    }
     saveKeyItem(OperateRemap, QByteArray::number(m_targetUsage));
 }

@@ -27,7 +27,31 @@ DKeyCapturePageBase::DKeyCapturePageBase(const Names& names, QWidget* parent)
     m_field->setAlignment(Qt::AlignCenter);
     content->layout()->addWidget(m_field);
     layOutPage({content});
+    m_prompt = new QLabel(m_field);
+    m_prompt->setObjectName(QStringLiteral("label_Prompt"));
+    m_prompt->setAlignment(Qt::AlignCenter);
+    m_prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_prompt->setStyleSheet(QStringLiteral("color:rgb(150,150,150);background:transparent;border:none;"));
+    m_prompt->hide();
+    connect(m_field, &QLineEdit::textChanged, this, &DKeyCapturePageBase::updatePrompt);
     m_field->installEventFilter(this);
+}
+
+void DKeyCapturePageBase::retranslate()
+{
+    DKeyFunctionPageBase::retranslate();
+    m_prompt->setText(tr("Press a key"));
+}
+
+void DKeyCapturePageBase::askForKey()
+{
+    emit sigNotice(tr("Please enter a key"));
+}
+
+void DKeyCapturePageBase::updatePrompt()
+{
+    m_prompt->setGeometry(m_field->rect());
+    m_prompt->setVisible(m_field->hasFocus() && m_field->text().isEmpty());
 }
 
 DKeyCapturePageBase::~DKeyCapturePageBase()
@@ -49,6 +73,8 @@ bool DKeyCapturePageBase::eventFilter(QObject* watched, QEvent* event)
             startCapture();
         else if (event->type() == QEvent::FocusOut)
             stopCapture();
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Resize)
+            updatePrompt();
     }
     return DKeyFunctionPageBase::eventFilter(watched, event);
 }

@@ -39,6 +39,7 @@ public:
     bool isCapturing() const { return m_capturing; }
     QString fieldText() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void retranslate() override;
 
 signals:
     void sigChangKeyOrCombinationKeyFocusIn(bool isFocus);
@@ -53,11 +54,18 @@ protected:
     // The caption the soft keyboard shows for a usage, empty when it has none.
     QString captionOf(int usage) const { return m_keyNameMap.value(usage); }
     bool hasCaption(int usage) const { return m_keyNameMap.contains(usage); }
+    // OK found nothing captured to store: the user is told what is missing.
+    void askForKey();
 
     QLineEdit* m_field = nullptr;
     QLabel* m_title = nullptr;
 
 private:
+    // Qt hides the placeholder of a centred field while it has the focus,
+    // which this field has from the start: the prompt is drawn over it then.
+    void updatePrompt();
+
+    QLabel* m_prompt = nullptr;
     Names m_names;
     WindowsHookInterface m_hooks;
     QMap<int, QString> m_keyNameMap;

@@ -40,7 +40,7 @@ DKeyCombinationPage::~DKeyCombinationPage() = default;
 
 void DKeyCombinationPage::retranslate()
 {
-    DKeyFunctionPageBase::retranslate();
+    DKeyCapturePageBase::retranslate();
     m_title->setText(tr("key combination"));
     m_field->setPlaceholderText(tr("Enter key？"));
 }
@@ -179,8 +179,13 @@ void DKeyCombinationPage::recordKeyUsage(int usage)
 
 void DKeyCombinationPage::on_pushButton_OK_clicked()
 {
-    if (m_SpeciaKeyDec == 0 || m_NormalKeyDec == 0)
+    if (m_SpeciaKeyDec == 0 || m_NormalKeyDec == 0) {
+        // Nothing or only modifiers collected; after a save the field keeps
+        // showing what was stored and a second OK has nothing to say.
+        if (m_field->text().isEmpty() || m_SpeciaKeyDec != 0)
+            askForKey();
         return;
+    }
     const QByteArray value = QByteArray::number(m_SpeciaKeyDec) + ',' + QByteArray::number(m_NormalKeyDec);
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
