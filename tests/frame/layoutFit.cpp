@@ -57,8 +57,11 @@ QSize plainTextSize(const QString& text, const QFont& font, int flags = 0)
 {
     const QFontMetrics metrics(font);
     QSize size = metrics.size(flags, text);
+    // Letters from a fallback font may ink past the widget font's own line
+    // (Arabic marks); a layout can only go by that line.
     if (!text.contains(QLatin1Char('\n')))
-        size.setHeight(metrics.tightBoundingRect(QString(text).remove(QLatin1Char('&'))).height());
+        size.setHeight(qMin(metrics.height(),
+                            metrics.tightBoundingRect(QString(text).remove(QLatin1Char('&'))).height()));
     return size;
 }
 

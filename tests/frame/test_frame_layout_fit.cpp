@@ -183,6 +183,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
+        // Texts may only fit by the layout, not by a window grown past the
+        // size it opens with.
+        const QSize defaultSize = w.size();
         Findings found;
         w.onCurIndexChanged(DMainWidget::PageHome);
         found.look(&w, QStringLiteral("home page"));
@@ -191,6 +194,7 @@ private slots:
         found.look(&w, QStringLiteral("macro page"));
         lookAtDialogs(w, found);
 
+        QCOMPARE(w.size(), defaultSize);
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
     }
 

@@ -473,9 +473,14 @@ void DMacroPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int q = contentsRect().width() / 10;
-    ui->frame_Left->setMaximumWidth(int(q * 2.8));
-    ui->frame_Center->setMaximumWidth(int(q * 4.4));
-    ui->frame_Right->setMaximumWidth(int(q * 2.8));
+    // A column never narrower than its own texts need: a long translation
+    // takes its room from the event list in the middle.
+    auto limit = [](QWidget* column, int share) {
+        column->setMaximumWidth(qMax(share, column->minimumSizeHint().width()));
+    };
+    limit(ui->frame_Left, int(q * 2.8));
+    limit(ui->frame_Center, int(q * 4.4));
+    limit(ui->frame_Right, int(q * 2.8));
 }
 
 void DMacroPage::onScrollAreaValueChanged(int value)
