@@ -6,6 +6,7 @@
 
 #include "CbNotice.h"
 #include "CustomButton.h"
+#include "DDataManager.h"
 #include "DDevicePage.h"
 #include "DFirwareInfoShow.h"
 #include "DMacroPage.h"
@@ -40,13 +41,19 @@ class Findings
 public:
     void look(QWidget* root, const QString& state)
     {
-        QCoreApplication::processEvents();
-        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root)) {
-            if (!m_seen.contains(f)) {
-                m_seen.insert(f);
-                m_lines << state + QStringLiteral(": ") + f;
-                qWarning("%s: %s", qPrintable(state), qPrintable(f));
-            }
+        // Nested layouts settle over a few passes (a scroll area resizes its
+        // contents only after their layout has asked for it).
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root))
+            note(state, f);
+    }
+    void note(const QString& state, const QString& f)
+    {
+        if (!m_seen.contains(f)) {
+            m_seen.insert(f);
+            m_lines << state + QStringLiteral(": ") + f;
+            qWarning("%s: %s", qPrintable(state), qPrintable(f));
         }
     }
     bool empty() const { return m_lines.isEmpty(); }
@@ -129,6 +136,26 @@ class TestFrameLayoutFit : public QObject
         found.look(&w, QStringLiteral("profile panel"));
     }
 
+    // A new macro has no events: its toast must leave the empty list's
+    // notice readable.
+    void lookAtMacroToast(DMainWidget& w, Findings& found)
+    {
+        DMacroPage* page = w.macroPage();
+        click(child<QPushButton>(page, "pushButton_Add"));
+        auto* notice = page->findChild<CbNotice*>();
+        QVERIFY(notice && notice->isVisible());
+        found.look(&w, QStringLiteral("macro toast"));
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect text(label->mapTo(page, QPoint(0, 0)), label->size());
+            if (text.intersects(notice->geometry()))
+                found.note(QStringLiteral("macro toast"),
+                           QStringLiteral("toast \"%1\" covers \"%2\"").arg(notice->text(), label->text()));
+        }
+        notice->hide();
+    }
+
     void lookAtDialogs(DMainWidget& w, Findings& found)
     {
         DSettingsDia settings(&w);
@@ -159,6 +186,8 @@ private slots:
     void init()
     {
         hidsim::reset();
+        // Each language starts from the same macro list, whatever ran before.
+        QFile::remove(DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml"));
         writeUserSettings({{"AutoStart/isAutoStart", false}, {"CloseToTray/isCloseToTray", false}});
     }
 
@@ -192,6 +221,7 @@ private slots:
         lookAtDevicePage(w, found);
         w.onCurIndexChanged(DMainWidget::PageMacro);
         found.look(&w, QStringLiteral("macro page"));
+        lookAtMacroToast(w, found);
         lookAtDialogs(w, found);
 
         QCOMPARE(w.size(), defaultSize);

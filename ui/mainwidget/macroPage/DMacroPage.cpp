@@ -140,7 +140,9 @@ QString DMacroPage::createMark() const
 
 void DMacroPage::toast(const QString& text)
 {
-    notice->showNotice(text, rect().center());
+    // Two thirds down, clear of the notice that an empty event list shows
+    // in the page's middle.
+    notice->showNotice(text, QPoint(width() / 2, height() * 2 / 3));
 }
 
 int DMacroPage::rowCount() const
