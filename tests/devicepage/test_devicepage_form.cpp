@@ -132,7 +132,7 @@ void TestDevicePageForm::initialPagesAndStates()
     QCOMPARE(m_ui->pushButton_Led->toolTip(), QStringLiteral("Light Setting"));
     QVERIFY(m_ui->textEdit_profileLinkProgram->placeholderText().startsWith(QStringLiteral("App path：")));
     QCOMPARE(m_ui->frame->maximumWidth(), 45);
-    QCOMPARE(m_ui->frame_Custom->maximumWidth(), 400);
+    QCOMPARE(m_ui->frame_Custom->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 void TestDevicePageForm::listLayoutsEndInASpacer_data()

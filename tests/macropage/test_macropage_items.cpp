@@ -160,9 +160,11 @@ void MacroItemsTest::columnWidths()
     f.page->resize(width, 651);
     f.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
-    QCOMPARE(f.child("frame_Left")->maximumWidth(), side);
-    QCOMPARE(f.child("frame_Right")->maximumWidth(), side);
-    QCOMPARE(f.child("frame_Center")->maximumWidth(), middle);
+    // The share of the page, but never less than what the column's texts need.
+    for (const char* column : {"frame_Left", "frame_Right"})
+        QCOMPARE(f.child(column)->maximumWidth(), qMax(side, f.child(column)->minimumSizeHint().width()));
+    QCOMPARE(f.child("frame_Center")->maximumWidth(), qMax(middle, f.child("frame_Center")->minimumSizeHint().width()));
+    QVERIFY(f.child("frame_Right")->width() >= f.child("frame_Right")->minimumSizeHint().width());
 }
 
 QTEST_MAIN(MacroItemsTest)

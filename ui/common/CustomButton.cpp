@@ -1,5 +1,6 @@
 #include "CustomButton.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 
@@ -7,12 +8,15 @@ CustomButton::CustomButton(QWidget* parent)
     : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // A list's buttons all take the width of its widest caption.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void CustomButton::setIconAndText(QString iconPath, QString caption)
 {
     m_iconPath = iconPath;
     m_caption = caption;
+    updateGeometry();
     update();
 }
 
@@ -67,8 +71,29 @@ void CustomButton::paintEvent(QPaintEvent*)
     pen.setColor(m_selected ? QColor(255, 49, 53, 255) : QColor(185, 185, 185, 255));
     pen.setWidth(1);
     painter.setPen(pen);
+    painter.setFont(captionFont());
+    painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop, m_caption);
+}
+
+namespace {
+const int kCaptionLeft = 48;
+const int kCaptionRightMargin = 10;
+} // namespace
+
+QRect CustomButton::captionRect() const
+{
+    return QRect(kCaptionLeft, 10, width() - kCaptionLeft - kCaptionRightMargin, 50);
+}
+
+QSize CustomButton::sizeHint() const
+{
+    const int caption = QFontMetrics(captionFont()).horizontalAdvance(m_caption);
+    return QSize(kCaptionLeft + caption + kCaptionRightMargin + 1, 35);
+}
+
+QFont CustomButton::captionFont()
+{
     QFont f(QStringLiteral("Microsoft YaHei"), 9);
     f.setBold(true);
-    painter.setFont(f);
-    painter.drawText(QRect(48, 10, 130, 50), Qt::AlignLeft | Qt::AlignTop, m_caption);
+    return f;
 }

@@ -22,6 +22,13 @@ public:
     // the first "." become "Sel".
     static QString selectedIconPath(const QString& iconPath);
 
+    // Where and in which font the caption is drawn: from the icon's column
+    // to the right margin, so a wider button gives a long caption its room.
+    QRect captionRect() const;
+    static QFont captionFont();
+    // As wide as the caption needs, so the list's column grows to fit it.
+    QSize sizeHint() const override;
+
 protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;

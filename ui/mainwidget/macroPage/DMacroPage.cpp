@@ -144,7 +144,9 @@ QString DMacroPage::createMark() const
 
 void DMacroPage::toast(const QString& text)
 {
-    notice->showNotice(text, rect().center());
+    // Two thirds down, clear of the notice that an empty event list shows
+    // in the page's middle.
+    notice->showNotice(text, QPoint(width() / 2, height() * 2 / 3));
 }
 
 int DMacroPage::rowCount() const
@@ -479,9 +481,14 @@ void DMacroPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int q = contentsRect().width() / 10;
-    ui->frame_Left->setMaximumWidth(int(q * 2.8));
-    ui->frame_Center->setMaximumWidth(int(q * 4.4));
-    ui->frame_Right->setMaximumWidth(int(q * 2.8));
+    // A column never narrower than its own texts need: a long translation
+    // takes its room from the event list in the middle.
+    auto limit = [](QWidget* column, int share) {
+        column->setMaximumWidth(qMax(share, column->minimumSizeHint().width()));
+    };
+    limit(ui->frame_Left, int(q * 2.8));
+    limit(ui->frame_Center, int(q * 4.4));
+    limit(ui->frame_Right, int(q * 2.8));
 }
 
 void DMacroPage::onScrollAreaValueChanged(int value)

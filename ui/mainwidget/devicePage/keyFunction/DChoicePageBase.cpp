@@ -3,6 +3,7 @@
 
 #include "DChoicePageBase.h"
 
+#include "wrappingRadioButton.h"
 #include "xmlInterface.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,7 @@ DChoicePageBase::DChoicePageBase(const Options& options, const QList<Choice>& ch
     QFrame* content = createContentFrame("frame_2", options.titleObjectName, &m_title, 15);
     m_group = new QButtonGroup(this);
     for (const Choice& choice : m_choices) {
-        auto* button = new QRadioButton(content);
+        auto* button = new WrappingRadioButton(content);
         button->setObjectName(QLatin1String(choice.objectName));
         m_group->addButton(button, choice.value);
         content->layout()->addWidget(button);

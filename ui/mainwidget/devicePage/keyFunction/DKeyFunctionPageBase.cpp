@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+const int kButtonWidth = 73;
+} // namespace
+
 DKeyFunctionPageBase::DKeyFunctionPageBase(QWidget* parent)
     : QWidget(parent)
 {
@@ -25,6 +29,11 @@ void DKeyFunctionPageBase::retranslate()
         m_okButton->setText(tr("OK"));
     if (m_cancelButton)
         m_cancelButton->setText(tr("Cancel"));
+    // The buttons keep their compact width unless a translation needs more.
+    for (QPushButton* button : {m_okButton, m_cancelButton}) {
+        if (button)
+            button->setMaximumWidth(qMax(kButtonWidth, button->sizeHint().width()));
+    }
 }
 
 void DKeyFunctionPageBase::loadKeyFunction()
@@ -60,7 +69,7 @@ QFrame* DKeyFunctionPageBase::createButtonFrame()
     m_cancelButton->setObjectName(QStringLiteral("pushButton_Cancel"));
     for (QPushButton* button : {m_okButton, m_cancelButton}) {
         button->setMinimumHeight(30);
-        button->setMaximumSize(73, 30);
+        button->setMaximumSize(kButtonWidth, 30);
         layout->addWidget(button);
     }
     connect(m_okButton, &QPushButton::clicked, this, [this] { on_pushButton_OK_clicked(); });

@@ -6,6 +6,7 @@
 
 #include "boundedNumberValidator.h"
 #include "diagnostics.h"
+#include "wrappingRadioButton.h"
 #include "xmlInterface.h"
 
 #include <QButtonGroup>
@@ -51,7 +52,7 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
     QFrame* modeFrame = createContentFrame("frame_3", "label", &m_modeTitle, 15);
     m_modes = new QButtonGroup(this);
     for (const ModeChoice& choice : kModes) {
-        auto* button = new QRadioButton(modeFrame);
+        auto* button = new WrappingRadioButton(modeFrame);
         button->setObjectName(QLatin1String(choice.objectName));
         m_modes->addButton(button, choice.mode);
         modeFrame->layout()->addWidget(button);

@@ -1,0 +1,22 @@
+#pragma once
+// Finds what a user cannot read on a shown window: a text that is cut or
+// elided in its widget, two sibling widgets drawn over each other.
+
+#include <QString>
+#include <QStringList>
+
+class QFont;
+class QWidget;
+
+namespace layoutfit {
+
+// One line per fault under root (root included), naming the widget by its
+// object path and the text. Only shown widgets count.
+QStringList cutTexts(QWidget* root);
+QStringList overlappingSiblings(QWidget* root);
+
+// Whether the text, drawn in the font on one line, fits the width without
+// being elided.
+bool fitsWidth(const QString& text, const QFont& font, int width);
+
+} // namespace layoutfit

@@ -1,0 +1,235 @@
+// Every page and dialog, in each of the eight languages, at the window's
+// default size: no label, button, radio button, check box or list entry shows
+// its text cut or elided, and no two sibling widgets are drawn over each
+// other. The window runs against a simulated keyboard, so the device page
+// shows its panels as a user sees them.
+
+#include "CbNotice.h"
+#include "CustomButton.h"
+#include "DDataManager.h"
+#include "DDevicePage.h"
+#include "DFirwareInfoShow.h"
+#include "DMacroPage.h"
+#include "DMainWidget.h"
+#include "DSettingsDia.h"
+#include "QtLinguist.h"
+#include "deviceChangeManual.h"
+#include "frameTestSupport.h"
+#include "hidsim.h"
+#include "keyboardButCustom.h"
+#include "keyboardPage.h"
+#include "layoutFit.h"
+#include "testSupport.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<hidStructInfo>)
+
+namespace {
+
+using quorixtest::child;
+
+// The faults of one look at a window, each once, whichever state showed it.
+class Findings
+{
+public:
+    void look(QWidget* root, const QString& state)
+    {
+        // Nested layouts settle over a few passes (a scroll area resizes its
+        // contents only after their layout has asked for it).
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root))
+            note(state, f);
+    }
+    void note(const QString& state, const QString& f)
+    {
+        if (!m_seen.contains(f)) {
+            m_seen.insert(f);
+            m_lines << state + QStringLiteral(": ") + f;
+            qWarning("%s: %s", qPrintable(state), qPrintable(f));
+        }
+    }
+    bool empty() const { return m_lines.isEmpty(); }
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_lines;
+};
+
+// Several pages have a "frame_2"; the form's own one is found by its path.
+QWidget* frameOf(QWidget* page, const char* panel, const char* frame)
+{
+    return child<QWidget>(child<QWidget>(page, panel), frame);
+}
+
+QList<CustomButton*> buttonsIn(QWidget* frame)
+{
+    QList<CustomButton*> buttons;
+    for (CustomButton* b : frame->findChildren<CustomButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (b->isVisibleTo(frame))
+            buttons << b;
+    }
+    return buttons;
+}
+
+void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+keyboardButCustom* keyOf(DDevicePage* page, int usage)
+{
+    for (keyboardButCustom* key : page->findChildren<keyboardButCustom*>()) {
+        if (key->keyDec() == usage)
+            return key;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrameLayoutFit : public QObject
+{
+    Q_OBJECT
+    QtLinguist m_linguist;
+
+    void lookAtDevicePage(DMainWidget& w, Findings& found)
+    {
+        DDevicePage* page = w.devicePage();
+        w.onCurIndexChanged(DMainWidget::PageDevice);
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr; }));
+
+        // The key-function panel with a key chosen, every function's page.
+        click(child<QPushButton>(page, "pushButton_Custom"));
+        click(keyOf(page, 4));
+        const QList<CustomButton*> functions = buttonsIn(frameOf(page, "page_CustomKey", "frame_2"));
+        QCOMPARE(functions.size(), 11);
+        for (CustomButton* function : functions) {
+            click(function);
+            found.look(&w, QStringLiteral("key function \"%1\"").arg(function->caption()));
+        }
+        for (const char* tab : {"pushButton_Performance", "pushButton_CustomList", "pushButton_SoftKeyboard"}) {
+            click(child<QPushButton>(page, tab));
+            found.look(&w, QStringLiteral("tool strip %1").arg(QLatin1String(tab)));
+        }
+
+        // The lighting panel, every mode of both zones.
+        click(child<QPushButton>(page, "pushButton_Led"));
+        for (auto zone : {std::make_pair("pushButton_KeyboardLed", "frame_18"),
+                          std::make_pair("pushButton_SideLed", "frame_20")}) {
+            click(child<QPushButton>(page, zone.first));
+            for (CustomButton* mode : buttonsIn(frameOf(page, "page_CustomLed", zone.second))) {
+                click(mode);
+                found.look(&w, QStringLiteral("lighting mode \"%1\"").arg(mode->caption()));
+            }
+        }
+
+        // The profile panel, opened from the profile's name.
+        QTest::mousePress(child<QLabel>(page, "label_currentProfileName"), Qt::LeftButton);
+        found.look(&w, QStringLiteral("profile panel"));
+    }
+
+    // A new macro has no events: its toast must leave the empty list's
+    // notice readable.
+    void lookAtMacroToast(DMainWidget& w, Findings& found)
+    {
+        DMacroPage* page = w.macroPage();
+        click(child<QPushButton>(page, "pushButton_Add"));
+        auto* notice = page->findChild<CbNotice*>();
+        QVERIFY(notice && notice->isVisible());
+        found.look(&w, QStringLiteral("macro toast"));
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect text(label->mapTo(page, QPoint(0, 0)), label->size());
+            if (text.intersects(notice->geometry()))
+                found.note(QStringLiteral("macro toast"),
+                           QStringLiteral("toast \"%1\" covers \"%2\"").arg(notice->text(), label->text()));
+        }
+        notice->hide();
+    }
+
+    void lookAtDialogs(DMainWidget& w, Findings& found)
+    {
+        DSettingsDia settings(&w);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        for (QStackedWidget* stack : settings.findChildren<QStackedWidget*>()) {
+            for (int i = 0; i < stack->count(); ++i) {
+                stack->setCurrentIndex(i);
+                found.look(&settings, QStringLiteral("settings page %1").arg(stack->widget(i)->objectName()));
+            }
+        }
+
+        DFirwareInfoShow firmware(&w);
+        firmware.loadFirmwareInfo({{QStringLiteral("1-x,y,Board26,z"), QStringLiteral("Nov  3 2020,07:52:49")},
+                                   {QStringLiteral("2-x,y,Board25,z"), QStringLiteral("Nov  3 2020,07:52:49")}});
+        firmware.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&firmware));
+        found.look(&firmware, QStringLiteral("firmware information"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<hidStructInfo>>();
+        qApp->setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        hidsim::reset();
+        // Each language starts from the same macro list, whatever ran before.
+        QFile::remove(DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml"));
+        writeUserSettings({{"AutoStart/isAutoStart", false}, {"CloseToTray/isCloseToTray", false}});
+    }
+
+    void everyPageFits_data()
+    {
+        QTest::addColumn<int>("language");
+        const QMetaEnum languages = QMetaEnum::fromType<QtLinguist::Language>();
+        for (int i = 0; i < languages.keyCount(); ++i)
+            QTest::newRow(languages.key(i)) << languages.value(i);
+    }
+    void everyPageFits()
+    {
+        QFETCH(int, language);
+        hidsim::KeyboardConfig keyboard;
+        keyboard.firmwareText = "x,y,Board26,z";
+        keyboard.path = "sim-layout";
+        hidsim::addKeyboard(keyboard);
+
+        QVERIFY(m_linguist.setLanguage(language));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        w.omUpdataAllUI();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // Texts may only fit by the layout, not by a window grown past the
+        // size it opens with.
+        const QSize defaultSize = w.size();
+        Findings found;
+        w.onCurIndexChanged(DMainWidget::PageHome);
+        found.look(&w, QStringLiteral("home page"));
+        lookAtDevicePage(w, found);
+        w.onCurIndexChanged(DMainWidget::PageMacro);
+        found.look(&w, QStringLiteral("macro page"));
+        lookAtMacroToast(w, found);
+        lookAtDialogs(w, found);
+
+        QCOMPARE(w.size(), defaultSize);
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    void cleanupTestCase() { m_linguist.setLanguage(QtLinguist::English); }
+};
+
+QTEST_MAIN(TestFrameLayoutFit)
+#include "test_frame_layout_fit.moc"
