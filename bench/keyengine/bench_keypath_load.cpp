@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ bool makeFifo(const QString& path)
 }
 
 // Pairs the answers the round wrote with its reports. Answers written through
-// the handle that writes the hand-shake went through the command queue.
+// the handle that writes the hand-shakes went through the command queue.
 Round analyse(const QByteArray& text)
 {
     Round round;
@@ -120,10 +121,17 @@ Round analyse(const QByteArray& text)
         if (!line.isEmpty() && hidsim::parseWrittenLine(line.toStdString(), &id, &w))
             written.push_back(w);
     }
-    int commandHandle = -1;
+    // The writing side writes the hand-shakes, all but one now and then that
+    // the reading side writes ahead of an answer.
+    std::map<int, int> handShakesByHandle;
     for (const hidsim::Written& w : written) {
         if (w.data[1] == 0x01)
-            commandHandle = w.handle;
+            ++handShakesByHandle[w.handle];
+    }
+    int commandHandle = -1;
+    for (const auto& [handle, count] : handShakesByHandle) {
+        if (commandHandle < 0 || count > handShakesByHandle[commandHandle])
+            commandHandle = handle;
     }
     round.reports = readableAt.size();
     size_t next = 0;
