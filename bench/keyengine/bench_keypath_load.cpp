@@ -8,10 +8,11 @@
 //   stress-ng --cpu 8 --vm 4 --vm-bytes 512M --io 2 --hdd 2 --hdd-bytes 256M
 // Answers are paired with reports by content. Printed per program and load:
 // unanswered reports (lost or merged), p50, p99, p99.9, the share answered
-// within 1 ms (one USB frame; unanswered reports count as late), the answers
-// that went out through the command queue (reports the reading thread left
-// to the GUI thread, or answers queued behind other commands), and the
-// program/floor ratios.
+// within 1 ms (one USB frame; unanswered reports count as late), the reports
+// declined to the GUI thread (their answers go out through the command queue,
+// written by the transport's writing side; the reading side writes its own
+// answers, and the commands queued before them, through its own handle), and
+// the program/floor ratios.
 //
 // Goals under load: 0 unanswered, p99 at most twice the floor's, 99 % within
 // 1 ms; on a quiet machine the program at the floor.
@@ -56,20 +57,20 @@ struct Round {
     std::vector<double> latencyUs;     // of the answered reports
     size_t reports = 0;
     size_t unanswered = 0;
-    size_t viaCommandQueue = 0;
+    size_t declined = 0;
 };
 
 struct Totals {
     std::vector<double> latencyUs;
     size_t reports = 0;
     size_t unanswered = 0;
-    size_t viaCommandQueue = 0;
+    size_t declined = 0;
     void add(const Round& r)
     {
         latencyUs.insert(latencyUs.end(), r.latencyUs.begin(), r.latencyUs.end());
         reports += r.reports;
         unanswered += r.unanswered;
-        viaCommandQueue += r.viaCommandQueue;
+        declined += r.declined;
     }
 };
 
@@ -105,7 +106,7 @@ bool makeFifo(const QString& path)
 }
 
 // Pairs the answers the round wrote with its reports. Answers written through
-// the handle that writes the hand-shakes went through the command queue.
+// the handle that writes the hand-shakes were given on the GUI thread.
 Round analyse(const QByteArray& text)
 {
     Round round;
@@ -147,7 +148,7 @@ Round analyse(const QByteArray& text)
         next = size_t(j) + 1;
         round.latencyUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], w.timeNs));
         if (w.handle == commandHandle)
-            ++round.viaCommandQueue;
+            ++round.declined;
     }
     round.unanswered = round.reports - paired;
     return round;
@@ -179,9 +180,9 @@ bool runRound(const Subject& subject, int reports, Round* out)
 void printRound(const char* name, int round, const Round& r)
 {
     std::printf("  round %d %-7s unanswered %zu of %zu, p50 %.0f us, p99 %.0f us, p99.9 %.0f us, within 1 ms "
-                "%.2f %%, via the command queue %zu\n",
+                "%.2f %%, declined to the GUI thread %zu\n",
                 round, name, r.unanswered, r.reports, quantile(r.latencyUs, 0.5), quantile(r.latencyUs, 0.99),
-                quantile(r.latencyUs, 0.999), shareWithin(r.latencyUs, r.reports, 1000), r.viaCommandQueue);
+                quantile(r.latencyUs, 0.999), shareWithin(r.latencyUs, r.reports, 1000), r.declined);
     std::fflush(stdout);
 }
 
@@ -189,9 +190,9 @@ void printTotals(const char* load, const Totals& program, const Totals& floor)
 {
     auto line = [](const char* name, const Totals& t) {
         std::printf("  %-7s unanswered %zu of %zu, p50 %.0f us, p99 %.0f us, p99.9 %.0f us, within 1 ms %.2f %%, "
-                    "via the command queue %zu\n",
+                    "declined to the GUI thread %zu\n",
                     name, t.unanswered, t.reports, quantile(t.latencyUs, 0.5), quantile(t.latencyUs, 0.99),
-                    quantile(t.latencyUs, 0.999), shareWithin(t.latencyUs, t.reports, 1000), t.viaCommandQueue);
+                    quantile(t.latencyUs, 0.999), shareWithin(t.latencyUs, t.reports, 1000), t.declined);
     };
     std::printf("%s, all rounds:\n", load);
     line("program", program);

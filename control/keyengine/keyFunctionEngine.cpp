@@ -483,12 +483,14 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         followAnsweredReport(data, length);
         return;
     }
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     const bool keyState = data[1] == hidReport::CmdKeyboard || data[1] == hidReport::CmdConsumer;
     if (!keyState) {
+        // No key state is touched (the game-mode flag is atomic): the page's
+        // handling of a light-mode list keeps the reading thread out of nothing.
         decodeOrDefer(data, length);
         return;
     }
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     if (m_decoding) {
         // A function of the key report being decoded runs an event loop (a
         // profile switch may wait for the keyboard's light modes) and the next
