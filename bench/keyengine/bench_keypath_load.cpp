@@ -17,8 +17,12 @@
 // Goals under load: 0 unanswered, p99 at most twice the floor's, 99 % within
 // 1 ms; on a quiet machine the program at the floor.
 //
+// --realtime 1 gives the reading threads (the program's "hidRead" threads and
+// the floor's only thread) the SCHED_RR priority the program asks RealtimeKit
+// for, as a machine with RealtimeKit would grant it (needs CAP_SYS_NICE).
+//
 // Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
-//        (defaults 3000, 3, both)
+//                           [--realtime 0|1]      (defaults 3000, 3, both, 0)
 
 #include "hidsim_commands.h"
 #include "keyPairing.h"
@@ -33,6 +37,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,7 +207,26 @@ void printTotals(const char* load, const Totals& program, const Totals& floor)
     std::fflush(stdout);
 }
 
-bool runLoad(const QString& load, int reports, int rounds, const QString& work)
+constexpr int kReadingThreadPriority = 10;   // what the program asks RealtimeKit for
+
+// Threads of `pid` whose name is `name` (its main thread when empty) get the
+// reading thread's real-time priority. False when none could be raised.
+bool raiseThreads(qint64 pid, const QByteArray& name)
+{
+    bool raised = false;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray comm = QuorixProcess::readWhole(tasks + '/' + tid + QStringLiteral("/comm")).trimmed();
+        if (name.isEmpty() ? tid.toLongLong() != pid : comm != name)
+            continue;
+        sched_param param{};
+        param.sched_priority = kReadingThreadPriority;
+        raised = sched_setscheduler(pid_t(tid.toLongLong()), SCHED_RR, &param) == 0 || raised;
+    }
+    return raised;
+}
+
+bool runLoad(const QString& load, int reports, int rounds, const QString& work, bool realtime)
 {
     const bool stressed = load == QLatin1String("stress");
     QProcess stress;
@@ -242,12 +266,19 @@ bool runLoad(const QString& load, int reports, int rounds, const QString& work)
     floorProcess.setProcessEnvironment(env);
     floorProcess.start(QStringLiteral(KEYPATH_FLOOR), QStringList());
     ok = ok && floorProcess.waitForStarted(10000) && floorProcess.waitForReadyRead(30000);
+    if (ok && realtime) {
+        // The floor reads on its main thread; the injectors' threads stay as
+        // they are in both.
+        ok = raiseThreads(quorix.pid(), "hidRead") && raiseThreads(floorProcess.processId(), QByteArray());
+        if (!ok)
+            std::fprintf(stderr, "no real-time priority could be set (CAP_SYS_NICE?)\n");
+    }
     if (!ok) {
         std::fprintf(stderr, "the program or the floor did not start\n");
     } else {
         QThread::msleep(kSettleMs);
-        std::printf("%s (load average at start %s), %d rounds of %d key reports at 1000/s:\n", qPrintable(load),
-                    qPrintable(loadAverage()), rounds, reports);
+        std::printf("%s%s (load average at start %s), %d rounds of %d key reports at 1000/s:\n", qPrintable(load),
+                    realtime ? ", reading threads real-time" : "", qPrintable(loadAverage()), rounds, reports);
         Totals programTotals, floorTotals;
         for (int r = 1; r <= rounds && ok; ++r) {
             // Alternate which goes first, so neither always meets the load's
@@ -289,6 +320,7 @@ int main(int argc, char** argv)
     int reports = 3000;
     int rounds = 3;
     QString load = QStringLiteral("both");
+    bool realtime = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--reports") == 0)
             reports = std::max(2, std::atoi(argv[i + 1]));
@@ -296,6 +328,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--load") == 0)
             load = QString::fromLatin1(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--realtime") == 0)
+            realtime = std::atoi(argv[i + 1]) != 0;
     }
     QTemporaryDir work;
     if (!work.isValid())
@@ -303,7 +337,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const QString& l : {QStringLiteral("quiet"), QStringLiteral("stress")}) {
         if (load == QLatin1String("both") || load == l)
-            ok = runLoad(l, reports, rounds, work.path()) && ok;
+            ok = runLoad(l, reports, rounds, work.path(), realtime) && ok;
     }
     return ok ? 0 : 1;
 }
