@@ -11,6 +11,7 @@
 #include "benchSupport.h"
 #include "hidReport.h"
 #include "hidsim.h"
+#include "keyPairing.h"
 
 #include <QString>
 
@@ -31,26 +32,17 @@ using benchSupport::Percentiles;
 using benchSupport::runEvents;
 using benchSupport::runEventsUntil;
 
-constexpr int kLetters = 20;
-
-// The letter report i presses (even i), or 0 (odd i: it lets the letter go).
-inline uint8_t pressedUsage(int i)
-{
-    return i % 2 == 0 ? uint8_t(0x04 + (i / 2) % kLetters) : uint8_t(0);
-}
+using keyPairing::AnswerUsage;
+using keyPairing::kLetters;
+using keyPairing::microsecondsBetween;
+using keyPairing::pairedReport;
+using keyPairing::pressedUsage;
 
 // Report i presses one of twenty letters, report i + 1 lets it go.
 inline hidsim::Report keyReport(int i, uint8_t modifiers)
 {
     const unsigned char keys[8] = {modifiers, 0, pressedUsage(i)};
     return hidReport::keyboardReport(keys);
-}
-
-// Signed: the transport reads and writes on two threads, so an answer may be
-// written a moment before the read's own time stamp has been taken.
-inline double microsecondsBetween(uint64_t fromNs, uint64_t toNs)
-{
-    return double(int64_t(toNs - fromNs)) / 1000.0;
 }
 
 struct Measured {
@@ -64,36 +56,6 @@ struct Measured {
     size_t answeredEarly = 0;        // of them, answered on the transport's reading thread
     quint64 transportDropped = 0;    // of them, lost or merged by the transport's queue
 };
-
-// The usage an answer to the press of `usage` carries; a benchmark whose
-// keys are remapped passes its own.
-using AnswerUsage = std::function<uint8_t(uint8_t usage)>;
-
-inline bool answerCarries(const hidsim::Report& answer, uint8_t usage)
-{
-    const auto keys = answer.begin() + hidReport::kPayloadOffset + 2;
-    return std::find(keys, keys + 6, usage) != keys + 6;
-}
-
-// Pairs each written answer with the first report from `next` on that it can
-// answer: a press answer carries the usage of its press, a release answer
-// (no usage) belongs to a release; neither comes before its report was
-// readable. Further than the two queues together hold, nothing is searched.
-inline long pairedReport(const hidsim::Written& answer, const std::vector<uint64_t>& readableAt, size_t next,
-                         const AnswerUsage& answerUsage)
-{
-    constexpr size_t kSearch = 64 + 256 + 2 * kLetters;
-    const auto keys = answer.data.begin() + hidReport::kPayloadOffset + 2;
-    const bool release = std::all_of(keys, keys + 6, [](uint8_t b) { return b == 0; });
-    for (size_t j = next; j < readableAt.size() && j < next + kSearch; ++j) {
-        if (readableAt[j] > answer.timeNs)
-            break;
-        const uint8_t usage = pressedUsage(int(j));
-        if (release ? usage == 0 : usage != 0 && answerCarries(answer.data, answerUsage(usage)))
-            return long(j);
-    }
-    return -1;
-}
 
 // Injects `reports` key reports at 1000 per second while the GUI thread runs
 // its event loop and times their answers. The transport must deliver nothing

@@ -159,16 +159,19 @@ KeyboardReport keyStateOf(const unsigned char* report)
     return state;
 }
 
-// The reading thread's answer in progress: which engine answers a report of
-// which keyboard, and where the answers go.
-struct answeringContext {
-    const keyFunctionEngine* engine = nullptr;
-    const keyReportSink* source = nullptr;
-    keyReportSink* out = nullptr;
-};
-thread_local answeringContext t_answering;
+// How long the reading thread waits for the decoder lock that the GUI thread
+// holds for a short change (a saved key, a settled table) before it leaves
+// the report to the GUI thread.
+constexpr auto kDecoderLockWait = std::chrono::microseconds(500);
+
+bool isKnownOperateType(int operateType)
+{
+    return operateType >= OperateNone && operateType <= OperateShortcut;
+}
 
 } // namespace
+
+const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThread{};
 
 keyFunctionHost::~keyFunctionHost() = default;
 
@@ -227,10 +230,11 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
     // playback thread takes to queue.
     if (changed) {
         stopMacroPlays();
+        m_readingRules.forget();
         // Nothing stays held on a keyboard that is no longer answered for;
         // the keys' releases come from the next keyboard's reports and find
         // nothing left to take back. Without a keyboard nothing was told.
-        std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+        std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
         if (hadKeyboard && releaseChangedHeldKeys(-1, true))
             sendKeyReport();
         // The new keyboard's profile is loaded next.
@@ -245,31 +249,27 @@ void keyFunctionEngine::setLauncher(appLauncher* launcher)
     m_launcher = launcher ? launcher : m_defaultLauncher.get();
 }
 
-keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidReport::Frame& report)
+keyFunctionEngine::QueueResult keyFunctionEngine::queueOnCurrentHid(const hidReport::Frame& report,
+                                                                    const decodeOutput& out)
 {
-    return queueBuilt([&report] { return report; });
+    return queueBuilt([&report] { return report; }, nullptr, out);
 }
 
 keyFunctionEngine::QueueResult keyFunctionEngine::queueBuilt(const std::function<hidReport::Frame()>& build,
-                                                             const keyReportSink* only)
+                                                             const keyReportSink* only, const decodeOutput& out)
 {
     std::lock_guard<std::mutex> lock(m_hidMutex);
     if (!m_currentHid || (only && only != m_currentHid))
         return QueueResult::NoKeyboard;
     keyReportSink* target = m_currentHid;
-    if (answeringHere()) {
+    if (out.onReadingThread()) {
         // The keyboard stopped being current during the answer.
-        if (t_answering.source != m_currentHid)
+        if (out.source != m_currentHid)
             return QueueResult::NoKeyboard;
-        target = t_answering.out;
+        target = out.readingSink;
     }
     const hidReport::Frame report = build();
     return target->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused : QueueResult::Queued;
-}
-
-bool keyFunctionEngine::answeringHere() const
-{
-    return t_answering.engine == this;
 }
 
 // ---- Answers on the reading thread ---------------------------------------------
@@ -297,6 +297,8 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
         break;
     default:
         function.value = xmlReadNumber(info.Value);
+        // A kind this engine does not know may do more than change reports.
+        function.guiOnly = !isKnownOperateType(function.operateType);
         break;
     }
     return function;
@@ -304,7 +306,7 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
 
 void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
 {
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     m_answerTable[size_t(code)] = reportFunctionOf(info);
     // A single record saved: its held key is compared now. While the table is
     // being refilled, the held keys are compared with the refilled table once
@@ -316,7 +318,7 @@ void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
 void keyFunctionEngine::unsettleAnswerTable()
 {
     {
-        std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+        std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
         m_answerTableSettled = false;
     }
     // The table is refilled in the same turn of the GUI thread as it is
@@ -330,7 +332,7 @@ void keyFunctionEngine::unsettleAnswerTable()
 void keyFunctionEngine::settleAnswerTable()
 {
     m_settlePending = false;
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     m_answerTableSettled = true;
     takeHostProfile();
     if (releaseChangedHeldKeys(-1))
@@ -347,11 +349,11 @@ void keyFunctionEngine::takeHostProfile()
 
 void keyFunctionEngine::refreshGameModeSwitches()
 {
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     m_switchRefreshPending = false;
     takeHostProfile();
     if (m_gameModeOn && m_xmlInterface && m_host)
-        gameModeSwitches();
+        gameModeSwitches(kGuiThread);
 }
 
 bool keyFunctionEngine::switchesKnownForSettledProfile() const
@@ -364,18 +366,33 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
                                               keyReportSink& out)
 {
     const bool keyReport = report[1] == hidReport::CmdKeyboard;
-    if (!keyReport && report[1] != hidReport::CmdConsumer)
+    const bool handShake = report[1] == hidReport::CmdHandShake;
+    // Light-mode lists, echoes and the like answer nothing a key waits for:
+    // they go to the GUI thread and hold no key report back.
+    if (!keyReport && !handShake && report[1] != hidReport::CmdConsumer)
         return false;
+    if (!m_readingRules.mayAnswer(report))
+        return false;
+    const auto leave = [&] {
+        m_readingRules.leave(report);
+        return false;
+    };
     // The release of the key that holds a play has to end it.
     if (m_macroHoldOn)
-        return false;
-    std::unique_lock<std::recursive_mutex> decoder(m_decoderMutex, std::try_to_lock);
-    if (!decoder.owns_lock() || !m_answerTableSettled)
-        return false;
+        return leave();
+    std::unique_lock<std::recursive_timed_mutex> decoder(m_decoderMutex, std::defer_lock);
+    if (!decoder.try_lock_for(kDecoderLockWait) || !m_answerTableSettled)
+        return leave();
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);
         if (!source || m_currentHid != source)
-            return false;
+            return leave();
+    }
+    if (handShake) {
+        // Nothing to send; the key reports after it see its game mode.
+        if (const std::optional<bool> gameMode = hidReport::handShakeGameMode(report))
+            m_gameModeOn = *gameMode;
+        return true;
     }
     // Without a store or a page the game-mode filter has nothing to read.
     if (m_gameModeOn && m_xmlInterface && m_host && !switchesKnownForSettledProfile()) {
@@ -384,7 +401,7 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
             m_switchRefreshPending = true;
             QMetaObject::invokeMethod(this, [this] { refreshGameModeSwitches(); }, Qt::QueuedConnection);
         }
-        return false;
+        return leave();
     }
 
     bool reportsOnly = true;
@@ -407,11 +424,9 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
                                   [&](int code, int pressed) { check(KindConsumer, int(g) + 1, code, pressed); });
     }
     if (!reportsOnly)
-        return false;
+        return leave();
 
-    t_answering = {this, source, &out};
-    decodeReport(report, length);
-    t_answering = {};
+    decodeReport(report, length, decodeOutput{source, &out});
     ++m_readingThreadAnswers;
     return true;
 }
@@ -422,6 +437,8 @@ void keyFunctionEngine::followAnsweredReport(const unsigned char* data, int leng
         if (code >= 0 && code < kKeyCodes)
             keyPressLightHook(code, pressed);
     };
+    if (data[1] == hidReport::CmdHandShake)
+        return;
     if (data[1] == hidReport::CmdKeyboard) {
         if (m_host)
             m_host->offerKeyReportToCapturePage(data, length);
@@ -447,12 +464,14 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         followAnsweredReport(data, length);
         return;
     }
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
     const bool keyState = data[1] == hidReport::CmdKeyboard || data[1] == hidReport::CmdConsumer;
     if (!keyState) {
+        // No key state is touched (the game-mode flag is atomic): the page's
+        // handling of a light-mode list keeps the reading thread out of nothing.
         decodeOrDefer(data, length);
         return;
     }
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     if (m_decoding) {
         // A function of the key report being decoded runs an event loop (a
         // profile switch may wait for the keyboard's light modes) and the next
@@ -466,22 +485,30 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         return;
     }
     m_decoding = true;
-    decodeReport(data, length);
+    m_readingRules.beginGuiDecode();
+    decodeOnGuiThread(data, length);
     while (!m_pendingReports.empty()) {
         const PendingReport pending = m_pendingReports.front();
         m_pendingReports.pop_front();
         if (pending.answerOnly)
             sendSideLightModeInquiry();
         else
-            decodeReport(pending.data.data(), pending.length);
+            decodeOnGuiThread(pending.data.data(), pending.length);
     }
+    m_readingRules.endGuiDecode();
     m_decoding = false;
+}
+
+void keyFunctionEngine::decodeOnGuiThread(const unsigned char* data, int length)
+{
+    decodeReport(data, length, kGuiThread);
+    m_readingRules.acknowledge(data);
 }
 
 void keyFunctionEngine::decodeOrDefer(const unsigned char* data, int length)
 {
     if (!m_decoding) {
-        decodeReport(data, length);
+        decodeOnGuiThread(data, length);
         return;
     }
     // A key report that arrived earlier is still being answered (a function
@@ -502,7 +529,7 @@ void keyFunctionEngine::decodeOrDefer(const unsigned char* data, int length)
     m_pendingReports.push_back(pending);
 }
 
-void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
+void keyFunctionEngine::decodeReport(const unsigned char* data, int length, const decodeOutput& out)
 {
     switch (data[1]) {
     case hidReport::CmdHandShake:
@@ -510,7 +537,7 @@ void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
             m_gameModeOn = *gameMode;
         break;
     case hidReport::CmdKeyboard:
-        decodeKeyReport(data, length);
+        decodeKeyReport(data, length, out);
         break;
     case hidReport::CmdLightModeList:
     case hidReport::CmdSideLightModeList:
@@ -520,7 +547,7 @@ void keyFunctionEngine::decodeReport(const unsigned char* data, int length)
         echoFullKeyReport(data);
         break;
     case hidReport::CmdConsumer:
-        decodeConsumerReport(data);
+        decodeConsumerReport(data, out);
         break;
     case hidReport::CmdWriteSerial:
         trace(QStringLiteral("-------------------------- *** 0x16 write Successful *** -----------------------"));
@@ -539,27 +566,27 @@ int keyFunctionEngine::modifierBitToUsage(int bitValue)
     return -1;
 }
 
-void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length)
+void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length, const decodeOutput& out)
 {
-    const bool here = answeringHere();
-    if (m_host && !here)
+    // On the reading thread key capture and lighting follow on the GUI thread.
+    if (m_host && !out.onReadingThread())
         m_host->offerKeyReportToCapturePage(data, length);
 
     const KeyboardReport now = keyStateOf(data);
     const KeyboardReport old = m_lastInputKeyReport;
-    forEachKeyChange(old, now, [this](int usage, int pressed) {
-        executeKeyFunction(KindKey, GroupNone, usage, pressed);
+    forEachKeyChange(old, now, [this, &out](int usage, int pressed) {
+        executeKeyFunction(KindKey, GroupNone, usage, pressed, out);
     });
     m_lastInputKeyReport = now;
-    if (!here)
+    if (!out.onReadingThread())
         m_litKeyReport = now;
 
     if (m_gameModeOn)
-        applyGameModeFilter();
-    sendKeyReport();
+        applyGameModeFilter(out);
+    sendKeyReportTo(nullptr, out);
 }
 
-void keyFunctionEngine::applyGameModeFilter()
+void keyFunctionEngine::applyGameModeFilter(const decodeOutput& out)
 {
     unsigned char modifiers = 0;
     {
@@ -574,7 +601,7 @@ void keyFunctionEngine::applyGameModeFilter()
     if (!m_xmlInterface || !m_host)
         return;
 
-    const functionSettingInfo& settings = gameModeSwitches();
+    const functionSettingInfo& settings = gameModeSwitches(out);
     if (winAlone && fieldIs(settings.feature4, "1")) {
         std::lock_guard<std::mutex> lock(m_keyStateMutex);
         m_outputKeyReport[0] = 0;
@@ -602,10 +629,10 @@ void keyFunctionEngine::applyGameModeFilter()
     }
 }
 
-const functionSettingInfo& keyFunctionEngine::gameModeSwitches()
+const functionSettingInfo& keyFunctionEngine::gameModeSwitches(const decodeOutput& out)
 {
     // Known to be current before the reading thread began its answer.
-    if (answeringHere())
+    if (out.onReadingThread())
         return m_switches.settings;
     const QByteArray path = m_host->profileXmlPath();
     const int profile = m_host->profileIndex();
@@ -652,16 +679,16 @@ void keyFunctionEngine::sendSideLightModeInquiry()
         trace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
 }
 
-void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
+void keyFunctionEngine::decodeConsumerReport(const unsigned char* data, const decodeOutput& out)
 {
     for (int g = 0; g < 3; ++g) {
         consumerGroupInfo& group = m_consumerGroups[size_t(g)];
         const unsigned char now = data[hidReport::kPayloadOffset + g];
-        forEachConsumerChange(group, group.lastBits, now, [this, g](int code, int pressed) {
-            executeKeyFunction(KindConsumer, g + 1, code, pressed);
+        forEachConsumerChange(group, group.lastBits, now, [this, g, &out](int code, int pressed) {
+            executeKeyFunction(KindConsumer, g + 1, code, pressed, out);
         });
         group.lastBits = now;
-        if (!answeringHere())
+        if (!out.onReadingThread())
             m_litConsumerBits[size_t(g)] = now;
     }
     if (diagnostics::reportTraceEnabled()) {
@@ -676,7 +703,7 @@ void keyFunctionEngine::decodeConsumerReport(const unsigned char* data)
         m_consumerReport[g] = static_cast<unsigned char>(data[hidReport::kPayloadOffset + g]
                                                          & ~m_consumerGroups[size_t(g)].assignedMask);
     }
-    sendMultimediaWebToolData(m_consumerReport);
+    sendMultimediaTo(m_consumerReport, out);
 }
 
 void keyFunctionEngine::echoFullKeyReport(const unsigned char* data)
@@ -727,13 +754,18 @@ keyEventClass* keyFunctionEngine::keyEvent(int code) const
 
 void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pressed)
 {
+    executeKeyFunction(kind, group, code, pressed, kGuiThread);
+}
+
+void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pressed, const decodeOutput& out)
+{
     if (code < 0 || code >= kKeyCodes)
         return;
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     // On the reading thread lighting follows on the GUI thread; no hold play
     // runs and the key does nothing but change reports, or the report would
     // not be here.
-    if (!answeringHere())
+    if (!out.onReadingThread())
         keyPressLightHook(code, pressed);
 
     // The answer table follows every record at once, so it is the key's
@@ -768,13 +800,13 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
             launchApplication(QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)), pressed);
         break;
     default:
-        runReportFunction(kind, code, pressed, function);
+        runReportFunction(kind, code, pressed, function, out);
         break;
     }
 
     if (kind == KindConsumer && function.operateType != OperateNone) {
         updateAssignedMask(group, code, pressed);
-        sendKeyReport();
+        sendKeyReportTo(nullptr, out);
     } else if (kind == KindConsumer && !pressed) {
         // A bit left withheld would keep the key from the computer for good.
         updateAssignedMask(group, code, 0);
@@ -819,7 +851,7 @@ bool keyFunctionEngine::releaseHeldKey(int slot)
 
 bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
 {
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     bool released = false;
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
         const int slotCode = slot % kKeyCodes;
@@ -843,7 +875,7 @@ keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
         else if (usage > 0 && usage < kKeyCodes)
             out.usages[size_t(usage)] = true;
     };
-    std::lock_guard<std::recursive_mutex> decoder(m_decoderMutex);
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
         const heldKey& held = m_heldKeys[size_t(slot)];
         if (!held.held)
@@ -884,7 +916,8 @@ keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
     return out;
 }
 
-void keyFunctionEngine::runReportFunction(int kind, int code, int pressed, const reportFunction& function)
+void keyFunctionEngine::runReportFunction(int kind, int code, int pressed, const reportFunction& function,
+                                          const decodeOutput& out)
 {
     switch (function.operateType) {
     case OperateNone:
@@ -898,10 +931,10 @@ void keyFunctionEngine::runReportFunction(int kind, int code, int pressed, const
         pressCombination(function.comboMask, function.value, pressed);
         break;
     case OperateMultimedia:
-        pressMultimediaFunction(function.value, pressed);
+        pressMultimediaFunction(function.value, pressed, out);
         break;
     case OperateMouse:
-        pressMouseFunction(function.value, pressed);
+        pressMouseFunction(function.value, pressed, out);
         break;
     case OperateShortcut:
         pressShortcut(function.value, pressed);
@@ -997,11 +1030,21 @@ void keyFunctionEngine::pressCombination(int modifierMask, int usage, int presse
 
 void keyFunctionEngine::pressMultimediaFunction(int value, int pressed)
 {
+    pressMultimediaFunction(value, pressed, kGuiThread);
+}
+
+void keyFunctionEngine::pressMultimediaFunction(int value, int pressed, const decodeOutput& out)
+{
     m_consumerReport[0] = pressed && value >= 0 && value <= 7 ? static_cast<unsigned char>(1 << value) : 0;
-    sendMultimediaWebToolData(m_consumerReport);
+    sendMultimediaTo(m_consumerReport, out);
 }
 
 void keyFunctionEngine::pressMouseFunction(int value, int pressed)
+{
+    pressMouseFunction(value, pressed, kGuiThread);
+}
+
+void keyFunctionEngine::pressMouseFunction(int value, int pressed, const decodeOutput& out)
 {
     {
         std::lock_guard<std::mutex> lock(m_keyStateMutex);
@@ -1018,7 +1061,7 @@ void keyFunctionEngine::pressMouseFunction(int value, int pressed)
         else
             buttons &= static_cast<unsigned char>(~mouseButtonOf(value));
     }
-    sendMouseReport();
+    sendMouseReportTo(nullptr, out);
 }
 
 void keyFunctionEngine::typeText(QString text, int pressed)
@@ -1059,21 +1102,27 @@ void keyFunctionEngine::sendKeyReport()
     sendKeyReportTo(nullptr);
 }
 
-void keyFunctionEngine::sendKeyReportTo(const keyReportSink* only)
+void keyFunctionEngine::sendKeyReportTo(const keyReportSink* only, const decodeOutput& out)
 {
     const QueueResult result = queueBuilt(
         [this] {
             std::lock_guard<std::mutex> lock(m_keyStateMutex);
             return hidReport::keyboardReport(m_outputKeyReport.data());
         },
-        only);
+        only, out);
     if (result == QueueResult::Refused)
         diag("USB serial port [Write Key] Failed ...");
 }
 
 void keyFunctionEngine::sendMultimediaWebToolData(const unsigned char consumer[3])
 {
-    if (queueOnCurrentHid(hidReport::consumerReport(consumer[0], consumer[1], consumer[2])) == QueueResult::Refused)
+    sendMultimediaTo(consumer, kGuiThread);
+}
+
+void keyFunctionEngine::sendMultimediaTo(const unsigned char consumer[3], const decodeOutput& out)
+{
+    if (queueOnCurrentHid(hidReport::consumerReport(consumer[0], consumer[1], consumer[2]), out)
+        == QueueResult::Refused)
         diag("USB serial port [Write Multimedia] Failed ...");
 }
 
@@ -1082,14 +1131,14 @@ void keyFunctionEngine::sendMouseReport()
     sendMouseReportTo(nullptr);
 }
 
-void keyFunctionEngine::sendMouseReportTo(const keyReportSink* only)
+void keyFunctionEngine::sendMouseReportTo(const keyReportSink* only, const decodeOutput& out)
 {
     const QueueResult result = queueBuilt(
         [this] {
             std::lock_guard<std::mutex> lock(m_keyStateMutex);
             return hidReport::mouseReport(m_mouseReport[0], m_mouseReport[1]);
         },
-        only);
+        only, out);
     switch (result) {
     case QueueResult::Refused:
         diag("USB serial port [Write MouseKey] Failed ...");

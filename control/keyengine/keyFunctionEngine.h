@@ -17,16 +17,19 @@
 // A key report whose every changed key does nothing but change reports (a
 // plain key, remap, combination, multimedia, mouse, disable or shortcut key)
 // is answered on the transport's reading thread, from a copy of the key table
-// kept for it, so no paint or file read on the GUI thread holds the answer.
-// The transport asks only while nothing earlier of its keyboard waits for the
-// GUI thread, and the decoder state is taken under m_decoderMutex, which the
-// GUI thread holds while it decodes (also across the event loop of a profile
-// switch; the reading thread then leaves the report to the GUI thread). A
-// report with a macro, text, profile-switch or launch key, a report arriving
-// while a hold play runs, while the key table is being refilled or while game
-// mode's switches are not known for the current profile, is decoded on the
-// GUI thread as before. An answered report still reaches the GUI thread, for
-// key capture and key-press lighting.
+// kept for it, so no paint or file read on the GUI thread holds the answer;
+// so is the hand-shake reply, whose game-mode byte later answers depend on.
+// The order of answers is kept by `readingThreadRules`: once a report is left
+// to the GUI thread, the key reports after it are too, until the GUI thread
+// has decoded them. The decoder state is taken under m_decoderMutex, which the
+// GUI thread holds only briefly outside a decode of its own (the reading
+// thread waits a moment for it and otherwise leaves the report). A report with
+// a macro, text, profile-switch or launch key or a kind of function this
+// engine does not know, a report arriving while a hold play runs, while the
+// key table is being refilled or while game mode's switches are not known for
+// the current profile, is decoded on the GUI thread. An answered report still
+// reaches the GUI thread, for key capture and key-press lighting; that
+// follow-up never holds an answer back.
 //
 // Each held key remembers what its press did, and its release takes back
 // exactly that: a key whose function changes while it is held (a profile
@@ -45,6 +48,7 @@
 #include "inputAnswerer.h"
 #include "keyEventClass.h"
 #include "keyReportSink.h"
+#include "readingThreadRules.h"
 
 #include <QByteArray>
 #include <QList>
@@ -154,8 +158,10 @@ public:
     // ---- Input report decoder ----------------------------------------------
 
     // One input report of the current keyboard (64 bytes, read during the call
-    // only; the caller releases it). `answered`: it was answered on the
-    // reading thread, and only what needs the GUI thread is left to do.
+    // only; the caller releases it), on the GUI thread. `answered`: it was
+    // answered on the reading thread, and only what needs the GUI thread is
+    // left to do. The transport's signal reaches it by a direct call on the
+    // GUI thread (its queue is drained there).
     void onHidDataArrived(const unsigned char* data, int length, bool answered = false);
     bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                keyReportSink& out) override;
@@ -163,6 +169,9 @@ public:
     static int modifierBitToUsage(int bitValue);
     void echoFullKeyReport(const unsigned char* data);
     bool gameModeOn() const { return m_gameModeOn; }
+    // Key reports the reading thread left to the GUI thread and that have
+    // not been decoded there yet.
+    size_t reportsLeftToGuiThread() const { return m_readingRules.waiting(); }
     // Answers given on the reading thread so far.
     quint64 readingThreadAnswers() const { return m_readingThreadAnswers; }
 
@@ -222,6 +231,18 @@ signals:
 private:
     enum class QueueResult { NoKeyboard, Refused, Queued };
 
+    // Where one decode's answers go. On the GUI thread (`readingSink` null)
+    // they are queued on the current keyboard; on the reading thread they are
+    // written at once through the transport's sink for the keyboard that sent
+    // the report, and what only the GUI thread does (key capture, lighting,
+    // file reads) is left to its follow-up.
+    struct decodeOutput {
+        const keyReportSink* source = nullptr;
+        keyReportSink* readingSink = nullptr;
+        bool onReadingThread() const { return readingSink != nullptr; }
+    };
+    static const decodeOutput kGuiThread;
+
     // A key's function as far as the reading thread needs it, and as much
     // as a release needs to take back what the press did.
     struct reportFunction {
@@ -247,7 +268,8 @@ private:
     };
     static reportFunction reportFunctionOf(const customKeyInfo& info);
     // The functions that change nothing but the reports.
-    void runReportFunction(int kind, int code, int pressed, const reportFunction& function);
+    void runReportFunction(int kind, int code, int pressed, const reportFunction& function,
+                           const decodeOutput& out = kGuiThread);
     // A key's place in m_heldKeys: keys by code, consumer keys by group and code.
     static int heldSlot(int kind, int group, int code);
     // Takes back what a held key's press did, now; its release then does
@@ -268,25 +290,30 @@ private:
     // reading thread can answer in game mode again.
     void refreshGameModeSwitches();
     bool switchesKnownForSettledProfile() const;
-    // True on the reading thread while it answers for this engine.
-    bool answeringHere() const;
     // Key-press lighting and key capture for a report answered on the reading thread.
     void followAnsweredReport(const unsigned char* data, int length);
-    QueueResult queueOnCurrentHid(const hidReport::Frame& report);
+    QueueResult queueOnCurrentHid(const hidReport::Frame& report, const decodeOutput& out = kGuiThread);
     // Builds the report under m_hidMutex, so reports of the output state are
     // queued in the order their state was taken, whichever thread sends.
     // `only`: queue only while that keyboard is current (a play's own).
-    QueueResult queueBuilt(const std::function<hidReport::Frame()>& build, const keyReportSink* only = nullptr);
-    void sendKeyReportTo(const keyReportSink* only);
-    void sendMouseReportTo(const keyReportSink* only);
+    QueueResult queueBuilt(const std::function<hidReport::Frame()>& build, const keyReportSink* only,
+                           const decodeOutput& out);
+    void sendKeyReportTo(const keyReportSink* only, const decodeOutput& out = kGuiThread);
+    void sendMouseReportTo(const keyReportSink* only, const decodeOutput& out = kGuiThread);
+    void sendMultimediaTo(const unsigned char consumer[3], const decodeOutput& out);
+    void executeKeyFunction(int kind, int group, int code, int pressed, const decodeOutput& out);
+    void pressMultimediaFunction(int value, int pressed, const decodeOutput& out);
+    void pressMouseFunction(int value, int pressed, const decodeOutput& out);
 
-    void decodeReport(const unsigned char* data, int length);
-    void decodeKeyReport(const unsigned char* data, int length);
-    void applyGameModeFilter();
-    const functionSettingInfo& gameModeSwitches();
+    // Decodes on the GUI thread and acknowledges the report to the rules.
+    void decodeOnGuiThread(const unsigned char* data, int length);
+    void decodeReport(const unsigned char* data, int length, const decodeOutput& out);
+    void decodeKeyReport(const unsigned char* data, int length, const decodeOutput& out);
+    void applyGameModeFilter(const decodeOutput& out);
+    const functionSettingInfo& gameModeSwitches(const decodeOutput& out);
     void decodeLightModeList(const unsigned char* data, bool answer = true);
     void sendSideLightModeInquiry();
-    void decodeConsumerReport(const unsigned char* data);
+    void decodeConsumerReport(const unsigned char* data, const decodeOutput& out);
     void keyPressLightHook(int code, int pressed);
     void updateAssignedMask(int group, int code, int pressed);
 
@@ -324,8 +351,10 @@ private:
 
     // Guards the decoder state and the answer table. Recursive: the GUI thread
     // holds it across a decode, whose functions may run an event loop in which
-    // further reports arrive; the reading thread only ever tries it.
-    mutable std::recursive_mutex m_decoderMutex;
+    // further reports arrive (the rules keep the reading thread out then);
+    // the reading thread waits for it only a moment.
+    mutable std::recursive_timed_mutex m_decoderMutex;
+    readingThreadRules m_readingRules;
     std::array<reportFunction, kKeyCodes> m_answerTable{};
     bool m_answerTableSettled = false;
     bool m_settlePending = false;              // GUI thread
@@ -337,7 +366,7 @@ private:
 
     // Decoder state.
     KeyboardReport m_lastInputKeyReport{};
-    bool m_gameModeOn = false;
+    std::atomic<bool> m_gameModeOn{false};
     // The game-mode switches as last read, and what they were read for.
     struct {
         bool valid = false;

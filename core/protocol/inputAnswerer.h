@@ -1,9 +1,11 @@
 #pragma once
 // Answers a keyboard's input reports on the transport's reading thread, so a
 // plain key press is answered without a trip through the GUI thread (where a
-// paint or a file read may hold it). The transport asks only while every
-// earlier input report of that keyboard has been fully handled on the GUI
-// thread, so answers keep the order of the reports whatever path they take.
+// paint or a file read may hold it). The transport offers every report it
+// reads while an answerer is set (but not while reports read without one
+// still wait for the GUI thread); the answerer keeps its answers in the order
+// of the reports, those it leaves to the GUI thread included: it learns on
+// the GUI thread when their decode is done.
 
 #include "keyReportSink.h"
 
@@ -16,7 +18,8 @@ public:
     // call only). Returns true when the report has been answered: every answer
     // went to `out`, in order, and the report then reaches the GUI thread
     // marked as answered, for what has to happen there (key capture, key-press
-    // lighting). False leaves the report to the GUI thread, untouched.
+    // lighting). False leaves the report to the GUI thread, untouched. Never
+    // waits for the GUI thread.
     virtual bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                        keyReportSink& out) = 0;
 };

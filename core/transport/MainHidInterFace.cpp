@@ -3,12 +3,14 @@
 
 #include "diagnostics.h"
 #include "keyboardIdentity.h"
+#include "realtimeKit.h"
 #include "Timer.h"
 #include "timing.h"
 
 #include <hidapi/hidapi.h>
 
 #include <QMetaType>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <pthread.h>
@@ -32,6 +34,9 @@ constexpr int kReadBoundMs = 100;
 // instead of being read in a tight loop for the rest of the run.
 constexpr auto kFirstReadRetry = std::chrono::milliseconds(10);
 constexpr auto kLongestReadRetry = std::chrono::milliseconds(1000);
+// The real-time priority asked for the reading thread: below what audio
+// servers take, above every thread that is not real-time.
+constexpr int kReadingThreadPriority = 10;
 constexpr int kLightBatchSize = 10;      // one colour frame: 8 key packets, 2 side packets
 constexpr size_t kLightQueueLimit = 30;
 
@@ -40,8 +45,11 @@ constexpr long kExchangePauseMs = 250;
 constexpr int kReplyWaitMs = 500;
 constexpr int kStaleReportLimit = 64;
 // Input reports waiting for the GUI thread; about a second of fast typing
-// with room to spare, a fraction of a second of a flood.
+// with room to spare, a fraction of a second of a flood. Beyond it only key
+// states nobody has answered yet are kept, up to the hard limit (16 seconds
+// of a keyboard sending a new state every millisecond, about a megabyte).
 constexpr size_t kInboundLimit = 256;
+constexpr size_t kInboundHardLimit = 16384;
 
 const char kUdevRuleFile[] = "/etc/udev/rules.d/60-quorix.rules";
 const QString kUnknownKeyboardName = QStringLiteral("Keyboard Name");
@@ -68,11 +76,13 @@ QByteArray latin1Field(const wchar_t* text)
     return wideText(text).toLatin1();
 }
 
-// Key-state reports carry the whole state of the keys, so only the newest
-// one of each command matters when reports have to be given up.
+// Key-state reports carry the whole state of the keys: one that repeats the
+// state queued before it tells nothing new, but every other one is a change
+// the computer has to see, a press or its release.
 bool isKeyState(const hidReport::Frame& report)
 {
-    return report[1] == hidReport::CmdKeyboard || report[1] == hidReport::CmdFullKey;
+    return report[1] == hidReport::CmdKeyboard || report[1] == hidReport::CmdConsumer
+        || report[1] == hidReport::CmdFullKey;
 }
 
 // Payload of a reply (bytes 6 to 63) up to its first zero byte, as UTF-8.
@@ -534,8 +544,25 @@ void MainHidInterFace::takeOverFromThreads()
     std::lock_guard<std::mutex> ended(m_threadsEndedMutex);
 }
 
+void MainHidInterFace::requestRealtimePriority()
+{
+    // Asked off this thread: the round trip to RealtimeKit must not delay the
+    // first read, and a bus that does not answer must not hold it at all.
+    const qint64 thread = realtimeKit::currentThreadId();
+    const QString path = m_strHidPath;
+    QThreadPool::globalInstance()->start([thread, path] {
+        const realtimeKit::Result result = realtimeKit::makeThreadRealtime(thread, kReadingThreadPriority);
+        diagnostics::log(result.granted ? QStringLiteral("Real-time priority %1 granted to the reading thread of %2")
+                                              .arg(result.priority)
+                                              .arg(path)
+                                        : QStringLiteral("No real-time priority for the reading thread of %1: %2")
+                                              .arg(path, result.detail));
+    });
+}
+
 void MainHidInterFace::readLoop()
 {
+    requestRealtimePriority();
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
         if (readTurn(kReadBoundMs) >= 0) {
@@ -613,31 +640,37 @@ int MainHidInterFace::readTurn(int timeoutMs)
                             "------------------------------------"));
         emit sigHidSnGetOver(this, report, m_strHidName);
     }
-    if (emitData)
-        deliver(report, n, answerHere(report, n));
-    else
+    if (emitData) {
+        const AnswerResult result = answerHere(report, n);
+        deliver(report, n, result == AnswerResult::Answered, result == AnswerResult::Unseen);
+    } else
         queueReport(report.data(), int(report.size()));
     return n;
 }
 
-bool MainHidInterFace::answerHere(const Frame& report, int length)
+MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report, int length)
 {
     std::lock_guard<std::mutex> lock(m_answererMutex);
     if (!m_answerer)
-        return false;
+        return AnswerResult::Unseen;
     {
+        // Reports delivered while there was no answerer (or before this one
+        // was set) are not the answerer's to order: until the GUI thread has
+        // had them, nothing is answered here.
         std::lock_guard<std::mutex> inbound(m_inboundMutex);
-        if (m_unansweredQueued > 0 || m_unansweredEmitting > 0)
-            return false;
+        if (m_unseenQueued > 0 || m_unseenEmitting > 0)
+            return AnswerResult::Unseen;
     }
-    // Only this thread adds to the inbound queue, so nothing unanswered can
-    // come in ahead of this report while it is being answered.
     struct AnswerWriter final : keyReportSink {
         explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
         int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
         MainHidInterFace* hid;
     } out(this);
-    return m_answerer->answerOnReadingThread(this, report.data(), length, out);
+    // The answerer keeps the reports it leaves to the GUI thread in order
+    // with those it answers: it is told on the GUI thread when their decode
+    // is done.
+    return m_answerer->answerOnReadingThread(this, report.data(), length, out) ? AnswerResult::Answered
+                                                                              : AnswerResult::Left;
 }
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)
@@ -645,26 +678,36 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
     assertReadingThread();
     if (!m_isOpen)
         return -1;
-    Frame copy;
-    std::memcpy(copy.data(), report, copy.size());
-    std::unique_lock<std::mutex> writing(m_commandWriteMutex);
-    bool behindOthers = false;
+    std::lock_guard<std::mutex> writing(m_commandWriteMutex);
+    // Commands queued before the answer go out first, written from here
+    // rather than left to the writing side, whose turn may be slow to come on
+    // a busy computer: the answer then waits for their writes, never for a
+    // thread to be scheduled. Those queued meanwhile stay for the writing side.
+    size_t before = 0;
     {
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-        if (!commandQueue.empty()) {
-            commandQueue.push_back(copy);
-            behindOthers = true;
+        before = commandQueue.size();
+    }
+    for (; before > 0; --before) {
+        Frame command;
+        {
+            std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+            if (commandQueue.empty())
+                break;
+            command = commandQueue.front();
+            commandQueue.pop_front();
         }
+        writeFromReadingSide(command.data());
     }
-    if (behindOthers) {
-        writing.unlock();
-        wakeWriter();
-        return 0;
-    }
-    // The reading side's own handle: the library's error text is per handle.
-    if (hid_write(m_readDevice, copy.data(), copy.size()) < 0 && m_isOpen)
-        m_failed = true;
+    writeFromReadingSide(report);
     return 0;
+}
+
+void MainHidInterFace::writeFromReadingSide(const unsigned char* report)
+{
+    // The reading side's own handle: the library's error text is per handle.
+    if (hid_write(m_readDevice, report, hidReport::kReportSize) < 0 && m_isOpen)
+        m_failed = true;
 }
 
 void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
@@ -673,39 +716,17 @@ void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
     m_answerer = answerer;
 }
 
-void MainHidInterFace::deliver(const Frame& report, int length, bool answered)
+void MainHidInterFace::deliver(const Frame& report, int length, bool answered, bool unseen)
 {
     bool wasEmpty = false;
     bool firstLoss = false;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         wasEmpty = m_inbound.empty();
-        const Inbound item{report, length, answered};
-        if (m_inbound.size() < kInboundLimit) {
-            m_inbound.push_back(item);
-            m_unansweredQueued += answered ? 0 : 1;
+        if (keepInbound(report, answered)) {
+            m_inbound.push_back(Inbound{report, length, answered, unseen});
+            m_unseenQueued += unseen ? 1 : 0;
         } else {
-            // Full: a key state takes the place of the newest queued one of its
-            // command, or else of the oldest report that is no key state, so
-            // the newest state always arrives; anything else is lost.
-            auto replace = [&](Inbound& queued) {
-                m_unansweredQueued += (answered ? 0 : 1) - (queued.answered ? 0 : 1);
-                queued = item;
-            };
-            if (isKeyState(report)) {
-                auto same = std::find_if(m_inbound.rbegin(), m_inbound.rend(),
-                                         [&](const Inbound& queued) { return queued.report[1] == report[1]; });
-                if (same != m_inbound.rend()) {
-                    replace(*same);
-                } else {
-                    auto other = std::find_if(m_inbound.begin(), m_inbound.end(),
-                                              [](const Inbound& queued) { return !isKeyState(queued.report); });
-                    if (other != m_inbound.end()) {
-                        replace(*other);
-                        std::rotate(other, other + 1, m_inbound.end());
-                    }
-                }
-            }
             firstLoss = m_droppedReports.fetch_add(1) == 0;
         }
     }
@@ -716,22 +737,41 @@ void MainHidInterFace::deliver(const Frame& report, int length, bool answered)
         QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
 }
 
+bool MainHidInterFace::keepInbound(const Frame& report, bool answered) const
+{
+    if (m_inbound.size() < kInboundLimit)
+        return true;
+    // Full. An answered report is only followed up (lighting, key capture):
+    // it goes. So does any other report but a key state, and a key state that
+    // repeats the newest queued one of its command. Every other key state is
+    // a press or release the computer has not seen yet: merging it with its
+    // neighbour would lose a quick tap, so it is kept up to the hard limit.
+    if (answered || !isKeyState(report) || m_inbound.size() >= kInboundHardLimit)
+        return false;
+    const auto same = std::find_if(m_inbound.rbegin(), m_inbound.rend(), [&](const Inbound& queued) {
+        return !queued.answered && queued.report[1] == report[1];
+    });
+    return same == m_inbound.rend() || same->report != report;
+}
+
 void MainHidInterFace::drainInbound()
 {
     std::deque<Inbound> batch;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         batch.swap(m_inbound);
-        m_unansweredEmitting += m_unansweredQueued;
-        m_unansweredQueued = 0;
+        m_unseenEmitting += m_unseenQueued;
+        m_unseenQueued = 0;
     }
     for (const Inbound& item : batch) {
+        // Queued to this object's thread by `deliver`, so a direct emission
+        // reaches the receivers on the GUI thread.
         emit sigHidDataArrived(item.report, item.length, threadIndex, item.answered);
-        // Handled once its emission returns: a receiver that waits in an
-        // event loop keeps the answerer out until it is done.
-        if (!item.answered) {
+        // A report the answerer never saw has nobody to acknowledge it: it
+        // counts as handled once its emission returns.
+        if (item.unseen) {
             std::lock_guard<std::mutex> lock(m_inboundMutex);
-            --m_unansweredEmitting;
+            --m_unseenEmitting;
         }
     }
 }

@@ -17,18 +17,19 @@
 // Input reports reach the GUI thread through a bounded queue of this object's:
 // the reading side appends, and `sigHidDataArrived` is emitted on the thread
 // the object lives on while it drains the queue. A GUI thread that falls
-// behind a flood then costs memory up to the bound and no more; key-state
-// reports that would not fit replace the newest queued one of their kind
-// (the newest state is what counts), others are dropped, and every report
-// lost that way is counted and the first loss logged.
+// behind a flood then costs memory up to the bound; beyond it only key states
+// nobody has answered yet are kept (a press and its release must both reach
+// the computer; a state that repeats the one queued before it is dropped), up
+// to a hard bound. Every report lost is counted and the first loss logged.
 //
 // The current keyboard's transport may be given an `inputAnswerer` (the
-// key-function engine): the reading side then offers it each input report
-// while no earlier one waits for the GUI thread, and an answered report is
-// written at once from the reading side, ahead of nothing that was queued
-// before it, and still delivered (marked answered) for what the GUI thread does
-// with it. A report the answerer leaves, and every report after it until the
-// GUI thread has handled it, take the usual way.
+// key-function engine): the reading side then offers it every input report,
+// and an answered report is written at once from the reading side, ahead of
+// nothing that was queued before it, and still delivered (marked answered)
+// for what the GUI thread does with it. A report the answerer leaves goes to
+// the GUI thread; the answerer itself keeps later reports in order behind it.
+// Reports delivered while no answerer was set keep it out until the GUI
+// thread has had them.
 //
 // A serial reply is handed over only while the inquiry sent at the open is
 // outstanding; a keyboard that sends 0x15 reports by itself is not asked to
@@ -137,6 +138,9 @@ private:
     int readTurn(int timeoutMs);
     // The reading side's loop, on a thread that `run` starts and joins.
     void readLoop();
+    // Asks RealtimeKit for a real-time priority for the calling (reading)
+    // thread; one log line says what was granted. Nothing changes without it.
+    void requestRealtimePriority();
     // Wakes the writing side: a report may be ready to go out.
     void wakeWriter();
     // Wakes both sides so they see the open flag cleared.
@@ -153,14 +157,18 @@ private:
     QString identify(const QString& path, int runningNumber, QMap<QString, QString>* infoMap) const;
     ExchangeOutcome exchangeAttempt(hid_device* device, int runningNumber, QString* model,
                                     QMap<QString, QString>* infoMap) const;
-    // Offers the report to the answerer, when there is one and nothing
-    // unanswered waits for the GUI thread (reading side).
-    bool answerHere(const Frame& report, int length);
-    // Writes an answer from the reading side: at once, unless commands are
-    // queued, in which case it goes behind them.
+    // Offers the report to the answerer, when there is one and no report it
+    // has not seen waits for the GUI thread (reading side).
+    enum class AnswerResult { Answered, Left, Unseen };
+    AnswerResult answerHere(const Frame& report, int length);
+    // Writes an answer from the reading side at once, after the commands
+    // queued before it, which it writes first.
     int writeAnswer(const unsigned char* report);
+    void writeFromReadingSide(const unsigned char* report);
     // Appends an input report for the GUI thread (reading side).
-    void deliver(const Frame& report, int length, bool answered);
+    void deliver(const Frame& report, int length, bool answered, bool unseen);
+    // Whether a report still fits the queue (under m_inboundMutex).
+    bool keepInbound(const Frame& report, bool answered) const;
     // Emits the queued input reports (thread of this object).
     void drainInbound();
     // Debug builds: which thread uses which handle. The writing thread writes
@@ -219,14 +227,16 @@ private:
         Frame report;
         int length;
         bool answered;
+        bool unseen;     // the answerer was not asked
     };
     std::mutex m_inboundMutex;
     std::deque<Inbound> m_inbound;   // guarded by m_inboundMutex
-    // Unanswered reports queued, and unanswered reports taken from the queue
-    // whose emission has not returned (guarded by m_inboundMutex). While
-    // either is non-zero the answerer is not asked: its answer would overtake.
-    int m_unansweredQueued = 0;
-    int m_unansweredEmitting = 0;
+    // Reports the answerer never saw, queued, and taken from the queue with
+    // their emission not returned (guarded by m_inboundMutex). While either
+    // is non-zero the answerer is not asked: its answer would overtake them.
+    // Reports the answerer saw and left are its own to keep in order.
+    int m_unseenQueued = 0;
+    int m_unseenEmitting = 0;
     std::mutex m_answererMutex;            // held while the answerer is called
     inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
     std::atomic<quint64> m_droppedReports{0};

@@ -79,6 +79,10 @@ bool QuorixProcess::start()
         env.insert(QStringLiteral("HIDSIM_WRITTEN"), pathIn(m_home, "written"));
     else
         env.remove(QStringLiteral("HIDSIM_WRITTEN"));
+    for (const auto& extra : m_extraEnvironment) {
+        const bool preload = extra.first == QLatin1String("LD_PRELOAD");
+        env.insert(extra.first, preload ? env.value(extra.first) + QLatin1Char(':') + extra.second : extra.second);
+    }
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(m_home.path());
     // Files, not pipes: nobody reads the pipes while the test waits, and the

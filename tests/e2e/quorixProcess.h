@@ -8,6 +8,8 @@
 
 #include "hidsim.h"
 
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -35,6 +37,9 @@ public:
     // parent may leave them, so a signal sent at once is still pending when
     // its code first runs. Set before start().
     void setQuitSignalsBlocked(bool on) { m_quitSignalsBlocked = on; }
+    // One more variable for the program (LD_PRELOAD: a library preloaded
+    // after the simulated keyboard). Set before start().
+    void addEnvironment(const QString& name, const QString& value) { m_extraEnvironment.append({name, value}); }
     bool start();
     qint64 pid() const;
     bool isRunning() const;
@@ -81,5 +86,6 @@ private:
     QString m_keyboards;
     bool m_recordWritten = true;
     bool m_quitSignalsBlocked = false;
+    QList<QPair<QString, QString>> m_extraEnvironment;
     QProcess m_process;
 };

@@ -171,9 +171,26 @@ TEST_F(ReadingThreadEngineTest, KeyIsAnsweredWhileTheGuiThreadIsBusy)
     EXPECT_EQ(before + 2, answers());
 }
 
+// The keyboard's hand-shake reply, which the GUI thread used to decode before
+// any later key could be answered: it is taken on the reading thread, so a
+// busy GUI thread holds no key answer back, and its game mode applies at once.
+TEST_F(ReadingThreadEngineTest, HandShakeReplyHoldsNoKeyAnswerBackWhileTheGuiThreadIsBusy)
+{
+    turnEventLoop();
+    auto typesA = [](const Report& r) { return isKeyboardReport(r) && keyState(r) == keyReport(0, {A}); };
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, report(hidReport::CmdHandShake, {1, 0}));
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    EXPECT_TRUE(writtenWhileBusy(from, typesA, 5000));
+
+    hidsim::inject(keyboard, report(hidReport::CmdHandShake, {1, 1}));
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([this] { return engine->gameModeOn(); }, 5000));
+    keys(0, {});
+}
+
 // ---- Functions only the GUI thread runs -------------------------------------------------
 
-enum class GuiOnly { Macro, Text, ProfileSwitch, Launch };
+enum class GuiOnly { Macro, Text, ProfileSwitch, Launch, UnknownKind };
 
 struct DeclinedCase {
     std::string name;
@@ -204,6 +221,10 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
         break;
     case GuiOnly::Launch:
         assign(F2, "8", program.toUtf8());
+        break;
+    case GuiOnly::UnknownKind:
+        // A kind a later version may add: nothing tells what it does.
+        assign(F2, "42", "1");
         break;
     }
     turnEventLoop();
@@ -242,6 +263,9 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
     case GuiOnly::Launch:
         EXPECT_EQ(QStringList{program}, launcher.launched);
         break;
+    case GuiOnly::UnknownKind:
+        EXPECT_TRUE(launcher.launched.isEmpty());
+        break;
     }
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
@@ -250,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(ReadingThread, Declined,
                          ::testing::Values(DeclinedCase{"Macro", GuiOnly::Macro, kEmpty},
                                            DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V})},
                                            DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty},
-                                           DeclinedCase{"Launch", GuiOnly::Launch, kEmpty}),
+                                           DeclinedCase{"Launch", GuiOnly::Launch, kEmpty},
+                                           DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty}),
                          CaseName());
 
 TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThread)

@@ -664,4 +664,45 @@ TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
     EXPECT_EQ(droppedBefore, hid->droppedReports());
 }
 
+// A GUI thread that falls behind quick taps: beyond the queue's bound every
+// press and its release still arrive, in order (merging a state with the
+// next would lose the tap), and a state that repeats the one before it is
+// all that may go.
+TEST_F(Transport, BacklogKeepsEveryPressAndItsRelease)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    runEvents(50);   // the serial reply is in and handed over
+    Received received(hid);
+
+    const auto readerCaughtUp = [&](int atMost) {
+        return quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) <= atMost; });
+    };
+    const int taps = 300;   // 600 states, well beyond the queue's bound of 256
+    for (int i = 0; i < taps; ++i) {
+        ASSERT_TRUE(readerCaughtUp(32));
+        hidsim::injectKeys(keyboard, 0, {uint8_t(0x04 + i % 20)});
+        hidsim::injectKeys(keyboard, 0, {});
+        hidsim::injectKeys(keyboard, 0, {});   // a repeat: tells nothing new
+    }
+    ASSERT_TRUE(readerCaughtUp(0));
+
+    ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) >= 2 * taps; }));
+    // Each tap's press, then its release, in order; repeats of a state may go.
+    std::vector<uint8_t> changes;
+    for (const Received::Arrived& a : received.arrived) {
+        if (a.data[1] == hidReport::CmdKeyboard && (changes.empty() || changes.back() != a.data[8]))
+            changes.push_back(a.data[8]);
+    }
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < taps; ++i) {
+        expected.push_back(uint8_t(0x04 + i % 20));
+        expected.push_back(0);
+    }
+    EXPECT_EQ(expected, changes);
+    EXPECT_GT(hid->droppedReports(), 0u);
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // Answers given on the transport's reading thread, against the simulated
 // keyboard: an answerer that answers some key reports and leaves others to the
 // GUI thread, and the rules the transport keeps around it. Answers must leave
-// in the order of their reports whichever thread gives them, and an answer
-// needs nothing of the GUI thread.
+// in the order of their reports whichever thread gives them (the answerer
+// orders what it saw, the transport what it did not), and an answer needs
+// nothing of the GUI thread.
 
 #include "MainHidInterFace.h"
 #include "hidReport.h"
@@ -161,14 +162,6 @@ protected:
             timeoutMs);
     }
 
-    // Waits, without running the GUI thread's events, until the reading side
-    // has taken every injected report and asked about at least one.
-    bool readAllWithoutEvents()
-    {
-        return quorixtest::waitWithoutEvents(
-            [this] { return hidsim::unreadReports(keyboard) == 0 && answerer.asked.load() > 0; });
-    }
-
     int keyboard = 0;
     ScriptedAnswerer answerer;
     std::unique_ptr<MainHidInterFace> hid;
@@ -194,27 +187,43 @@ TEST_F(TransportAnswers, AnAnsweredReportIsWrittenWithoutTheGuiThread)
     EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
 }
 
-// A report left to the GUI thread holds back every report behind it until the
-// GUI thread has handled it, so the answers keep the reports' order.
-TEST_F(TransportAnswers, ReportsBehindOneLeftToTheGuiThreadWaitForIt)
+// The answerer is asked about every report and keeps its own answers in
+// order (the key-function engine does): the transport hands a report it left
+// to the GUI thread unanswered and one it answered marked, in read order.
+TEST_F(TransportAnswers, EveryReportIsOfferedAndReachesTheGuiThreadInReadOrder)
 {
     answerer.leftToGui = {kB};
     hidsim::injectKeys(keyboard, 0, {kB});
     hidsim::injectKeys(keyboard, 0, {kA});
-    // The reading side has both; the GUI thread is busy, so no event loop runs
-    // while the test waits for that.
-    ASSERT_TRUE(readAllWithoutEvents());
-    // A reading side that asked about the report behind would do so right
-    // after reading it: this wait only confirms that it does not.
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return answerer.asked.load() == 2; }));
+    EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
+
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
+    EXPECT_EQ(kB, delivered[0].usage);
+    EXPECT_FALSE(delivered[0].answered);
+    EXPECT_EQ(kA, delivered[1].usage);
+    EXPECT_TRUE(delivered[1].answered);
+}
+
+// Reports read while no answerer was set have nobody to keep them in order:
+// an answerer set meanwhile is not asked until the GUI thread has handled
+// them, so its answers do not overtake theirs.
+TEST_F(TransportAnswers, ReportsReadWithoutAnAnswererKeepANewOneOutUntilHandled)
+{
+    hid->setAnswerer(nullptr);
+    hidsim::injectKeys(keyboard, 0, {kB});
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    hid->setAnswerer(&answerer);
+    hidsim::injectKeys(keyboard, 0, {kA});
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    // A reading side that asked about the report would do so right after
+    // reading it: this wait only confirms that it does not.
     QThread::msleep(100);
+    EXPECT_EQ(0, answerer.asked.load());
     EXPECT_TRUE(answersWritten(keyboard).empty());
-    EXPECT_EQ(1, answerer.asked.load()) << "asked about the report behind one that waits";
 
     ASSERT_TRUE(waitUntil([&] { return answersWritten(keyboard).size() == 2; }));
     EXPECT_EQ((std::vector<uint8_t>{kB, kA}), answersWritten(keyboard));
-    ASSERT_EQ(2u, delivered.size());
-    EXPECT_FALSE(delivered[0].answered);
-    EXPECT_FALSE(delivered[1].answered);
 
     // Handled: the next report is answered on the reading side again.
     hidsim::injectKeys(keyboard, 0, {kC});
@@ -225,16 +234,17 @@ TEST_F(TransportAnswers, ReportsBehindOneLeftToTheGuiThreadWaitForIt)
 }
 
 // A receiver that waits in an event loop of its own (a profile switch waiting
-// for the keyboard) has not handled its report until it returns: a report
-// arriving meanwhile is not answered ahead of it.
+// for the keyboard) has not handled a report read without an answerer until
+// it returns: a report arriving meanwhile is not answered ahead of it.
 TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
 {
-    answerer.leftToGui = {kB};
+    hid->setAnswerer(nullptr);
     bool nested = false;
     onDelivery = [&](uint8_t usage) {
         if (usage != kB || nested)
             return;
         nested = true;
+        hid->setAnswerer(&answerer);
         hidsim::injectKeys(keyboard, 0, {kA});
         // The nested loop lasts until the reading side has taken the report,
         // however slow the machine, and then a little longer to confirm that
@@ -245,7 +255,7 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
     hidsim::injectKeys(keyboard, 0, {kB});
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
     runEvents(50);
-    EXPECT_EQ(1, answerer.asked.load());
+    EXPECT_EQ(0, answerer.asked.load());
     EXPECT_FALSE(delivered[1].answered);
 }
 

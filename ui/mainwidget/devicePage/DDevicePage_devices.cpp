@@ -45,8 +45,12 @@ DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliver
 
     m_keyboards.open(info, item, deliverReports, [this](MainHidInterFace* hid) {
         connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, &DDevicePage::onOpenHidSuccessful);
-        connect(hid, &MainHidInterFace::sigHidDataArrived, this, &DDevicePage::onHidDataArrived);
-        connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived);
+        // Emitted on the GUI thread as the transport drains its input queue;
+        // the serial reply and write errors come from its own threads, queued.
+        connect(hid, &MainHidInterFace::sigHidDataArrived, this, &DDevicePage::onHidDataArrived,
+                Qt::DirectConnection);
+        connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived,
+                Qt::QueuedConnection);
         connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, &DDevicePage::onHidWriteErrorInfo);
     });
     return item;

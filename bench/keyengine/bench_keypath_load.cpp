@@ -1,0 +1,343 @@
+// Key answers of the real program under load, measured from the keyboard's
+// side: from the moment a key report becomes readable to the moment its
+// answer is written, beside a floor program that only blocks in its read and
+// writes the answer at once, both on the simulated keyboard (preloaded) with
+// the same injector inside them (keypathInjector.cpp). Rounds alternate
+// between the two, first on a quiet machine, then under a desktop-like load
+// that the benchmark starts and stops itself:
+//   stress-ng --cpu 8 --vm 4 --vm-bytes 512M --io 2 --hdd 2 --hdd-bytes 256M
+// Answers are paired with reports by content. Printed per program and load:
+// unanswered reports (lost or merged), p50, p99, p99.9, the share answered
+// within 1 ms (one USB frame; unanswered reports count as late), the reports
+// declined to the GUI thread (their answers go out through the command queue,
+// written by the transport's writing side; the reading side writes its own
+// answers, and the commands queued before them, through its own handle), and
+// the program/floor ratios.
+//
+// Goals under load: 0 unanswered, p99 at most twice the floor's, 99 % within
+// 1 ms; on a quiet machine the program at the floor.
+//
+// --realtime 1 gives the reading threads (the program's "hidRead" threads and
+// the floor's only thread) the SCHED_RR priority the program asks RealtimeKit
+// for, as a machine with RealtimeKit would grant it (needs CAP_SYS_NICE).
+//
+// Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
+//                           [--realtime 0|1]      (defaults 3000, 3, both, 0)
+
+#include "hidsim_commands.h"
+#include "keyPairing.h"
+#include "quorixProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kKeyboard = 1;
+constexpr int kStartMs = 60000;
+constexpr int kSettleMs = 2000;
+constexpr int kLoadRampMs = 5000;
+const char kKeyboards[] = "model=Board26|serial=0123456789abcdef0123456789abcdef";
+
+struct Round {
+    std::vector<double> latencyUs;     // of the answered reports
+    size_t reports = 0;
+    size_t unanswered = 0;
+    size_t declined = 0;
+};
+
+struct Totals {
+    std::vector<double> latencyUs;
+    size_t reports = 0;
+    size_t unanswered = 0;
+    size_t declined = 0;
+    void add(const Round& r)
+    {
+        latencyUs.insert(latencyUs.end(), r.latencyUs.begin(), r.latencyUs.end());
+        reports += r.reports;
+        unanswered += r.unanswered;
+        declined += r.declined;
+    }
+};
+
+double quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(q * double(values.size())))];
+}
+
+double shareWithin(const std::vector<double>& latencyUs, size_t reports, double limitUs)
+{
+    const auto n = std::count_if(latencyUs.begin(), latencyUs.end(), [&](double v) { return v <= limitUs; });
+    return reports ? 100.0 * double(n) / double(reports) : 0;
+}
+
+QString loadAverage()
+{
+    return QString::fromLatin1(QuorixProcess::readWhole(QStringLiteral("/proc/loadavg"))).section(QLatin1Char(' '), 0, 2);
+}
+
+// One subject under measure: the program or the floor, with its injector's FIFO.
+struct Subject {
+    const char* name;
+    QString fifo;
+    QString result;
+};
+
+bool makeFifo(const QString& path)
+{
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Pairs the answers the round wrote with its reports. Answers written through
+// the handle that writes the hand-shakes were given on the GUI thread.
+Round analyse(const QByteArray& text)
+{
+    Round round;
+    std::vector<uint64_t> readableAt;
+    std::vector<hidsim::Written> written;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith("R ")) {
+            readableAt.push_back(line.mid(2).toULongLong());
+            continue;
+        }
+        int id = 0;
+        hidsim::Written w{};
+        if (!line.isEmpty() && hidsim::parseWrittenLine(line.toStdString(), &id, &w))
+            written.push_back(w);
+    }
+    // The writing side writes the hand-shakes, all but one now and then that
+    // the reading side writes ahead of an answer.
+    std::map<int, int> handShakesByHandle;
+    for (const hidsim::Written& w : written) {
+        if (w.data[1] == 0x01)
+            ++handShakesByHandle[w.handle];
+    }
+    int commandHandle = -1;
+    for (const auto& [handle, count] : handShakesByHandle) {
+        if (commandHandle < 0 || count > handShakesByHandle[commandHandle])
+            commandHandle = handle;
+    }
+    round.reports = readableAt.size();
+    size_t next = 0;
+    size_t paired = 0;
+    const keyPairing::AnswerUsage same = [](uint8_t usage) { return usage; };
+    for (const hidsim::Written& w : written) {
+        if (w.data[1] != 0x04)
+            continue;
+        const long j = keyPairing::pairedReport(w, readableAt, next, same);
+        if (j < 0)
+            continue;
+        ++paired;
+        next = size_t(j) + 1;
+        round.latencyUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], w.timeNs));
+        if (w.handle == commandHandle)
+            ++round.declined;
+    }
+    round.unanswered = round.reports - paired;
+    return round;
+}
+
+bool runRound(const Subject& subject, int reports, Round* out)
+{
+    QFile::remove(subject.result);
+    const int fd = ::open(QFile::encodeName(subject.fifo).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray line = "run " + QByteArray::number(kKeyboard) + ' ' + QByteArray::number(reports) + ' '
+        + QFile::encodeName(subject.result) + '\n';
+    const bool sent = ::write(fd, line.constData(), size_t(line.size())) == line.size();
+    ::close(fd);
+    if (!sent)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(subject.result)) {
+        if (clock.elapsed() > reports + 60000)
+            return false;
+        QThread::msleep(50);
+    }
+    *out = analyse(QuorixProcess::readWhole(subject.result));
+    return true;
+}
+
+void printRound(const char* name, int round, const Round& r)
+{
+    std::printf("  round %d %-7s unanswered %zu of %zu, p50 %.0f us, p99 %.0f us, p99.9 %.0f us, within 1 ms "
+                "%.2f %%, declined to the GUI thread %zu\n",
+                round, name, r.unanswered, r.reports, quantile(r.latencyUs, 0.5), quantile(r.latencyUs, 0.99),
+                quantile(r.latencyUs, 0.999), shareWithin(r.latencyUs, r.reports, 1000), r.declined);
+    std::fflush(stdout);
+}
+
+void printTotals(const char* load, const Totals& program, const Totals& floor)
+{
+    auto line = [](const char* name, const Totals& t) {
+        std::printf("  %-7s unanswered %zu of %zu, p50 %.0f us, p99 %.0f us, p99.9 %.0f us, within 1 ms %.2f %%, "
+                    "declined to the GUI thread %zu\n",
+                    name, t.unanswered, t.reports, quantile(t.latencyUs, 0.5), quantile(t.latencyUs, 0.99),
+                    quantile(t.latencyUs, 0.999), shareWithin(t.latencyUs, t.reports, 1000), t.declined);
+    };
+    std::printf("%s, all rounds:\n", load);
+    line("program", program);
+    line("floor", floor);
+    auto ratio = [&](double q) { return quantile(program.latencyUs, q) / quantile(floor.latencyUs, q); };
+    std::printf("  program/floor: p50 %.2f, p99 %.2f, p99.9 %.2f\n", ratio(0.5), ratio(0.99), ratio(0.999));
+    std::fflush(stdout);
+}
+
+constexpr int kReadingThreadPriority = 10;   // what the program asks RealtimeKit for
+
+// Threads of `pid` whose name is `name` (its main thread when empty) get the
+// reading thread's real-time priority. False when none could be raised.
+bool raiseThreads(qint64 pid, const QByteArray& name)
+{
+    bool raised = false;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray comm = QuorixProcess::readWhole(tasks + '/' + tid + QStringLiteral("/comm")).trimmed();
+        if (name.isEmpty() ? tid.toLongLong() != pid : comm != name)
+            continue;
+        sched_param param{};
+        param.sched_priority = kReadingThreadPriority;
+        raised = sched_setscheduler(pid_t(tid.toLongLong()), SCHED_RR, &param) == 0 || raised;
+    }
+    return raised;
+}
+
+bool runLoad(const QString& load, int reports, int rounds, const QString& work, bool realtime)
+{
+    const bool stressed = load == QLatin1String("stress");
+    QProcess stress;
+    if (stressed) {
+        // The hdd workers write in their working folder: a temporary one.
+        stress.setWorkingDirectory(work);
+        stress.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        stress.start(QStringLiteral("stress-ng"),
+                     {"--cpu", "8", "--vm", "4", "--vm-bytes", "512M", "--io", "2", "--hdd", "2", "--hdd-bytes",
+                      "256M", "--quiet"});
+        if (!stress.waitForStarted(10000)) {
+            std::fprintf(stderr, "stress-ng did not start\n");
+            return false;
+        }
+        QThread::msleep(kLoadRampMs);
+    }
+    const Subject program{"program", work + "/program.fifo", work + "/program.result"};
+    const Subject floor{"floor", work + "/floor.fifo", work + "/floor.result"};
+    QFile::remove(program.fifo);
+    QFile::remove(floor.fifo);
+    bool ok = makeFifo(program.fifo) && makeFifo(floor.fifo);
+
+    QuorixProcess quorix(QString::fromLatin1(kKeyboards));
+    quorix.setRecordWritten(false);
+    quorix.addEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(KEYPATH_INJECTOR));
+    quorix.addEnvironment(QStringLiteral("BENCH_KEYPATH_CONTROL"), program.fifo);
+    ok = ok && quorix.start()
+        && quorix.waitLoaded(QStringLiteral("Board26"), QStringLiteral("0123456789abcdef0123456789abcdef"), kStartMs);
+
+    QProcess floorProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HIDSIM_PRELOAD_LIBRARY ":" KEYPATH_INJECTOR));
+    env.insert(QStringLiteral("HIDSIM_KEYBOARDS"), QString::fromLatin1(kKeyboards));
+    env.remove(QStringLiteral("HIDSIM_WRITTEN"));
+    env.remove(QStringLiteral("HIDSIM_CONTROL"));
+    env.insert(QStringLiteral("BENCH_KEYPATH_CONTROL"), floor.fifo);
+    floorProcess.setProcessEnvironment(env);
+    floorProcess.start(QStringLiteral(KEYPATH_FLOOR), QStringList());
+    ok = ok && floorProcess.waitForStarted(10000) && floorProcess.waitForReadyRead(30000);
+    if (ok && realtime) {
+        // The floor reads on its main thread; the injectors' threads stay as
+        // they are in both.
+        ok = raiseThreads(quorix.pid(), "hidRead") && raiseThreads(floorProcess.processId(), QByteArray());
+        if (!ok)
+            std::fprintf(stderr, "no real-time priority could be set (CAP_SYS_NICE?)\n");
+    }
+    if (!ok) {
+        std::fprintf(stderr, "the program or the floor did not start\n");
+    } else {
+        QThread::msleep(kSettleMs);
+        std::printf("%s%s (load average at start %s), %d rounds of %d key reports at 1000/s:\n", qPrintable(load),
+                    realtime ? ", reading threads real-time" : "", qPrintable(loadAverage()), rounds, reports);
+        Totals programTotals, floorTotals;
+        for (int r = 1; r <= rounds && ok; ++r) {
+            // Alternate which goes first, so neither always meets the load's
+            // first moments.
+            const Subject* order[2] = {&program, &floor};
+            if (r % 2 == 0)
+                std::swap(order[0], order[1]);
+            for (const Subject* s : order) {
+                Round result;
+                ok = ok && runRound(*s, reports, &result);
+                if (!ok)
+                    break;
+                printRound(s->name, r, result);
+                (s == &program ? programTotals : floorTotals).add(result);
+            }
+        }
+        if (!ok)
+            std::fprintf(stderr, "a round did not finish\n");
+        else
+            printTotals(qPrintable(load), programTotals, floorTotals);
+        std::printf("  load average at end %s\n", qPrintable(loadAverage()));
+    }
+    floorProcess.terminate();
+    floorProcess.waitForFinished(10000);
+    quorix.terminate(30000);
+    if (stressed) {
+        // stress-ng stops its own workers when it is told to stop.
+        stress.terminate();
+        stress.waitForFinished(30000);
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int reports = 3000;
+    int rounds = 3;
+    QString load = QStringLiteral("both");
+    bool realtime = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--reports") == 0)
+            reports = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--load") == 0)
+            load = QString::fromLatin1(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--realtime") == 0)
+            realtime = std::atoi(argv[i + 1]) != 0;
+    }
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    bool ok = true;
+    for (const QString& l : {QStringLiteral("quiet"), QStringLiteral("stress")}) {
+        if (load == QLatin1String("both") || load == l)
+            ok = runLoad(l, reports, rounds, work.path(), realtime) && ok;
+    }
+    return ok ? 0 : 1;
+}

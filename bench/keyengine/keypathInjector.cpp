@@ -1,0 +1,109 @@
+// Preloaded after the simulated keyboard into the process under measure (the
+// real program or the floor program): injects key reports from inside that
+// process, at 1000 per second on an absolute schedule, and keeps the moment
+// each became readable and what the process wrote back in memory until the
+// round is over, so no file I/O of the simulator's runs beside the process
+// being measured. Driven through the FIFO named by BENCH_KEYPATH_CONTROL, one
+// line per round:
+//   run <keyboard id> <reports> <result file>
+// The result file (written whole, then renamed into place) holds one line
+// "R <readable ns>" per report in order, then every report written since the
+// round began as the simulator's written-record lines.
+
+#include "hidsim.h"
+#include "hidsim_commands.h"
+#include "keyPairing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kPeriodNs = 1000000;
+// Answers still on their way when the last report has gone in.
+constexpr int kSettleMs = 1500;
+
+hidsim::Report keyReport(int i)
+{
+    hidsim::Report r{};
+    r[0] = 0x01;
+    r[1] = 0x04;
+    r[5] = 9;
+    r[8] = keyPairing::pressedUsage(i);
+    return r;
+}
+
+void runRound(int keyboard, int reports, const std::string& resultPath)
+{
+    std::vector<uint64_t> readableAt(size_t(reports), 0);
+    hidsim::clearWritten(keyboard);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (int i = 0; i < reports; ++i) {
+        next.tv_nsec += kPeriodNs;
+        while (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+        }
+        readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(i));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+
+    std::ostringstream out;
+    for (uint64_t t : readableAt)
+        out << "R " << t << '\n';
+    for (const hidsim::Written& w : hidsim::written(keyboard))
+        out << hidsim::writtenLine(keyboard, w);
+    const std::string temporary = resultPath + ".part";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << out.str();
+    }
+    std::rename(temporary.c_str(), resultPath.c_str());
+}
+
+void serve(std::string fifoPath)
+{
+    for (;;) {
+        // Blocks until the benchmark opens its end; each opening sends lines.
+        std::ifstream fifo(fifoPath);
+        if (!fifo)
+            return;
+        std::string line;
+        while (std::getline(fifo, line)) {
+            std::istringstream words(line);
+            std::string verb, resultPath;
+            int keyboard = 0;
+            int reports = 0;
+            if (words >> verb >> keyboard >> reports >> resultPath && verb == "run" && reports > 0)
+                runRound(keyboard, reports, resultPath);
+            else
+                std::fprintf(stderr, "keypath injector: not understood: %s\n", line.c_str());
+        }
+    }
+}
+
+__attribute__((constructor)) void keypathInjectorStart()
+{
+    const char* path = std::getenv("BENCH_KEYPATH_CONTROL");
+    if (!path)
+        return;
+    const std::string fifoPath = path;
+    // Programs this one starts must not compete for the lines.
+    unsetenv("BENCH_KEYPATH_CONTROL");
+    std::thread(serve, fifoPath).detach();
+}
+
+} // namespace
