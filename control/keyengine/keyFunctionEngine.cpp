@@ -164,11 +164,6 @@ KeyboardReport keyStateOf(const unsigned char* report)
 // the report to the GUI thread.
 constexpr auto kDecoderLockWait = std::chrono::microseconds(500);
 
-bool isKnownOperateType(int operateType)
-{
-    return operateType >= OperateNone && operateType <= OperateShortcut;
-}
-
 } // namespace
 
 const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThread{};
@@ -298,7 +293,7 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
     default:
         function.value = xmlReadNumber(info.Value);
         // A kind this engine does not know may do more than change reports.
-        function.guiOnly = !isKnownOperateType(function.operateType);
+        function.guiOnly = !kind;
         break;
     }
     return function;
