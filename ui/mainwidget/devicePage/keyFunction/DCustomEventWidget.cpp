@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int kSwitchProfileType = 7;
+constexpr int kTileWidth = 206;
+constexpr int kTileHeight = 32;
 }
 
 DCustomEventWidget::DCustomEventWidget(QWidget* parent)
@@ -66,7 +68,10 @@ void DCustomEventWidget::addCustomEventItem(const customKeyInfo& info)
             &DCustomEventWidget::sigCustomEventItemMouseClicked);
     tile->setProfileName(m_profileName);
     tile->setCustomKeyInfo(info, m_keyNameMap);
-    tile->setFixedSize(206, 32);
+    // A tile keeps its width in the rows and grows downwards when its
+    // description needs more than the one line.
+    tile->ensurePolished();
+    tile->setFixedSize(kTileWidth, qMax(kTileHeight, tile->heightForWidth(kTileWidth)));
     m_flowLayout->addWidget(tile);
 }
 
