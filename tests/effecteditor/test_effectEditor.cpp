@@ -258,6 +258,57 @@ TEST_F(EffectEditor, ControlsOfSideModesAndUnlistedTypes)
     EXPECT_FALSE(ui()->pushButton_Gather->isVisible());
 }
 
+// The columns of a slider that its handle's red ring is painted in, as the
+// screen shows them (the editor's own parents clip too).
+QPair<int, int> handleColumns(QSlider* slider, QWidget* top)
+{
+    QRect visible = slider->rect();
+    for (QWidget* a = slider->parentWidget(); a; a = a->parentWidget()) {
+        visible &= QRect(slider->mapFrom(a, QPoint(0, 0)), a->size());
+        if (a == top)
+            break;
+    }
+    const QImage image = slider->grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 120 && c.blue() < 120) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// Both sliders' handles are painted whole at either end of their range, as
+// wide as in the middle of it.
+TEST_F(EffectEditor, SliderHandlesStayWholeAtBothEnds)
+{
+    editor.setLedTarget(0, 2);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    for (SliderToolArea* area : {editor.speedSlider(), editor.brightnessSlider()}) {
+        SCOPED_TRACE(area->title().toStdString());
+        ASSERT_TRUE(area->isVisible());
+        QSlider* slider = area->slider();
+        slider->setValue((slider->minimum() + slider->maximum()) / 2);
+        const QPair<int, int> middle = handleColumns(slider, &editor);
+        ASSERT_GE(middle.first, 0);
+        const int width = middle.second - middle.first;
+        for (int value : {slider->minimum(), slider->maximum()}) {
+            SCOPED_TRACE(value);
+            slider->setValue(value);
+            const QPair<int, int> end = handleColumns(slider, &editor);
+            EXPECT_EQ(end.second - end.first, width) << "columns " << end.first << " to " << end.second;
+        }
+    }
+}
+
 TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 {
     QSignalSpy selected(&editor, &ColorWheelTool::sigSelectKeyboardLightType);

@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <atomic>
@@ -423,6 +425,47 @@ TEST_F(DevicePageTest, AssignedKeysAreMarkedOnTheKeyboardView)
     page->keyFunctionPage(0)->findChild<QPushButton*>(QStringLiteral("pushButton_OK"))->click();
     page->onKeyboardClicked(kB, QStringLiteral("B"));
     EXPECT_EQ(0, redPixels(key(kA)));
+// The room a line edit has for its text, as it lays the text out.
+QRect textRoom(QLineEdit* field)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.rect = field->rect();
+    opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+    opt.features = QStyleOptionFrame::None;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field)
+                               .marginsRemoved(field->textMargins());
+    // The line edit keeps two pixels free on either side of its text.
+    return contents.adjusted(2, 0, -2, 0);
+}
+
+// The longest combination the page can collect, two modifiers and the key
+// with the longest caption, shows whole in the field on the device page.
+TEST_F(DevicePageTest, LongestCombinationShowsWholeInItsField)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    page->show();
+    page->onKeyboardClicked(kA, QStringLiteral("A"));
+    page->onCurIndexChanged_Key(7);
+    auto* combination = page->findChild<DKeyCombinationPage*>();
+    auto* field = combination->findChild<QLineEdit*>(QStringLiteral("lineEdit_keyCombination"));
+    ASSERT_TRUE(field->isVisible());
+    const int usualSize = QFontInfo(field->font()).pixelSize();
+    for (int usage : {225, 229, 101})
+        combination->recordKeyUsage(usage);
+    ASSERT_EQ(QStringLiteral("L_SHIFT+R_SHIFT+Context Menu"), field->text());
+    QCoreApplication::processEvents();
+    const int needed = field->fontMetrics().horizontalAdvance(field->text());
+    const QRect room = textRoom(field);
+    EXPECT_LE(needed, room.width()) << "field " << field->width() << " px wide";
+    EXPECT_LE(field->fontMetrics().height(), room.height());
+
+    // A short one keeps the page's type.
+    for (int usage : {224, 4})
+        combination->recordKeyUsage(usage);
+    ASSERT_EQ(QStringLiteral("L_CTRL+A"), field->text());
+    EXPECT_EQ(usualSize, QFontInfo(field->font()).pixelSize());
 }
 
 } // namespace

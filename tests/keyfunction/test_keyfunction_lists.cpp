@@ -303,4 +303,38 @@ TEST_F(AssignedKeyListTest, RebuildDuringATileClickDoesNotCrash)
     EXPECT_EQ(2, rebuilds);
 }
 
+// A description of several lines, or one too long for a line, shows whole
+// inside its tile; a short one keeps the tile's usual height.
+TEST_F(AssignedKeyListTest, DescriptionStaysInsideItsTile)
+{
+    store(kKey, "6", "first line\nsecond line\nthird line");
+    store(5, "1", "7", "1", "4");   // "Macro:Play while assigned key is pressed"
+    store(41, "5", "-1");
+    show();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    const QList<DCustomEventListItem*> tiles = list.eventWidget()->tiles();
+    ASSERT_EQ(3, tiles.size());
+    for (DCustomEventListItem* tile : tiles) {
+        SCOPED_TRACE(tile->description().toStdString());
+        auto* label = tile->findChild<QLabel*>(QStringLiteral("label_CustomEvent"));
+        const QRect labelInTile(label->mapTo(tile, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(tile->rect().contains(labelInTile));
+        const QRect text = label->fontMetrics().boundingRect(QRect(QPoint(0, 0), label->contentsRect().size()),
+                                                             int(label->alignment()) | Qt::TextWordWrap,
+                                                             tile->description());
+        EXPECT_LE(text.width(), label->contentsRect().width());
+        EXPECT_LE(text.height(), label->contentsRect().height());
+        EXPECT_EQ(206, tile->width());
+    }
+    EXPECT_EQ(32, tiles.at(2)->height());
+    // The taller tiles push the rows apart, and the list scrolls to all of them.
+    for (int i = 0; i < tiles.size(); ++i) {
+        EXPECT_TRUE(list.eventWidget()->rect().contains(tiles.at(i)->geometry())) << i;
+        for (int j = i + 1; j < tiles.size(); ++j)
+            EXPECT_FALSE(tiles.at(i)->geometry().intersects(tiles.at(j)->geometry())) << i << " " << j;
+    }
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 // The caption rule, the reader's handling of odd files, and a check of the
-// shipped layout files and pictures against the keyboards' grid.
+// shipped layout files and pictures against the keyboards' grid and of the
+// labels printed on the pictures' caps.
+#include "keyCapLabel.h"
 #include "keyLayoutFile.h"
+#include "keyboardModels.h"
 #include "modelManifest.h"
 
 #include <QFile>
@@ -341,6 +344,54 @@ TEST(ShippedSoftKeyboard, Has103KeysWithoutRepeatedUsage)
     EXPECT_EQ(count, 103);
     EXPECT_EQ(usages.size(), 103);
     EXPECT_FALSE(usages.contains(231));
+}
+
+// ---- the labels printed on the pictures' caps ------------------------------------
+
+// The measure itself: a label wider or taller than its room does not fit.
+TEST(KeyCapLabel, FitsOnlyInsideItsRoom)
+{
+    const struct {
+        const char* label;
+        QRect key;
+        bool fits;
+    } cases[] = {
+        {"A", QRect(0, 0, 26, 26), true},
+        {"Backspace", QRect(0, 0, 26, 26), false},
+        {"Backspace", QRect(0, 0, 120, 26), true},
+        {"Caps Lock", QRect(0, 0, 120, 4), false},
+    };
+    QFont usual(QStringLiteral("DejaVu Sans"));
+    usual.setPixelSize(8);
+    usual.setBold(true);
+    for (const auto& c : cases)
+        EXPECT_EQ(keyCapLabel::fits(QString::fromUtf8(c.label), usual, keyCapLabel::room(c.key)), c.fits) << c.label;
+}
+
+// Every key of every shipped picture shows its whole label on its cap, and a
+// label that fits the usual font keeps it.
+TEST(KeyCapLabel, EveryShippedLabelFitsItsCap)
+{
+    int keptUsual = 0;
+    for (const keyboardModels::Model& m : keyboardModels::shippedModels(modelManifest::readProjectManifest())) {
+        for (const keyboardModels::PlacedKey& k : m.grid) {
+            if (k.usage == 0)
+                continue;
+            const QRectF room = keyCapLabel::room(QRect(k.posX, k.posY, k.width, k.height));
+            const QFont font = keyCapLabel::fontFor(k.label, room);
+            EXPECT_TRUE(keyCapLabel::fits(k.label, font, room))
+                << m.name.toStdString() << " " << k.label.toStdString() << " in " << room.width() << " px";
+            EXPECT_GE(font.pixelSize(), 6) << m.name.toStdString() << " " << k.label.toStdString();
+            if (font.pixelSize() == 8 && font.stretch() == QFont::Unstretched)
+                ++keptUsual;
+        }
+    }
+    // The letters, digits and F keys need nothing narrower.
+    EXPECT_GT(keptUsual, 0);
+    const QRectF letter = keyCapLabel::room(QRect(0, 0, 26, 26));
+    const QFont a = keyCapLabel::fontFor(QStringLiteral("A"), letter);
+    EXPECT_EQ(a.pixelSize(), 8);
+    EXPECT_EQ(a.stretch(), int(QFont::Unstretched));
 }
 
 }  // namespace

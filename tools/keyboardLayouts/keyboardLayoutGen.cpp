@@ -4,6 +4,7 @@
 //
 // Usage: keyboardLayoutGen <model manifest> <folder for the layout files> <folder for the pictures>
 
+#include "keyCapLabel.h"
 #include "keyboardModels.h"
 
 #include <QDir>
@@ -94,14 +95,10 @@ QImage keyboardPicture(const Model& m)
     p.setPen(QPen(QColor(255, 49, 53, 200), 2));
     p.drawLine(body.left() + 24, body.top() + 2, body.right() - 24, body.top() + 2);
 
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(8);
-    font.setBold(true);
-    p.setFont(font);
     for (const PlacedKey& k : m.grid) {
         if (k.usage == 0)
             continue;
-        const QRectF cap = QRectF(keyRect(k)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF cap = keyCapLabel::outline(keyRect(k));
         QLinearGradient capFill(cap.topLeft(), cap.bottomLeft());
         capFill.setColorAt(0, QColor(62, 62, 66));
         capFill.setColorAt(1, QColor(44, 44, 48));
@@ -109,7 +106,9 @@ QImage keyboardPicture(const Model& m)
         p.setBrush(capFill);
         p.drawRoundedRect(cap, 4, 4);
         p.setPen(QColor(175, 175, 175));
-        p.drawText(cap.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, k.label);
+        const QRectF room = keyCapLabel::room(keyRect(k));
+        p.setFont(keyCapLabel::fontFor(k.label, room));
+        p.drawText(room, keyCapLabel::textFlags, k.label);
     }
     return img;
 }

@@ -110,6 +110,8 @@ DCustomEventListItem::DCustomEventListItem(QWidget* parent)
                            QMargins(3, 0, 5, 0));
     m_eventLabel = tileLabel(right, "label_CustomEvent",
                              QStringLiteral("color:rgb(175,175,175);font:75 10pt \"微软雅黑\";"), QMargins(5, 0, 0, 0));
+    // A description longer than a line wraps; the list grows the tile to it.
+    m_eventLabel->setWordWrap(true);
     layout->addWidget(left);
     layout->addWidget(right);
 }

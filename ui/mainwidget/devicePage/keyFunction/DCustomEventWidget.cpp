@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QHash>
 
+namespace {
+constexpr int kTileWidth = 206;
+constexpr int kTileHeight = 32;
+}
+
 DCustomEventWidget::DCustomEventWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -63,7 +68,10 @@ void DCustomEventWidget::addCustomEventItem(const customKeyInfo& info)
             &DCustomEventWidget::sigCustomEventItemMouseClicked);
     tile->setProfileName(m_profileName);
     tile->setCustomKeyInfo(info, m_keyNameMap);
-    tile->setFixedSize(206, 32);
+    // A tile keeps its width in the rows and grows downwards when its
+    // description needs more than the one line.
+    tile->ensurePolished();
+    tile->setFixedSize(kTileWidth, qMax(kTileHeight, tile->heightForWidth(kTileWidth)));
     m_flowLayout->addWidget(tile);
 }
 

@@ -8,12 +8,18 @@
 #include "diagnostics.h"
 #include "xmlInterface.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
 constexpr int kMaxModifierParts = 3;
+// Smaller than this the modifier names no longer read apart.
+constexpr int kSmallestFieldPixelSize = 9;
 
 const char* const kModifierNames[] = {"L_CTRL", "L_SHIFT", "L_ALT", "L_WIN", "R_CTRL", "R_SHIFT", "R_ALT", "R_WIN"};
 
@@ -21,6 +27,18 @@ const DKeyCapturePageBase::Names kNames = {
     "frame_7", "label_5", "lineEdit_keyCombination",
     "------------------------------ Combination Key [FocusIn] --------------------------",
     "------------------------------ Combination Key [FocusOut] --------------------------"};
+
+// The width a line edit lays its text out in.
+int textRoomWidth(QLineEdit* field)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field)
+                               .marginsRemoved(field->textMargins());
+    // The line edit keeps two pixels free on either side of its text.
+    return contents.width() - 4;
+}
 
 void debugKey(const QString& caption)
 {
@@ -33,6 +51,7 @@ DKeyCombinationPage::DKeyCombinationPage(QWidget* parent)
     : DKeyCapturePageBase(kNames, parent)
 {
     setObjectName(QStringLiteral("DKeyCombinationPage"));
+    connect(m_field, &QLineEdit::textChanged, this, &DKeyCombinationPage::fitField);
     retranslate();
 }
 
@@ -55,6 +74,36 @@ QStringList DKeyCombinationPage::combinationParts(int mask, const QString& keyCa
     if (!keyCaption.isEmpty())
         parts << keyCaption;
     return parts;
+}
+
+bool DKeyCombinationPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::Resize)
+        fitField();
+    return DKeyCapturePageBase::eventFilter(watched, event);
+}
+
+void DKeyCombinationPage::fitField()
+{
+    // The column is no wider and a line edit cannot wrap, so a combination
+    // too long for the page's type is shown in a smaller one rather than cut.
+    m_field->ensurePolished();
+    if (m_fieldPixelSize == 0)
+        m_fieldPixelSize = QFontInfo(m_field->font()).pixelSize();
+    const QString text = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+    const int room = textRoomWidth(m_field);
+    QFont font = m_field->font();
+    int size = m_fieldPixelSize;
+    for (; size > kSmallestFieldPixelSize; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    const QString sheet = size == m_fieldPixelSize ? QString() : QStringLiteral("font-size:%1px;").arg(size);
+    if (m_field->styleSheet() != sheet)
+        m_field->setStyleSheet(sheet);
+    // What does not fit even so keeps its start, the modifiers, in view.
+    m_field->setCursorPosition(0);
 }
 
 void DKeyCombinationPage::loadKeyFunction()

@@ -26,6 +26,8 @@ public:
     // The names of the mask's modifiers in bit order, then the key's caption.
     static QStringList combinationParts(int mask, const QString& keyCaption);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void on_pushButton_OK_clicked() override;
     void on_pushButton_Cancel_clicked() override;
@@ -42,9 +44,12 @@ private:
     int partCount() const;
     void takeModifiers(unsigned char modifiers);
     void takeKey(int usage);
+    // Sizes the field's type so that its whole text shows.
+    void fitField();
 
     bool m_recording = false;
     bool m_keyTaken = false;
     int m_SpeciaKeyDec = 0;
     int m_NormalKeyDec = 0;
+    int m_fieldPixelSize = 0;   // the page's own type in the field
 };
