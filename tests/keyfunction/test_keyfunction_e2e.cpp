@@ -425,6 +425,8 @@ TEST_F(DevicePageTest, AssignedKeysAreMarkedOnTheKeyboardView)
     page->keyFunctionPage(0)->findChild<QPushButton*>(QStringLiteral("pushButton_OK"))->click();
     page->onKeyboardClicked(kB, QStringLiteral("B"));
     EXPECT_EQ(0, redPixels(key(kA)));
+}
+
 // The room a line edit has for its text, as it lays the text out.
 QRect textRoom(QLineEdit* field)
 {
