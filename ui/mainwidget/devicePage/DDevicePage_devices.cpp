@@ -9,6 +9,7 @@
 #include "MainHidInterFace.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
+#include "hotPlugPolicy.h"
 #include "keyboardIdentity.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
@@ -135,8 +136,7 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
     m_isLightInfoLoading = false;
-    m_keyboardLightListAsked = false;
-    m_sideLightListAsked = false;
+    m_lighting.forgetLightModeInquiry();
     onInitLoadHid(item->hidName());
     // The load handles events while it waits: an unplug or a click in that
     // time has made another keyboard current (this entry may be gone), and
@@ -180,11 +180,9 @@ void DDevicePage::switchToDevice(const QString& hidPath)
     makeDeviceCurrent(item);
 }
 
-void DDevicePage::openListedKeyboards()
+void DDevicePage::openListedKeyboards(const QStringList& paths)
 {
-    for (const QString& path : m_keyboards.enumeratedPaths()) {
-        if (m_keyboards.find(path))
-            continue;
+    for (const QString& path : paths) {
         diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
         openDevice(m_keyboards.enumerated(path), false);
         // Opened here after the last one had gone (a dead handle reopened):
@@ -198,59 +196,33 @@ void DDevicePage::openListedKeyboards()
     }
 }
 
-bool DDevicePage::closeFailedKeyboards()
-{
-    // A keyboard pulled out and plugged back before its removal was handled
-    // is listed again under its old path, but its handle is dead: it is
-    // closed here and opened afresh with the others.
-    bool currentClosed = false;
-    const QStringList found = m_keyboards.enumeratedPaths();
-    for (const QString& path : m_keyboards.openPaths()) {
-        MainHidInterFace* hid = m_keyboards.hid(path);
-        if (!found.contains(path) || !hid || !hid->hasFailed())
-            continue;
-        diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
-        if (closeDevice(path))
-            currentClosed = true;
-    }
-    return currentClosed;
-}
-
 void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 {
     Q_UNUSED(hidPath)
-    const bool failedCurrentClosed = closeFailedKeyboards();
-    // Every listed keyboard that is not open yet is opened, whatever the
-    // notice: a keyboard plugged in while another went, or one whose node
-    // came late, is found by the next enumeration whichever it is.
-    openListedKeyboards();
-    const QStringList found = m_keyboards.enumeratedPaths();
-    if (inserted) {
-        diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
-                            "****************************** --------------------------------------------"));
-        if (found.size() == 1)
-            onHomePageDeviceItemClicked(found.first());
-        else if ((failedCurrentClosed || !currentDeviceItem()) && !found.isEmpty())
-            onHomePageDeviceItemClicked(found.first());
-        return;
-    }
-
-    diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
-                        "****************************** --------------------------------------------"));
-    bool currentClosed = failedCurrentClosed || !currentDeviceItem();
+    hotPlugPolicy::Situation situation;
+    situation.inserted = inserted;
+    situation.enumerated = m_keyboards.enumeratedPaths();
     for (const QString& path : m_keyboards.openPaths()) {
-        if (found.contains(path))
-            continue;
-        if (closeDevice(path))
-            currentClosed = true;
+        MainHidInterFace* hid = m_keyboards.hid(path);
+        situation.open.append({path, hid && hid->hasFailed()});
     }
-    if (!currentClosed)
-        return;
-    // The enumeration is read again: closing ran the page's own steps.
-    const QStringList remaining = m_keyboards.enumeratedPaths();
-    if (!remaining.isEmpty()) {
-        onHomePageDeviceItemClicked(remaining.first());
-    } else {
+    if (currentDeviceItem())
+        situation.currentPath = currentDeviceItem()->hidPath();
+    const hotPlugPolicy::Actions actions = hotPlugPolicy::decide(situation);
+
+    diag(inserted ? QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
+                                   "****************************** --------------------------------------------")
+                  : QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
+                                   "****************************** --------------------------------------------"));
+    for (const QString& path : actions.close) {
+        if (situation.enumerated.contains(path))
+            diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
+        closeDevice(path);
+    }
+    openListedKeyboards(actions.open);
+    if (!actions.makeCurrent.isEmpty()) {
+        onHomePageDeviceItemClicked(actions.makeCurrent);
+    } else if (actions.showNoKeyboard) {
         m_keyboards.clearEnumeration();
         ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_TipShow);
     }
@@ -314,41 +286,6 @@ QList<hidStructInfo> DDevicePage::hidStructInfoList() const
     return m_keyboards.enumeration();
 }
 
-int DDevicePage::queueOnCurrent(const hidReport::Frame& report)
-{
-    if (!currentHid())
-        return -1;
-    const int queued = currentHid()->queueReport(report.data(), int(report.size()));
-    if (queued >= 0 && report[1] == hidReport::CmdLightModeList)
-        m_keyboardLightListAsked = true;
-    return queued;
-}
-
-// Random input may look like a light-mode list; taken as an answer it would
-// store its maxima, rebuild the lighting panel and write a side inquiry, for
-// every such report. Like the serial reply, a list counts only while its
-// inquiry is outstanding, and it answers that inquiry once.
-bool DDevicePage::acceptLightModeList(const hidReport::Frame& data)
-{
-    bool* asked = nullptr;
-    if (data[1] == hidReport::CmdLightModeList)
-        asked = &m_keyboardLightListAsked;
-    else if (data[1] == hidReport::CmdSideLightModeList)
-        asked = &m_sideLightListAsked;
-    else
-        return true;
-    if (!*asked) {
-        diagnostics::reportTrace(QStringLiteral("Light-mode list not asked for, ignored: 0x%1")
-                                     .arg(data[1], 2, 16, QLatin1Char('0')));
-        return false;
-    }
-    *asked = false;
-    // The decoder writes the side inquiry for the keyboard list it takes.
-    if (data[1] == hidReport::CmdLightModeList)
-        m_sideLightListAsked = true;
-    return true;
-}
-
 void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName)
 {
     auto* hid = static_cast<MainHidInterFace*>(handle);
@@ -382,8 +319,7 @@ void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data,
 void DDevicePage::assignDeviceSerial(MainHidInterFace* hid)
 {
     m_keyboards.setCurrentSerial(QUuid::createUuid().toString(QUuid::Id128));
-    const hidReport::Frame report = hidReport::writeSerial(m_keyboards.currentSerial().toLatin1());
-    if (hid->queueReport(report.data(), int(report.size())) < 0)
+    if (!LightingCommands::writeSerial(hid, m_keyboards.currentSerial()))
         diag(QStringLiteral("USB serial port [Write SN] Failed ..."));
     else
         diag(QStringLiteral("USB serial port [Write SN] Successful ..."));

@@ -80,7 +80,7 @@ bool DDevicePage::waitForLightModeReplies()
     QTimer wake;
     wake.start(10);
     for (int attempt = 0; attempt < kLightInquiryAttempts && !m_isLightInfoLoading && stillAsked(); ++attempt) {
-        if (queueOnCurrent(hidReport::lightModeInquiry()) < 0)
+        if (!m_lighting.inquireLightModes())
             diag(QStringLiteral("---------- *** Inquire [Light Mode] Failed *** ----------"));
         else
             diag(QStringLiteral("---------- *** Inquire [Light Mode] Successful *** ---------- "));

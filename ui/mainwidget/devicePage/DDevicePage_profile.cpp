@@ -74,29 +74,15 @@ void DDevicePage::runProfileSwitch(int profileIndex)
                 button->setAssigned(false);
         }
 
-        // One read of the file for all keys: a profile may list many items,
-        // and keys wait while the table is rebuilt.
-        const ProfileSession::KeyItems keyItems = m_session.readKeyItems(*m_xmlInterface);
         m_assignedKeyList.clear();
         const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
-        for (const ProfileSession::ListedKey& key : keyItems.keys) {
-            const int code = key.usage;
-            keyEventClass* record = m_keyFunctionEngine->keyEvent(code);
-            if (!record) {
-                diag(QStringLiteral("--------------------- key item outside the key table, keyCode:")
-                     + QString::fromLatin1(key.listedCode));
-                continue;
-            }
-            record->setCustomKeyInfo(key.record >= 0 ? keyItems.records.at(key.record)
-                                                     : keyFunctionEngine::unassignedKeyInfo(code));
+        for (int code : m_store.loadKeyTable(*m_keyFunctionEngine)) {
             m_assignedKeyList.append(QString::number(code));
             if (keyboardButCustom* button = buttons.value(code); button && marksShown)
                 button->setAssigned(true);
         }
 
-        proFileInfo info;
-        m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileKey(), &info);
-        m_selectedProfileName = QString::fromUtf8(recordText(info.name));
+        m_selectedProfileName = m_store.profileName(profileKey());
         ui->label_currentProfileName->setText(m_selectedProfileName);
 
         refreshAssignedKeyList();
@@ -110,19 +96,16 @@ void DDevicePage::runProfileSwitch(int profileIndex)
 
         // The keyboard keeps its light types across profiles; a profile gives
         // the parameters of each type it has an item for.
-        colorInfoData keyboardItem;
-        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType,
-                                            &keyboardItem)
-            && !applyKeyboardLightItem(keyboardItem)) {
+        const std::optional<colorInfoData> keyboardItem = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
+        if (keyboardItem && !applyKeyboardLightItem(*keyboardItem)) {
             // Another keyboard became current meanwhile; its own switch
             // follows, and nothing more of this one may reach it.
             diag(QStringLiteral("--------------------- Chang profile ------------------"));
             return;
         }
 
-        colorInfoData sideItem;
-        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 1, m_lastSideLightType, &sideItem)) {
-            m_colorWheelTool->setColorData(sideItem);
+        if (const std::optional<colorInfoData> sideItem = m_store.lightItem(profileKey(), 1, m_lastSideLightType)) {
+            m_colorWheelTool->setColorData(*sideItem);
             onSendSetSideColorData();
         }
         m_colorWheelTool->clearCustomColors();
