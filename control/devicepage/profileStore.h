@@ -10,6 +10,7 @@
 // every write fails.
 
 #include "storeRecords.h"
+#include "xmlInterface.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,7 +22,6 @@
 
 class ProfileSession;
 class keyFunctionEngine;
-class xmlInterface;
 
 class ProfileStore
 {

@@ -5,7 +5,6 @@
 #include "profileSession.h"
 #include "profileStore.h"
 
-#include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
 #include "testSupport.h"
 #include "xmlFileIo.h"
@@ -113,9 +112,7 @@ TEST_F(ProfileStoreTest, TheLastProfileIsNeverDeleted)
 TEST_F(ProfileStoreTest, ResetKeepsTheNameAndGoesBackToTheDefaults)
 {
     ASSERT_TRUE(store.renameProfile("1", QStringLiteral("Mine"), QStringLiteral("/usr/bin/app")));
-    customKeyInfo key = keyFunctionEngine::unassignedKeyInfo(4);
-    copyRecordText(key.operateType, "5");
-    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", key));
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "-1", "5", "1", "0", "-1"));
     session.writeValue("lastKeyboardLightType", 9);
 
     ASSERT_TRUE(store.resetProfile("1", 108));
@@ -134,7 +131,7 @@ TEST_F(ProfileStoreTest, ExportStaysInTheChosenFolderAndImportsBack)
     ASSERT_TRUE(store.renameProfile("1", QStringLiteral("../evil"), QString()));
     QTemporaryDir target;
     ASSERT_TRUE(store.exportProfile("1", QStringLiteral("../evil"), target.path()));
-    const QStringList written = QDir(target.path()).entryList(QDir::Files);
+    const QStringList written = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(written.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(target.path()).dir().filePath(QStringLiteral("evil.xml"))));
 
@@ -158,18 +155,26 @@ TEST_F(ProfileStoreTest, CustomLightIsReplacedWhole)
     EXPECT_EQ(store.usingCustomLight(), 1);
 }
 
+// The engine asks its host for nothing while its table is loaded.
+class IdleHost : public keyFunctionHost
+{
+public:
+    QByteArray profileXmlPath() const override { return {}; }
+    int profileIndex() const override { return 1; }
+    void offerKeyReportToCapturePage(const unsigned char*, int) override {}
+    int keyboardLightModeId() const override { return -1; }
+    bool isLightInfoLoading() const override { return false; }
+    bool keyGridPosition(int, int*, int*) const override { return false; }
+    void deviceKeyPressed(int, int) override {}
+    void switchProfile(int) override {}
+};
+
 TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
 {
-    customKeyInfo a = keyFunctionEngine::unassignedKeyInfo(30);
-    copyRecordText(a.operateType, "5");
-    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "30", a));
-    customKeyInfo b = keyFunctionEngine::unassignedKeyInfo(4);
-    copyRecordText(b.operateType, "0");
-    copyRecordText(b.Value, "5");
-    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", b));
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "30", "-1", "5", "1", "0", "-1"));
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "-1", "0", "1", "0", "5"));
 
-    keyenginetest::TestHost host;
-    host.path = path();
+    IdleHost host;
     keyFunctionEngine engine(&host);
     EXPECT_EQ(store.loadKeyTable(engine), (QList<int>{30, 4}));
     EXPECT_EQ(QByteArray(engine.keyEvent(30)->keyInfo().operateType), QByteArray("5"));

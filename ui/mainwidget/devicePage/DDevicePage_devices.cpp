@@ -294,12 +294,12 @@ void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data,
     if (!m_keyboards.ownsOpenTransport(hid))
         return;
 
-    const hidReport::SerialReply reply = hidReport::parseSerialReply(data.data());
+    const QString serial = OpenKeyboardRegistry::serialOfReply(data);
     diag(QStringLiteral("------------------------------------------------------------ onHidSNDataArrived "
                         "------------------------------")
-         + reply.serial + QStringLiteral("  SN length:") + QString::number(reply.serial.size()));
-    if (OpenKeyboardRegistry::isUsableSerial(reply.serial))
-        m_keyboards.setCurrentSerial(reply.serial);
+         + serial + QStringLiteral("  SN length:") + QString::number(serial.size()));
+    if (OpenKeyboardRegistry::isUsableSerial(serial))
+        m_keyboards.setCurrentSerial(serial);
     else if (hid->claimSerialWrite())
         assignDeviceSerial(hid);
     else
