@@ -15,6 +15,7 @@
 #include "hidReport.h"
 #include "hidStructInfo.h"
 #include "hotPlugPolicy.h"
+#include "keyboardLoader.h"
 #include "lightingCommands.h"
 #include "keyFunctionEngine.h"
 #include "openKeyboardRegistry.h"
@@ -24,7 +25,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -155,6 +155,8 @@ public:
     // --- The objects that hold the page's logic -----------------------------------
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }
+    // Loads the current keyboard; its loaded() says when a load is over.
+    const KeyboardLoader& keyboardLoader() const { return m_loader; }
     // The key-function page of each key-function button id; null for none.
     DKeyFunctionPageBase* keyFunctionPage(int buttonId) const;
     const ProfileStore& profileStore() const { return m_store; }
@@ -273,8 +275,11 @@ private:
     DDeviceListItem* currentDeviceItem() const;
     bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
 
-    // Per-keyboard load.
-    bool waitForSerialNumber();
+    // Per-keyboard load. `then` runs once the keyboard is loaded (with every
+    // profile switch of the load), unless another load took its place first.
+    void loadCurrentKeyboard(const QString& model, std::function<void()> then);
+    void applyLoadedKeyboard(const QString& model, std::function<void()> then);
+    void endLoad(const std::function<void()>& then);
     // The current keyboard's key count, 0 without one.
     int currentKeyCount() const;
     void repairProfileFile();
@@ -282,7 +287,7 @@ private:
     void showLightSwitchState();
 
     // Profile switching and the profile page.
-    void runProfileSwitch(int profileIndex);
+    void runProfileSwitch(int profileIndex, std::function<void()> finished);
     void markAssignedKeys();
     void refreshAssignedKeyList();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
@@ -290,8 +295,10 @@ private:
     // The editor's record, just loaded from the profile, as the keyboard
     // effect; a custom light goes as the profile stores it.
     void sendStoredKeyboardLight();
-    // False when another keyboard became current while it waited.
-    bool applyKeyboardLightItem(const colorInfoData& item);
+    // `then` learns false when another keyboard became current meanwhile
+    // (the music-rhythm effect waits for the keyboard's light modes first).
+    void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    void startMusicalRhythmSync();
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
 
@@ -300,7 +307,6 @@ private:
     static int keyboardButtonIdOfLedType(int ledType);
     static int sideLedTypeOfButton(int id);
     static int sideButtonIdOfLedType(int ledType);
-    bool waitForLightModeReplies();
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
@@ -360,9 +366,6 @@ private:
     QHBoxLayout* m_deviceListLayout = nullptr;
 
     // Per-keyboard load.
-    bool m_serialWaitDone = false;
-    bool m_serialWaitRunning = false;
-    QElapsedTimer m_waitTimer;
     ProfileSession m_session;
     ProfileStore m_store{m_session};
     int m_lastKeyboardLightType = 2;
@@ -397,8 +400,9 @@ private:
     int m_keyboardLightModeId = -1;
     int m_sideLightModeId = -1;
     bool m_isLightInfoLoading = false;
-    bool m_lightInquiryRunning = false;
     LightingCommands m_lighting{m_keyboards, m_store};
+    // The serial wait, the profile switches and the light-mode inquiry.
+    KeyboardLoader m_loader{m_keyboards, m_lighting};
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).

@@ -71,8 +71,6 @@ void DDevicePage::buildDeviceList(QList<hidStructInfo> list)
             activateFirstDevice();
         }
     }
-    // The first load handles events while it waits, so a plug or unplug in
-    // that time has already replaced the list; the newest one is published.
     emit sigHidDeviceListUpdate(m_keyboards.enumeration());
 }
 
@@ -137,18 +135,17 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     replaceKeyboardView(item);
     m_isLightInfoLoading = false;
     m_lighting.forgetLightModeInquiry();
-    onInitLoadHid(item->hidName());
-    // The load handles events while it waits: an unplug or a click in that
-    // time has made another keyboard current (this entry may be gone), and
-    // that switch has finished the page for its own keyboard.
-    if (!entry || currentDeviceItem() != item)
-        return;
-    if (currentHid()) {
-        onCurIndexChangedMainPage(0);
-        on_pushButton_CloseKeyCustom_clicked();
-    }
-    ui->pushButton_Custom->setChecked(true);
-    ui->label_DeviceName->setText(item->displayName());
+    loadCurrentKeyboard(item->hidName(), [this, entry] {
+        // The entry may have gone with its keyboard while the load waited.
+        if (!entry || currentDeviceItem() != entry)
+            return;
+        if (currentHid()) {
+            onCurIndexChangedMainPage(0);
+            on_pushButton_CloseKeyCustom_clicked();
+        }
+        ui->pushButton_Custom->setChecked(true);
+        ui->label_DeviceName->setText(entry->displayName());
+    });
 }
 
 void DDevicePage::onHomePageDeviceItemClicked(QString hidPath)
@@ -231,7 +228,8 @@ void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 bool DDevicePage::closeDevice(const QString& path)
 {
     diag(QStringLiteral("------------------------------------------OutPutHidPath FindHidPath:") + path);
-    if (MainHidInterFace* hid = m_keyboards.hid(path)) {
+    MainHidInterFace* const hid = m_keyboards.hid(path);
+    if (hid) {
         diag(QStringLiteral("------------------------------------------OutPutHidPath getThreadIndex():%1   "
                             "hidInterFace:0x%2")
                  .arg(hid->getThreadIndex())
@@ -259,6 +257,8 @@ bool DDevicePage::closeDevice(const QString& path)
 
     // Forgotten before the entry goes, so nothing points at a deleted entry.
     m_keyboards.forget(path);
+    // A load or a light-mode inquiry of this keyboard has nothing left to do.
+    m_loader.keyboardClosed(hid);
     if (item) {
         for (int i = m_deviceListLayout ? m_deviceListLayout->count() - 1 : -1; i >= 0; --i) {
             if (m_deviceListLayout->itemAt(i)->widget() != item)
@@ -266,8 +266,8 @@ bool DDevicePage::closeDevice(const QString& path)
             delete m_deviceListLayout->takeAt(i);
             break;
         }
-        // The entry may be the one whose click is still being handled (its
-        // load waits for the keyboard), so it goes once that handling is over.
+        // The entry may be the one whose click is still being handled, so it
+        // goes once that handling is over.
         disconnect(item, nullptr, this, nullptr);
         item->hide();
         item->deleteLater();
@@ -309,10 +309,9 @@ void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data,
     // Only the keyboard being made current is loaded by its reply; another
     // open keyboard's reply never takes its place.
     if (!currentHid() && currentDeviceItem() && m_keyboards.hid(m_keyboards.currentPath()) == hid) {
-        m_serialWaitDone = true;
+        m_loader.markSerialWaitDone();
         adoptTransport(hid);
-        onInitLoadHid(strHidName);
-        ui->pushButton_Custom->setChecked(true);
+        loadCurrentKeyboard(strHidName, [this] { ui->pushButton_Custom->setChecked(true); });
     }
 }
 

@@ -14,17 +14,14 @@
 #include "ui_DDevicePage.h"
 #include "xmlInterface.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 
 namespace {
 
-constexpr int kSerialWaitMs = 1500;
 const char kLightOnStyle[] = "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}";
 const char kLightOffStyle[] = "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}";
 
@@ -37,48 +34,37 @@ void DDevicePage::showLightSwitchState()
     ui->pushButton_LightOnOff->setStyleSheet(QLatin1String(m_lightOpenOrClose == 1 ? kLightOnStyle : kLightOffStyle));
 }
 
-// Once per run, at the first load: serial-number replies are handled while
-// the page waits, so the keyboard's own serial number is there when it is
-// needed. Returns false when the load must not go on: something that ran
-// inside the wait made another keyboard current and loaded that one, or the
-// keyboard being loaded was unplugged.
-bool DDevicePage::waitForSerialNumber()
-{
-    if (m_serialWaitDone || m_serialWaitRunning)
-        return true;
-    MainHidInterFace* const loading = currentHid();
-    m_serialWaitRunning = true;
-    // Wakes the wait even when nothing else is posted.
-    QTimer wake;
-    wake.start(10);
-    m_waitTimer.start();
-    while (m_waitTimer.elapsed() < kSerialWaitMs && !m_serialWaitDone)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    m_serialWaitRunning = false;
-    m_serialWaitDone = true;
-    // A keyboard unplugged during the wait has been closed: nothing to load.
-    if (loading && !m_keyboards.ownsOpenTransport(loading))
-        return false;
-    return currentHid() == loading;
-}
-
 void DDevicePage::onInitLoadHid(QString strHidName)
 {
-    if (!waitForSerialNumber())
+    loadCurrentKeyboard(strHidName, {});
+}
+
+// The first load of the run waits for the keyboards' serial-number replies in
+// the event loop; the keyboard is loaded when that wait is over, unless it was
+// unplugged or another keyboard was made current (and loaded) meanwhile.
+void DDevicePage::loadCurrentKeyboard(const QString& model, std::function<void()> then)
+{
+    m_loader.load(currentHid(), [this, model, then] { applyLoadedKeyboard(model, then); });
+}
+
+void DDevicePage::applyLoadedKeyboard(const QString& model, std::function<void()> then)
+{
+    if (!currentHid()) {
+        endLoad(then);
         return;
-    if (!currentHid())
-        return;
+    }
     const QString serial = currentHid()->serialNumber();
     m_keyboards.setCurrentSerial(serial);
     if (serial.isEmpty()) {
         // Loaded when its serial-number reply arrives.
         adoptTransport(nullptr);
+        endLoad(then);
         return;
     }
     diag(QStringLiteral("------------------------- onInitLoadHid m_currentDeviceSnInfo:") + serial);
     m_selectedKeyDec = -1;
 
-    if (m_session.open(DDataManager::instance()->userConfigDir(), strHidName, serial))
+    if (m_session.open(DDataManager::instance()->userConfigDir(), model, serial))
         m_store.createProfileFile(currentKeyCount());
     else
         repairProfileFile();
@@ -95,11 +81,26 @@ void DDevicePage::onInitLoadHid(QString strHidName)
     m_selectedProfileName = m_store.profileName(profileKey());
     ui->label_currentProfileName->setText(m_selectedProfileName);
 
+    // The switch may wait for the keyboard's light modes; the load goes on
+    // once it, and any switch asked for meanwhile, is over.
+    const quint64 ticket = m_loader.loadTicket();
     switchProfile(m_session.profileIndex());
+    m_loader.afterSwitches([this, ticket, then] {
+        if (!m_loader.isCurrentLoad(ticket))
+            return;
+        if (ui->stackedWidget_Tool->currentWidget() == ui->page_CustomList)
+            m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(),
+                                                    m_keyNameMap);
+        onCurIndexChangedMainPage(0);
+        endLoad(then);
+    });
+}
 
-    if (ui->stackedWidget_Tool->currentWidget() == ui->page_CustomList)
-        m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
-    onCurIndexChangedMainPage(0);
+void DDevicePage::endLoad(const std::function<void()>& then)
+{
+    if (then)
+        then();
+    m_loader.finishLoad();
 }
 
 int DDevicePage::currentKeyCount() const
