@@ -154,6 +154,16 @@ protected:
 
     void start(const QList<int>& ids)
     {
+        open(ids);
+        // The first keyboard's load goes on in the event loop (its serial
+        // wait); the tests look at the page once it is over.
+        EXPECT_TRUE(waitForLoad());
+    }
+
+    // What the main window's constructor does: the page is built and handed
+    // the keyboards found; their load is still to come.
+    void open(const QList<int>& ids)
+    {
         page = std::make_unique<DDevicePage>();
         DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
         dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
@@ -162,6 +172,12 @@ protected:
         listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
         page->setMacroFileAndXmlInterface(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")), &xml);
         page->buildDeviceList(found(ids));
+    }
+
+    // Until the load in progress, with its waits, is over.
+    bool waitForLoad() const
+    {
+        return waitUntil([this] { return !probedPage().keyboardLoader().isLoading(); });
     }
 
     // The one keyboard report (0x07) and the one side report (0x08) that a load

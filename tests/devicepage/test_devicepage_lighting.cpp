@@ -193,7 +193,9 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
         chosenBack = true;
     });
     page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
-    ASSERT_TRUE(chosenBack);
+    // The second keyboard's switch waits for its light modes in the event loop.
+    ASSERT_TRUE(waitUntil([&] { return chosenBack; }));
+    ASSERT_TRUE(waitForLoad());
     EXPECT_EQ(currentPath(), firstPath);
     EXPECT_EQ(currentHid(), hid(firstPath));
     EXPECT_FALSE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
