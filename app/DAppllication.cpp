@@ -167,6 +167,8 @@ void DAppllication::onLoginFinished(bool bok)
     }
     m_mainWidget->activateWindow();
     m_mainWidget->show();
+    // The mark from which a start is timed (bench_e2e_start).
+    diagnostics::debug(QStringLiteral("main window shown"));
     setActivationWindow(m_mainWidget, true);
 
     QSettings settings(DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini"),

@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <functional>
 #include <string>
 
 using namespace benchKeyAnswer;
@@ -68,11 +70,20 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     copyHidField(info.path, hidsim::path(keyboard).c_str());
     copyHidField(info.hidName, kModel);
 
+    // The page's own timers and the keyboard's replies wake the loop.
+    auto waitInEvents = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
     xmlInterface xml;
     DDevicePage page;
     page.setMacroFileAndXmlInterface(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")),
                                      &xml);
     page.buildDeviceList({info});
+    // The keyboard's load (its serial wait) goes on in the event loop.
+    waitInEvents([&] { return !page.keyboardLoader().isLoading(); });
     runEvents(500);
 
     if (scenario != "idle") {
@@ -81,6 +92,8 @@ void keyAnswerLatency(const std::string& scenario, int reports)
             page.show();
         }
         page.onCurIndexChangedMainPage(1);
+        // The lighting page shows once the keyboard has told its light modes.
+        waitInEvents([&] { return !page.keyboardLoader().isInquiring(); });
         page.onCurIndexChanged_Led(kWaveButton);
         if (QCheckBox* sync = page.findChild<QCheckBox*>(QStringLiteral("checkBox_LightSynchronize"))) {
             sync->setChecked(true);

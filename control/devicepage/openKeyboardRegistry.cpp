@@ -17,6 +17,11 @@ constexpr auto& diag = diagnostics::debug;
 
 } // namespace
 
+QString OpenKeyboardRegistry::serialOfReply(const hidReport::Frame& data)
+{
+    return hidReport::parseSerialReply(data.data()).serial;
+}
+
 bool OpenKeyboardRegistry::isUsableSerial(const QString& serial)
 {
     // Replacing a serial is a permanent write to the keyboard and orphans its

@@ -10,6 +10,7 @@
 //
 // GUI thread only; the transports' own threads never touch the registry.
 
+#include "hidReport.h"
 #include "hidStructInfo.h"
 
 #include <QElapsedTimer>
@@ -50,6 +51,8 @@ public:
     // used when it makes exactly one safe folder name (32 printable
     // characters, no "/" or "\", not "." or ".."), and replaced otherwise.
     static bool isUsableSerial(const QString& serial);
+    // The serial number a keyboard's serial-number reply carries.
+    static QString serialOfReply(const hidReport::Frame& data);
 
     OpenKeyboardRegistry();
     ~OpenKeyboardRegistry();

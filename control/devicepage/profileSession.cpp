@@ -191,19 +191,3 @@ ProfileSession::KeyItems ProfileSession::readKeyItems(xmlInterface& xml) const
     }
     return read;
 }
-
-void ProfileSession::switchProfile(int profileIndex, const std::function<void(int)>& run)
-{
-    if (m_switching) {
-        m_pendingSwitch = profileIndex;
-        return;
-    }
-    m_switching = true;
-    std::optional<int> next = profileIndex;
-    while (next) {
-        m_pendingSwitch.reset();
-        run(*next);
-        next = m_pendingSwitch;
-    }
-    m_switching = false;
-}

@@ -1,9 +1,9 @@
 #pragma once
 // The current keyboard's profile session: its folder (the model's folder, then
-// one per serial number), its ProfileConfig.ini, the path of its profile file,
-// the number of the current profile, and the state of a profile switch. The
-// device page opens one session per keyboard it makes current and asks it for
-// everything it stores; nothing here touches a widget.
+// one per serial number), its ProfileConfig.ini, the path of its profile file
+// and the number of the current profile. The device page opens one session
+// per keyboard it makes current and asks it for everything it stores; nothing
+// here touches a widget.
 //
 // Paths of the profile file are in the local 8-bit encoding the store takes.
 
@@ -14,7 +14,6 @@
 
 #include "storeRecords.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,17 +94,9 @@ public:
     };
     KeyItems readKeyItems(xmlInterface& xml) const;
 
-    // Runs `run` for `profileIndex`. A switch started from inside a running
-    // one (its waits handle events) runs after it, never in the middle of it;
-    // of several such requests the last one wins.
-    void switchProfile(int profileIndex, const std::function<void(int)>& run);
-    bool isSwitching() const { return m_switching; }
-
 private:
     QString m_folder;
     std::unique_ptr<QSettings> m_config;
     QByteArray m_profileXmlPath;
     int m_profileIndex = 1;
-    bool m_switching = false;
-    std::optional<int> m_pendingSwitch;
 };

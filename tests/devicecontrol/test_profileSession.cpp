@@ -112,29 +112,6 @@ TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileEl
     }
 }
 
-TEST_F(ProfileSessionTest, ASwitchAskedForDuringASwitchRunsAfterItAndOnlyTheLastOne)
-{
-    std::vector<int> runs;
-    std::vector<bool> switchingSeen;
-    session.switchProfile(1, [&](int index) {
-        runs.push_back(index);
-        switchingSeen.push_back(session.isSwitching());
-        if (index == 1) {
-            session.switchProfile(2, [&](int) { ADD_FAILURE() << "ran inside the running switch"; });
-            session.switchProfile(3, [&](int) { ADD_FAILURE() << "ran inside the running switch"; });
-            // Not yet: the first switch is still running.
-            EXPECT_EQ(runs.size(), 1u);
-        }
-    });
-    EXPECT_EQ(runs, std::vector<int>({1, 3}));
-    EXPECT_EQ(switchingSeen, std::vector<bool>({true, true}));
-    EXPECT_FALSE(session.isSwitching());
-
-    // A later switch runs at once again.
-    session.switchProfile(5, [&](int index) { runs.push_back(index); });
-    EXPECT_EQ(runs.back(), 5);
-}
-
 } // namespace
 
 namespace {

@@ -38,8 +38,7 @@
 #include <ostream>
 #include <utility>
 
-// Reads the state the page keeps in its own widgets and lighting fields; the
-// open keyboards and the profile session are read through the page's objects.
+// The page's state as the tests read it, through the page's public accessors.
 class DDevicePageProbe
 {
 public:
@@ -47,23 +46,18 @@ public:
         : page(page)
     {
     }
-    int currentMainPage() const { return page.m_currentMainPage; }
-    keyboardPage* keyboardView() const { return page.m_keyboardPage; }
-    CbNotice* notice() const { return page.m_notice; }
-    customKeyInfo record(int code) const { return page.m_keyFunctionEngine->keyEvent(code)->keyInfo(); }
-    bool lightInfoLoaded() const { return page.m_isLightInfoLoading; }
-    bool lightSyncTimerActive() const;
-    int keyFunctionId() const { return page.m_keyFunctionId; }
-    int capturePageCode() const { return page.m_capturePageCode; }
-    QList<profileListItem*> profileItems() const { return page.m_profileItemList; }
+    int currentMainPage() const { return page.currentMainPage(); }
+    keyboardPage* keyboardView() const { return page.keyboardView(); }
+    CbNotice* notice() const { return page.notice(); }
+    customKeyInfo record(int code) const { return page.keyFunctions().keyEvent(code)->keyInfo(); }
+    bool lightInfoLoaded() const { return page.isLightInfoLoading(); }
+    bool lightSyncTimerActive() const { return page.isLightSyncRunning(); }
+    int keyFunctionId() const { return page.keyFunctionId(); }
+    int capturePageCode() const { return page.capturePageCode(); }
+    QList<profileListItem*> profileItems() const { return page.profileItems(); }
 
     DDevicePage& page;
 };
-
-inline bool DDevicePageProbe::lightSyncTimerActive() const
-{
-    return page.m_lightSyncTimer->isActive();
-}
 
 namespace devicePageTest {
 
@@ -160,6 +154,16 @@ protected:
 
     void start(const QList<int>& ids)
     {
+        open(ids);
+        // The first keyboard's load goes on in the event loop (its serial
+        // wait); the tests look at the page once it is over.
+        EXPECT_TRUE(waitForLoad());
+    }
+
+    // What the main window's constructor does: the page is built and handed
+    // the keyboards found; their load is still to come.
+    void open(const QList<int>& ids)
+    {
         page = std::make_unique<DDevicePage>();
         DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
         dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
@@ -168,6 +172,12 @@ protected:
         listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
         page->setMacroFileAndXmlInterface(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")), &xml);
         page->buildDeviceList(found(ids));
+    }
+
+    // Until the load in progress, with its waits, is over.
+    bool waitForLoad() const
+    {
+        return waitUntil([this] { return !probedPage().keyboardLoader().isLoading(); });
     }
 
     // The one keyboard report (0x07) and the one side report (0x08) that a load

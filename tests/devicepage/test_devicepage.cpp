@@ -301,6 +301,49 @@ TEST_F(DevicePageTest, UnpluggingAKeyboardThatIsNotCurrentChangesOnlyTheList)
     EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
 }
 
+// The first load waits for the serial-number replies in the event loop: the
+// keyboards are opened at once and the folder is read only when the wait is
+// over. A key pressed meanwhile passes as a plain key, and released after the
+// load it is not left held.
+TEST_F(DevicePageTest, StartUpSerialWaitRunsInTheEventLoopWithPlainKeys)
+{
+    const int id = addKeyboard(kSerialA);
+    QDir().mkpath(folderOf(kSerialA));
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.CreateXmlFile(file));
+    ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Remapped", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "0", "1", "1", "5"));
+    // The last key report the keyboard was sent is `report`; the answers may
+    // come from the GUI thread, so the event loop runs meanwhile.
+    auto lastKeyReportIs = [id](const hidsim::Report& report) {
+        return waitUntil([&] {
+            const auto keys = writtenWith(id, 0x04);
+            return !keys.empty() && keys.back() == report;
+        });
+    };
+
+    open({id});
+    EXPECT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    EXPECT_TRUE(deviceConfigDir().isEmpty());
+    EXPECT_EQ(currentHid(), hid(QString::fromStdString(hidsim::path(id))));
+    hidsim::inject(id, keyReport(0x04));
+    EXPECT_TRUE(lastKeyReportIs(keyReport(0x04)));
+    EXPECT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+
+    ASSERT_TRUE(waitForLoad());
+    EXPECT_TRUE(page->keyboardLoader().serialWaitDone());
+    EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
+    hidsim::inject(id, keyReport(0));
+    EXPECT_TRUE(lastKeyReportIs(keyReport(0)));
+
+    // The profile now loaded gives the key its function.
+    const unsigned char remapped[8] = {0, 0, 0x05};
+    hidsim::inject(id, keyReport(0x04));
+    EXPECT_TRUE(lastKeyReportIs(transporttest::toReport(hidReport::keyboardReport(remapped))));
+    hidsim::inject(id, keyReport(0));
+    EXPECT_TRUE(lastKeyReportIs(keyReport(0)));
+}
+
 // A keyboard whose serial number comes after the start-up wait is loaded when
 // it comes; another keyboard's reply in the meantime never takes its place.
 TEST_F(DevicePageTest, LateSerialReplyLoadsOnlyTheKeyboardMadeCurrent)

@@ -4,8 +4,10 @@
 #include "devicePageFixture.h"
 #include "DKeyFunctionPageBase.h"
 
+#include "ColorWheelTool.h"
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
+#include "ui_ColorWheelTool.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
 #include "xmlFileIo.h"
@@ -193,7 +195,9 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
         chosenBack = true;
     });
     page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
-    ASSERT_TRUE(chosenBack);
+    // The second keyboard's switch waits for its light modes in the event loop.
+    ASSERT_TRUE(waitUntil([&] { return chosenBack; }));
+    ASSERT_TRUE(waitForLoad());
     EXPECT_EQ(currentPath(), firstPath);
     EXPECT_EQ(currentHid(), hid(firstPath));
     EXPECT_FALSE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
@@ -249,6 +253,34 @@ TEST_F(DevicePageLightingTest, LeavingLightSyncStopsTheStreamBeforeTheOffCommand
     const std::vector<hidsim::Written> writes = hidsim::written(id);
     const int off = lastOff(writes);
     EXPECT_EQ(indexOf(writes, 0x0F, size_t(off)), -1);
+}
+
+// OK's notice tells how OK's own send went, whichever of the editor's two
+// signals comes first; a failed custom light before it does not colour it.
+TEST_F(DevicePageLightingTest, LightEffectNoticeTellsOfItsOwnSendInEitherOrder)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    openLightingPanel();
+    auto* editor = page->findChild<ColorWheelTool*>();
+    ASSERT_NE(editor, nullptr);
+
+    // A custom light whose keys the store refuses (the second write of OK).
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    static std::atomic<int> writes;
+    writes = 0;
+    xmlSetBeforeReplaceHook([](const QString&) { return ++writes != 2; });
+    editor->form()->pushButton_OK->click();
+    xmlSetBeforeReplaceHook(nullptr);
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+
+    widget<CustomButton>("toolButton_Wave")->click();
+    ASSERT_TRUE(editor->saveLightConfig());
+    probe->notice()->showNotice(QStringLiteral("-"));
+    emit editor->sigSetLightEffectSuccessful();
+    emit editor->sigSendSetKeyboardColorData();
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+    EXPECT_TRUE(waitForEffects(id, 1));
 }
 
 TEST_F(DevicePageLightingTest, LightingSwitchTurnsOffAndOn)

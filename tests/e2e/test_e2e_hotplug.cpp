@@ -62,6 +62,9 @@ protected:
         source = new ManualDeviceChangeSource;
         window = std::make_unique<DMainWidget>(nullptr, source);
         probe = std::make_unique<DDevicePageProbe>(*window->devicePage());
+        // The window is up before the first keyboard's load (its serial
+        // wait) is over.
+        EXPECT_TRUE(waitForLoad());
     }
 
     QString pathOf(int id) const { return QString::fromStdString(hidsim::path(id)); }

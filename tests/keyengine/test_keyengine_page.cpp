@@ -108,6 +108,8 @@ TEST_F(KeyEnginePage, LightModeListsShowOnlyTheKeyboardsButtons)
     page->onCurIndexChangedMainPage(1);   // the lighting page asks for the lists
 
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(id, hidReport::CmdSideLightModeList).empty(); }));
+    // The answer to that inquiry is handled in the event loop.
+    ASSERT_TRUE(waitUntil([&] { return !page->keyboardLoader().isInquiring(); }));
     for (const char* shown : {"toolButton_Static", "toolButton_Wave", "toolButton_CustomLed"})
         EXPECT_FALSE(widget<QWidget>(shown)->isHidden()) << shown;
     for (const char* hidden : {"toolButton_Breath", "toolButton_Neon", "toolButton_Ripple", "toolButton_SpeedRespond"})

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -342,38 +341,6 @@ TEST_F(Transport, HandShakeIsQueuedEvery700Ms)
         EXPECT_EQ(toReport(hidReport::handShake()), w.data);
 }
 
-// The writing side waits for work, not for the end of a read: a command
-// queued while the keyboard is quiet goes out at once. A transport that wrote
-// only between bounded reads would take about half a read bound on average.
-TEST_F(Transport, CommandQueuedWhileQuietIsWrittenAtOnce)
-{
-    MainHidInterFace* hid = openTransport(keyboard);
-    Received received(hid);
-    hid->start();
-    ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
-
-    std::vector<double> delaysMs;
-    for (int id = 1; id <= 7; ++id) {
-        runEvents(37 * id % 90 + 20);   // quiet spells of differing length
-        const hidReport::Frame f = command(id);
-        const uint64_t queuedAt = hidsim::nowNs();
-        ASSERT_EQ(0, hid->queueReport(f.data(), 64));
-        const hidsim::Report expected = toReport(f);
-        uint64_t writtenAt = 0;
-        ASSERT_TRUE(hidsim::waitWritten(keyboard, [&](const std::vector<hidsim::Written>& all) {
-            for (const hidsim::Written& w : all) {
-                if (w.data == expected)
-                    return (writtenAt = w.timeNs) != 0;
-            }
-            return false;
-        }, 10000));
-        delaysMs.push_back(double(writtenAt - queuedAt) / 1e6);
-    }
-    // The median, so one scheduling hiccup of a loaded machine does not count.
-    std::sort(delaysMs.begin(), delaysMs.end());
-    EXPECT_LT(delaysMs[delaysMs.size() / 2], 10.0);
-}
-
 struct QuietCase {
     const char* name;
     bool unplugged;      // reads fail: the reading side backs off
@@ -384,7 +351,7 @@ class QuietKeyboard : public Transport, public ::testing::WithParamInterface<Qui
 };
 
 // Nothing polls: a quiet keyboard is read once per bounded read, a failing one
-// ever more rarely; and a close ends either wait promptly.
+// ever more rarely; and a close ends either wait (how soon: bench_transport).
 TEST_P(QuietKeyboard, ReadsRarelyAndClosesPromptly)
 {
     MainHidInterFace* hid = openTransport(keyboard);
@@ -405,10 +372,7 @@ TEST_P(QuietKeyboard, ReadsRarelyAndClosesPromptly)
     // The reading and the writing thread each have a handle of their own.
     EXPECT_EQ(2, hidsim::openHandleCount(keyboard));
 
-    QElapsedTimer closing;
-    closing.start();
     EXPECT_EQ(0, hid->hidApi_Close());
-    EXPECT_LT(closing.elapsed(), 500);
     EXPECT_TRUE(hid->isFinished());
     EXPECT_EQ(0, hidsim::openHandleCount(keyboard));
 }

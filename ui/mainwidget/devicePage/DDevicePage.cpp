@@ -117,6 +117,7 @@ DDevicePage::DDevicePage(QWidget* parent)
     , ui(new Ui::DDevicePage)
 {
     m_dialogs = defaultDialogs();
+    m_store.setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
@@ -310,9 +311,16 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigSendUpdataColorBuildUp, this,
             &DDevicePage::onSendUpdataColorBuildUp);
     connect(m_colorWheelTool, &ColorWheelTool::sigInitColorOver, this, &DDevicePage::onInitColorOver);
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this,
-            &DDevicePage::onSendSetKeyboardColorData);
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, &DDevicePage::onSendSetSideColorData);
+    // OK's sends: their outcome is what OK's notice says, whenever it is asked for.
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this, [this] {
+        onSendSetKeyboardColorData();
+        showLightEffectNotice(m_okConfirmation.sent(m_lightSendQueued && m_customLightStored
+                                                    && m_colorWheelTool->lastSaveSucceeded()));
+    });
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, [this] {
+        onSendSetSideColorData();
+        showLightEffectNotice(m_okConfirmation.sent(m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded()));
+    });
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
@@ -329,6 +337,7 @@ void DDevicePage::setMacroFileAndXmlInterface(const QByteArray& macroXmlPath, xm
 {
     m_macroXmlPath = macroXmlPath;
     m_xmlInterface = xml;
+    m_store.setXml(xml);
     m_keyFunctionEngine->setXmlInterface(xml);
 }
 

@@ -14,14 +14,17 @@
 #include "colorInfoData.h"
 #include "hidReport.h"
 #include "hidStructInfo.h"
+#include "hotPlugPolicy.h"
+#include "keyboardLoader.h"
+#include "lightingCommands.h"
 #include "keyFunctionEngine.h"
 #include "openKeyboardRegistry.h"
 #include "profileSession.h"
+#include "profileStore.h"
 #include "storeRecords.h"
 
 #include <QByteArray>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -75,7 +78,6 @@ class xmlInterface;
 class DDevicePage : public QWidget, public keyFunctionHost
 {
     Q_OBJECT
-    friend class DDevicePageProbe;   // the tests' window into the page's state
 
 public:
     explicit DDevicePage(QWidget* parent = nullptr);
@@ -153,8 +155,24 @@ public:
     // --- The objects that hold the page's logic -----------------------------------
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }
+    // Loads the current keyboard; its loaded() says when a load is over.
+    const KeyboardLoader& keyboardLoader() const { return m_loader; }
     // The key-function page of each key-function button id; null for none.
     DKeyFunctionPageBase* keyFunctionPage(int buttonId) const;
+    const ProfileStore& profileStore() const { return m_store; }
+    const keyFunctionEngine& keyFunctions() const { return *m_keyFunctionEngine; }
+
+    // --- What the page shows ------------------------------------------------------
+    // 0 the key panel, 1 the lighting panel, 2 the tool area; -1 before either.
+    int currentMainPage() const { return m_currentMainPage; }
+    keyboardPage* keyboardView() const { return m_keyboardPage; }
+    CbNotice* notice() const { return m_notice; }
+    bool isLightSyncRunning() const;
+    // The key-function button chosen for the selected key; -1 for none.
+    int keyFunctionId() const { return m_keyFunctionId; }
+    // The page code of the key-function page open; -1 for none.
+    int capturePageCode() const { return m_capturePageCode; }
+    QList<profileListItem*> profileItems() const { return m_profileItemList; }
 
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
@@ -246,10 +264,7 @@ private:
     // Open keyboards.
     DDeviceListItem* openDevice(const hidStructInfo& info, bool deliverReports);
     bool closeDevice(const QString& path);
-    void openListedKeyboards();
-    // Closes the keyboards still listed whose handle failed; true when the
-    // current one was among them.
-    bool closeFailedKeyboards();
+    void openListedKeyboards(const QStringList& paths);
     void switchToDevice(const QString& hidPath);
     void makeDeviceCurrent(DDeviceListItem* item);
     void showCurrentIndicator(DDeviceListItem* item);
@@ -259,21 +274,20 @@ private:
     MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
     DDeviceListItem* currentDeviceItem() const;
     bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
-    int queueOnCurrent(const hidReport::Frame& report);
-    // Whether an input report is taken: light-mode lists only as answers.
-    bool acceptLightModeList(const hidReport::Frame& data);
 
-    // Per-keyboard load.
-    bool waitForSerialNumber();
-    // keepContent: the new profile goes into a copy of the file that is
-    // there rather than into an empty one. Returns whether the file is in place.
-    bool createProfileFile(bool keepContent = false);
+    // Per-keyboard load. `then` runs once the keyboard is loaded (with every
+    // profile switch of the load), unless another load took its place first.
+    void loadCurrentKeyboard(const QString& model, std::function<void()> then);
+    void applyLoadedKeyboard(const QString& model, std::function<void()> then);
+    void endLoad(const std::function<void()>& then);
+    // The current keyboard's key count, 0 without one.
+    int currentKeyCount() const;
     void repairProfileFile();
     void restoreProfileConfig();
     void showLightSwitchState();
 
     // Profile switching and the profile page.
-    void runProfileSwitch(int profileIndex);
+    void runProfileSwitch(int profileIndex, std::function<void()> finished);
     void markAssignedKeys();
     void refreshAssignedKeyList();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
@@ -281,8 +295,10 @@ private:
     // The editor's record, just loaded from the profile, as the keyboard
     // effect; a custom light goes as the profile stores it.
     void sendStoredKeyboardLight();
-    // False when another keyboard became current while it waited.
-    bool applyKeyboardLightItem(const colorInfoData& item);
+    // `then` learns false when another keyboard became current meanwhile
+    // (the music-rhythm effect waits for the keyboard's light modes first).
+    void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    void startMusicalRhythmSync();
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
 
@@ -291,8 +307,9 @@ private:
     static int keyboardButtonIdOfLedType(int ledType);
     static int sideLedTypeOfButton(int id);
     static int sideButtonIdOfLedType(int ledType);
-    bool waitForLightModeReplies();
     void showNotice(const QString& text);
+    // OK's notice, once both its send and its request are in.
+    void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
     QList<CustomButton*> keyboardModeButtons() const;
     QList<CustomButton*> sideModeButtons() const;
@@ -349,10 +366,8 @@ private:
     QHBoxLayout* m_deviceListLayout = nullptr;
 
     // Per-keyboard load.
-    bool m_serialWaitDone = false;
-    bool m_serialWaitRunning = false;
-    QElapsedTimer m_waitTimer;
     ProfileSession m_session;
+    ProfileStore m_store{m_session};
     int m_lastKeyboardLightType = 2;
     int m_lastSideLightType = 2;
     int m_lightOpenOrClose = 1;
@@ -384,11 +399,10 @@ private:
     int m_keyboardLightModeId = -1;
     int m_sideLightModeId = -1;
     bool m_isLightInfoLoading = false;
-    bool m_lightInquiryRunning = false;
-    // A light-mode list is an answer only while its inquiry is outstanding;
-    // the keyboard list's answer has the side inquiry written for it.
-    bool m_keyboardLightListAsked = false;
-    bool m_sideLightListAsked = false;
+    LightingCommands m_lighting{m_keyboards, m_store};
+    // The serial wait, the profile switches and the light-mode inquiry.
+    KeyboardLoader m_loader{m_keyboards, m_lighting};
+    LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).
     bool m_customLightStored = true;

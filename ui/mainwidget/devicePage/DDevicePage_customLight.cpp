@@ -13,9 +13,10 @@
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
+
+#include <algorithm>
 #include <QFile>
 #include <QThread>
 #include <QVBoxLayout>
@@ -32,30 +33,6 @@ constexpr int kTransparentNum = 128;
 constexpr int kCustomLightEffect = 10;
 
 using devicePage::diag;
-
-struct DefaultCustomLight {
-    const char* name;
-    const char* isUsing;
-    int usingFlagIndex;
-    bool keyColours;
-};
-
-const DefaultCustomLight kDefaultCustomLights[] = {
-    {"Alphabets", "Using", 0, true},
-    {"WASD+Arrows", "Using", 1, true},
-    {nullptr, "UnUsing", -1, false},
-    {nullptr, "UnUsing", -1, false},
-    {nullptr, "UnUsing", -1, false},
-};
-
-QString defaultCustomLightFile(int keyCount)
-{
-    if (keyCount == 84)
-        return QStringLiteral("customLightDefaultConfig_84.xml");
-    if (keyCount == 61)
-        return QStringLiteral("customLightDefaultConfig_61.xml");
-    return QStringLiteral("customLightDefaultConfig.xml");
-}
 
 // The caption a key is stored under: the layout's caption without its quotes,
 // except the apostrophe key, whose caption holds a quote of its own.
@@ -88,35 +65,12 @@ void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
 
 void DDevicePage::addDefaultCustomLights(int profileIndex)
 {
-    if (!m_xmlInterface)
-        return;
-    const QByteArray key = QByteArray::number(profileIndex);
-    for (int i = 0; i < 5; ++i) {
-        const DefaultCustomLight& light = kDefaultCustomLights[i];
-        const QByteArray name = light.name ? QByteArray(light.name) : QStringLiteral("Custom %1").arg(i + 1).toUtf8();
-        m_xmlInterface->InsertCustomLed(m_session.profileXmlPath(), key, QByteArray::number(i), name, light.isUsing,
-                                        light.usingFlagIndex);
-        if (light.keyColours)
-            loadDefaultCustomLightKeys(profileIndex, i);
-    }
+    m_store.addDefaultCustomLights(profileIndex, currentKeyCount());
 }
 
 void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex)
 {
-    if (!m_xmlInterface)
-        return;
-    const int keyCount = currentDeviceItem()
-        ? DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0)
-        : 0;
-    const QString fileName = defaultCustomLightFile(keyCount);
-
-    // The store reads the built-in file in place, through the resource system.
-    const QByteArray path = QFile::encodeName(QStringLiteral(":/images/configDir/") + fileName);
-    QList<customLedItemInfo> items;
-    m_xmlInterface->SelectDefaultCustomLedItems(path, QByteArray::number(customLightIndex), items);
-    const QByteArray key = QByteArray::number(profileIndex);
-    for (const customLedItemInfo& item : qAsConst(items))
-        m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), key, QByteArray::number(customLightIndex), item);
+    m_store.loadDefaultCustomLightKeys(profileIndex, customLightIndex, currentKeyCount());
 }
 
 void DDevicePage::blankKeyboardView(int alpha)
@@ -133,10 +87,9 @@ void DDevicePage::blankKeyboardView(int alpha)
 
 void DDevicePage::colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha)
 {
-    if (!m_keyboardPage || !m_xmlInterface)
+    if (!m_keyboardPage || !m_store.hasStore())
         return;
-    QList<customLedItemInfo> items;
-    m_xmlInterface->SelectCustomLedItems(m_session.profileXmlPath(), profileKey(), customLightIndex, items);
+    const QList<customLedItemInfo> items = m_store.customLightItems(customLightIndex);
     for (const customLedItemInfo& item : qAsConst(items)) {
         if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
             continue;
@@ -164,20 +117,13 @@ void DDevicePage::clearCustomLightList()
 void DDevicePage::rebuildCustomLightList()
 {
     blankKeyboardView(kSendAlpha);
-    int first = 0;
-    if (m_xmlInterface) {
-        const int inUse = m_xmlInterface->SelectUsingCustomLedIndex(m_session.profileXmlPath(), profileKey());
-        if (inUse >= 0)
-            first = inUse;
-    }
+    const int first = std::max(m_store.usingCustomLight(), 0);
 
     clearCustomLightList();
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    QList<customLedInfo> lights;
-    if (m_xmlInterface)
-        m_xmlInterface->SelectAllCustomLeds(m_session.profileXmlPath(), profileKey(), lights);
+    const QList<customLedInfo> lights = m_store.customLights();
     for (const customLedInfo& light : qAsConst(lights)) {
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
         connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, this,
@@ -234,9 +180,7 @@ void DDevicePage::onCustomLightItemMouseClicked(QString strCustomLightIndex, QSt
 void DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
 {
     const QString status = isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing");
-    if (m_xmlInterface)
-        m_xmlInterface->UpDateCustomLedUsing(m_session.profileXmlPath(), profileKey(), item->customLightIndex().toLatin1(),
-                                             status.toLatin1(), slot);
+    m_store.setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot);
     item->setUsing(isUsing);
     item->setUsingFlagIndex(slot);
     item->setUsingStatus(status);
@@ -308,10 +252,9 @@ bool DDevicePage::saveKeyboardViewIntoCustomLight()
 {
     if (m_keyboardPage)
         showPaintedColours(*m_lightDealMain, *m_keyboardPage);
-    if (!m_currentCustomLightItem || !m_keyboardPage || !m_xmlInterface)
+    if (!m_currentCustomLightItem || !m_keyboardPage || !m_store.hasStore())
         return true;
-    const QByteArray light = m_currentCustomLightItem->customLightIndex().toLatin1();
-    bool stored = m_xmlInterface->ClearCustomLedItems(m_session.profileXmlPath(), profileKey(), light);
+    QList<customLedItemInfo> items;
     for (auto& row : m_keyboardPage->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (!key)
@@ -329,11 +272,10 @@ bool DDevicePage::saveKeyboardViewIntoCustomLight()
             item.colorG = colour.green();
             item.colorB = colour.blue();
             item.transparentNum = kTransparentNum;
-            stored = stored
-                     && m_xmlInterface->InsertCustomLedItem(m_session.profileXmlPath(), profileKey(), light, item);
+            items.append(item);
         }
     }
-    return stored;
+    return m_store.storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
 }
 
 void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
@@ -358,8 +300,7 @@ void DDevicePage::sendKeyColorGrid(int slot)
             }
         }
     }
-    for (int chunk = 0; chunk < hidReport::kChunkCount; ++chunk)
-        sendCustomLightChunk(slot, chunk, grid);
+    m_lighting.sendCustomLightGrid(slot, grid);
 
     // The transport writes the chunks before the effect report that follows.
     QThread::msleep(5);
@@ -380,8 +321,6 @@ void DDevicePage::sendCustomLightChunk(int slot, int chunkIndex, const QByteArra
 {
     if (gridColours.size() < hidReport::kGridBytes)
         return;
-    const hidReport::Frame report = hidReport::customLightChunk(
-        slot, chunkIndex, reinterpret_cast<const unsigned char*>(gridColours.constData()));
-    if (queueOnCurrent(report) < 0)
+    if (!m_lighting.sendCustomLightChunk(slot, chunkIndex, gridColours))
         diag(QStringLiteral("USB serial port [Write custom-Led] Failed ..."));
 }

@@ -9,6 +9,7 @@
 #include "MainHidInterFace.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
+#include "hotPlugPolicy.h"
 #include "keyboardIdentity.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
@@ -74,8 +75,6 @@ void DDevicePage::buildDeviceList(QList<hidStructInfo> list)
             activateFirstDevice();
         }
     }
-    // The first load handles events while it waits, so a plug or unplug in
-    // that time has already replaced the list; the newest one is published.
     emit sigHidDeviceListUpdate(m_keyboards.enumeration());
 }
 
@@ -139,20 +138,18 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
     m_isLightInfoLoading = false;
-    m_keyboardLightListAsked = false;
-    m_sideLightListAsked = false;
-    onInitLoadHid(item->hidName());
-    // The load handles events while it waits: an unplug or a click in that
-    // time has made another keyboard current (this entry may be gone), and
-    // that switch has finished the page for its own keyboard.
-    if (!entry || currentDeviceItem() != item)
-        return;
-    if (currentHid()) {
-        onCurIndexChangedMainPage(0);
-        on_pushButton_CloseKeyCustom_clicked();
-    }
-    ui->pushButton_Custom->setChecked(true);
-    ui->label_DeviceName->setText(item->displayName());
+    m_lighting.forgetLightModeInquiry();
+    loadCurrentKeyboard(item->hidName(), [this, entry] {
+        // The entry may have gone with its keyboard while the load waited.
+        if (!entry || currentDeviceItem() != entry)
+            return;
+        if (currentHid()) {
+            onCurIndexChangedMainPage(0);
+            on_pushButton_CloseKeyCustom_clicked();
+        }
+        ui->pushButton_Custom->setChecked(true);
+        ui->label_DeviceName->setText(entry->displayName());
+    });
 }
 
 void DDevicePage::onHomePageDeviceItemClicked(QString hidPath)
@@ -184,11 +181,9 @@ void DDevicePage::switchToDevice(const QString& hidPath)
     makeDeviceCurrent(item);
 }
 
-void DDevicePage::openListedKeyboards()
+void DDevicePage::openListedKeyboards(const QStringList& paths)
 {
-    for (const QString& path : m_keyboards.enumeratedPaths()) {
-        if (m_keyboards.find(path))
-            continue;
+    for (const QString& path : paths) {
         diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
         openDevice(m_keyboards.enumerated(path), false);
         // Opened here after the last one had gone (a dead handle reopened):
@@ -202,59 +197,33 @@ void DDevicePage::openListedKeyboards()
     }
 }
 
-bool DDevicePage::closeFailedKeyboards()
-{
-    // A keyboard pulled out and plugged back before its removal was handled
-    // is listed again under its old path, but its handle is dead: it is
-    // closed here and opened afresh with the others.
-    bool currentClosed = false;
-    const QStringList found = m_keyboards.enumeratedPaths();
-    for (const QString& path : m_keyboards.openPaths()) {
-        MainHidInterFace* hid = m_keyboards.hid(path);
-        if (!found.contains(path) || !hid || !hid->hasFailed())
-            continue;
-        diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
-        if (closeDevice(path))
-            currentClosed = true;
-    }
-    return currentClosed;
-}
-
 void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 {
     Q_UNUSED(hidPath)
-    const bool failedCurrentClosed = closeFailedKeyboards();
-    // Every listed keyboard that is not open yet is opened, whatever the
-    // notice: a keyboard plugged in while another went, or one whose node
-    // came late, is found by the next enumeration whichever it is.
-    openListedKeyboards();
-    const QStringList found = m_keyboards.enumeratedPaths();
-    if (inserted) {
-        diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
-                            "****************************** --------------------------------------------"));
-        if (found.size() == 1)
-            onHomePageDeviceItemClicked(found.first());
-        else if ((failedCurrentClosed || !currentDeviceItem()) && !found.isEmpty())
-            onHomePageDeviceItemClicked(found.first());
-        return;
-    }
-
-    diag(QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
-                        "****************************** --------------------------------------------"));
-    bool currentClosed = failedCurrentClosed || !currentDeviceItem();
+    hotPlugPolicy::Situation situation;
+    situation.inserted = inserted;
+    situation.enumerated = m_keyboards.enumeratedPaths();
     for (const QString& path : m_keyboards.openPaths()) {
-        if (found.contains(path))
-            continue;
-        if (closeDevice(path))
-            currentClosed = true;
+        MainHidInterFace* hid = m_keyboards.hid(path);
+        situation.open.append({path, hid && hid->hasFailed()});
     }
-    if (!currentClosed)
-        return;
-    // The enumeration is read again: closing ran the page's own steps.
-    const QStringList remaining = m_keyboards.enumeratedPaths();
-    if (!remaining.isEmpty()) {
-        onHomePageDeviceItemClicked(remaining.first());
-    } else {
+    if (currentDeviceItem())
+        situation.currentPath = currentDeviceItem()->hidPath();
+    const hotPlugPolicy::Actions actions = hotPlugPolicy::decide(situation);
+
+    diag(inserted ? QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
+                                   "****************************** --------------------------------------------")
+                  : QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
+                                   "****************************** --------------------------------------------"));
+    for (const QString& path : actions.close) {
+        if (situation.enumerated.contains(path))
+            diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
+        closeDevice(path);
+    }
+    openListedKeyboards(actions.open);
+    if (!actions.makeCurrent.isEmpty()) {
+        onHomePageDeviceItemClicked(actions.makeCurrent);
+    } else if (actions.showNoKeyboard) {
         m_keyboards.clearEnumeration();
         ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_TipShow);
     }
@@ -263,7 +232,8 @@ void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 bool DDevicePage::closeDevice(const QString& path)
 {
     diag(QStringLiteral("------------------------------------------OutPutHidPath FindHidPath:") + path);
-    if (MainHidInterFace* hid = m_keyboards.hid(path)) {
+    MainHidInterFace* const hid = m_keyboards.hid(path);
+    if (hid) {
         diag(QStringLiteral("------------------------------------------OutPutHidPath getThreadIndex():%1   "
                             "hidInterFace:0x%2")
                  .arg(hid->getThreadIndex())
@@ -291,6 +261,8 @@ bool DDevicePage::closeDevice(const QString& path)
 
     // Forgotten before the entry goes, so nothing points at a deleted entry.
     m_keyboards.forget(path);
+    // A load or a light-mode inquiry of this keyboard has nothing left to do.
+    m_loader.keyboardClosed(hid);
     if (item) {
         for (int i = m_deviceListLayout ? m_deviceListLayout->count() - 1 : -1; i >= 0; --i) {
             if (m_deviceListLayout->itemAt(i)->widget() != item)
@@ -298,8 +270,8 @@ bool DDevicePage::closeDevice(const QString& path)
             delete m_deviceListLayout->takeAt(i);
             break;
         }
-        // The entry may be the one whose click is still being handled (its
-        // load waits for the keyboard), so it goes once that handling is over.
+        // The entry may be the one whose click is still being handled, so it
+        // goes once that handling is over.
         disconnect(item, nullptr, this, nullptr);
         item->hide();
         item->deleteLater();
@@ -318,41 +290,6 @@ QList<hidStructInfo> DDevicePage::hidStructInfoList() const
     return m_keyboards.enumeration();
 }
 
-int DDevicePage::queueOnCurrent(const hidReport::Frame& report)
-{
-    if (!currentHid())
-        return -1;
-    const int queued = currentHid()->queueReport(report.data(), int(report.size()));
-    if (queued >= 0 && report[1] == hidReport::CmdLightModeList)
-        m_keyboardLightListAsked = true;
-    return queued;
-}
-
-// Random input may look like a light-mode list; taken as an answer it would
-// store its maxima, rebuild the lighting panel and write a side inquiry, for
-// every such report. Like the serial reply, a list counts only while its
-// inquiry is outstanding, and it answers that inquiry once.
-bool DDevicePage::acceptLightModeList(const hidReport::Frame& data)
-{
-    bool* asked = nullptr;
-    if (data[1] == hidReport::CmdLightModeList)
-        asked = &m_keyboardLightListAsked;
-    else if (data[1] == hidReport::CmdSideLightModeList)
-        asked = &m_sideLightListAsked;
-    else
-        return true;
-    if (!*asked) {
-        diagnostics::reportTrace(QStringLiteral("Light-mode list not asked for, ignored: 0x%1")
-                                     .arg(data[1], 2, 16, QLatin1Char('0')));
-        return false;
-    }
-    *asked = false;
-    // The decoder writes the side inquiry for the keyboard list it takes.
-    if (data[1] == hidReport::CmdLightModeList)
-        m_sideLightListAsked = true;
-    return true;
-}
-
 void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName)
 {
     auto* hid = static_cast<MainHidInterFace*>(handle);
@@ -361,12 +298,12 @@ void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data,
     if (!m_keyboards.ownsOpenTransport(hid))
         return;
 
-    const hidReport::SerialReply reply = hidReport::parseSerialReply(data.data());
+    const QString serial = OpenKeyboardRegistry::serialOfReply(data);
     diag(QStringLiteral("------------------------------------------------------------ onHidSNDataArrived "
                         "------------------------------")
-         + reply.serial + QStringLiteral("  SN length:") + QString::number(reply.serial.size()));
-    if (OpenKeyboardRegistry::isUsableSerial(reply.serial))
-        m_keyboards.setCurrentSerial(reply.serial);
+         + serial + QStringLiteral("  SN length:") + QString::number(serial.size()));
+    if (OpenKeyboardRegistry::isUsableSerial(serial))
+        m_keyboards.setCurrentSerial(serial);
     else if (hid->claimSerialWrite())
         assignDeviceSerial(hid);
     else
@@ -376,18 +313,16 @@ void DDevicePage::onHidSNDataArrived(void* handle, const hidReport::Frame& data,
     // Only the keyboard being made current is loaded by its reply; another
     // open keyboard's reply never takes its place.
     if (!currentHid() && currentDeviceItem() && m_keyboards.hid(m_keyboards.currentPath()) == hid) {
-        m_serialWaitDone = true;
+        m_loader.markSerialWaitDone();
         adoptTransport(hid);
-        onInitLoadHid(strHidName);
-        ui->pushButton_Custom->setChecked(true);
+        loadCurrentKeyboard(strHidName, [this] { ui->pushButton_Custom->setChecked(true); });
     }
 }
 
 void DDevicePage::assignDeviceSerial(MainHidInterFace* hid)
 {
     m_keyboards.setCurrentSerial(QUuid::createUuid().toString(QUuid::Id128));
-    const hidReport::Frame report = hidReport::writeSerial(m_keyboards.currentSerial().toLatin1());
-    if (hid->queueReport(report.data(), int(report.size())) < 0)
+    if (!LightingCommands::writeSerial(hid, m_keyboards.currentSerial()))
         diag(QStringLiteral("USB serial port [Write SN] Failed ..."));
     else
         diag(QStringLiteral("USB serial port [Write SN] Successful ..."));

@@ -50,10 +50,10 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
     m_selectedKeyCharacter =
         keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
 
-    if (m_xmlInterface && m_session.hasProfileFile()) {
-        customKeyInfo info;
-        copyRecordText(info.keyCode, "-1");
-        m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), QByteArray::number(keyDec), &info);
+    if (m_store.hasStore() && m_session.hasProfileFile()) {
+        customKeyInfo none;
+        copyRecordText(none.keyCode, "-1");
+        const customKeyInfo info = m_store.keyItem(keyDec, none);
         if (xmlReadNumber(info.keyCode) != -1) {
             const int operateType = xmlReadNumber(info.operateType);
             if (operateType >= 0 && operateType <= 9)
@@ -137,9 +137,7 @@ void DDevicePage::onShoudUpdateKeyboard(int keyDec)
     if (!button || !record)
         return;
     const QString code = QString::number(keyDec);
-    customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(keyDec);
-    if (m_xmlInterface)
-        m_xmlInterface->SelectKeyItem(m_session.profileXmlPath(), profileKey(), code.toLatin1(), &info);
+    const customKeyInfo info = m_store.keyItem(keyDec, keyFunctionEngine::unassignedKeyInfo(keyDec));
     // After a save that did not reach the file the key may have no item.
     const bool assigned = xmlReadNumber(info.operateType) != -1;
     m_assignedKeyList.removeAll(code);
@@ -212,7 +210,7 @@ void DDevicePage::onSoftKeyboardAlreadyLoad()
 void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered)
 {
     Q_UNUSED(threadIndex)
-    if (!acceptLightModeList(data))
+    if (!m_lighting.acceptLightModeList(data))
         return;
     m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
 }

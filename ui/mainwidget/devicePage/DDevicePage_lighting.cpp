@@ -11,7 +11,6 @@
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -73,7 +72,7 @@ int DDevicePage::sideButtonIdOfLedType(int ledType)
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
 {
-    m_lightSendQueued = queueOnCurrent(hidReport::keyboardEffect(colorData)) >= 0;
+    m_lightSendQueued = m_lighting.sendKeyboardEffect(colorData);
     if (!m_lightSendQueued)
         diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
     else
@@ -124,7 +123,7 @@ void DDevicePage::onSendSetSideColorData()
     const colorInfoData data = m_colorWheelTool->colorData();
     m_session.writeValue("lastSideLightType", data.ledType);
     m_lastSideLightType = data.ledType;
-    m_lightSendQueued = queueOnCurrent(hidReport::sideEffect(data)) >= 0;
+    m_lightSendQueued = m_lighting.sendSideEffect(data);
     if (!m_lightSendQueued)
         diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
     else
@@ -133,38 +132,26 @@ void DDevicePage::onSendSetSideColorData()
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
 {
-    if (!m_xmlInterface)
-        return;
-    colorInfoData item;
-    if (!m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, &item))
+    std::optional<colorInfoData> item = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
+    if (!item)
         return;
     if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
         m_lightOpenOrClose = *stored;
 
     // Nothing changes, not the keyboard, the switch's picture nor
-    // ProfileConfig.ini, until the store took the new state; the keyboard is
-    // told only then, and a report that cannot be queued takes it back.
-    const colorInfoData before = item;
-    const int offFlag = m_lightOpenOrClose == 1 ? 1 : 0;
-    item.ledOpenOrClose = offFlag;
-    const QString failed = offFlag ? tr("Close light failed") : tr("Open light failed");
-    if (!m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, item)) {
-        showNotice(failed);
+    // ProfileConfig.ini, unless the store took the new state and the
+    // keyboard was told.
+    const bool offFlag = m_lightOpenOrClose == 1;
+    if (!m_lighting.switchLight(m_lastKeyboardLightType, offFlag, &*item).done()) {
+        showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
         return;
     }
-    if (queueOnCurrent(hidReport::keyboardEffect(item)) < 0) {
-        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-        m_xmlInterface->UpDateLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType, before);
-        showNotice(failed);
-        return;
-    }
-    diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(item.ledType));
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
     m_session.writeValue("lightOpenOrClose", offFlag ? 0 : 1);
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
-    m_colorWheelTool->setColorData(item);
+    m_colorWheelTool->setColorData(*item);
 }
 
 void DDevicePage::on_checkBox_LightSynchronize_clicked()
@@ -173,7 +160,7 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
         m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
         if (currentHid())
             currentHid()->setLightDataEnabled(true);
-        if (queueOnCurrent(hidReport::lightSync(true)) < 0) {
+        if (!m_lighting.setLightSync(true)) {
             diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
             // A refused entry leaves the mode off, as the box then says.
             if (currentHid())
@@ -194,7 +181,7 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
     m_lightDealMain->setLightSyncStreaming(false);
     if (currentHid())
         currentHid()->clearLightQueue();
-    if (queueOnCurrent(hidReport::lightSync(false)) < 0) {
+    if (!m_lighting.setLightSync(false)) {
         diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
         return;
     }
@@ -205,14 +192,19 @@ void DDevicePage::on_checkBox_LightSynchronize_clicked()
 
 void DDevicePage::onSendLight0x17Cmd()
 {
-    if (queueOnCurrent(hidReport::lightSync(true)) < 0)
+    if (!m_lighting.setLightSync(true))
         diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+}
+
+bool DDevicePage::isLightSyncRunning() const
+{
+    return m_lightSyncTimer->isActive();
 }
 
 void DDevicePage::leaveLightSync()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        if (queueOnCurrent(hidReport::lightSync(false)) < 0)
+        if (!m_lighting.setLightSync(false))
             diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
         else
             diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
@@ -251,9 +243,15 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 void DDevicePage::onSetLightEffectSuccessful()
 {
     // OK stored the setting before it was sent; a setting the profile did not
-    // take is no success, whatever the keyboard was sent.
-    const bool done = m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded() && m_customLightStored;
-    showNotice(done ? tr("Set light effect successfully") : tr("Set light effect failed"));
+    // take is no success, whatever the keyboard was sent. The notice waits
+    // for OK's send when that comes second.
+    showLightEffectNotice(m_okConfirmation.asked());
+}
+
+void DDevicePage::showLightEffectNotice(std::optional<bool> done)
+{
+    if (done)
+        showNotice(*done ? tr("Set light effect successfully") : tr("Set light effect failed"));
 }
 
 void DDevicePage::followCurrentProfileInEditor()

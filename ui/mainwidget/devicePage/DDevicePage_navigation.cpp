@@ -17,15 +17,10 @@
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QTimer>
 
 namespace {
 
-constexpr int kLightInquiryWaitMs = 1200;
-// A keyboard that answers none of these is taken not to answer at all.
-constexpr int kLightInquiryAttempts = 3;
 constexpr int kCustomLight = 10;
 constexpr int kMusicalRhythm = 20;
 
@@ -46,7 +41,7 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
         if (m_isLightInfoLoading)
             showLightingPage();
         else
-            waitForLightModeReplies();
+            m_loader.inquireLightModes();
         return;
     }
 
@@ -65,45 +60,6 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     markAssignedKeys();
     onCurIndexChangedOperate(1);
     ui->pushButton_CustomList->setChecked(true);
-}
-
-// Asks the keyboard for its light modes and waits for the answers, handling
-// events meanwhile: the decoder shows the lighting panel when the side reply
-// comes. Returns whether the answers came.
-bool DDevicePage::waitForLightModeReplies()
-{
-    if (m_lightInquiryRunning)
-        return false;
-    m_lightInquiryRunning = true;
-    MainHidInterFace* const asked = currentHid();
-    auto stillAsked = [this, asked] { return currentHid() == asked && currentHidIsOpen(); };
-    QTimer wake;
-    wake.start(10);
-    for (int attempt = 0; attempt < kLightInquiryAttempts && !m_isLightInfoLoading && stillAsked(); ++attempt) {
-        if (queueOnCurrent(hidReport::lightModeInquiry()) < 0)
-            diag(QStringLiteral("---------- *** Inquire [Light Mode] Failed *** ----------"));
-        else
-            diag(QStringLiteral("---------- *** Inquire [Light Mode] Successful *** ---------- "));
-        if (m_isLightInfoLoading)
-            break;
-        m_waitTimer.start();
-        while (m_waitTimer.elapsed() < kLightInquiryWaitMs && stillAsked()) {
-            if (m_isLightInfoLoading) {
-                diag(QStringLiteral("---------- *** ----------------------------------------------- Inquire "
-                                    "[Light Mode] --- m_isLightInfoLoading == true *** ---------- "));
-                break;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        if (m_isLightInfoLoading || !stillAsked())
-            break;
-        diag(QStringLiteral("---------- *** ----------------------------------------------- Inquire [Light Mode] "
-                            "--- goto loop *** ---------- "));
-        diagnostics::log(
-            QStringLiteral("--------------------------------------- ***  000-00 *** Inquire [Light Mode] --- goto loop"));
-    }
-    m_lightInquiryRunning = false;
-    return m_isLightInfoLoading;
 }
 
 void DDevicePage::showLightingPage()
@@ -349,4 +305,5 @@ void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brigh
     m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
     m_isLightInfoLoading = true;
     showLightingPage();
+    m_loader.lightModesAnswered();
 }

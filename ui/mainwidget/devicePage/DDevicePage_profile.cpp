@@ -43,9 +43,8 @@ void DDevicePage::resetKeyFunctionTable()
     m_keyFunctionEngine->resetKeyFunctionTable();
 }
 
-// A switch can start another one from inside its own waits (a profile key
-// pressed, a list click); that one runs after the present switch is done,
-// never in the middle of it.
+// A switch asked for while another one waits (a profile key pressed, a list
+// click) runs after the present switch is done, never in the middle of it.
 void DDevicePage::switchProfile(int profileIndex)
 {
     // A switch-profile key may name a profile deleted since: the keyboard
@@ -55,10 +54,12 @@ void DDevicePage::switchProfile(int profileIndex)
                                 QStringLiteral("no profile %1").arg(profileIndex));
         return;
     }
-    m_session.switchProfile(profileIndex, [this](int index) { runProfileSwitch(index); });
+    m_loader.switchProfile(profileIndex, [this](int index, KeyboardLoader::Step finished) {
+        runProfileSwitch(index, std::move(finished));
+    });
 }
 
-void DDevicePage::runProfileSwitch(int profileIndex)
+void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finished)
 {
     resetKeyFunctionTable();
     m_session.setProfileIndex(profileIndex);
@@ -74,29 +75,15 @@ void DDevicePage::runProfileSwitch(int profileIndex)
                 button->setAssigned(false);
         }
 
-        // One read of the file for all keys: a profile may list many items,
-        // and keys wait while the table is rebuilt.
-        const ProfileSession::KeyItems keyItems = m_session.readKeyItems(*m_xmlInterface);
         m_assignedKeyList.clear();
         const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
-        for (const ProfileSession::ListedKey& key : keyItems.keys) {
-            const int code = key.usage;
-            keyEventClass* record = m_keyFunctionEngine->keyEvent(code);
-            if (!record) {
-                diag(QStringLiteral("--------------------- key item outside the key table, keyCode:")
-                     + QString::fromLatin1(key.listedCode));
-                continue;
-            }
-            record->setCustomKeyInfo(key.record >= 0 ? keyItems.records.at(key.record)
-                                                     : keyFunctionEngine::unassignedKeyInfo(code));
+        for (int code : m_store.loadKeyTable(*m_keyFunctionEngine)) {
             m_assignedKeyList.append(QString::number(code));
             if (keyboardButCustom* button = buttons.value(code); button && marksShown)
                 button->setAssigned(true);
         }
 
-        proFileInfo info;
-        m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileKey(), &info);
-        m_selectedProfileName = QString::fromUtf8(recordText(info.name));
+        m_selectedProfileName = m_store.profileName(profileKey());
         ui->label_currentProfileName->setText(m_selectedProfileName);
 
         refreshAssignedKeyList();
@@ -110,51 +97,73 @@ void DDevicePage::runProfileSwitch(int profileIndex)
 
         // The keyboard keeps its light types across profiles; a profile gives
         // the parameters of each type it has an item for.
-        colorInfoData keyboardItem;
-        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 0, m_lastKeyboardLightType,
-                                            &keyboardItem)
-            && !applyKeyboardLightItem(keyboardItem)) {
+        auto sideAndEnd = [this, finished] {
+            if (const std::optional<colorInfoData> sideItem = m_store.lightItem(profileKey(), 1, m_lastSideLightType)) {
+                m_colorWheelTool->setColorData(*sideItem);
+                onSendSetSideColorData();
+            }
+            m_colorWheelTool->clearCustomColors();
+            followCurrentProfileInEditor();
+            diag(QStringLiteral("--------------------- Chang profile ------------------"));
+            finished();
+        };
+        const std::optional<colorInfoData> keyboardItem = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
+        if (!keyboardItem) {
+            sideAndEnd();
+            return;
+        }
+        applyKeyboardLightItem(*keyboardItem, [this, sideAndEnd, finished](bool stillCurrent) {
+            if (stillCurrent) {
+                sideAndEnd();
+                return;
+            }
             // Another keyboard became current meanwhile; its own switch
             // follows, and nothing more of this one may reach it.
             diag(QStringLiteral("--------------------- Chang profile ------------------"));
-            return;
-        }
-
-        colorInfoData sideItem;
-        if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), profileKey(), 1, m_lastSideLightType, &sideItem)) {
-            m_colorWheelTool->setColorData(sideItem);
-            onSendSetSideColorData();
-        }
-        m_colorWheelTool->clearCustomColors();
-        followCurrentProfileInEditor();
+            finished();
+        });
+        return;
     }
     diag(QStringLiteral("--------------------- Chang profile ------------------"));
+    finished();
 }
 
-bool DDevicePage::applyKeyboardLightItem(const colorInfoData& item)
+void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
 {
     m_colorWheelTool->setColorData(item);
     if (item.ledType != kMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(false);
         sendStoredKeyboardLight();
-        return true;
+        then(true);
+        return;
     }
     // The music-rhythm effect is computed here and streamed: the lighting page
     // learns the keyboard's modes first (unless the profile page is in view).
-    // That inquiry handles events while it waits, and a click or an unplug in
-    // that time makes another keyboard current.
-    if (m_currentMainPage != 2) {
-        MainHidInterFace* const hid = currentHid();
-        DDeviceListItem* const device = currentDeviceItem();
-        onCurIndexChangedMainPage(1);
-        if (currentHid() != hid || currentDeviceItem() != device)
-            return false;
-        onCurIndexChangedMainPage(0);
+    // A click or an unplug while the keyboard is asked makes another keyboard
+    // current.
+    if (m_currentMainPage == 2) {
+        startMusicalRhythmSync();
+        then(true);
+        return;
     }
+    MainHidInterFace* const hid = currentHid();
+    DDeviceListItem* const device = currentDeviceItem();
+    onCurIndexChangedMainPage(1);
+    m_loader.afterInquiry([this, hid, device, then](bool) {
+        if (currentHid() != hid || currentDeviceItem() != device) {
+            then(false);
+            return;
+        }
+        onCurIndexChangedMainPage(0);
+        startMusicalRhythmSync();
+        then(true);
+    });
+}
+
+void DDevicePage::startMusicalRhythmSync()
+{
     ui->checkBox_LightSynchronize->setChecked(true);
     onCurIndexChanged_Led(kMusicalRhythmButton);
     on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
-    return true;
 }
-

@@ -30,13 +30,6 @@ namespace {
 
 using devicePage::diag;
 
-// A profile's name becomes a file name on export; it may come from an
-// imported file, so it must not lead out of the folder the user chose.
-QString exportFileName(const QString& profileName, const QString& profileIndex)
-{
-    return plainFileName(profileName, QStringLiteral("Profile") + profileIndex) + QStringLiteral(".xml");
-}
-
 } // namespace
 
 DDevicePage::Dialogs DDevicePage::defaultDialogs()
@@ -91,7 +84,7 @@ void DDevicePage::rebuildProfileList(int reason)
     if (!m_xmlInterface)
         return;
 
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
+    const xmlNodeMap profiles = m_store.profiles();
     for (const auto& profile : profiles) {
         auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
         connect(item, &profileListItem::sigExportProfileChildList, this, &DDevicePage::onExportProfileChildList);
@@ -120,8 +113,7 @@ void DDevicePage::markAssignedKeys()
 
 void DDevicePage::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel)
 {
-    proFileInfo info;
-    m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), profileIndex, &info);
+    const proFileInfo info = m_store.profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
     ui->textEdit_profileName->setPlainText(name);
     ui->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
@@ -132,14 +124,12 @@ void DDevicePage::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel
 void DDevicePage::resendProfileLights(int profileIndex)
 {
     const QByteArray key = QByteArray::number(profileIndex);
-    colorInfoData keyboardItem;
-    if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), key, 0, m_lastKeyboardLightType, &keyboardItem)) {
-        m_colorWheelTool->setColorData(keyboardItem);
+    if (const std::optional<colorInfoData> keyboardItem = m_store.lightItem(key, 0, m_lastKeyboardLightType)) {
+        m_colorWheelTool->setColorData(*keyboardItem);
         sendStoredKeyboardLight();
     }
-    colorInfoData sideItem;
-    if (m_xmlInterface->SelectLightItem(m_session.profileXmlPath(), key, 1, m_lastSideLightType, &sideItem)) {
-        m_colorWheelTool->setColorData(sideItem);
+    if (const std::optional<colorInfoData> sideItem = m_store.lightItem(key, 1, m_lastSideLightType)) {
+        m_colorWheelTool->setColorData(*sideItem);
         onSendSetSideColorData();
     }
     m_colorWheelTool->clearCustomColors();
@@ -175,26 +165,18 @@ void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString str
 
 void DDevicePage::on_pushButton_Add_clicked()
 {
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
-    if (!m_session.hasProfileFile()) {
-        m_xmlInterface->CreateXmlFile(m_session.profileXmlPath());
-        m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), "1", "Profile1", "TEST.EXE", "EXEico");
-        addDefaultCustomLights(1);
+    int added = 0;
+    switch (m_store.addProfile(currentKeyCount(), &added)) {
+    case ProfileStore::Outcome::Created:
         return;
-    }
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
-    const QByteArray last = profiles.empty() ? QByteArray("1") : profiles.rbegin()->first;
-    diag(QStringLiteral(" key:") + QString::fromUtf8(last) + QStringLiteral(" Value:")
-         + (profiles.empty() ? QString() : QString::fromUtf8(profiles.rbegin()->second)));
-    const int profileIndex = xmlReadNumber(last.constData()) + 1;
-    if (!m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), QByteArray::number(profileIndex),
-                                           QStringLiteral("Profile%1").arg(profileIndex).toUtf8(), "", "")) {
+    case ProfileStore::Outcome::Done:
+        break;
+    default:
         showNotice(tr("Add profile failed"));
         return;
     }
-    addDefaultCustomLights(profileIndex);
-    addDefaultLightRecords(profileIndex);
     rebuildProfileList(2);
     showNotice(tr("Add profile successful"));
 }
@@ -207,9 +189,7 @@ void DDevicePage::on_pushButton_OK_clicked()
         return;
     }
     const QString application = ui->textEdit_profileLinkProgram->toPlainText();
-    if (!m_xmlInterface
-        || !m_xmlInterface->UpDateProFileInfo(m_session.profileXmlPath(), m_selectedProfileIndex.toLatin1(), name.toUtf8(),
-                                              application.toUtf8(), "")) {
+    if (!m_store.renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
         showNotice(tr("Modify profile info failed"));
         return;
     }
@@ -233,13 +213,15 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
 {
     Q_UNUSED(strProfileName)
     auto* entry = qobject_cast<profileListItem*>(sender());
-    if (!entry || !m_xmlInterface)
+    if (!entry || !m_store.hasStore())
         return;
-    if (m_xmlInterface->SelectAllNodes(m_session.profileXmlPath()).size() <= 1) {
+    switch (m_store.deleteProfile(strProfileIndex.toLatin1())) {
+    case ProfileStore::Outcome::Refused:
         showNotice(tr("Need keep at least one profile"));
         return;
-    }
-    if (!m_xmlInterface->DeleteNode(m_session.profileXmlPath(), strProfileIndex.toLatin1())) {
+    case ProfileStore::Outcome::Done:
+        break;
+    default:
         showNotice(tr("Delete profile failed"));
         return;
     }
@@ -256,7 +238,7 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     // becomes current, applied in full even when its entry was the one last
     // clicked (a profile key may have switched away from it since).
     m_selectedProfileItem = nullptr;
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(m_session.profileXmlPath());
+    const xmlNodeMap profiles = m_store.profiles();
     if (profiles.empty())
         return;
     m_selectFirstProfile = true;
@@ -270,13 +252,9 @@ void DDevicePage::onExportProfileChildList(QString strProfileIndex, QString strP
         showNotice(tr("Please select save directory first"));
         return;
     }
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
-    const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + exportFileName(strProfileName, strProfileIndex));
-    bool written = true;
-    if (!QFileInfo(QFile::decodeName(target)).isFile())
-        written = m_xmlInterface->CreateXmlFile(target);
-    written = written && m_xmlInterface->ExportProFileNode(m_session.profileXmlPath(), target, strProfileIndex.toLatin1());
+    const bool written = m_store.exportProfile(strProfileIndex.toLatin1(), strProfileName, folder);
     showNotice(written ? tr("Export profile successful") : tr("Export profile failed"));
 }
 
@@ -287,15 +265,9 @@ void DDevicePage::on_pushButton_Import_clicked()
         showNotice(tr("Please select import file first"));
         return;
     }
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
-    const QByteArray sourcePath = QFile::encodeName(source);
-    const xmlNodeMap profiles = m_xmlInterface->SelectAllNodes(sourcePath);
-    for (const auto& profile : profiles)
-        diag(QStringLiteral(" key:") + QString::fromUtf8(profile.first) + QStringLiteral(" Value:")
-             + QString::fromUtf8(profile.second));
-    if (profiles.empty()
-        || !m_xmlInterface->ImportProFileNode(m_session.profileXmlPath(), sourcePath, profiles.rbegin()->first)) {
+    if (!m_store.importProfile(source)) {
         showNotice(tr("Import profile failed"));
         return;
     }
@@ -308,31 +280,23 @@ void DDevicePage::onResetoreCurrentProfile()
     if (!m_dialogs.confirmProfileReset(this))
         return;
     diag(QStringLiteral("--------------------------- Reset Profile ----------------------------"));
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
 
     // A store that refuses leaves the profile and ProfileConfig.ini as they
     // were, and the user is told.
-    const QByteArray key = profileKey();
-    proFileInfo info;
-    m_xmlInterface->SelectProFileInfo(m_session.profileXmlPath(), key, &info);
-    if (!m_xmlInterface->DeleteNode(m_session.profileXmlPath(), key)
-        || !m_xmlInterface->InsertProFileNode(m_session.profileXmlPath(), key, recordText(info.name), "", "")) {
+    if (!m_store.resetProfile(profileKey(), currentKeyCount())) {
         showNotice(tr("Reset the current profile failed"));
         return;
     }
     m_lastKeyboardLightType = 2;
-    m_session.writeValue("lastKeyboardLightType", 2);
     m_lastSideLightType = 2;
-    m_session.writeValue("lastSideLightType", 2);
-    addDefaultLightRecords(m_session.profileIndex());
-    addDefaultCustomLights(m_session.profileIndex());
     switchProfile(m_session.profileIndex());
     onCurIndexChanged_Key(0);
     if (m_isLightInfoLoading)
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
 
-    if (queueOnCurrent(hidReport::resetProfile()) < 0) {
+    if (!m_lighting.resetProfile()) {
         diag(QStringLiteral("---------- *** [Reset] Failed *** ----------"));
         showNotice(tr("Reset the current profile failed"));
         return;

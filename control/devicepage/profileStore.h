@@ -1,0 +1,105 @@
+#pragma once
+// Everything the device page stores for the current keyboard, through the
+// store, in the current profile file: creating and repairing that file, the
+// profile operations of the profile page, the light and key items a load or a
+// switch reads, the custom lights, and the key table the engine answers from.
+// Each operation says whether the store took it; none touches a widget.
+//
+// Bound to the keyboard's profile session (its profile file and current
+// profile); without a store (none handed in yet) every read finds nothing and
+// every write fails.
+
+#include "storeRecords.h"
+#include "xmlInterface.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ProfileSession;
+class keyFunctionEngine;
+
+class ProfileStore
+{
+public:
+    explicit ProfileStore(ProfileSession& session);
+
+    void setXml(xmlInterface* xml) { m_xml = xml; }
+    xmlInterface* xml() const { return m_xml; }
+    bool hasStore() const { return m_xml != nullptr; }
+
+    // The default light record of a zone for a new profile.
+    using DefaultLight = std::function<colorInfoData(int zone, int ledType)>;
+    void setDefaultLight(DefaultLight defaultLight) { m_defaultLight = std::move(defaultLight); }
+    // The built-in file a model's default custom-light colours come from, by
+    // its key count.
+    static QString defaultCustomLightFile(int keyCount);
+
+    // --- The profile file's lifecycle ---------------------------------------
+    // One profile with the default lights: a new file, or (keepContent) added
+    // to what the present file holds. Built whole in a side file and renamed
+    // over the real name in one step. Returns whether the file is in place.
+    bool createProfileFile(int keyCount, bool keepContent = false);
+    struct Repair {
+        // Where a file the store could not read was moved; empty otherwise.
+        QString movedAside;
+    };
+    // A file that is there but gives no profile is never passed over silently.
+    Repair repairProfileFile(int keyCount);
+    void addDefaultLightRecords(int profileIndex);
+    void addDefaultCustomLights(int profileIndex, int keyCount);
+    void loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
+
+    // --- Reads ------------------------------------------------------------------
+    xmlNodeMap profiles() const;
+    proFileInfo profileInfo(const QByteArray& profileKey) const;
+    QString profileName(const QByteArray& profileKey) const;
+    // The profile's light item of that zone and type, when it has one.
+    std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
+    // The key's item in the current profile; `fallback` where it has none.
+    customKeyInfo keyItem(int keyCode, const customKeyInfo& fallback) const;
+
+    // --- Profile operations -------------------------------------------------------
+    enum class Outcome { Done, Failed, Refused, Created };
+    // A profile after the last one, named "Profile<n>"; its index in `added`.
+    // Without a profile file the file is made with its first profile instead
+    // (Created).
+    Outcome addProfile(int keyCount, int* added);
+    bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
+    // Refused: the last profile stays.
+    Outcome deleteProfile(const QByteArray& profileKey);
+    // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
+    bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
+    // The last profile of `source`, added after the others.
+    bool importProfile(const QString& source);
+    // The profile emptied to its name with the default lights; false (and
+    // nothing changed) when the store refused.
+    bool resetProfile(const QByteArray& profileKey, int keyCount);
+    // The lighting switch: the keyboard item of that type, switched.
+    bool updateKeyboardLight(int ledType, const colorInfoData& item);
+
+    // --- Custom lights of the current profile --------------------------------------
+    int usingCustomLight() const;
+    QList<customLedInfo> customLights() const;
+    QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
+    bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
+    // The light's keys replaced by `items`; false when any did not reach the file.
+    bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
+
+    // --- The key table ----------------------------------------------------------------
+    // The engine's records rebuilt from the current profile's key items, in
+    // one read of the file. Returns the key codes that got a record.
+    QList<int> loadKeyTable(keyFunctionEngine& engine) const;
+
+private:
+    QByteArray path() const;
+    QByteArray key() const;
+
+    ProfileSession& m_session;
+    xmlInterface* m_xml = nullptr;
+    DefaultLight m_defaultLight;
+};
