@@ -2,6 +2,8 @@
 
 #include "diagnostics.h"
 #include "keyFunctionEngine.h"
+#include "lightEffects.h"
+#include "modelManifest.h"
 #include "profileSession.h"
 #include "xmlInterface.h"
 
@@ -30,7 +32,6 @@ const DefaultCustomLight kDefaultCustomLights[] = {
     {nullptr, "UnUsing", -1, false},
 };
 
-constexpr int kDefaultLightType = 2;
 constexpr int kLightZones = 3;
 
 } // namespace
@@ -52,11 +53,9 @@ QByteArray ProfileStore::key() const
 
 QString ProfileStore::defaultCustomLightFile(int keyCount)
 {
-    if (keyCount == 84)
-        return QStringLiteral("customLightDefaultConfig_84.xml");
-    if (keyCount == 61)
-        return QStringLiteral("customLightDefaultConfig_61.xml");
-    return QStringLiteral("customLightDefaultConfig.xml");
+    // A key count the manifest has no line for takes the full-size one's.
+    const modelManifest::Lighting* lighting = modelManifest::lightingFor(modelManifest::builtIn(), keyCount);
+    return lighting ? lighting->customLight : QStringLiteral("customLightDefaultConfig.xml");
 }
 
 bool ProfileStore::createProfileFile(int keyCount, bool keepContent)
@@ -132,7 +131,7 @@ void ProfileStore::addDefaultLightRecords(int profileIndex)
         return;
     const QByteArray profile = QByteArray::number(profileIndex);
     for (int zone = 0; zone < kLightZones; ++zone)
-        m_xml->InsertLightItem(path(), profile, m_defaultLight(zone, kDefaultLightType));
+        m_xml->InsertLightItem(path(), profile, m_defaultLight(zone, zone == LightZoneKeyboard ? kDefaultKeyboardLedType : kDefaultSideLedType));
 }
 
 void ProfileStore::addDefaultCustomLights(int profileIndex, int keyCount)
@@ -268,8 +267,8 @@ bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
     const proFileInfo info = profileInfo(profileKey);
     if (!m_xml->DeleteNode(path(), profileKey) || !m_xml->InsertProFileNode(path(), profileKey, recordText(info.name), "", ""))
         return false;
-    m_session.writeValue("lastKeyboardLightType", kDefaultLightType);
-    m_session.writeValue("lastSideLightType", kDefaultLightType);
+    m_session.writeValue("lastKeyboardLightType", kDefaultKeyboardLedType);
+    m_session.writeValue("lastSideLightType", kDefaultSideLedType);
     const int profileIndex = xmlReadNumber(profileKey.constData());
     addDefaultLightRecords(profileIndex);
     addDefaultCustomLights(profileIndex, keyCount);

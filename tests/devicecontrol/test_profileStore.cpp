@@ -183,3 +183,19 @@ TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
 }
 
 } // namespace
+
+// Each key count's default custom light comes from the model manifest; a
+// count it has no line for takes the full-size keyboard's file.
+TEST(ProfileStoreDefaults, DefaultCustomLightFileFollowsTheManifest)
+{
+    const struct {
+        int keyCount;
+        const char* file;
+    } cases[] = {
+        {61, "customLightDefaultConfig_61.xml"}, {84, "customLightDefaultConfig_84.xml"},
+        {87, "customLightDefaultConfig.xml"},    {104, "customLightDefaultConfig.xml"},
+        {108, "customLightDefaultConfig.xml"},   {100, "customLightDefaultConfig.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.file), ProfileStore::defaultCustomLightFile(c.keyCount)) << c.keyCount;
+}

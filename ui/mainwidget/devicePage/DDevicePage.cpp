@@ -1,5 +1,7 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
+#include "keyFunctionKinds.h"
 
 #include "CbNotice.h"
 #include "ColorWheelTool.h"
@@ -33,53 +35,6 @@
 
 namespace {
 
-struct ButtonCaption {
-    const char* caption;
-    const char* icon;
-};
-
-// The three painted button lists, in the order of their buttons below.
-const ButtonCaption kKeyFunctionCaptions[] = {
-    {QT_TRANSLATE_NOOP("DDevicePage", "Default"), ":/images/device/defaultDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Macro"), ":/images/device/macroDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Remap key"), ":/images/device/RemapKeyDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Mouse"), ":/images/device/mouseDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Text"), ":/images/device/textDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Disable"), ":/images/device/disableDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Multimedia"), ":/images/device/multimediaDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "key combination"), ":/images/device/combinationKeyDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Launch application"), ":/images/device/openAppDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Shortcuts"), ":/images/device/ShortcutsDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Switch profile"), ":/images/device/SwitchProfileDef.png"},
-};
-
-// Indexed by the keyboard mode button's id; id 13 has no button.
-const ButtonCaption kKeyboardModeCaptions[] = {
-    {QT_TRANSLATE_NOOP("DDevicePage", "Static"), ":/images/deviceLed/StaticDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Neon"), ":/images/deviceLed/NeonDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Breath"), ":/images/deviceLed/BreathDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Wave"), ":/images/deviceLed/WaveDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Twinkle"), ":/images/deviceLed/TwinkleDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Snack"), ":/images/deviceLed/SnackDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Radar"), ":/images/deviceLed/RadarDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Aurora"), ":/images/deviceLed/AuroraDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Ripple"), ":/images/deviceLed/RippleDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Speed Respond"), ":/images/deviceLed/SpeedRespondDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Reactive"), ":/images/deviceLed/ReactiveDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Custom"), ":/images/deviceLed/CustomLedDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Cross"), ":/images/deviceLed/CrossDef.png"},
-    {nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Musical Rhythm"), ":/images/deviceLed/MusicalRhythmDef.png"},
-};
-
-const ButtonCaption kSideModeCaptions[] = {
-    {QT_TRANSLATE_NOOP("DDevicePage", "Static"), ":/images/deviceLed/StaticDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Neon"), ":/images/deviceLed/NeonDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Breath"), ":/images/deviceLed/BreathDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Wave"), ":/images/deviceLed/WaveDef.png"},
-    {QT_TRANSLATE_NOOP("DDevicePage", "Collision"), ":/images/deviceLed/CollisionDef.png"},
-};
-
 using devicePage::diag;
 
 // Buttons go into the group with their index in the list as id; null entries
@@ -94,14 +49,27 @@ QButtonGroup* makeGroup(QWidget* owner, const QList<QAbstractButton*>& buttons)
     return group;
 }
 
-void setCaptions(const QList<CustomButton*>& buttons, const ButtonCaption* captions)
+void setCaption(CustomButton* button, const char* icon, const char* caption)
 {
-    for (int id = 0; id < buttons.size(); ++id) {
-        if (!buttons.at(id))
-            continue;
-        buttons.at(id)->setIconAndText(QString::fromLatin1(captions[id].icon),
-                                      QCoreApplication::translate("DDevicePage", captions[id].caption));
-        buttons.at(id)->setSelected(false);
+    if (!button)
+        return;
+    button->setIconAndText(QString::fromLatin1(icon), QCoreApplication::translate(kKeyFunctionCaptionContext, caption));
+    button->setSelected(false);
+}
+
+void setKindCaptions(const QList<CustomButton*>& buttons)
+{
+    for (const keyFunctionKind& kind : kKeyFunctionKinds) {
+        if (kind.buttonId < buttons.size())
+            setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
+    }
+}
+
+void setEffectCaptions(const QList<CustomButton*>& buttons, int zone)
+{
+    for (const lightEffect& effect : kLightEffects) {
+        if (effect.zone == zone && effect.buttonId >= 0 && effect.buttonId < buttons.size())
+            setCaption(buttons.at(effect.buttonId), effect.icon, effect.caption);
     }
 }
 
@@ -196,20 +164,21 @@ void DDevicePage::createKeyFunctionPages()
     m_changProfilePage = new DChangProfilePage(ui->page_SwitchProfile);
     m_keyWithAppPage = new DKeyWithAppPage(ui->page_OpenApp);
 
-    // By key-function button id, with the page code each one opens: the
-    // remap page (1) and the combination page (2) capture keys.
+    // By key-function button id, with the page code each one opens (the
+    // table of kinds holds both).
+    const auto pageCode = [](int buttonId) { return keyFunctionKindOfButton(buttonId)->pageCode; };
     m_keyFunctionPages = {{
-        {m_resetDefaultPage, ui->page_Default, 10},
-        {m_macroCmdPage, ui->page_Macro, 0},
-        {m_changeKeyPage, ui->page_RemapKey, 1},
-        {m_mouseKeyPage, ui->page_Mouse, 4},
-        {m_keyWithTextPage, ui->page_Text, 6},
-        {m_keyDisablePage, ui->page_Disable, 5},
-        {m_multimediaPage, ui->page_Multimedia, 3},
-        {m_keyCombinationPage, ui->page_CombinationKey, 2},
-        {m_keyWithAppPage, ui->page_OpenApp, 8},
-        {m_hotKeyPage, ui->page_Shortcuts, 9},
-        {m_changProfilePage, ui->page_SwitchProfile, 7},
+        {m_resetDefaultPage, ui->page_Default, pageCode(0)},
+        {m_macroCmdPage, ui->page_Macro, pageCode(1)},
+        {m_changeKeyPage, ui->page_RemapKey, pageCode(2)},
+        {m_mouseKeyPage, ui->page_Mouse, pageCode(3)},
+        {m_keyWithTextPage, ui->page_Text, pageCode(4)},
+        {m_keyDisablePage, ui->page_Disable, pageCode(5)},
+        {m_multimediaPage, ui->page_Multimedia, pageCode(6)},
+        {m_keyCombinationPage, ui->page_CombinationKey, pageCode(7)},
+        {m_keyWithAppPage, ui->page_OpenApp, pageCode(8)},
+        {m_hotKeyPage, ui->page_Shortcuts, pageCode(9)},
+        {m_changProfilePage, ui->page_SwitchProfile, pageCode(10)},
     }};
 
     // Every page reports a changed key, a save and a cancel; the reset page's
@@ -429,17 +398,17 @@ QList<CustomButton*> DDevicePage::sideModeButtons() const
 
 void DDevicePage::initKeyFunctionList()
 {
-    setCaptions(keyFunctionButtons(), kKeyFunctionCaptions);
+    setKindCaptions(keyFunctionButtons());
 }
 
 void DDevicePage::initKeyboardLightModeList()
 {
-    setCaptions(keyboardModeButtons(), kKeyboardModeCaptions);
+    setEffectCaptions(keyboardModeButtons(), LightZoneKeyboard);
 }
 
 void DDevicePage::initSideLightModeList()
 {
-    setCaptions(sideModeButtons(), kSideModeCaptions);
+    setEffectCaptions(sideModeButtons(), LightZoneSide);
 }
 
 void DDevicePage::initCaptions()

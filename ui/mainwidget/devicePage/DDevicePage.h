@@ -16,6 +16,7 @@
 #include "hidStructInfo.h"
 #include "hotPlugPolicy.h"
 #include "keyboardLoader.h"
+#include "lightEffects.h"
 #include "lightingCommands.h"
 #include "keyFunctionEngine.h"
 #include "openKeyboardRegistry.h"
@@ -368,8 +369,8 @@ private:
     // Per-keyboard load.
     ProfileSession m_session;
     ProfileStore m_store{m_session};
-    int m_lastKeyboardLightType = 2;
-    int m_lastSideLightType = 2;
+    int m_lastKeyboardLightType = kDefaultKeyboardLedType;
+    int m_lastSideLightType = kDefaultSideLedType;
     int m_lightOpenOrClose = 1;
 
     // Which key-function page is open: the remap page (1) and the combination

@@ -4,6 +4,7 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
@@ -30,7 +31,6 @@ constexpr int kApostropheKey = 52;
 constexpr int kSendAlpha = 128;
 constexpr int kShowAlpha = 180;
 constexpr int kTransparentNum = 128;
-constexpr int kCustomLightEffect = 10;
 
 using devicePage::diag;
 
@@ -49,7 +49,7 @@ QByteArray storedCaption(const keyboardButCustom* key)
 // brightness itself.
 void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
 {
-    if (engine.keyEffectId != kCustomLightEffect)
+    if (engine.keyEffectId != LedCustom)
         return;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {

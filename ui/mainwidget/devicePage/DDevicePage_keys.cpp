@@ -3,6 +3,7 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "keyFunctionKinds.h"
 
 #include "CustomButton.h"
 #include "DChangProfilePage.h"
@@ -34,11 +35,12 @@
 namespace {
 
 constexpr int kApostropheKey = 52;
-constexpr int kRemapId = 2;
-constexpr int kCombinationId = 7;
 
-// Button id of each stored operateType 0-9.
-const int kButtonOfOperateType[] = {2, 1, 7, 6, 3, 5, 4, 10, 8, 9};
+// The capture page whose page code is in view, if any.
+bool isCapturePage(int pageCode, const keyFunctionKind& kind)
+{
+    return pageCode == kind.pageCode;
+}
 
 using devicePage::diag;
 
@@ -56,10 +58,11 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
         const customKeyInfo info = m_store.keyItem(keyDec, none);
         if (xmlReadNumber(info.keyCode) != -1) {
             const int operateType = xmlReadNumber(info.operateType);
-            if (operateType >= 0 && operateType <= 9)
-                onCurIndexChanged_Key(kButtonOfOperateType[operateType]);
+            const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
+            if (kind && operateType != OperateNone)
+                onCurIndexChanged_Key(kind->buttonId);
         } else {
-            onCurIndexChanged_Key(0);
+            onCurIndexChanged_Key(kDefaultKind.buttonId);
         }
         if ((ui->frame_Custom->isHidden() || m_currentMainPage != 0) && currentHidIsOpen()) {
             diag(QStringLiteral("------------------------ *** ui->frame_Custom->isHidden *** ------------------------"));
@@ -90,7 +93,8 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
         return;
     }
     m_keyFunctionId = selIndex;
-    if (selIndex == kRemapId || selIndex == kCombinationId) {
+    const keyFunctionKind* kind = keyFunctionKindOfButton(selIndex);
+    if (kind && kind->softKeyboard != SoftKeyboardNone) {
         ui->stackedWidget_Tool->setCurrentWidget(ui->page_SoftKeyboard);
         ui->pushButton_SoftKeyboard->setChecked(true);
     } else {
@@ -111,15 +115,13 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     slot.page->setHidAndXmlInterface(currentHid(), m_xmlInterface);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
     slot.page->setXmlPaths(m_macroXmlPath, m_session.profileXmlPath());
-    if (selIndex == kRemapId)
+    if (selIndex == kRemapKind.buttonId)
         m_changeKeyPage->setKeyNameMap(m_keyNameMap);
-    else if (selIndex == kCombinationId)
+    else if (selIndex == kCombinationKind.buttonId)
         m_keyCombinationPage->setKeyNameMap(m_keyNameMap);
     slot.page->loadKeyFunction();
-    if (selIndex == kRemapId)
-        m_softKeyboardPage->setSelectMode(0);
-    else if (selIndex == kCombinationId)
-        m_softKeyboardPage->setSelectMode(1);
+    if (kind && kind->softKeyboard != SoftKeyboardNone)
+        m_softKeyboardPage->setSelectMode(kind->softKeyboard);
 }
 
 void DDevicePage::refreshAssignedKeyList()
@@ -172,7 +174,7 @@ void DDevicePage::onCustomKeyInfoSaveFailed()
 
 void DDevicePage::onClickedCancel()
 {
-    onCurIndexChanged_Key(0);
+    onCurIndexChanged_Key(kDefaultKind.buttonId);
 }
 
 void DDevicePage::onChangKeyOrCombinationKeyFocusIn(bool isFocus)
@@ -180,7 +182,7 @@ void DDevicePage::onChangKeyOrCombinationKeyFocusIn(bool isFocus)
     diag(QStringLiteral("------------------------ *** ChangKey or CombinationKey [isFocus Status]*** "
                         "------------------------"));
     m_keyFieldHasFocus = isFocus;
-    if (m_capturePageCode == 2)
+    if (isCapturePage(m_capturePageCode, kCombinationKind))
         m_softKeyboardPage->setMultiSelect(isFocus);
 }
 
@@ -189,9 +191,9 @@ void DDevicePage::onSoftKeyboardClicked(int keyDec, QString keyCharacter)
     Q_UNUSED(keyCharacter)
     if (!m_keyFieldHasFocus || !currentHidIsOpen())
         return;
-    if (m_capturePageCode == 1)
+    if (isCapturePage(m_capturePageCode, kRemapKind))
         m_changeKeyPage->recordKeyUsage(keyDec);
-    else if (m_capturePageCode == 2)
+    else if (isCapturePage(m_capturePageCode, kCombinationKind))
         m_keyCombinationPage->recordKeyUsage(keyDec);
 }
 
@@ -218,14 +220,14 @@ void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int
 void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)
 {
     // Every key report passes here: nothing to do unless a capture page is open.
-    if (m_capturePageCode != 1 && m_capturePageCode != 2)
+    if (!isCapturePage(m_capturePageCode, kRemapKind) && !isCapturePage(m_capturePageCode, kCombinationKind))
         return;
     // The pages take a modifiable buffer but only read it during the call.
     hidReport::Frame copy{};
     std::copy_n(report, std::min<int>(length, hidReport::kReportSize), copy.begin());
-    if (m_capturePageCode == 1)
+    if (isCapturePage(m_capturePageCode, kRemapKind))
         m_changeKeyPage->recordFromDeviceReport(copy.data(), length);
-    else if (m_capturePageCode == 2)
+    else
         m_keyCombinationPage->recordFromDeviceReport(copy.data(), length);
 }
 

@@ -4,6 +4,7 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
@@ -19,55 +20,43 @@
 
 namespace {
 
-constexpr int kCustomLight = 10;
-constexpr int kCustomLightButton = 11;
 constexpr int kNoSlot = 2;
 constexpr int kLightSyncKeepAliveMs = 3000;
 
-// ledType of each keyboard and side mode button, by button id (13: none).
-const int kKeyboardLedTypes[] = {0, 3, 1, 2, 9, 5, 4, 7, 8, 12, 6, 10, 11, -1, 20};
-const int kSideLedTypes[] = {0, 4, 1, 2, 3};
-
 using devicePage::diag;
 
-template <size_t N>
-int lookUp(const int (&table)[N], int id)
+int ledTypeOfButton(int zone, int id)
 {
-    return id >= 0 && id < int(N) ? table[id] : -1;
+    const lightEffect* effect = lightEffectOfButton(zone, id);
+    return effect ? effect->ledType : -1;
 }
 
-template <size_t N>
-int reverseLookUp(const int (&table)[N], int ledType)
+int buttonIdOfLedType(int zone, int ledType)
 {
-    if (ledType < 0)
-        return -1;
-    for (size_t id = 0; id < N; ++id) {
-        if (table[id] == ledType)
-            return int(id);
-    }
-    return -1;
+    const lightEffect* effect = lightEffectOf(zone, ledType);
+    return effect ? effect->buttonId : -1;
 }
 
 } // namespace
 
 int DDevicePage::keyboardLedTypeOfButton(int id)
 {
-    return lookUp(kKeyboardLedTypes, id);
+    return ledTypeOfButton(LightZoneKeyboard, id);
 }
 
 int DDevicePage::keyboardButtonIdOfLedType(int ledType)
 {
-    return reverseLookUp(kKeyboardLedTypes, ledType);
+    return buttonIdOfLedType(LightZoneKeyboard, ledType);
 }
 
 int DDevicePage::sideLedTypeOfButton(int id)
 {
-    return lookUp(kSideLedTypes, id);
+    return ledTypeOfButton(LightZoneSide, id);
 }
 
 int DDevicePage::sideButtonIdOfLedType(int ledType)
 {
-    return reverseLookUp(kSideLedTypes, ledType);
+    return buttonIdOfLedType(LightZoneSide, ledType);
 }
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
@@ -87,7 +76,7 @@ void DDevicePage::onSendSetKeyboardColorData()
     m_lastKeyboardLightType = data.ledType;
     m_customLightStored = true;
 
-    if (data.ledType != kCustomLight) {
+    if (data.ledType != LedCustom) {
         if (m_isLightInfoLoading)
             m_lightDealMain->setKeyboardLightConfig(data);
         send0x07Cmd(data);
@@ -218,7 +207,7 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 {
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
-    if (ledSelMode == 0 && m_keyboardLightModeId == kCustomLightButton) {
+    if (ledSelMode == 0 && m_keyboardLightModeId == buttonIdOfLedType(LightZoneKeyboard, LedCustom)) {
         if (liveChange)
             m_lightDealMain->updateKeyboardLightConfig(data);
         else if (m_keyboardPage)

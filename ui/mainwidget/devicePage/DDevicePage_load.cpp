@@ -3,6 +3,7 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
 
 #include "ColorWheelTool.h"
 #include "diagnostics.h"
@@ -129,8 +130,8 @@ void DDevicePage::addDefaultLightRecords(int profileIndex)
 void DDevicePage::restoreProfileConfig()
 {
     m_session.restoreProfileIndex(m_xmlInterface);
-    m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", 2, "lastKeyboardLightType");
+    m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
     m_keyboardLightModeId = keyboardButtonIdOfLedType(m_lastKeyboardLightType);
-    m_lastSideLightType = m_session.restoreValue("lastSideLightType", 2, "lastSideLightType");
+    m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
     m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
 }

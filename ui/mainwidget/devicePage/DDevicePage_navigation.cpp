@@ -4,6 +4,8 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
+#include "keyFunctionKinds.h"
 
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-constexpr int kCustomLight = 10;
-constexpr int kMusicalRhythm = 20;
 
 using devicePage::diag;
 
@@ -106,7 +106,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());
 
     if (selIndex != 0) {
-        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(2);
+        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(kDefaultSideLedType);
         // A model without side LEDs has nothing to tick or show.
         m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
@@ -117,7 +117,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     handOverKeyButtonGrid();
-    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(2);
+    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(kDefaultKeyboardLedType);
     if (currentDeviceItem()) {
         const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
@@ -152,12 +152,12 @@ void DDevicePage::applyKeyboardLightMode(int ledType)
     if (currentHid())
         currentHid()->requestLightQueueFlush();
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
-    if (ledType == kMusicalRhythm) {
+    if (ledType == LedMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(true);
         return;
     }
     m_lightDealMain->setMusicCaptureRunning(false);
-    showCustomLightEditing(ledType == kCustomLight);
+    showCustomLightEditing(ledType == LedCustom);
 }
 
 void DDevicePage::showCustomLightEditing(bool on)
@@ -191,7 +191,7 @@ void DDevicePage::applySideLightMode(int ledType)
 
 void DDevicePage::onSelectKeyboardLightType(int selLedType)
 {
-    showCustomLightEditing(selLedType == kCustomLight);
+    showCustomLightEditing(selLedType == LedCustom);
     initKeyboardLightModeList();
     const int id = keyboardButtonIdOfLedType(selLedType);
     if (id < 0)
@@ -221,7 +221,11 @@ void DDevicePage::onCurIndexChangedOperate(int selIndex)
         m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
         break;
     case 2:
-        m_softKeyboardPage->setSelectMode(m_capturePageCode == 1 ? 0 : m_capturePageCode == 2 ? 1 : 2);
+    {
+        // Outside the capture pages the soft keyboard only shows the keys.
+        const keyFunctionKind* kind = keyFunctionKindOfPage(m_capturePageCode);
+        m_softKeyboardPage->setSelectMode(kind && kind->softKeyboard != SoftKeyboardNone ? kind->softKeyboard : 2);
+    }
         ui->stackedWidget_Tool->setCurrentWidget(ui->page_SoftKeyboard);
         break;
     default:

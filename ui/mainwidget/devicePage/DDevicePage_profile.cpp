@@ -4,6 +4,7 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
 
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kMusicalRhythm = 20;
-constexpr int kMusicalRhythmButton = 14;
 
 using devicePage::diag;
 
@@ -131,7 +130,7 @@ void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finis
 void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
 {
     m_colorWheelTool->setColorData(item);
-    if (item.ledType != kMusicalRhythm) {
+    if (item.ledType != LedMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(false);
         sendStoredKeyboardLight();
         then(true);
@@ -163,7 +162,7 @@ void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::functio
 void DDevicePage::startMusicalRhythmSync()
 {
     ui->checkBox_LightSynchronize->setChecked(true);
-    onCurIndexChanged_Led(kMusicalRhythmButton);
+    onCurIndexChanged_Led(lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId);
     on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
 }

@@ -5,6 +5,8 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
+#include "lightEffects.h"
+#include "keyFunctionKinds.h"
 
 #include "ArrowWidget.h"
 #include "ColorWheelTool.h"
@@ -289,10 +291,10 @@ void DDevicePage::onResetoreCurrentProfile()
         showNotice(tr("Reset the current profile failed"));
         return;
     }
-    m_lastKeyboardLightType = 2;
-    m_lastSideLightType = 2;
+    m_lastKeyboardLightType = kDefaultKeyboardLedType;
+    m_lastSideLightType = kDefaultSideLedType;
     switchProfile(m_session.profileIndex());
-    onCurIndexChanged_Key(0);
+    onCurIndexChanged_Key(kDefaultKind.buttonId);
     if (m_isLightInfoLoading)
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
 
