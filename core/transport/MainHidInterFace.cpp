@@ -457,6 +457,12 @@ quint64 MainHidInterFace::droppedReports() const
     return m_droppedReports;
 }
 
+int MainHidInterFace::unseenReportsWaiting() const
+{
+    std::lock_guard<std::mutex> lock(m_inboundMutex);
+    return m_unseenQueued + m_unseenEmitting;
+}
+
 int MainHidInterFace::getThreadIndex() const
 {
     return threadIndex;

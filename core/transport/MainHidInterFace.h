@@ -97,6 +97,9 @@ public:
     bool claimSerialWrite();
     // Input reports lost because the GUI thread fell behind.
     quint64 droppedReports() const;
+    // Reports read without an answerer that the GUI thread has not handled
+    // yet: while there are any, the answerer is not asked.
+    int unseenReportsWaiting() const;
     int getThreadIndex() const;
     QString serialNumber() const;
     void setSerialNumber(QString serialNumber);
@@ -229,7 +232,7 @@ private:
         bool answered;
         bool unseen;     // the answerer was not asked
     };
-    std::mutex m_inboundMutex;
+    mutable std::mutex m_inboundMutex;
     std::deque<Inbound> m_inbound;   // guarded by m_inboundMutex
     // Reports the answerer never saw, queued, and taken from the queue with
     // their emission not returned (guarded by m_inboundMutex). While either

@@ -228,6 +228,9 @@ TEST_F(OpenKeyboardRegistryTest, OnlyTheCurrentTransportAsksTheAnswerer)
     EXPECT_EQ(0, answerer.askedBy(hidA));
 
     registry->setCurrentTransport(simPath(b));
+    // What b read before it had the answerer (its serial and hand-shake
+    // replies) keeps the answerer out until the GUI thread has handled it.
+    EXPECT_TRUE(waitUntil([&] { return hidsim::unreadReports(b) == 0 && hidB->unseenReportsWaiting() == 0; }));
     hidsim::inject(a, keyReport(0x05));
     hidsim::inject(b, keyReport(0x05));
     EXPECT_TRUE(waitUntil([&] { return *deliveries[hidB] == 1; }));
