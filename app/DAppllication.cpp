@@ -160,8 +160,8 @@ void DAppllication::onLoginFinished(bool bok)
     if (m_quitSignalled && !m_mainWidget->quitRequested())
         m_mainWidget->onQuitApp();
     if (m_mainWidget->quitRequested()) {
-        // Quit was chosen or signalled while the start-up waited for a
-        // keyboard; the event loop did not run yet, so end it as soon as it does.
+        // Quit was chosen or signalled while the window was being built; the
+        // event loop did not run yet, so end it as soon as it does.
         QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }

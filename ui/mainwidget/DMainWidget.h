@@ -80,8 +80,8 @@ public:
     static int trayRetryMs;
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
-    // True once a quit path has run. A quit chosen from the tray while the
-    // constructor still waits for a keyboard comes before the event loop
+    // True once a quit path has run. A quit that comes while the constructor
+    // still runs (the enumeration's exchange) comes before the event loop
     // runs, so there is no loop yet for it to end; the application object
     // looks here once the window is built.
     bool quitRequested() const { return m_quitRequested; }
