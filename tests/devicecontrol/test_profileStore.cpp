@@ -5,6 +5,8 @@
 #include "profileSession.h"
 #include "profileStore.h"
 
+#include "MainHidInterFace.h"
+#include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
 #include "testSupport.h"
 #include "xmlFileIo.h"
@@ -155,26 +157,12 @@ TEST_F(ProfileStoreTest, CustomLightIsReplacedWhole)
     EXPECT_EQ(store.usingCustomLight(), 1);
 }
 
-// The engine asks its host for nothing while its table is loaded.
-class IdleHost : public keyFunctionHost
-{
-public:
-    QByteArray profileXmlPath() const override { return {}; }
-    int profileIndex() const override { return 1; }
-    void offerKeyReportToCapturePage(const unsigned char*, int) override {}
-    int keyboardLightModeId() const override { return -1; }
-    bool isLightInfoLoading() const override { return false; }
-    bool keyGridPosition(int, int*, int*) const override { return false; }
-    void deviceKeyPressed(int, int) override {}
-    void switchProfile(int) override {}
-};
-
 TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
 {
     ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "30", "-1", "5", "1", "0", "-1"));
     ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "-1", "0", "1", "0", "5"));
 
-    IdleHost host;
+    keyenginetest::TestHost host;   // asked for nothing while the table is loaded
     keyFunctionEngine engine(&host);
     EXPECT_EQ(store.loadKeyTable(engine), (QList<int>{30, 4}));
     EXPECT_EQ(QByteArray(engine.keyEvent(30)->keyInfo().operateType), QByteArray("5"));
