@@ -90,7 +90,7 @@ void TestDevicePageForm::objectsHaveTheirClass_data()
     for (const char* name : {"label_currentProfileName", "label_DeviceName", "label_MacroGroup", "label_2",
                              "label_Tip", "label", "label_3"})
         QTest::newRow(name) << name << "QLabel";
-    for (const char* name : {"scrollArea", "scrollArea_2", "scrollArea_3"})
+    for (const char* name : {"scrollArea", "scrollArea_2", "scrollArea_3", "scrollArea_KeyboardLed"})
         QTest::newRow(name) << name << "QScrollArea";
     for (const char* name : {"textEdit_profileName", "textEdit_profileLinkProgram"})
         QTest::newRow(name) << name << "QTextEdit";

@@ -6,6 +6,7 @@
 
 #include "CbNotice.h"
 #include "CustomButton.h"
+#include "DCustomLightListItem.h"
 #include "DDataManager.h"
 #include "DDevicePage.h"
 #include "DFirwareInfoShow.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -93,6 +96,15 @@ keyboardButCustom* keyOf(DDevicePage* page, int usage)
     return nullptr;
 }
 
+// The part of w that its ancestors up to root leave on screen.
+QRect visibleIn(QWidget* root, QWidget* w)
+{
+    QRect seen(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        seen &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+    return seen & root->rect();
+}
+
 } // namespace
 
 class TestFrameLayoutFit : public QObject
@@ -130,10 +142,52 @@ class TestFrameLayoutFit : public QObject
                 found.look(&w, QStringLiteral("lighting mode \"%1\"").arg(mode->caption()));
             }
         }
+        lookAtCustomLightList(page, found);
 
         // The profile panel, opened from the profile's name.
         QTest::mousePress(child<QLabel>(page, "label_currentProfileName"), Qt::LeftButton);
         found.look(&w, QStringLiteral("profile panel"));
+    }
+
+    static void addKeyboard()
+    {
+        hidsim::KeyboardConfig keyboard;
+        keyboard.firmwareText = "x,y,Board26,z";
+        keyboard.path = "sim-layout";
+        hidsim::addKeyboard(keyboard);
+    }
+
+    // The mode buttons stay whole beside the column's scroll bar, and the
+    // column does not widen the panel past them and the bar.
+    void lookAtModeColumn(DDevicePage* page, Findings& found, const QString& state)
+    {
+        QWidget* modes = frameOf(page, "page_CustomLed", "frame_18");
+        auto* column = child<QScrollArea>(page, "scrollArea_KeyboardLed");
+        const int shown = visibleIn(page->window(), modes).width();
+        const int bar = column->verticalScrollBar()->sizeHint().width();
+        if (shown < modes->width() || column->width() > modes->width() + bar)
+            found.note(state, QStringLiteral("the mode buttons show %1 of %2 px in a column %3 px wide")
+                                  .arg(shown)
+                                  .arg(modes->width())
+                                  .arg(column->width()));
+    }
+
+    // The custom-light list has to show a few whole entries, or choosing
+    // the light to edit turns into scrolling through a slit.
+    void lookAtCustomLightList(DDevicePage* page, Findings& found)
+    {
+        const QString state = QStringLiteral("custom lights");
+        click(child<QPushButton>(page, "pushButton_KeyboardLed"));
+        click(child<CustomButton>(page, "toolButton_CustomLed"));
+        found.look(page->window(), state);
+        const QList<DCustomLightListItem*> entries = page->findChildren<DCustomLightListItem*>();
+        QVERIFY(entries.size() >= 3);
+        auto* list = child<QScrollArea>(page, "scrollArea_3");
+        const int shown = visibleIn(page->window(), list->viewport()).height();
+        const int needed = 3 * entries.first()->height();
+        if (shown < needed)
+            found.note(state, QStringLiteral("the list shows %1 px, three entries need %2 px").arg(shown).arg(needed));
+        lookAtModeColumn(page, found, state);
     }
 
     // A new macro has no events: its toast must leave the empty list's
@@ -201,10 +255,7 @@ private slots:
     void everyPageFits()
     {
         QFETCH(int, language);
-        hidsim::KeyboardConfig keyboard;
-        keyboard.firmwareText = "x,y,Board26,z";
-        keyboard.path = "sim-layout";
-        hidsim::addKeyboard(keyboard);
+        addKeyboard();
 
         QVERIFY(m_linguist.setLanguage(language));
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
@@ -225,6 +276,33 @@ private slots:
         lookAtDialogs(w, found);
 
         QCOMPARE(w.size(), defaultSize);
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // The window stays open while the language changes: the lighting
+    // panel's mode column follows the new, longer captions.
+    void modeColumnFollowsALanguageChange()
+    {
+        addKeyboard();
+        QVERIFY(m_linguist.setLanguage(QtLinguist::English));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        w.omUpdataAllUI();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DDevicePage* page = w.devicePage();
+        w.onCurIndexChanged(DMainWidget::PageDevice);
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr; }));
+        click(child<QPushButton>(page, "pushButton_Led"));
+
+        Findings found;
+        for (int language : {int(QtLinguist::Spanish), int(QtLinguist::Russian)}) {
+            QVERIFY(m_linguist.setLanguage(language));
+            w.omUpdataAllUI();
+            const QString state = QStringLiteral("lighting panel after a change to %1")
+                                      .arg(QLatin1String(QMetaEnum::fromType<QtLinguist::Language>().valueToKey(language)));
+            found.look(&w, state);
+            lookAtModeColumn(page, found, state);
+        }
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
     }
 

@@ -31,6 +31,8 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -263,6 +265,17 @@ void DDevicePage::createButtonGroups()
     for (CustomButton* button : keyboardModeButtons())
         keyboardModes.append(button);
     connect(makeGroup(this, keyboardModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Led);
+    ui->scrollAreaWidgetContents_KeyboardLed->installEventFilter(this);
+    // Under all fourteen mode buttons the custom-light list only fits whole
+    // once the mode column scrolls; whenever the list appears or the column
+    // changes height, bring the whole list into view. Queued, so the column
+    // has laid out the list before it is scrolled to.
+    connect(ui->scrollArea_KeyboardLed->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] {
+                if (ui->frame_CustomLight->isVisible())
+                    ui->scrollArea_KeyboardLed->ensureWidgetVisible(ui->frame_CustomLight, 0, 0);
+            },
+            Qt::QueuedConnection);
 
     QList<QAbstractButton*> sideModes;
     for (CustomButton* button : sideModeButtons())
@@ -323,6 +336,17 @@ void DDevicePage::showNotice(const QString& text)
 
 bool DDevicePage::eventFilter(QObject* obj, QEvent* e)
 {
+    if (obj == ui->scrollAreaWidgetContents_KeyboardLed) {
+        // A scroll area keeps the width it first saw of what it shows; the
+        // mode column follows its widest caption (known once shown, then on
+        // every change) and keeps room for its bar.
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) {
+            QScrollArea* column = ui->scrollArea_KeyboardLed;
+            column->setFixedWidth(column->widget()->sizeHint().width()
+                                  + column->verticalScrollBar()->sizeHint().width());
+        }
+        return false;
+    }
     if (obj != ui->label_currentProfileName)
         return QWidget::eventFilter(obj, e);
     if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
