@@ -12,7 +12,8 @@
 //
 // Usage: bench_music_rhythm [seconds per CPU run, default 10] [latency rounds, default 8]
 
-#include "audioTestSupport.h"
+#include "lightingTestSupport.h"
+#include "musicEffectSupport.h"
 #include "benchSupport.h"
 #include "pulseDaemon.h"
 

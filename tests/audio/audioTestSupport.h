@@ -1,15 +1,13 @@
 #pragma once
-// Sound for the music-rhythm tests: interleaved 16-bit stereo tones, a PCM
-// source that plays them to the capture in place of the sound server, and the
-// engine set up with the music effect on a key grid.
+// Sound for the music-rhythm tests: interleaved 16-bit stereo tones, and a PCM
+// source that plays them to the capture in place of the sound server.
 
-#include "DSoundCardAudioCapture.h"
 #include "audioLoopback.h"
-#include "lightingTestSupport.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <QtEndian>
 
 #include <atomic>
@@ -92,30 +90,6 @@ inline bool waitFor(const std::function<bool()>& done, int ms)
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
-}
-
-// Band 5 of eleven between 30 and 930 Hz holds 480 Hz; on a 104-key grid it
-// owns columns 10 and 11.
-constexpr double kToneHz = 480.0;
-constexpr int kToneBandFirstColumn = 10;
-
-// The music effect in full colour at full brightness (no darkening), colour 2
-// blue, on a 104-key layout of eleven bands.
-inline void startMusicEffect(lightDealMain& engine, int keyCount = 104)
-{
-    engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
-    engine.initMusicalRhythm(keyCount, 11, 30.0, 930.0);
-    lightingtest::Light l;
-    l.type = 20;
-    l.fullColor = true;
-    l.brightness = 4;
-    engine.setKeyboardLightConfig(lightingtest::record(l));
-}
-
-// A key shows a bar when its colour is not the plain colour 2 (blue).
-inline bool lit(const QColor& c)
-{
-    return c.red() > 40 || c.green() > 40;
 }
 
 } // namespace audiotest

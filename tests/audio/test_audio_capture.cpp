@@ -6,7 +6,8 @@
 
 #include "pulseDaemon.h"
 
-#include "audioTestSupport.h"
+#include "lightingTestSupport.h"
+#include "musicEffectSupport.h"
 
 #include "DDataManager.h"
 #include "LogCollectClass.h"

@@ -3,7 +3,7 @@
 // packets, and the capture switched on and off through a PCM source of the
 // test's own (the real sound server is the audio-labelled test's).
 
-#include "audioTestSupport.h"
+#include "musicEffectSupport.h"
 
 #include "lightColorTables.h"
 
@@ -19,10 +19,9 @@ namespace {
 
 using audiotest::waitFor;
 using audiotest::FakeToneSource;
-using lightingtest::KeyGrid;
 
-constexpr int kRows = lightDealMain::kRows;
-constexpr int kColumns = lightDealMain::kColumns;
+constexpr int kRows = lightDealEngine::kRows;
+constexpr int kColumns = lightDealEngine::kColumns;
 constexpr int kBottom = kRows - 1;
 
 // A spectrum with one element per given frequency.
@@ -42,12 +41,7 @@ FrequencySpectrum spectrumOf(std::initializer_list<std::pair<double, double>> bi
 class Music : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        keys.attach(engine);
-        audiotest::startMusicEffect(engine);
-    }
-    void TearDown() override { engine.stopLightThreads(); }
+    void SetUp() override { audiotest::startMusicEffect(engine); }
     void tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
@@ -63,8 +57,9 @@ protected:
         return n;
     }
 
-    KeyGrid keys;
-    lightDealMain engine;
+    audiotest::MusicEngine music;
+    lightDealEngine& engine = music.engine;
+    DSoundCardAudioCapture& capture = music.capture;
 };
 
 TEST(MusicLayout, BandsShareTheColumnsOfEachModel)
@@ -84,7 +79,7 @@ TEST(MusicLayout, BandsShareTheColumnsOfEachModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        lightDealMain engine;
+        lightDealEngine engine;
         engine.initMusicalRhythm(c.keys, 11, 30.0, 930.0);
         EXPECT_EQ(engine.keyCount, c.keys);
         ASSERT_EQ(engine.bandColumnCounts.size(), kColumns);
@@ -108,9 +103,8 @@ TEST(MusicLayout, OddBandCountsAreSafe)
 {
     for (int bands : {0, -3, 30}) {
         SCOPED_TRACE(bands);
-        KeyGrid keys;
-        lightDealMain engine;
-        keys.attach(engine);
+        audiotest::MusicEngine music;
+        lightDealEngine& engine = music.engine;
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
         engine.initMusicalRhythm(104, bands, 30.0, 930.0);
         lightingtest::Light l;
@@ -142,7 +136,7 @@ TEST_F(Music, AmplitudeGivesTheBarHeight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amplitude);
-        EXPECT_EQ(lightDealMain::musicBandHeight(c.amplitude), c.height);
+        EXPECT_EQ(lightDealEngine::musicBandHeight(c.amplitude), c.height);
         engine.onSpectrumChanged(spectrumOf({{480.0, c.amplitude}}));
         for (int column : {10, 11}) {
             EXPECT_EQ(litRows(column), c.rows) << "column " << column;
@@ -160,8 +154,8 @@ TEST_F(Music, BarsGoUpAfterTheTicksDueBeforeThem)
     lightingtest::stopPacingKeepTicking(engine);
     QCoreApplication::processEvents();
     engine.runCountedTicks();
-    engine.countTick(lightDealMain::KeyTick);
-    engine.countTick(lightDealMain::KeyTick);
+    engine.countTick(lightDealEngine::KeyTick);
+    engine.countTick(lightDealEngine::KeyTick);
     engine.onSpectrumChanged(spectrumOf({{480.0, 1.0}}));
     engine.runCountedTicks();
     EXPECT_EQ(litRows(10), kRows);
@@ -292,12 +286,12 @@ TEST_F(Music, ChunksAreAnalysedOnTheCounterCycle)
 TEST_F(Music, CaptureRunsOnlyWhileSwitchedOn)
 {
     auto record = std::make_shared<FakeToneSource::Record>();
-    engine.audioCapture->setSourceFactory([record] {
+    capture.setSourceFactory([record] {
         return std::make_unique<FakeToneSource>(record, audiotest::kToneHz, 0.3, false);
     });
     engine.setMusicCaptureRunning(true);
     engine.setMusicCaptureRunning(true);   // already running: no second stream
-    EXPECT_TRUE(engine.audioCapture->isRunning());
+    EXPECT_TRUE(capture.isRunning());
     EXPECT_EQ(record->opens, 1);
 
     EXPECT_TRUE(waitFor([&] { return litRows(audiotest::kToneBandFirstColumn) == 6; }, 5000));
@@ -305,7 +299,7 @@ TEST_F(Music, CaptureRunsOnlyWhileSwitchedOn)
     EXPECT_EQ(litRows(21), 0);
 
     engine.setMusicCaptureRunning(false);
-    EXPECT_FALSE(engine.audioCapture->isRunning());
+    EXPECT_FALSE(capture.isRunning());
     EXPECT_EQ(record->closes, 1);
     const int reads = record->reads;
     waitFor([] { return false; }, 50);
@@ -318,16 +312,16 @@ TEST_F(Music, CaptureRunsOnlyWhileSwitchedOn)
 TEST_F(Music, FailedStartLeavesColourTwo)
 {
     auto record = std::make_shared<FakeToneSource::Record>();
-    engine.audioCapture->setSourceFactory([record] {
+    capture.setSourceFactory([record] {
         return std::make_unique<FakeToneSource>(record, audiotest::kToneHz, 0.3, true);
     });
-    EXPECT_EQ(engine.audioCapture->start(), -1);
+    EXPECT_EQ(capture.start(), -1);
     engine.setMusicCaptureRunning(true);
-    EXPECT_FALSE(engine.audioCapture->isRunning());
+    EXPECT_FALSE(capture.isRunning());
     tick();
     for (int c = 0; c < kColumns; ++c)
         EXPECT_FALSE(audiotest::lit(engine.keyDisplayColors[kBottom][c])) << "column " << c;
-    EXPECT_EQ(engine.audioCapture->stop(), 0);
+    EXPECT_EQ(capture.stop(), 0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // keyboard and the answer the program writes back is checked; then the key
 // is reset through the Default page and answers as a plain key again.
 
-#include "../devicepage/devicePageFixture.h"
+#include "devicePageFixture.h"
 
 #include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
