@@ -11,7 +11,9 @@
 #include "profileStore.h"
 
 #include "MainHidInterFace.h"
+#include "hidReport.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +96,8 @@ private:
 hidStructInfo infoOf(int keyboard)
 {
     hidStructInfo info;
-    info.vendorId = 0x0416;
-    info.productId = 0xB23C;
+    info.vendorId = keyboardIdentity::vendorId;
+    info.productId = keyboardIdentity::productId;
     copyHidField(info.path, hidsim::path(keyboard).c_str());
     copyHidField(info.hidName, "Board26");
     return info;
@@ -107,8 +109,14 @@ protected:
     void SetUp() override
     {
         hidsim::reset();
+        // The tests say when an inquiry is answered. A list the keyboard sent
+        // on its own could be read after another keyboard became current and
+        // be passed back to it, where it would count as one more inquiry.
+        hidsim::ReplyBehaviour silent;
+        silent.drop = true;
         for (int i = 0; i < 2; ++i) {
             ids[i] = hidsim::addKeyboard(hidsim::KeyboardConfig{});
+            hidsim::setReplyBehaviour(ids[i], hidReport::CmdLightModeList, silent);
             hids[i] = keyboards.open(infoOf(ids[i]), &entries[i], true, [](MainHidInterFace*) {});
         }
         makeCurrent(0);

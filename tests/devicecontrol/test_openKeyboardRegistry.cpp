@@ -6,6 +6,7 @@
 
 #include "MainHidInterFace.h"
 #include "hidsim.h"
+#include "keyboardIdentity.h"
 #include "transportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ using transporttest::waitUntil;
 hidStructInfo infoOf(int keyboard, const char* model = "Board26")
 {
     hidStructInfo info;
-    info.vendorId = 0x0416;
-    info.productId = 0xB23C;
+    info.vendorId = keyboardIdentity::vendorId;
+    info.productId = keyboardIdentity::productId;
     copyHidField(info.path, hidsim::path(keyboard).c_str());
     copyHidField(info.hidName, model);
     return info;
