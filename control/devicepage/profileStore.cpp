@@ -208,6 +208,8 @@ ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
     }
     const xmlNodeMap all = profiles();
     const QByteArray last = all.empty() ? QByteArray("1") : all.rbegin()->first;
+    diagnostics::debug(QStringLiteral(" key:") + QString::fromUtf8(last) + QStringLiteral(" Value:")
+                       + (all.empty() ? QString() : QString::fromUtf8(all.rbegin()->second)));
     const int profileIndex = xmlReadNumber(last.constData()) + 1;
     if (!m_xml->InsertProFileNode(path(), QByteArray::number(profileIndex),
                                   QStringLiteral("Profile%1").arg(profileIndex).toUtf8(), "", ""))

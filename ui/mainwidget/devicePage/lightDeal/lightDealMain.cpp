@@ -277,7 +277,7 @@ void lightDealEngine::clearLed_WaveFullColor_TabSaveUpdateAll()
 {
     for (auto& row : keyDisplayColors)
         row.fill(QColor(0, 0, 0, 255));
-    qDebug() << "--------------------------------------- ************ lightDealEngine::clearLed_WaveFullColor_TabSaveUpdateAll [End] ************ ---------------------------------------";
+    qDebug() << "--------------------------------------- ************ lightDealMain::clearLed_WaveFullColor_TabSaveUpdateAll [End] ************ ---------------------------------------";
 }
 
 // --- Effect dispatch -----------------------------------------------------------
