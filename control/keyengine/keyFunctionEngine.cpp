@@ -164,6 +164,22 @@ KeyboardReport keyStateOf(const unsigned char* report)
 // the report to the GUI thread.
 constexpr auto kDecoderLockWait = std::chrono::microseconds(500);
 
+// Tries the lock until it is taken or `wait` has passed. Not a timed lock:
+// the C++ library takes a steady-clock timed lock through a call that
+// ThreadSanitizer does not follow, and it would then see every decode on the
+// reading thread as unlocked.
+template <class Mutex>
+bool lockWithin(std::unique_lock<Mutex>& lock, std::chrono::microseconds wait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 } // namespace
 
 const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThread{};
@@ -376,7 +392,7 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
     if (m_macroHoldOn)
         return leave();
     std::unique_lock<std::recursive_timed_mutex> decoder(m_decoderMutex, std::defer_lock);
-    if (!decoder.try_lock_for(kDecoderLockWait) || !m_answerTableSettled)
+    if (!lockWithin(decoder, kDecoderLockWait) || !m_answerTableSettled)
         return leave();
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);

@@ -10,7 +10,6 @@
 #include <hidapi/hidapi.h>
 
 #include <QMetaType>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <pthread.h>
@@ -556,14 +555,16 @@ void MainHidInterFace::requestRealtimePriority()
     // first read, and a bus that does not answer must not hold it at all.
     const qint64 thread = realtimeKit::currentThreadId();
     const QString path = m_strHidPath;
-    QThreadPool::globalInstance()->start([thread, path] {
+    // A thread of its own that owns only copies: it may outlive this object.
+    // Not Qt's thread pool, whose hand-over ThreadSanitizer cannot follow.
+    std::thread([thread, path] {
         const realtimeKit::Result result = realtimeKit::makeThreadRealtime(thread, kReadingThreadPriority);
         diagnostics::log(result.granted ? QStringLiteral("Real-time priority %1 granted to the reading thread of %2")
                                               .arg(result.priority)
                                               .arg(path)
                                         : QStringLiteral("No real-time priority for the reading thread of %1: %2")
                                               .arg(path, result.detail));
-    });
+    }).detach();
 }
 
 void MainHidInterFace::readLoop()
