@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <sys/resource.h>
@@ -24,6 +25,8 @@ const char kService[] = "org.freedesktop.RealtimeKit1";
 const char kPath[] = "/org/freedesktop/RealtimeKit1";
 const char kInterface[] = "org.freedesktop.RealtimeKit1";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
+// Where the system bus listens unless DBUS_SYSTEM_BUS_ADDRESS says otherwise.
+const char kSystemBusSocket[] = "/run/dbus/system_bus_socket";
 // A bus that does not answer must not hold the caller for long.
 constexpr int kCallTimeoutMs = 2000;
 
@@ -110,8 +113,17 @@ qint64 currentThreadId()
 
 Result makeThreadRealtime(qint64 threadId, int wantedPriority, const QString& busAddress)
 {
-    if (busAddress.isEmpty())
+    if (busAddress.isEmpty()) {
+        // Without the system bus's socket (containers, test machines) there
+        // is nobody to ask: QtDBus would start a connection thread only to
+        // find that out.
+        if (qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") && !QFileInfo::exists(QLatin1String(kSystemBusSocket))) {
+            Result result;
+            result.detail = QStringLiteral("no system bus (%1 is missing)").arg(QLatin1String(kSystemBusSocket));
+            return result;
+        }
         return ask(QDBusConnection::systemBus(), threadId, wantedPriority);
+    }
     const QString name = QStringLiteral("quorix-realtime-%1").arg(++g_connections);
     Result result = ask(QDBusConnection::connectToBus(busAddress, name), threadId, wantedPriority);
     QDBusConnection::disconnectFromBus(name);
