@@ -48,6 +48,12 @@ protected:
         l.color1 = color1;
         l.color2 = color2;
         engine.setKeyboardLightConfig(record(l));
+        // The test is the clock: the engine's own pacing would count ticks of
+        // its own, which a press runs first, as many as a slow machine lets
+        // pass before it.
+        engine.keyTimer->stopPacing();
+        engine.sideTimer->stopPacing();
+        engine.runCountedEffectTicks();   // what it counted before it stopped
     }
     void tick(int n = 1)
     {
