@@ -51,9 +51,11 @@ protected:
         // The test is the clock: the engine's own pacing would count ticks of
         // its own, which a press runs first, as many as a slow machine lets
         // pass before it.
+        engine.keyTicking = engine.sideTicking = false;
         engine.keyTimer->stopPacing();
         engine.sideTimer->stopPacing();
-        engine.runCountedEffectTicks();   // what it counted before it stopped
+        engine.runCountedEffectTicks();   // drops what it counted: nothing runs while not ticking
+        engine.keyTicking = engine.sideTicking = true;
     }
     void tick(int n = 1)
     {
