@@ -101,6 +101,9 @@ TEST_F(Transport, SerialInquiryIsTheFirstReportWritten)
 
     ASSERT_TRUE(hidsim::waitWritten(keyboard, [](const std::vector<hidsim::Written>& w) { return !w.empty(); }, 10000));
     EXPECT_EQ(toReport(hidReport::serialInquiry()), hidsim::written(keyboard).front().data);
+    // The reply is queued to the receiver from the reading thread: the test
+    // ends only once it has been delivered, not while it is on its way.
+    EXPECT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
 }
 
 TEST_F(Transport, SerialReplyReachesBothSignals)
