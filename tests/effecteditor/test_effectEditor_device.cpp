@@ -175,7 +175,7 @@ TEST_F(EffectEditorOnPage, CancelSendsNothingAndKeepsTheEdits)
     editor->brightnessSlider()->setSliderValue(1);
     editor->form()->pushButton_Cancel->click();
     EXPECT_EQ(stored(0, 2).ledBrightness, 1);
-    QTest::qWait(50);
+    QTest::qWait(50);   // room for a report that must not come: a slow machine only hides a fault
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(EffectEditorOnPage, CancelShowsTheModeTheKeyboardRunsAndSendsNothing)
     EXPECT_EQ(editor->colorData().ledType, 3);
     EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 0);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 3);
-    QTest::qWait(50);
+    QTest::qWait(50);   // room for a report that must not come: a slow machine only hides a fault
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
 }
@@ -216,7 +216,7 @@ TEST_F(EffectEditorOnPage, SideCancelShowsTheSideModeTheKeyboardRuns)
     EXPECT_FALSE(widget<CustomButton>("toolButton_SideStatic")->isSelected());
     EXPECT_EQ(editor->colorData().ledType, 4);
     EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 1);
-    QTest::qWait(50);
+    QTest::qWait(50);   // room for a report that must not come: a slow machine only hides a fault
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
 }

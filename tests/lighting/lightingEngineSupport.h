@@ -107,4 +107,18 @@ struct RecordingView : lightView {
     int count;
 };
 
+// A colour frame's packets: zone, packet index, first LED and LED count.
+struct Packet {
+    int zone;
+    int index;
+    int firstLed;
+    int leds;
+};
+
+// The frame layout: eight key packets over the 132 grid slots, then two side packets.
+inline constexpr Packet kFrame[10] = {
+    {0, 0, 0, 18}, {0, 1, 18, 18}, {0, 2, 36, 18}, {0, 3, 54, 18}, {0, 4, 72, 18},
+    {0, 5, 90, 18}, {0, 6, 108, 18}, {0, 7, 126, 6}, {1, 0, 0, 18}, {1, 1, 18, 15},
+};
+
 } // namespace lightingtest

@@ -23,23 +23,12 @@
 namespace {
 
 using lightingtest::KeyGrid;
+using lightingtest::kFrame;
 using lightingtest::Light;
+using lightingtest::Packet;
 using lightingtest::record;
 
 constexpr int kColourCommand = 0x0F;
-
-struct Packet {
-    int zone;
-    int index;
-    int firstLed;
-    int leds;
-};
-
-// The frame layout: eight key packets over the 132 grid slots, then two side packets.
-const Packet kFrame[10] = {
-    {0, 0, 0, 18}, {0, 1, 18, 18}, {0, 2, 36, 18}, {0, 3, 54, 18}, {0, 4, 72, 18},
-    {0, 5, 90, 18}, {0, 6, 108, 18}, {0, 7, 126, 6}, {1, 0, 0, 18}, {1, 1, 18, 15},
-};
 
 QColor sidePattern(int n)
 {
