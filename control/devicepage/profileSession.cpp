@@ -3,6 +3,7 @@
 
 #include "profileSession.h"
 
+#include "DDataManager.h"
 #include "diagnostics.h"
 #include "xmlInterface.h"
 
@@ -63,7 +64,7 @@ bool ProfileSession::open(const QString& userConfigDir, const QString& model, co
                                 QStringLiteral("not a regular file"));
     else
         m_config = std::make_unique<QSettings>(configPath, QSettings::IniFormat);
-    m_profileXmlPath = QFile::encodeName(m_folder + QStringLiteral("/quorixProFile.xml"));
+    m_profileXmlPath = QFile::encodeName(m_folder + QLatin1Char('/') + DDataManager::profileFileName());
     // Whatever is there, a FIFO or a link included, is not replaced by a new file.
     const QFileInfo profileInfo(QFile::decodeName(m_profileXmlPath));
     return !profileInfo.exists() && !profileInfo.isSymLink();

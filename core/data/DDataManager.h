@@ -20,6 +20,9 @@ public:
 
     // The UserConfig folder under the data folder, without a trailing separator.
     QString userConfigDir() const;
+    // The name of a keyboard's profile file in its folder, which is
+    // <UserConfig>/<model>/<serial number>.
+    static QString profileFileName() { return QStringLiteral("quorixProFile.xml"); }
 
     // The embedded font when useLocalFont is on, else the system font.
     QFont font() const;

@@ -2,10 +2,12 @@
 // through a fake desktop under the hooks) is bound to a key the way the
 // macro-command page stores a binding, and the key functions play it on the
 // simulated keyboard; an edit in the editor reaches the bound copy and the
-// next play. The two Enter keys play as the keys recorded, and the click that
-// ends a recording leaves no mouse button held when the macro plays.
+// next play. The two Enter keys play as the keys recorded, the click that
+// ends a recording leaves no mouse button held when the macro plays, and a
+// new macro never takes over a key bound to a macro deleted before it.
 
 #include "DCatchKeyAndMouseItem.h"
+#include "DMacroCmdPage.h"
 #include "DMacroListItem.h"
 #include "DMacroPage.h"
 #include "fakeInputHookBackend.h"
@@ -15,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMouseEvent>
 
 using namespace keyenginetest;
@@ -66,6 +69,35 @@ protected:
         store.SelectAll(macroPath, index, QByteArray(), events);
         ASSERT_TRUE(store.InsertBindMacro(profilePath, "1", events, index, "Macro" + index));
         assign(key, "1", index, "1", "1");
+    }
+
+    void recordKeys(std::initializer_list<int> virtualKeys)
+    {
+        toggleRecording();
+        ASSERT_TRUE(page->isRecording());
+        for (int key : virtualKeys) {
+            desktop->key(key, true);
+            tick += 20;
+            desktop->key(key, false);
+            tick += 20;
+        }
+        toggleRecording();
+        ASSERT_FALSE(page->isRecording());
+    }
+
+    // "Play once" of the macro shown first on the macro-command page, saved
+    // with its OK button, and the key table read again as the device page
+    // does after a key changed.
+    void bindWithMacroCommandPage(int usage, const QString& caption)
+    {
+        DMacroCmdPage cmd;
+        cmd.setProfileIndex(1);
+        cmd.setHidAndXmlInterface(nullptr, &store);
+        cmd.setCurrentKey(usage, caption);
+        cmd.setXmlPaths(macroPath, profilePath);
+        cmd.loadKeyFunction();
+        cmd.on_pushButton_OK_clicked();
+        loadProfile(1);
     }
 
     // Key states and mouse buttons in the order the simulated keyboard received them.
@@ -172,6 +204,53 @@ TEST_F(RecordedMacro, EnterKeysAndTheEndingClickPlayAsRecorded)
     got.removeAll(QStringLiteral("keys "));
     EXPECT_EQ(got, (QStringList{"keys 40", "keys 40,88", "keys 88"})) << got.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(writtenWith(hidReport::CmdMouse).empty());
+}
+
+// Record a macro, bind it to a key, delete the macro, add a new one and record
+// it: the key still plays what was bound to it, and the profile keeps that copy.
+TEST_F(RecordedMacro, NewMacroLeavesKeysOfADeletedMacroAlone)
+{
+    // The keyboard's profile file where the program keeps it: beside the
+    // library, in the folder of its model and serial number.
+    const QString folder = dir.filePath(QStringLiteral("model/serial"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    profilePath = QFile::encodeName(folder + QStringLiteral("/quorixProFile.xml"));
+    ASSERT_TRUE(store.CreateXmlFile(profilePath));
+    addProfile(1);
+    host.path = profilePath;
+    constexpr uint8_t P = 0x13, X = 0x1B, Y = 0x1C;
+
+    page->reloadMacroList();
+    page->findChild<QAbstractButton*>(QStringLiteral("pushButton_Add"))->click();
+    ASSERT_EQ(page->currentIndex(), QStringLiteral("1"));
+    recordKeys({'X', 'Y'});
+    bindWithMacroCommandPage(P, QStringLiteral("P"));
+    QList<macroEventInfo> bound;
+    store.SelectBindMacroItems(profilePath, "1", "1", bound);
+    ASSERT_EQ(bound.size(), 4);
+
+    DMacroListItem* first = page->macroEntries().at(0);
+    emit first->sigDeleteMacro(first->macroIndex(), first->macroName());
+    page->findChild<QAbstractButton*>(QStringLiteral("pushButton_Add"))->click();
+    ASSERT_EQ(page->macroEntries().size(), 1);
+    // Macro 1 is still what key P plays: the new macro gets a number of its own.
+    EXPECT_EQ(page->currentIndex(), QStringLiteral("2"));
+    recordKeys({'Z'});
+
+    QList<macroEventInfo> after;
+    store.SelectBindMacroItems(profilePath, "1", "1", after);
+    QStringList codes;
+    for (const macroEventInfo& e : qAsConst(after))
+        codes << QString::fromUtf8(recordText(e.keyCode)) + QLatin1Char(' ') + QString::fromUtf8(recordText(e.operateExplain));
+    EXPECT_EQ(codes, (QStringList{"27 down", "27 up", "28 down", "28 up"})) << codes.join(QLatin1Char('|')).toStdString();
+
+    keys(0, {P});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
+    QStringList got = played();
+    got.removeAll(QStringLiteral("keys "));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("keys %1").arg(X), QStringLiteral("keys %1").arg(Y)}))
+        << got.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

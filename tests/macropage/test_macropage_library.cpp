@@ -1,5 +1,6 @@
 // Operations on whole macros on the macro page, on a temporary library: the
-// index of an added macro, export and import round trips (a name with "/" and
+// index of an added or imported macro (never one that keys of a profile still
+// play), export and import round trips (a name with "/" and
 // a non-Latin name), names that cannot be file names, failures that are
 // reported, imports without marks, a file that is no macro file, deleting with and without the selection,
 // and a rename that later edits keep.
@@ -19,6 +20,8 @@ class MacroLibraryTest : public QObject
 private slots:
     void addTakesSmallestFreeIndex_data();
     void addTakesSmallestFreeIndex();
+    void newMacroSkipsNumbersKeysPlay_data();
+    void newMacroSkipsNumbersKeysPlay();
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
     void exportCancelledOrFailed();
@@ -63,6 +66,69 @@ void MacroLibraryTest::addTakesSmallestFreeIndex()
     QCOMPARE(f.page->currentIndex(), indices.isEmpty() ? expected : f.page->macroEntries().first()->macroIndex());
     Q_UNUSED(firstBefore);
     QCOMPARE(f.changed->count(), 0);
+}
+
+void MacroLibraryTest::newMacroSkipsNumbersKeysPlay_data()
+{
+    QTest::addColumn<QList<QByteArray>>("indices");
+    // Key items as "<folder of the profile file> <profile> <operateType> <Value>".
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("imported");
+    QTest::newRow("a deleted macro's number") << QList<QByteArray>{"2", "3"} << QStringList{"m/s1 1 1 1"} << "4"
+                                              << "4";
+    QTest::newRow("any profile of any keyboard")
+        << QList<QByteArray>{"1"} << QStringList{"m/s1 1 1 2", "m/s2 3 1 5", "n/s3 1 1 3"} << "4" << "6";
+    QTest::newRow("other functions keep no number") << QList<QByteArray>{} << QStringList{"m/s1 1 0 1"} << "1"
+                                                    << "1";
+    QTest::newRow("a file that is no profile file") << QList<QByteArray>{} << QStringList{"m/s1 - - -"} << "1"
+                                                    << "1";
+}
+
+void MacroLibraryTest::newMacroSkipsNumbersKeysPlay()
+{
+    QFETCH(QList<QByteArray>, indices);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, added);
+    QFETCH(QString, imported);
+    Fixture f;
+    for (const QByteArray& i : indices)
+        f.addMacro(i, "M" + i);
+    int keyCode = 4;
+    for (const QString& key : qAsConst(keys)) {
+        const QStringList part = key.split(QLatin1Char(' '));
+        const QString folder = f.dir.filePath(part[0]);
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/quorixProFile.xml"));
+        if (part[1] == QLatin1String("-")) {
+            QFile broken(QFile::decodeName(path));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("<Parameters><config index=\"1\"><macro><item keyCode=\"4\" operateType=\"1\" Value=\"1\"");
+            continue;
+        }
+        if (!QFile::exists(QFile::decodeName(path)))
+            QVERIFY(f.store.CreateXmlFile(path));
+        const QByteArray profile = part[1].toUtf8();
+        if (!f.store.SelectNode(path, profile))
+            QVERIFY(f.store.InsertProFileNode(path, profile, "P" + profile, "", ""));
+        QVERIFY(f.store.InsertKeyItem(path, profile, QByteArray::number(keyCode++), "K", part[2].toUtf8(), "1", "1",
+                                      part[3].toUtf8()));
+    }
+    f.page->reloadMacroList();
+    f.click("pushButton_Add");
+    QCOMPARE(f.lastToast(), QStringLiteral("Add macro successful"));
+    QVERIFY(f.store.SelectAllNodes(f.libraryPath).count(added.toUtf8()));
+
+    // The import comes after the added macro; without it, it takes the number
+    // the add took.
+    QVERIFY(f.store.DeleteNode(f.libraryPath, added.toUtf8()));
+    f.importFile = f.dir.filePath(QStringLiteral("Combo.xml"));
+    const QByteArray file = QFile::encodeName(f.importFile);
+    QVERIFY(f.store.CreateXmlFile(file) && f.store.InsertMacroNode(file, "1", "Combo"));
+    f.page->reloadMacroList();
+    f.page->on_pushButton_Import_clicked();
+    QCOMPARE(f.lastToast(), QStringLiteral("Import macro successful"));
+    QCOMPARE(QString::fromUtf8(f.store.SelectAllNodes(f.libraryPath).at(imported.toUtf8())), QStringLiteral("Combo"));
 }
 
 void MacroLibraryTest::exportImportRoundTrip_data()

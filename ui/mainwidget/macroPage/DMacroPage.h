@@ -144,6 +144,9 @@ private:
     // 0 when the row is the first shown row with its mark, 1 when the second.
     int occurrenceOf(DCatchKeyAndMouseItem* row) const;
     QByteArray indexKey() const { return currentMacroIndex.toUtf8(); }
+    // The numbers a new macro may not take: those of the library's macros and
+    // those that keys of the keyboards' profiles play.
+    QList<QByteArray> takenIndices() const;
 
     Ui::DMacroPage* ui;
     // Said while recording: the hooks keep the recorded keys from the

@@ -12,23 +12,22 @@
 
 #include <QFileInfo>
 
-namespace {
-
-QList<QByteArray> libraryIndices(const xmlNodeMap& nodes)
+QList<QByteArray> DMacroPage::takenIndices() const
 {
     QList<QByteArray> indices;
-    for (const auto& node : nodes)
+    for (const auto& node : xml->SelectAllNodes(macroFilePath))
         indices.append(node.first);
+    // A number that keys still play stays theirs after its macro is deleted:
+    // a new macro under it would replace their copies at its first edit.
+    indices += macroLibrary::boundMacroNumbers(*xml, QString::fromLocal8Bit(macroFilePath));
     return indices;
 }
-
-} // namespace
 
 void DMacroPage::on_pushButton_Add_clicked()
 {
     if (!xml)
         return;
-    const int index = macroLibrary::firstFreeIndex(libraryIndices(xml->SelectAllNodes(macroFilePath)));
+    const int index = macroLibrary::firstFreeIndex(takenIndices());
     const QByteArray key = QByteArray::number(index);
     if (!xml->InsertMacroNode(macroFilePath, key, "Macro" + key)) {
         toast(tr("Add macro failed"));
@@ -130,7 +129,7 @@ void DMacroPage::on_pushButton_Import_clicked()
     if (file.isEmpty() || !xml)
         return;
 
-    const int newIndex = macroLibrary::nextIndex(libraryIndices(xml->SelectAllNodes(macroFilePath)));
+    const int newIndex = macroLibrary::nextIndex(takenIndices());
     const QByteArray newKey = QByteArray::number(newIndex);
     const QString name = macroLibrary::importName(file, newIndex);
 

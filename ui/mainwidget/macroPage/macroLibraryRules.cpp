@@ -3,6 +3,8 @@
 
 #include "macroLibraryRules.h"
 
+#include "DDataManager.h"
+#include "keyFunctionKinds.h"
 #include "keyLayoutFile.h"
 #include "inputHookTypes.h"
 #include "storeRecords.h"
@@ -50,6 +52,33 @@ int nextIndex(const QList<QByteArray>& indices)
     if (numbers.isEmpty() || numbers.last() < 1)
         return 1;
     return numbers.last() == std::numeric_limits<int>::max() ? numbers.last() : numbers.last() + 1;
+}
+
+QList<QByteArray> boundMacroNumbers(xmlInterface& xml, const QString& libraryPath)
+{
+    QList<QByteArray> numbers;
+    const QDir configDir = QFileInfo(libraryPath).absoluteDir();
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot;
+    for (const QString& model : configDir.entryList(folders, QDir::Name)) {
+        const QDir modelDir(configDir.filePath(model));
+        for (const QString& serial : modelDir.entryList(folders, QDir::Name)) {
+            const QString file = modelDir.filePath(serial) + QLatin1Char('/') + DDataManager::profileFileName();
+            // Only a regular file is read: anything else would never answer.
+            if (!QFileInfo(file).isFile())
+                continue;
+            const QByteArray path = QFile::encodeName(file);
+            for (const auto& profile : xml.SelectAllNodes(path)) {
+                QList<QByteArray> codes;
+                QList<customKeyInfo> items;
+                xml.SelectAllKeyItems(path, profile.first, codes, items);
+                for (const customKeyInfo& item : qAsConst(items)) {
+                    if (xmlReadNumber(item.operateType) == OperateMacro)
+                        numbers.append(recordText(item.Value));
+                }
+            }
+        }
+    }
+    return numbers;
 }
 
 QString boundedUtf8(const QString& text, int bytes)

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+class xmlInterface;
+
 namespace macroLibrary {
 
 // Longest macro name the library holds, in UTF-8 bytes.
@@ -17,6 +19,14 @@ constexpr int maxNameBytes = 63;
 int firstFreeIndex(const QList<QByteArray>& indices);
 // One more than the greatest index; 1 for none.
 int nextIndex(const QList<QByteArray>& indices);
+
+// The macro numbers that keys play in any profile of the keyboards' profile
+// files, which lie beside the library in <model>/<serial number> folders.
+// A key plays the copy its profile holds under that number, and that copy
+// follows every later change of the library macro with the number: a new
+// macro must not take one of these, or it would take over the keys of a
+// deleted macro.
+QList<QByteArray> boundMacroNumbers(xmlInterface& xml, const QString& libraryPath);
 
 // The name of a macro imported from that file: its file name cut before the
 // first ".", within maxNameBytes, "Macro<index>" when nothing is left.
