@@ -28,6 +28,8 @@ private slots:
     void recordsWithKeyFieldFocused();
     void choosingAnotherMacroSavesRecordingFirst();
     void clicksOnRecordControlAreNotRecorded();
+    void endingClickIsNotRecordedInAnyOrder_data();
+    void endingClickIsNotRecordedInAnyOrder();
     void idleKeysFillFocusedField();
 };
 
@@ -339,6 +341,52 @@ void MacroRecordingTest::clicksOnRecordControlAreNotRecorded()
     f.desktop->mouse(517, MouseHookRecord{});
     f.toggleRecordControl();
     QCOMPARE(f.libraryTexts("1"), (QStringList{"mouse 516 Right Click Down down 0", "mouse 517 Right Click Up up 0"}));
+}
+
+void MacroRecordingTest::endingClickIsNotRecordedInAnyOrder_data()
+{
+    // H and h: the hooks report the press and the release of the click on
+    // Stop; Q and q: the page gets them. The pointer arrives and clicks at once,
+    // so no Enter keeps the hooks' reports out.
+    QTest::addColumn<QString>("order");
+    for (const char* order : {"HhQq", "HQhq", "QHhq", "HQqh", "QHqh", "QqHh"})
+        QTest::newRow(order) << QString::fromLatin1(order);
+}
+
+void MacroRecordingTest::endingClickIsNotRecordedInAnyOrder()
+{
+    QFETCH(QString, order);
+    Fixture f;
+    f.addMacro("1", "Macro1");
+    f.page->reloadMacroList();
+    QWidget* record = f.child("frame_Record");
+    f.toggleRecordControl();
+    auto hook = [&f](WPARAM message, quint32 time) {
+        MouseHookRecord r;
+        r.time = time;
+        f.desktop->mouse(message, r);
+    };
+    // A click of the same button elsewhere, which the macro keeps.
+    hook(513, 500);
+    hook(514, 600);
+    auto page = [record](QEvent::Type type, ulong time) {
+        QMouseEvent e(type, QPointF(5, 5), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        e.setTimestamp(time);
+        QCoreApplication::sendEvent(record, &e);
+    };
+    for (QChar step : order) {
+        switch (step.toLatin1()) {
+        case 'H': hook(513, 900); break;
+        case 'h': hook(514, 950); break;
+        case 'Q': page(QEvent::MouseButtonPress, 900); break;
+        case 'q': page(QEvent::MouseButtonRelease, 950); break;
+        }
+    }
+    QVERIFY(!f.page->isRecording());
+    QCOMPARE(f.libraryTexts("1"),
+             (QStringList{"mouse 513 Left Click Down down 0", "mouse 514 Left Click Up up 0"}));
+    f.verifyRowsMatchLibrary("1");
 }
 
 void MacroRecordingTest::idleKeysFillFocusedField()

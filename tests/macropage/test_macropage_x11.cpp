@@ -1,11 +1,15 @@
 // The macro page on a real X server (run under Xvfb): keys and a mouse button
 // injected with xdotool go through the real X11 hooks into a recorded macro
-// in the library file; the two Enter keys stay two keys, and a click on
-// another macro ends the recording without leaving its press in the macro.
+// in the library file; the two Enter keys stay two keys, a click on another
+// macro ends the recording without leaving its press in the macro, the
+// record control stays where it is when the recording starts, and the click
+// on it that ends a recording is never recorded, also when the hooks see the
+// click before the page does.
 
 #include "macroPageFixture.h"
 
 #include "inputHook.h"
+#include "testSupport.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -22,12 +26,17 @@ private slots:
     void recordsKeysAndMouseButton();
     void enterKeysRecordAsTheirOwnUsages();
     void clickOnAnotherMacroIsNotRecorded();
+    void recordControlStaysAndItsClickEndsTheRecording();
+    void endingClickSeenFirstByTheHooksIsNotRecorded();
 
 private:
     void xdotool(const QStringList& arguments);
     // A fixture on the real desktop and clock, showing macro 1 (and 2).
     void startOnRealDesktop(Fixture& f);
     static QStringList kinds(Fixture& f, const QByteArray& index);
+    // The record control's place on the desktop once the layouts have
+    // followed every change made so far.
+    static QRect recordControlOnDesktop(Fixture& f);
 };
 
 void MacroX11Test::initTestCase()
@@ -126,6 +135,58 @@ void MacroX11Test::clickOnAnotherMacroIsNotRecorded()
 
     QCOMPARE(kinds(f, "1"), (QStringList{"key 4 A down", "key 4 A up"}));
     QCOMPARE(kinds(f, "2"), QStringList{});
+}
+
+QRect MacroX11Test::recordControlOnDesktop(Fixture& f)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* record = f.child("frame_Record");
+    return QRect(record->mapToGlobal(QPoint(0, 0)), record->size());
+}
+
+void MacroX11Test::recordControlStaysAndItsClickEndsTheRecording()
+{
+    Fixture f;
+    startOnRealDesktop(f);
+    const QRect before = recordControlOnDesktop(f);
+    const QString x = QString::number(before.center().x());
+    const QString y = QString::number(before.center().y());
+    xdotool({"mousemove", x, y});
+    xdotool({"click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(f.page->isRecording(), 10000);
+    QCOMPARE(recordControlOnDesktop(f), before);
+
+    // Stop is where Record was: the same click ends the recording.
+    xdotool({"click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(!f.page->isRecording(), 10000);
+    QCOMPARE(kinds(f, "1"), QStringList{});
+    QCOMPARE(recordControlOnDesktop(f), before);
+}
+
+void MacroX11Test::endingClickSeenFirstByTheHooksIsNotRecorded()
+{
+    Fixture f;
+    startOnRealDesktop(f);
+    const QPoint stop = recordControlOnDesktop(f).center();
+    f.toggleRecordControl();
+    QVERIFY(f.page->isRecording());
+    xdotool({"mousemove", "1100", "600"});
+    xdotool({"key", "a"});
+    QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 2, 10000);
+
+    // The pointer arrives on Stop and clicks at once while the page is busy;
+    // then only the hooks' reports are handed on, so the hooks report the
+    // whole click before the page has seen the pointer arrive.
+    xdotool({"mousemove", QString::number(stop.x()), QString::number(stop.y()), "click", "1"});
+    QVERIFY(quorixtest::waitWithoutEvents([&f] {
+        QCoreApplication::sendPostedEvents();
+        return f.page->shownEventRows().size() == 4;
+    }));
+    QVERIFY(f.page->isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.page->isRecording(), 10000);
+    QCOMPARE(kinds(f, "1"), (QStringList{"key 4 A down", "key 4 A up"}));
+    f.verifyRowsMatchLibrary("1");
 }
 
 int main(int argc, char** argv)

@@ -17,10 +17,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 DMacroPage::Dialogs DMacroPage::defaultDialogs()
 {
@@ -76,11 +78,17 @@ DMacroPage::DMacroPage(QWidget* parent)
     recordingHint->setWordWrap(true);
     recordingHint->setAlignment(Qt::AlignCenter);
     recordingHint->setStyleSheet(QStringLiteral("color:rgb(255, 49, 53);font:75 9pt \"Microsoft YaHei\";"));
+    // The note's room is kept while it is hidden, so the control under it
+    // never moves: the click that stops a recording lands where Record was.
+    QSizePolicy hintPolicy = recordingHint->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    recordingHint->setSizePolicy(hintPolicy);
     recordingHint->hide();
-    ui->frame_25->layout()->addWidget(recordingHint);
+    static_cast<QVBoxLayout*>(ui->frame_25->layout())->insertWidget(0, recordingHint);
     ui->lineEdit_EnterKey->installEventFilter(this);
     ui->lineEdit_PressKey->installEventFilter(this);
 
+    showRecordingLook(false);
     initPageState();
     clearMacroRows();
     clearEventRows();
@@ -171,6 +179,21 @@ QList<DCatchKeyAndMouseItem*> DMacroPage::shownEventRows() const
 }
 
 namespace {
+
+// The hooks' message for a press of that button; 0 for buttons they do not record.
+int pressMessage(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return macroRecording::leftButton().downMessage;
+    case Qt::RightButton:
+        return macroRecording::rightButton().downMessage;
+    case Qt::MiddleButton:
+        return macroRecording::centerButton().downMessage;
+    default:
+        return 0;
+    }
+}
 
 // Empties a list layout down to its trailing spacer.
 void clearListLayout(QVBoxLayout* layout)
@@ -333,6 +356,8 @@ macroRecording::DelaySetting DMacroPage::delaySetting() const
 void DMacroPage::showRecordingLook(bool on)
 {
     recordingHint->setText(tr("Keys pressed while recording are not passed on to other windows"));
+    // Its room is measured in its own font while it is hidden too.
+    recordingHint->ensurePolished();
     recordingHint->setVisible(on);
     if (on) {
         ui->frame_Record->setStyleSheet(
@@ -363,6 +388,8 @@ void DMacroPage::toggleRecording()
         showRecordingLook(true);
         toast(tr("Start record macro"));
         recorder.start(rowCount());
+        recordedPresses.clear();
+        endingClick = ButtonPress();
         setTotalDelay(totalDelay);
         ui->frame_6->setEnabled(false);
         ui->frame_5->setEnabled(false);
@@ -375,6 +402,7 @@ void DMacroPage::toggleRecording()
     showRecordingLook(false);
     toast(tr("Stop record macro"));
     closeHeldPresses();
+    dropEndingClick();
     saveRecordedEvents();
     recordedEvents.clear();
     ui->frame_5->setEnabled(true);
@@ -393,6 +421,26 @@ void DMacroPage::closeHeldPresses()
                                             return dropped.contains(QString::fromUtf8(recordText(e.mark)));
                                         }),
                          recordedEvents.end());
+}
+
+void DMacroPage::dropEndingClick()
+{
+    const ButtonPress click = endingClick;
+    endingClick = ButtonPress();
+    const QHash<QString, ButtonPress> presses = std::exchange(recordedPresses, {});
+    if (click.time == 0)
+        return;
+    // The hooks and the page get the same event from the window system, with
+    // the same time: the press recorded at the time of the control's press is
+    // that click, and its release shares its mark.
+    for (auto it = presses.cbegin(); it != presses.cend(); ++it) {
+        if (it->message != click.message || it->time != click.time)
+            continue;
+        const QByteArray mark = it.key().toUtf8();
+        recordedEvents.erase(std::remove_if(recordedEvents.begin(), recordedEvents.end(),
+                                            [&mark](const macroEventInfo& e) { return recordText(e.mark) == mark; }),
+                             recordedEvents.end());
+    }
 }
 
 void DMacroPage::saveRecordedEvents()
@@ -437,8 +485,15 @@ void DMacroPage::onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam)
     Q_UNUSED(lParam);
     if (!recording || mouseInputBlocked)
         return;
-    if (auto event = recorder.mouse(int(wParam), delaySetting()))
-        appendRecordedEvent(*event);
+    auto event = recorder.mouse(int(wParam), delaySetting());
+    if (!event)
+        return;
+    const macroRecording::MouseButtonInfo* button = macroRecording::mouseButtonOf(int(wParam));
+    if (button && button->downMessage == int(wParam) && lParam) {
+        const auto* record = reinterpret_cast<const MouseHookRecord*>(lParam);
+        recordedPresses.insert(QString::fromUtf8(recordText(event->info.mark)), ButtonPress{int(wParam), record->time});
+    }
+    appendRecordedEvent(*event);
 }
 
 bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
@@ -448,6 +503,9 @@ bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
             mouseInputBlocked = true;
         else if (event->type() == QEvent::Leave)
             mouseInputBlocked = false;
+        else if (event->type() == QEvent::MouseButtonPress && recording)
+            endingClick = ButtonPress{pressMessage(static_cast<QMouseEvent*>(event)->button()),
+                                      quint32(static_cast<QMouseEvent*>(event)->timestamp())};
         else if (event->type() == QEvent::MouseButtonRelease)
             toggleRecording();
     }

@@ -12,6 +12,7 @@
 #include "storeRecords.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -124,6 +125,9 @@ private:
     void appendRecordedEvent(const macroRecording::RecordedEvent& event);
     // Ends the recording with no press unpaired (see Recorder::stop).
     void closeHeldPresses();
+    // Takes the click on the record control that ended the recording out of
+    // it, when the hooks reported that click before the page saw it.
+    void dropEndingClick();
     void saveRecordedEvents();
     void showRecordingLook(bool on);
     void toast(const QString& text);
@@ -166,6 +170,16 @@ private:
     int totalDelay = 0;
     QList<DCatchKeyAndMouseItem*> eventRows;
     bool mouseInputBlocked = false;
+    // A mouse button press as the hooks and the page both know it: its
+    // message and the window system's time of it (0: no time known).
+    struct ButtonPress {
+        int message = 0;
+        quint32 time = 0;
+    };
+    // The recorded mouse presses by mark, and the press on the record
+    // control during the recording: the click that ends it.
+    QHash<QString, ButtonPress> recordedPresses;
+    ButtonPress endingClick;
     DMacroListItem* currentMacroItem = nullptr;
     QList<DMacroListItem*> macroItems;
     QString currentMacroIndex;
