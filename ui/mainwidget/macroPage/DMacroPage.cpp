@@ -482,7 +482,6 @@ void DMacroPage::onKeyboardRecviveStream(int keyCode, int flag)
 void DMacroPage::onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam)
 {
     Q_UNUSED(nCode);
-    Q_UNUSED(lParam);
     if (!recording || mouseInputBlocked)
         return;
     auto event = recorder.mouse(int(wParam), delaySetting());
