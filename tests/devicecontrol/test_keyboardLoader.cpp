@@ -5,6 +5,7 @@
 // switches asked for while one waits.
 
 #include "keyboardLoader.h"
+#include "manualLoaderClock.h"
 #include "lightingCommands.h"
 #include "openKeyboardRegistry.h"
 #include "profileSession.h"
@@ -32,66 +33,7 @@ namespace {
 using transporttest::CaseName;
 using transporttest::simPath;
 
-// Timers that fire only when the test moves the time on, in the order they are due.
-class ManualClock : public LoaderClock
-{
-public:
-    class ManualTimer : public Timer
-    {
-    public:
-        explicit ManualTimer(ManualClock& clock)
-            : m_clock(clock)
-        {
-            m_clock.m_timers.push_back(this);
-        }
-        ~ManualTimer() override
-        {
-            auto& timers = m_clock.m_timers;
-            timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
-        }
-        void start(int ms, std::function<void()> due) override
-        {
-            m_dueAt = m_clock.m_now + ms;
-            m_due = std::move(due);
-        }
-        void stop() override
-        {
-            m_dueAt = -1;
-            m_due = nullptr;
-        }
-        bool isActive() const override { return m_dueAt >= 0; }
-
-        ManualClock& m_clock;
-        qint64 m_dueAt = -1;
-        std::function<void()> m_due;
-    };
-
-    std::unique_ptr<Timer> createTimer() override { return std::make_unique<ManualTimer>(*this); }
-
-    qint64 now() const { return m_now; }
-    // Fires every timer due up to `ms`, each at its own time.
-    void advanceTo(qint64 ms)
-    {
-        for (;;) {
-            ManualTimer* next = nullptr;
-            for (ManualTimer* t : m_timers) {
-                if (t->isActive() && t->m_dueAt <= ms && (!next || t->m_dueAt < next->m_dueAt))
-                    next = t;
-            }
-            if (!next)
-                break;
-            m_now = next->m_dueAt;
-            std::function<void()> due = std::move(next->m_due);
-            next->stop();
-            due();
-        }
-        m_now = ms;
-    }
-
-private:
-    qint64 m_now = 0;
-    std::vector<ManualTimer*> m_timers;
-};
+using ManualClock = ManualLoaderClock;
 
 hidStructInfo infoOf(int keyboard)
 {

@@ -351,11 +351,14 @@ TEST_F(DevicePageTest, LateSerialReplyLoadsOnlyTheKeyboardMadeCurrent)
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     hidsim::ReplyBehaviour late;
-    late.delayMs = 5000;
+    late.delayMs = 1500;
     hidsim::setReplyBehaviour(first, 0x15, late);
-    late.delayMs = 2500;
+    late.delayMs = 500;
     hidsim::setReplyBehaviour(second, 0x15, late);
-    start({first, second});
+    open({first, second});
+    // The start-up wait runs out before either reply.
+    loaderClock->advanceBy(KeyboardLoader::serialWaitMs);
+    ASSERT_TRUE(waitForLoad());
 
     const QString firstPath = QString::fromStdString(hidsim::path(first));
     const QString secondPath = QString::fromStdString(hidsim::path(second));
@@ -378,16 +381,14 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB, kOtherModel);
-    bool clicked = false;
-    QTimer::singleShot(300, [&] {
-        const QList<DDeviceListItem*> items = this->items();
-        ASSERT_EQ(items.size(), 2);
-        QTest::mousePress(items[1], Qt::LeftButton, {}, QPoint(3, 3));
-        clicked = true;
-    });
-    start({first, second});
-    ASSERT_TRUE(clicked);
+    open({first, second});
     const QString secondPath = QString::fromStdString(hidsim::path(second));
+    // Both serial numbers are in; the start-up wait has not run out yet.
+    ASSERT_TRUE(waitUntil([&] { return !hid(secondPath)->serialNumber().isEmpty(); }));
+    ASSERT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    ASSERT_EQ(items().size(), 2);
+    QTest::mousePress(items()[1], Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(waitForLoad());
     EXPECT_EQ(currentPath(), secondPath);
     EXPECT_EQ(currentHid(), hid(secondPath));
     EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB, kOtherModel));
@@ -404,14 +405,11 @@ TEST_F(DevicePageTest, UnplugDuringTheSerialWaitLeavesTheOtherKeyboard)
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB, kOtherModel);
-    bool unplugged = false;
-    QTimer::singleShot(300, [&] {
-        hidsim::unplug(first);
-        hotPlug(false, {second});
-        unplugged = true;
-    });
-    start({first, second});
-    ASSERT_TRUE(unplugged);
+    open({first, second});
+    ASSERT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    hidsim::unplug(first);
+    hotPlug(false, {second});
+    ASSERT_TRUE(waitForLoad());
     const QString secondPath = QString::fromStdString(hidsim::path(second));
     ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(currentPath(), secondPath);

@@ -55,6 +55,7 @@ void DevicePageTest::SetUp()
 void DevicePageTest::TearDown()
 {
     probe.reset();
+    loaderClock = nullptr;
     page.reset();
     hidsim::reset();
 }
@@ -95,7 +96,9 @@ void DevicePageTest::start(const QList<int>& ids)
 
 void DevicePageTest::open(const QList<int>& ids)
 {
-    page = std::make_unique<DDevicePage>();
+    auto clock = std::make_unique<ManualLoaderClock>();
+    loaderClock = clock.get();
+    page = std::make_unique<DDevicePage>(nullptr, std::move(clock));
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
     page->setDialogs(dialogs);
@@ -107,7 +110,22 @@ void DevicePageTest::open(const QList<int>& ids)
 
 bool DevicePageTest::waitForLoad() const
 {
-    return waitUntil([this] { return !probedPage().keyboardLoader().isLoading(); });
+    return waitUntil([this] {
+        moveLoaderClock();
+        return !probedPage().keyboardLoader().isLoading();
+    });
+}
+
+void DevicePageTest::moveLoaderClock() const
+{
+    if (!page || !loaderClock || &probedPage() != page.get() || !page->keyboardLoader().isWaitingForSerial())
+        return;
+    for (QObject* entry : keyboards().entries()) {
+        MainHidInterFace* transport = hid(static_cast<DDeviceListItem*>(entry)->hidPath());
+        if (transport && transport->serialNumber().isEmpty())
+            return;
+    }
+    loaderClock->advanceBy(KeyboardLoader::serialWaitMs);
 }
 
 std::pair<hidsim::Report, hidsim::Report> DevicePageTest::sentLights(int id)
@@ -130,6 +148,7 @@ void DevicePageTest::restart(const QList<int>& ids)
 {
     probe.reset();
     listUpdates.reset();
+    loaderClock = nullptr;
     page.reset();
     start(ids);
 }

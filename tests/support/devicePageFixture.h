@@ -12,6 +12,7 @@
 #include "keyEventClass.h"
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
+#include "manualLoaderClock.h"
 #include "profileListItem.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
@@ -88,8 +89,12 @@ protected:
     // What the main window's constructor does: the page is built and handed
     // the keyboards found; their load is still to come.
     void open(const QList<int>& ids);
-    // Until the load in progress, with its waits, is over.
+    // Until the load in progress, with its waits, is over. The serial wait
+    // ends once every open keyboard has given its serial number.
     bool waitForLoad() const;
+    // Ends the start-up serial wait of the fixture's page once the open
+    // keyboards' serial numbers are in: the wait is there only for them.
+    void moveLoaderClock() const;
     // The one keyboard report (0x07) and the one side report (0x08) that a load
     // or a profile switch sends.
     std::pair<hidsim::Report, hidsim::Report> sentLights(int id);
@@ -167,6 +172,9 @@ protected:
     xmlInterface xml;
     QMap<int, QString> models;
     std::unique_ptr<DDevicePage> page;
+    // The fixture's page's loader clock (the page owns it); tests move it on
+    // by hand where a wait must run out.
+    ManualLoaderClock* loaderClock = nullptr;
     std::unique_ptr<DDevicePageProbe> probe;
     std::unique_ptr<QSignalSpy> listUpdates;
     // The messages the page gave the user, in order.

@@ -82,9 +82,10 @@ void hostInLayout(QWidget* page, QWidget* host)
 
 } // namespace
 
-DDevicePage::DDevicePage(QWidget* parent)
+DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClock)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
+    , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
 {
     m_dialogs = defaultDialogs();
     m_store.setDefaultLight(&ColorWheelTool::defaultLightRecord);

@@ -81,7 +81,11 @@ class DDevicePage : public QWidget, public keyFunctionHost
     Q_OBJECT
 
 public:
-    explicit DDevicePage(QWidget* parent = nullptr);
+    // The loader's clock times the start-up serial wait and the light-mode
+    // inquiry: the event loop's timers in the program, a hand-moved clock in
+    // tests.
+    explicit DDevicePage(QWidget* parent = nullptr,
+                         std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop());
     ~DDevicePage() override;
 
     // The macro library's path (local 8-bit encoding) and the program's store.
@@ -402,7 +406,7 @@ private:
     bool m_isLightInfoLoading = false;
     LightingCommands m_lighting{m_keyboards, m_store};
     // The serial wait, the profile switches and the light-mode inquiry.
-    KeyboardLoader m_loader{m_keyboards, m_lighting};
+    KeyboardLoader m_loader;
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).
