@@ -14,15 +14,7 @@ static int onSys(int fd)
     return fstat(fd, &file) == 0 && stat("/sys", &sys) == 0 && file.st_dev == sys.st_dev;
 }
 
-int fstatfs(int fd, struct statfs* buf)
-{
-    int (*real)(int, struct statfs*) = (int (*)(int, struct statfs*))dlsym(RTLD_NEXT, "fstatfs");
-    const int result = real(fd, buf);
-    if (result == 0 && onSys(fd))
-        buf->f_type = SYSFS_MAGIC;
-    return result;
-}
-
+/* udev (systemd 252) is built for large files and asks by that name. */
 int fstatfs64(int fd, struct statfs64* buf)
 {
     int (*real)(int, struct statfs64*) = (int (*)(int, struct statfs64*))dlsym(RTLD_NEXT, "fstatfs64");
