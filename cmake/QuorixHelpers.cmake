@@ -97,6 +97,15 @@ function(quorix_add_test name)
     RESOURCE_LOCK ${T_RESOURCE_LOCK})
 endfunction()
 
+# quorix_compiled_resources(<qrc files...>): notes resource files compiled into
+# the program, for the test that holds the copyright file to what is built in.
+function(quorix_compiled_resources)
+  foreach(qrc ${ARGN})
+    get_filename_component(qrc "${qrc}" ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY QUORIX_COMPILED_RESOURCES "${qrc}")
+  endforeach()
+endfunction()
+
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.
 function(quorix_add_subfolders)
   file(GLOB entries LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")

@@ -1,8 +1,13 @@
 #!/bin/sh
 # Installs the built program (`cmake --install`, by default under /usr/local)
 # and has udev apply the keyboards' rule at once, as the Debian package does;
-# with --uninstall, removes every file that install put in place (as the build
-# folder's install manifest lists them) and has udev take the rule back.
+# with --uninstall, removes what this script put in place and has udev take
+# the rule back.
+# What an install put in place, its files and the folders it had to create,
+# is recorded in the build folder's quorix-install-record.txt, and that record
+# alone says what --uninstall (and the build's uninstall target) removes: the
+# install_manifest.txt beside it is rewritten by every install from the build
+# folder, the Debian package's and the tests' included.
 # Usage: scripts/install.sh [--uninstall] [build folder]   (as root, or a user with sudo)
 set -e
 HERE=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
@@ -11,13 +16,31 @@ if [ "$1" = "--uninstall" ]; then
     ACTION=uninstall
     shift
 fi
-BUILD=${1:-build}
+BUILD=$(CDPATH='' cd -- "${1:-build}" && pwd)
+RECORD="$BUILD/quorix-install-record.txt"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-if [ "$ACTION" = install ]; then
-    $SUDO cmake --install "$BUILD"
-    $SUDO sh "$HERE/../packaging/postinst" configure
-else
-    $SUDO cmake -DQUORIX_INSTALL_MANIFEST="$BUILD/install_manifest.txt" -P "$HERE/../cmake/uninstall.cmake"
+if [ "$ACTION" = uninstall ]; then
+    $SUDO cmake -DQUORIX_INSTALL_RECORD="$RECORD" -P "$HERE/../cmake/uninstall.cmake"
     $SUDO sh "$HERE/../packaging/postrm" remove
+    exit 0
 fi
+
+# The install into a scratch folder first tells what the real one will put
+# in place, and so which folders it will create.
+STAGE=$(mktemp -d)
+trap '$SUDO rm -rf "$STAGE"' EXIT
+$SUDO env DESTDIR="$STAGE/root" cmake --install "$BUILD" >/dev/null
+{
+    echo "# Put in place by scripts/install.sh; removed by scripts/install.sh --uninstall."
+    (cd "$STAGE/root" && find . ! -type d) | sed 's|^\.|f |'
+    (cd "$STAGE/root" && find . -mindepth 1 -type d) | sed 's|^\.||' | while read -r folder; do
+        [ -d "$folder" ] || echo "d $folder"
+    done
+    # An earlier install's files and folders stay recorded: they are as much
+    # this script's.
+    [ -f "$RECORD" ] && grep '^[fd] ' "$RECORD"
+} | LC_ALL=C sort -u >"$STAGE/record"
+$SUDO cmake --install "$BUILD"
+$SUDO install -m 0644 "$STAGE/record" "$RECORD"
+$SUDO sh "$HERE/../packaging/postinst" configure

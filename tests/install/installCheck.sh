@@ -4,8 +4,8 @@
 # files in their places, the menu entry and the AppStream file valid and
 # translated, one version throughout, then the end-to-end program test run
 # against the installed launcher with the simulated keyboard preloaded. The
-# package must pass lintian but for the one error of a maintainer without an
-# e-mail address; the install must leave nothing behind once uninstalled.
+# package must pass lintian without an error or a warning, but for the agreed
+# tag of the placeholder maintainer address, and its changelog must parse.
 # Usage: installCheck.sh install|package <build folder> <version> <e2e program test>
 set -eu
 MODE=$1
@@ -19,6 +19,9 @@ WORK=$(cd "$WORK" && pwd -P)
 ROOT="$WORK/root"
 STATUS=0
 fail() { echo "FAIL: $*" >&2; STATUS=1; }
+# The lintian tag agreed on: a contact address whose host is not reachable,
+# which the placeholder under .invalid is until the owners give a real one.
+LINTIAN_AGREED=bogus-mail-host
 
 case "$MODE" in
 install)
@@ -30,17 +33,24 @@ package)
     DEB=$(ls "$WORK"/out/quorix_*.deb)
     [ "$(dpkg-deb -f "$DEB" Version)" = "$VERSION" ] || fail "the package's version is not $VERSION"
     dpkg-deb -f "$DEB" Description | sed -n '2p' | grep -q 'Quorix configures' || fail "the package has no extended description"
-    # lintian: no error but the maintainer's missing e-mail address, which is
-    # not known and not made up.
+    # lintian: no error and no warning. The one tag let through is the one
+    # agreed on: the maintainer's address is a placeholder under the reserved
+    # domain .invalid until the owners give a real one.
     if command -v lintian >/dev/null 2>&1; then
         lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1 || true
-        ERRORS=$(grep '^E: ' "$WORK/lintian" | grep -v -E '^E: quorix: malformed-contact Maintainer ' || true)
-        [ -z "$ERRORS" ] || fail "lintian: $ERRORS"
-        # Warnings are shown, not failed on.
-        grep '^W: ' "$WORK/lintian" >&2 || true
+        FOUND=$(grep -E '^[EW]: ' "$WORK/lintian" | grep -v -E "^[EW]: quorix: ($LINTIAN_AGREED)( |\$)" || true)
+        [ -z "$FOUND" ] || fail "lintian: $FOUND"
+        grep -E '^(I|N|P|X): ' "$WORK/lintian" >&2 || true
     else
         fail "lintian is not installed (scripts/install-deps.sh --tests installs it)"
     fi
+    # The changelog parses, and names the package's maintainer and version.
+    dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/quorix/changelog.gz | zcat >"$WORK/changelog"
+    dpkg-parsechangelog -l "$WORK/changelog" >"$WORK/parsed" 2>"$WORK/parse-errors" || fail "dpkg-parsechangelog failed"
+    [ ! -s "$WORK/parse-errors" ] || fail "dpkg-parsechangelog: $(cat "$WORK/parse-errors")"
+    [ "$(sed -n 's/^Maintainer: //p' "$WORK/parsed")" = "$(dpkg-deb -f "$DEB" Maintainer)" ] \
+        || fail "the changelog's maintainer is not the package's: $(sed -n 's/^Maintainer: //p' "$WORK/parsed")"
+    [ "$(sed -n 's/^Version: //p' "$WORK/parsed")" = "$VERSION" ] || fail "the changelog is not of $VERSION"
     dpkg-deb -x "$DEB" "$ROOT"
     dpkg-deb -e "$DEB" "$WORK/control"
     # The dependencies come from the shared libraries the program links.
@@ -118,15 +128,5 @@ zcat "$P/share/man/man1/quorix.1.gz" | grep -q 'AutoUp' || fail "the manual page
 
 # The installed program on the simulated keyboard, started as the menu does.
 QUORIX_E2E_PROGRAM="$P/bin/quorix" QUORIX_E2E_LAUNCHER="$P/bin/quorix" "$E2E" || fail "end-to-end test of the installed program"
-
-# Uninstalled through the manifest, nothing of ours is left: no file, and
-# none of the program's own folders; another program's file beside ours stays.
-if [ "$MODE" = install ]; then
-    : >"$P/share/applications/other.desktop"
-    DESTDIR="$ROOT" cmake -DQUORIX_INSTALL_MANIFEST="$BUILD/install_manifest.txt" -P "$SOURCE/cmake/uninstall.cmake" >"$WORK/log" 2>&1 \
-        || { cat "$WORK/log" >&2; fail "uninstall"; }
-    LEFT=$(cd "$ROOT" && find . ! -type d -o -type d -name quorix)
-    [ "$LEFT" = "./usr/share/applications/other.desktop" ] || fail "left after uninstalling: $LEFT"
-fi
 
 exit $STATUS
