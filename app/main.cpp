@@ -5,6 +5,23 @@
 #include "appPlatformSystem.h"
 #include "diagnostics.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// The data folder the application object will use (no organisation name, the
+// program's file name as application name), named before that object exists.
+QString dataFolder(const char* program)
+{
+    const QString name = program ? QFileInfo(QFile::decodeName(program)).fileName() : QString();
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return name.isEmpty() ? generic : generic + QLatin1Char('/') + name;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     appPlatform::installCrashHandler();
@@ -12,7 +29,7 @@ int main(int argc, char* argv[])
     // through its own quit, instead of ending it without the stop line.
     appPlatform::installQuitSignalHandlers();
 
-    AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"));
+    AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));
     if (!instanceLock.tryLock()) {
         diagnostics::debug(QStringLiteral("--------------- EXE already runing -----------------"));
         return -1;

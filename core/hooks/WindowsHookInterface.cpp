@@ -103,13 +103,16 @@ bool HookState::keyboardEvent(int keyCode, bool down)
         // A key already down is the keyboard repeating it: no new press.
         if (std::find(pressedKeys.begin(), held, keyCode) != held)
             return false;
-        diagnostics::debug(QStringLiteral("------------------------------- 1 keyIS press: %1").arg(keyCode));
+        // Every key typed while a capture or recording runs: detail only.
+        if (diagnostics::reportTraceEnabled())
+            diagnostics::debug(QStringLiteral("------------------------------- 1 keyIS press: %1").arg(keyCode));
         if (pressedCount < int(pressedKeys.size()))
             pressedKeys[std::size_t(pressedCount++)] = keyCode;
         if (WindowsHookInterface* hook = receiver())
             emit hook->sigKeyboardRecviveStreamEX(keyCode, 1);
     } else {
-        diagnostics::debug(QStringLiteral("------------------------------- 2 keyIS release: %1").arg(keyCode));
+        if (diagnostics::reportTraceEnabled())
+            diagnostics::debug(QStringLiteral("------------------------------- 2 keyIS release: %1").arg(keyCode));
         pressedCount = int(std::remove(pressedKeys.begin(), held, keyCode) - pressedKeys.begin());
         if (WindowsHookInterface* hook = receiver())
             emit hook->sigKeyboardRecviveStreamEX(keyCode, 0);

@@ -194,9 +194,15 @@ void crashHandler(int sig, siginfo_t* info, void*)
     head.addNumber(unsigned(sig));
     head.add(" (");
     head.add(signalName(sig));
-    head.add(")\naddress: 0x");
-    head.addNumber((unsigned long long)(uintptr_t)(info ? info->si_addr : nullptr), 1, 16);
-    head.add("\nprocess: ");
+    head.add(")\n");
+    // Only a fault the kernel raised has an address; for a signal sent by a
+    // process (kill, raise, abort) the field holds the sender's process id.
+    if (info && info->si_code > 0) {
+        head.add("address: 0x");
+        head.addNumber((unsigned long long)(uintptr_t)info->si_addr, 1, 16);
+        head.add("\n");
+    }
+    head.add("process: ");
     head.addNumber(unsigned(::getpid()));
     head.add("\nthread: ");
     head.addNumber((unsigned long long)::syscall(SYS_gettid));

@@ -12,19 +12,38 @@
 
 namespace {
 
-QString lockFolder()
+const QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Only a runtime folder the session names. Without one, every folder of the
+// shared temporary folder (the toolkit's own fallback included) can be made
+// first by another user, who could then hold the lock or push the next start
+// into another folder; the data folder is the user's alone.
+QString lockFolder(const QString& dataFolder)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime;
-    // Without a runtime folder, a per-user name in the shared temporary folder.
-    return QDir::tempPath() + QStringLiteral("/quorix-%1").arg(getuid());
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    return dataFolder + QStringLiteral("/Run");
+}
+
+// The lock's folder, made when missing; one inside the data folder is made
+// private, the data folder with it, as the program makes that one anyway.
+bool makeFolder(const QString& folder, const QString& dataFolder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    if (!folder.startsWith(dataFolder + QLatin1Char('/')))
+        return true;
+    return QFile::setPermissions(dataFolder, kPrivate) && QFile::setPermissions(folder, kPrivate);
 }
 
 } // namespace
 
-AppSingleInstanceLock::AppSingleInstanceLock(const QString& key)
-    : m_path(lockFolder() + QLatin1Char('/') + key + QStringLiteral(".lock"))
+AppSingleInstanceLock::AppSingleInstanceLock(const QString& key, const QString& dataFolder)
+    : m_dataFolder(dataFolder)
+    , m_path(lockFolder(dataFolder) + QLatin1Char('/') + key + QStringLiteral(".lock"))
 {
 }
 
@@ -38,8 +57,7 @@ bool AppSingleInstanceLock::tryLock()
 {
     if (m_fd >= 0)
         return true;
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!makeFolder(QFileInfo(m_path).absolutePath(), m_dataFolder))
         return false;
     const QByteArray native = QFile::encodeName(m_path);
     // O_CLOEXEC: programs we launch must not inherit the lock and keep it

@@ -9,7 +9,9 @@
 class AppSingleInstanceLock
 {
 public:
-    explicit AppSingleInstanceLock(const QString& key);
+    // `dataFolder` is the user's private data folder: when the session names
+    // no runtime folder, the lock file goes into a folder inside it.
+    AppSingleInstanceLock(const QString& key, const QString& dataFolder);
     ~AppSingleInstanceLock();
 
     AppSingleInstanceLock(const AppSingleInstanceLock&) = delete;
@@ -22,6 +24,7 @@ public:
     QString lockFilePath() const { return m_path; }
 
 private:
+    QString m_dataFolder;
     QString m_path;
     int m_fd = -1;
 };

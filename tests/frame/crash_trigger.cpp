@@ -1,6 +1,7 @@
 // Crashes on purpose after installing the crash handler, for the crash test.
 // Usage: frame_crash_trigger <data folder>
-//            segv|thread|overflow|timer-overflow|record-overflow|abort|nofolder
+//            segv|thread|overflow|timer-overflow|record-overflow|abort|nofolder|wait
+// "wait" prints "waiting" and sleeps, for a signal sent by another process.
 // The two last overflows happen on the platform layer's own threads: the 1 ms
 // timer's and the X11 recording one's (the latter needs an X server and
 // xdotool).
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -75,6 +77,10 @@ int main(int argc, char** argv)
                 return 4;
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
+    } else if (std::strcmp(mode, "wait") == 0) {
+        std::printf("waiting\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
     } else if (std::strcmp(mode, "abort") == 0) {
         std::abort();
     } else {

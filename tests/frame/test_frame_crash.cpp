@@ -54,6 +54,7 @@ struct CrashCase {
     int signal;
     const char* signalText;
     const char* mustName;  // a function the stack trace must name
+    bool faultAddress;     // a fault the kernel raised: the report names its address
 };
 
 class CrashReport : public ::testing::TestWithParam<CrashCase> {};
@@ -83,6 +84,7 @@ TEST_P(CrashReport, IsWrittenUnderDataFolderAndProcessStillDiesOfTheSignal)
     EXPECT_TRUE(report.contains(QByteArray("signal: ") + QByteArray::number(c.signal) + " (" + c.signalText + ")"));
     EXPECT_TRUE(report.contains(c.mustName)) << report.toStdString();
     EXPECT_TRUE(report.contains("thread: "));
+    EXPECT_EQ(report.contains("\naddress: 0x"), c.faultAddress) << report.toStdString();
 
     // The next start learns of it once.
     EXPECT_EQ(appPlatform::takeCrashNotice(data), name);
@@ -90,16 +92,43 @@ TEST_P(CrashReport, IsWrittenUnderDataFolderAndProcessStillDiesOfTheSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashReport,
-    ::testing::Values(CrashCase{"segv", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
-                      CrashCase{"thread", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose"},
+    ::testing::Values(CrashCase{"segv", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose", true},
+                      CrashCase{"thread", SIGSEGV, "SIGSEGV", "quorixCrashOnPurpose", true},
                       // A stack overflow on a thread other than the main one.
-                      CrashCase{"overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"},
-                      CrashCase{"timer-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"},
-                      CrashCase{"abort", SIGABRT, "SIGABRT", "abort"}));
+                      CrashCase{"overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose", true},
+                      CrashCase{"timer-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose", true},
+                      // Raised by the process itself: the field holds no address.
+                      CrashCase{"abort", SIGABRT, "SIGABRT", "abort", false}));
 
 // The recording thread needs an X server: its own run under xvfb-run.
 INSTANTIATE_TEST_SUITE_P(CrashesX11, CrashReport,
-    ::testing::Values(CrashCase{"record-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose"}));
+    ::testing::Values(CrashCase{"record-overflow", SIGSEGV, "SIGSEGV", "quorixOverflowOnPurpose", true}));
+
+// A SIGSEGV sent by another process is reported as the signal it is, but its
+// address field holds the sender's process id, not an address.
+TEST(CrashReportFile, ASignalSentByAnotherProcessNamesNoAddress)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + QStringLiteral("/data");
+    QProcess p;
+    p.start(QStringLiteral(FRAME_CRASH_TRIGGER), {data, QStringLiteral("wait")});
+    QByteArray out;
+    while (!out.contains("waiting\n") && p.waitForReadyRead(60000))
+        out += p.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("waiting\n"));
+    ASSERT_EQ(::kill(pid_t(p.processId()), SIGSEGV), 0);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(p.exitCode(), SIGSEGV);
+
+    const QStringList files = dumps(data);
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray report = contents(appPlatform::crashDumpFolder(data) + QLatin1Char('/') + files.first());
+    EXPECT_TRUE(report.contains("signal: 11 (SIGSEGV)")) << report.toStdString();
+    EXPECT_FALSE(report.contains("address:")) << report.toStdString();
+    EXPECT_FALSE(p.readAllStandardError().contains("address:"));
+}
 
 TEST(CrashReportFile, WithoutADumpFolderTheNextStartStillLearnsOfTheCrash)
 {

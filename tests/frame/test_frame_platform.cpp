@@ -253,12 +253,14 @@ TEST(AutostartEntry, AnInstalledProgramIsStartedThroughItsLauncher)
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstGoes)
 {
     const QString key = QStringLiteral("ZQ Keyboard1.0 test");
-    auto first = std::make_unique<AppSingleInstanceLock>(key);
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    auto first = std::make_unique<AppSingleInstanceLock>(key, data.path());
     ASSERT_TRUE(first->tryLock());
     EXPECT_TRUE(first->tryLock());  // taking it again is harmless
     EXPECT_TRUE(first->lockFilePath().endsWith(QStringLiteral("/ZQ Keyboard1.0 test.lock")));
 
-    AppSingleInstanceLock second(key);
+    AppSingleInstanceLock second(key, data.path());
     EXPECT_FALSE(second.tryLock());
     EXPECT_FALSE(second.isLocked());
 
@@ -270,8 +272,10 @@ TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstGoes)
 
 TEST(SingleInstanceLock, OtherKeysDoNotInterfere)
 {
-    AppSingleInstanceLock a(QStringLiteral("key-a"));
-    AppSingleInstanceLock b(QStringLiteral("key-b"));
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    AppSingleInstanceLock a(QStringLiteral("key-a"), data.path());
+    AppSingleInstanceLock b(QStringLiteral("key-b"), data.path());
     EXPECT_TRUE(a.tryLock());
     EXPECT_TRUE(b.tryLock());
 }

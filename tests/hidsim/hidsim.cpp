@@ -12,6 +12,7 @@
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -87,6 +88,9 @@ struct State {
     std::map<int, std::shared_ptr<Keyboard>> keyboards;
     int nextId = 1;
     uint64_t writeGeneration = 0;
+    bool keepWritten = true;
+    bool collectWritten = false;
+    std::vector<hidsim::WrittenTo> collected;   // since the last takeWritten
     int inits = 0;
     int exits = 0;
     std::wstring globalError = kSuccess;
@@ -101,6 +105,16 @@ State& state()
 }
 
 using Lock = std::unique_lock<std::mutex>;
+
+std::atomic<void (*)()> firstUseStart{nullptr};
+std::once_flag firstUseOnce;
+
+// Called before the state's lock is taken: `start` may call in.
+void firstUse()
+{
+    if (void (*start)() = firstUseStart.load())
+        std::call_once(firstUseOnce, start);
+}
 
 std::shared_ptr<Keyboard> findLocked(int id)
 {
@@ -343,6 +357,11 @@ bool usableLocked(hid_device* dev)
 
 namespace hidsim {
 
+void onFirstUse(void (*start)())
+{
+    firstUseStart.store(start);
+}
+
 uint64_t nowNs()
 {
     return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -390,6 +409,7 @@ void reset()
         wakeReadersLocked(*entry.second);
     }
     state().keyboards.clear();
+    state().collected.clear();
     state().nextId = 1;
     state().inits = 0;
     state().exits = 0;
@@ -484,6 +504,28 @@ void clearWritten(int id)
         kb->writes.clear();
 }
 
+void keepWritten(bool keep)
+{
+    Lock lock(state().mutex);
+    state().keepWritten = keep;
+}
+
+void collectWritten(bool collect)
+{
+    Lock lock(state().mutex);
+    state().collectWritten = collect;
+    if (!collect)
+        state().collected.clear();
+}
+
+std::vector<WrittenTo> takeWritten()
+{
+    std::vector<WrittenTo> taken;
+    Lock lock(state().mutex);
+    taken.swap(state().collected);
+    return taken;
+}
+
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
@@ -560,6 +602,7 @@ int HID_API_EXPORT HID_API_CALL hid_exit(void)
 
 struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id, unsigned short product_id)
 {
+    firstUse();
     Lock lock(state().mutex);
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
@@ -586,6 +629,7 @@ void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* de
 
 HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
 {
+    firstUse();
     Lock lock(state().mutex);
     if (!path) {
         state().globalError = L"Invalid path";
@@ -663,7 +707,10 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
     Keyboard& kb = *dev->keyboard;
     Written w{hidsim::nowNs(), Report{}, dev->number};
     std::memcpy(w.data.data(), data, std::min(length, kReportSize));
-    kb.writes.push_back(w);
+    if (state().keepWritten)
+        kb.writes.push_back(w);
+    if (state().collectWritten)
+        state().collected.push_back({kb.id, w});
     ++state().writeGeneration;
     answerLocked(kb, w.data);
     state().changed.notify_all();

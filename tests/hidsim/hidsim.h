@@ -126,8 +126,26 @@ uint64_t inject(int id, const Report& report, int delayMs = 0);
 // Convenience: a 0x04 key-state report (modifier byte, up to six usages).
 uint64_t injectKeys(int id, uint8_t modifiers, const std::vector<uint8_t>& usages);
 
+// Every report written to the keyboard since it was added or last cleared.
+// Kept only while keepWritten is on.
 std::vector<Written> written(int id);
 void clearWritten(int id);
+// Whether written() and waitWritten() see the reports written from now on
+// (on by default). A process where nothing asks for them turns it off, so a
+// long run does not keep every report it ever wrote.
+void keepWritten(bool keep);
+
+struct WrittenTo {
+    int keyboard;
+    Written written;
+};
+// While on (off by default), every report written to any keyboard is also
+// held for the next takeWritten(), which hands it out once and forgets it:
+// a reader that takes regularly holds, and copies, only what is new.
+void collectWritten(bool collect);
+// The reports written since the last take, over every keyboard, in the order
+// they were written.
+std::vector<WrittenTo> takeWritten();
 // Waits until `done` holds for the reports written so far, or the timeout
 // passes; returns whether it held.
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs);
@@ -148,5 +166,9 @@ int initCount();
 int exitCount();
 
 uint64_t nowNs();
+
+// Runs `start` once, the first time this process enumerates or opens a
+// device; a process that never looks for a keyboard never runs it.
+void onFirstUse(void (*start)());
 
 } // namespace hidsim

@@ -197,24 +197,21 @@ bool parseWrittenLine(const std::string& line, int* id, Written* written)
     return true;
 }
 
+WrittenLines::WrittenLines()
+{
+    collectWritten(true);
+}
+
+WrittenLines::~WrittenLines()
+{
+    collectWritten(false);
+}
+
 std::string WrittenLines::takeNew()
 {
-    struct Line {
-        uint64_t timeNs;
-        std::string text;
-    };
-    std::vector<Line> lines;
-    for (int id = 1; !path(id).empty(); ++id) {
-        const std::vector<Written> all = written(id);
-        size_t& taken = m_taken[id];
-        for (size_t i = std::min(taken, all.size()); i < all.size(); ++i)
-            lines.push_back({all[i].timeNs, writtenLine(id, all[i])});
-        taken = all.size();
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.timeNs < b.timeNs; });
     std::string text;
-    for (const Line& l : lines)
-        text += l.text;
+    for (const WrittenTo& w : takeWritten())
+        text += writtenLine(w.keyboard, w.written);
     return text;
 }
 

@@ -4,7 +4,6 @@
 
 #include "hidsim.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,18 @@ std::string writtenLine(int id, const Written& written);
 // Reads a line made by writtenLine, with or without its line end.
 bool parseWrittenLine(const std::string& line, int* id, Written* written);
 
-// Hands out the reports written since its last call, over every keyboard
-// (ids 1, 2, ... as added), as lines ordered by time.
+// Collects the reports written to any keyboard while it lives (one at a
+// time per process) and hands out those written since its last call, as
+// lines ordered by time.
 class WrittenLines
 {
 public:
-    std::string takeNew();
+    WrittenLines();
+    ~WrittenLines();
+    WrittenLines(const WrittenLines&) = delete;
+    WrittenLines& operator=(const WrittenLines&) = delete;
 
-private:
-    std::map<int, size_t> m_taken;     // reports already handed out, by keyboard
+    std::string takeNew();
 };
 
 } // namespace hidsim

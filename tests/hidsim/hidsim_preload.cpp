@@ -1,7 +1,9 @@
 // Start-up of the preload build: the keyboards come from HIDSIM_KEYBOARDS, a
 // background thread reads control lines from the FIFO named by HIDSIM_CONTROL,
 // and another appends every report the program writes to the file named by
-// HIDSIM_WRITTEN (see README.md).
+// HIDSIM_WRITTEN (see README.md). The last two start when the process first
+// looks for a keyboard, so a wrapper that starts the program (a shell, env,
+// setsid) leaves them to it.
 
 #include "hidsim_commands.h"
 
@@ -39,7 +41,8 @@ struct WrittenRecord {
 WrittenRecord* record = nullptr;
 
 // A sweep follows each write at once, but under a stream of writes no sooner
-// than this after the previous one, as every sweep copies the whole record.
+// than this after the previous one, so a stream is appended in batches. What
+// waits in memory is only what came since the last sweep.
 constexpr int kSweepGapMs = 20;
 // Bounds the wait for a write, so a stop request is seen this soon.
 constexpr int kWatchMs = 100;
@@ -167,6 +170,7 @@ std::string takeVariable(const char* name)
     return text;
 }
 
+// A report is kept in memory only for the record's next sweep.
 void startWrittenRecord()
 {
     const std::string filePath = takeVariable("HIDSIM_WRITTEN");
@@ -195,6 +199,27 @@ void stopWrittenRecord()
     record = nullptr;
 }
 
+void startControl()
+{
+    const std::string fifoPath = takeVariable("HIDSIM_CONTROL");
+    if (fifoPath.empty())
+        return;
+    auto* c = new Control;
+    if (!openFifo(fifoPath.c_str(), c)) {
+        closeAll(c);
+        delete c;
+        return;
+    }
+    c->reader = std::thread(readLoop, c);
+    control = c;
+}
+
+void startOnFirstUse()
+{
+    startWrittenRecord();
+    startControl();
+}
+
 __attribute__((constructor)) void hidsimPreloadStart()
 {
     const char* described = std::getenv("HIDSIM_KEYBOARDS");
@@ -208,19 +233,8 @@ __attribute__((constructor)) void hidsimPreloadStart()
         for (const auto& config : list)
             hidsim::addKeyboard(config);
     }
-    startWrittenRecord();
-
-    const std::string fifoPath = takeVariable("HIDSIM_CONTROL");
-    if (fifoPath.empty())
-        return;
-    auto* c = new Control;
-    if (!openFifo(fifoPath.c_str(), c)) {
-        closeAll(c);
-        delete c;
-        return;
-    }
-    c->reader = std::thread(readLoop, c);
-    control = c;
+    hidsim::keepWritten(false);
+    hidsim::onFirstUse(startOnFirstUse);
 }
 
 __attribute__((destructor)) void hidsimPreloadStop()

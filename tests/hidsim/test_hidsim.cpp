@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
     {
         for (hid_device* d : handles)
             hid_close(d);
+        hidsim::keepWritten(true);
+        hidsim::collectWritten(false);
         hidsim::reset();
     }
 
@@ -337,6 +340,45 @@ TEST_F(HidSim, WritesAreRecordedWithTimeAndHandle)
     EXPECT_TRUE(hidsim::written(id).empty());
 }
 
+// The record a reader asked for: written() only while kept, takeWritten()
+// only while collecting, each report handed out once in the order written.
+TEST_F(HidSim, WrittenReportsAreHeldOnlyForTheirReaders)
+{
+    const int one = hidsim::addKeyboard();
+    const int two = hidsim::addKeyboard();
+    hid_device* first = open(one);
+    hid_device* second = open(two);
+    const auto write = [](hid_device* d, uint8_t tag) {
+        Report out = bytes({0x01, 0x40, tag});
+        hid_write(d, out.data(), out.size());
+    };
+    const auto tagsOf = [](const std::vector<hidsim::WrittenTo>& taken) {
+        std::vector<std::pair<int, int>> found;  // (keyboard, tag)
+        for (const hidsim::WrittenTo& w : taken)
+            found.emplace_back(w.keyboard, w.written.data[2]);
+        return found;
+    };
+
+    hidsim::keepWritten(false);
+    write(first, 1);                  // neither kept nor collected
+    hidsim::collectWritten(true);
+    write(first, 2);
+    write(second, 3);
+    write(first, 4);
+    EXPECT_TRUE(hidsim::written(one).empty());
+    EXPECT_EQ(tagsOf(hidsim::takeWritten()), (std::vector<std::pair<int, int>>{{one, 2}, {two, 3}, {one, 4}}));
+    EXPECT_TRUE(hidsim::takeWritten().empty());
+
+    write(second, 5);
+    hidsim::collectWritten(false);    // what was not taken goes with it
+    hidsim::keepWritten(true);
+    write(first, 6);
+    EXPECT_TRUE(hidsim::takeWritten().empty());
+    const std::vector<hidsim::Written> kept = hidsim::written(one);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].data[2], 6);
+}
+
 TEST_F(HidSim, ExtraInterfacesAreInert)
 {
     int id = hidsim::addKeyboard();
@@ -550,6 +592,121 @@ TEST_F(HidSim, DeviceStringsAndVersion)
     EXPECT_EQ(hid_send_feature_report(d, feature, sizeof feature), -1);
     EXPECT_EQ(hid_version()->minor, 13);
     EXPECT_STREQ(hid_version_str(), "0.13.1");
+}
+
+struct ProbeRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs `program` (the probe, or a wrapper in front of it) with the preload
+// and `variables` added to this process's environment.
+ProbeRun runPreloaded(const QString& program, const QStringList& arguments,
+                      const std::vector<std::pair<QString, QString>>& variables)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", HIDSIM_PRELOAD_LIBRARY);
+    env.remove("HIDSIM_CONTROL");
+    env.remove("HIDSIM_WRITTEN");
+    for (const auto& v : variables)
+        env.insert(v.first, v.second);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    ProbeRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLatin1(process.readAllStandardOutput());
+    run.err = QString::fromLatin1(process.readAllStandardError());
+    return run;
+}
+
+std::vector<std::pair<int, hidsim::Written>> recordIn(const QString& path)
+{
+    std::vector<std::pair<int, hidsim::Written>> lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        int id = 0;
+        hidsim::Written w{};
+        if (hidsim::parseWrittenLine(line.toStdString(), &id, &w))
+            lines.emplace_back(id, w);
+    }
+    return lines;
+}
+
+// A program that streams reports for hours must not find them all kept in
+// the simulator's memory when no record was asked for.
+TEST(HidSimPreload, KeepsNoWrittenReportWithoutARecord)
+{
+    const ProbeRun run = runPreloaded(HIDSIM_PRELOAD_PROBE, {"--write", "200000"}, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList grew = run.out.split('\n').filter(QRegularExpression("^grew "));
+    ASSERT_EQ(grew.size(), 1) << run.out.toStdString();
+    // 200,000 reports of 64 bytes: over 12 MB if they were kept.
+    EXPECT_LT(grew[0].mid(5).toLong(), 4096) << grew[0].toStdString();
+}
+
+// With a record, a stream of writes reaches the file whole: every report once,
+// in the order written.
+TEST(HidSimPreload, RecordsAStreamOfWritesEachOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString record = dir.filePath("written");
+    const int count = 20000;
+    const ProbeRun run =
+        runPreloaded(HIDSIM_PRELOAD_PROBE, {"--write", QString::number(count)}, {{"HIDSIM_WRITTEN", record}});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto lines = recordIn(record);
+    ASSERT_EQ(lines.size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(lines[size_t(i)].second.data[2], uint8_t(i)) << "line " << i;
+        if (i > 0) {
+            ASSERT_GE(lines[size_t(i)].second.timeNs, lines[size_t(i - 1)].second.timeNs) << "line " << i;
+        }
+    }
+}
+
+// Started through a wrapper that has the preload too, the program (not the
+// wrapper) gets the control FIFO and the record.
+TEST(HidSimPreload, AWrapperLeavesControlAndRecordToTheProgram)
+{
+    struct Wrapper {
+        const char* name;
+        QString program;
+        QStringList arguments;    // the probe and its FIFO follow
+    };
+    const std::vector<Wrapper> wrappers = {
+        {"env", "env", {}},
+        {"setsid", "setsid", {}},
+        // Not the last command, so the shell forks instead of replacing itself.
+        {"sh -c", "sh", {"-c", "\"$0\" \"$1\"; exit $?"}},
+    };
+    for (const Wrapper& wrapper : wrappers) {
+        SCOPED_TRACE(wrapper.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fifo = dir.filePath("control");
+        const QString record = dir.filePath("written");
+        const ProbeRun run = runPreloaded(wrapper.program, wrapper.arguments + QStringList{HIDSIM_PRELOAD_PROBE, fifo},
+                                          {{"HIDSIM_KEYBOARDS", "model=Board26|extra=0"},
+                                           {"HIDSIM_CONTROL", fifo},
+                                           {"HIDSIM_WRITTEN", record}});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), "device 0416 b23c 2 hidsim:1\n"
+                                         "read 64 01 04 00 00 00 09 02 00 04 00 00 00 00 00\n");
+        const auto lines = recordIn(record);
+        EXPECT_EQ(lines.size(), 1u);
+        if (!lines.empty()) {
+            EXPECT_EQ(lines[0].second.data, bytes({0x01, 0x04, 0, 0, 0, 9, 0x02, 0, 0x04}));
+        }
+    }
 }
 
 // The preload build in a plain program on the real hidraw backend: the

@@ -6,6 +6,7 @@
 #include "inputHook.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -107,9 +108,29 @@ TEST_F(HooksTest, HeldKeyRepeatsGiveNoSignal)
     desktop->key(0x41, false);
     desktop->key(0x41, true);
     EXPECT_EQ(received.keys, (std::vector<KeyEvent>{{0x41, 1}, {0x41, 0}, {0x41, 1}}));
-    EXPECT_TRUE(capturedMessages.contains("------------------------------- 1 keyIS press: 65"));
-    EXPECT_TRUE(capturedMessages.contains("------------------------------- 2 keyIS release: 65"));
     hook.uninstallHooks();
+}
+
+// The hooks see every key typed while a capture or a recording runs: their
+// codes reach the debug output (and so the journal) only when the report
+// category asks for them.
+TEST_F(HooksTest, KeyCodesReachTheDebugOutputOnlyWithTheReportCategory)
+{
+    for (bool traced : {false, true}) {
+        SCOPED_TRACE(traced);
+        QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=%1").arg(traced ? "true" : "false"));
+        capturedMessages.clear();
+        WindowsHookInterface hook;
+        ASSERT_EQ(hook.installHooks(), 1);
+        desktop->key(0x41, true);
+        desktop->key(0x41, false);
+        hook.uninstallHooks();
+        const std::string expected = traced ? "------------------------------- 1 keyIS press: 65\n"
+                                              "------------------------------- 2 keyIS release: 65"
+                                            : "";
+        EXPECT_EQ(capturedMessages.join('\n').toStdString(), expected);
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(HooksTest, ReleaseOfAKeyNotHeldIsReported)

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -798,6 +799,47 @@ TEST_P(CaptureTable, KeysBecomeFieldTextAndStoredValue)
 
 INSTANTIATE_TEST_SUITE_P(Captures, CaptureTable, ::testing::ValuesIn(kCaptures),
                          [](const ::testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// Keys typed while a capture field has the focus, from the keyboard or the
+// soft keyboard, add nothing to the debug output (the journal) unless the
+// report category asks for per-report detail.
+TEST_F(CaptureTable, CapturedKeysReachTheDebugOutputOnlyWithTheReportCategory)
+{
+    const auto linesOfCapture = [this](bool combination, bool typeKeys) {
+        std::unique_ptr<DKeyCapturePageBase> page(makeCapturePage(combination));
+        page->setKeyNameMap(kKeyNames);
+        handOver(*page);
+        page->loadKeyFunction();
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        focusCapturePage(page.get());
+        if (typeKeys) {
+            for (const Report& r : {Report{0x04, 0}, Report{0x04, 52}, Report{0, 0}}) {
+                unsigned char report[64] = {0x01, 0x04};
+                report[6] = r.modifiers;
+                report[8] = r.key;
+                page->recordFromDeviceReport(report, 64);
+            }
+            for (int usage : {226, 52})
+                page->recordKeyUsage(usage);
+        }
+        page->hide();
+        qInstallMessageHandler(previous);
+        return g_messages;
+    };
+    for (bool combination : {false, true}) {
+        SCOPED_TRACE(combination ? "combination" : "remap");
+        QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=false"));
+        const QStringList untyped = linesOfCapture(combination, false);
+        EXPECT_EQ(linesOfCapture(combination, true), untyped);
+        if (combination) {
+            // The detail is there when asked for.
+            QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true"));
+            EXPECT_GT(linesOfCapture(combination, true).size(), untyped.size());
+        }
+    }
+    QLoggingCategory::setFilterRules(QString());
+}
 
 // A capture for one key is never stored over the next key's item.
 TEST_F(CaptureTable, StaleCaptureOfThePreviousKeyIsNotStored)

@@ -40,9 +40,11 @@ int textRoomWidth(QLineEdit* field)
     return contents.width() - 4;
 }
 
+// The keys captured are what the user typed: detail for the report category
+// only, never the journal by default.
 void debugKey(const QString& caption)
 {
-    diagnostics::debug(QStringLiteral("---- KeyCombinationPag => Read usb info data[8]) strKeyChar:") + caption);
+    diagnostics::reportTrace(QStringLiteral("---- KeyCombinationPag => Read usb info data[8]) strKeyChar:") + caption);
 }
 
 } // namespace
@@ -155,7 +157,7 @@ void DKeyCombinationPage::takeModifiers(unsigned char modifiers)
 {
     if (partCount() == kMaxModifierParts || m_keyTaken)
         return;
-    diagnostics::debug(QStringLiteral("---- KeyCombinationPag => Read usb info data[6]) charDec:%1").arg(modifiers));
+    diagnostics::reportTrace(QStringLiteral("---- KeyCombinationPag => Read usb info data[6]) charDec:%1").arg(modifiers));
     // Modifiers let go of stay in the combination, as they stay in the field;
     // one report bringing several new ones adds them only up to the limit.
     for (int bit = 0; bit < 8 && partCount() < kMaxModifierParts; ++bit) {
@@ -184,7 +186,7 @@ void DKeyCombinationPage::recordFromDeviceReport(unsigned char* data, int length
     const unsigned char firstKey = data[8];
     if (modifiers == 0 && firstKey == 0) {
         m_recording = false;
-        diagnostics::debug(
+        diagnostics::reportTrace(
             QStringLiteral("--------------------- Record [CombinationKey] Over ----------------------m_SpeciaKeyDec:%1"
                            "  m_NormalKeyDec:%2")
                 .arg(m_SpeciaKeyDec)
@@ -222,7 +224,7 @@ void DKeyCombinationPage::recordKeyUsage(int usage)
     if (m_keyTaken || partCount() == kMaxModifierParts)
         return;
     m_SpeciaKeyDec |= bit;
-    diagnostics::debug(QStringLiteral("---- KeyCombinationPag => Read usb info data[5]) charDec:%1").arg(bit));
+    diagnostics::reportTrace(QStringLiteral("---- KeyCombinationPag => Read usb info data[5]) charDec:%1").arg(bit));
     showCombination();
 }
 
