@@ -4,6 +4,7 @@
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
 #include "diagnostics.h"
+#include "processSpawn.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ QString dataFolder(const char* program)
 
 int main(int argc, char* argv[])
 {
+    // First, while this is the only thread and the limits are still those the
+    // program was started with: the programs that keys and buttons start get
+    // them back from this helper.
+    processSpawn::startHelper();
     appPlatform::installCrashHandler();
     // A logout or kill during the start-up is kept until the program can end
     // through its own quit, instead of ending it without the stop line.

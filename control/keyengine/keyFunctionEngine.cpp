@@ -4,6 +4,7 @@
 #include "keyFunctionEngine.h"
 
 #include "appLauncher.h"
+#include "clipboardLoan.h"
 #include "diagnostics.h"
 #include "guiThreadHost.h"
 #include "keyFunctionKinds.h"
@@ -11,8 +12,6 @@
 #include "playMacroThread.h"
 #include "xmlInterface.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -191,6 +190,7 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     , m_host(guiThreadChecked(host, m_checkedHost))
     , m_defaultLauncher(std::make_unique<appLauncher>())
     , m_launcher(m_defaultLauncher.get())
+    , m_clipboard(std::make_unique<clipboardLoan>())
 {
     static constexpr int kMediaCodes[8] = {128, 129, 127, 8, 16, 32, 64, 128};
     static constexpr int kToolsCodes[8] = {1, 2, 215, 8, 16, 32, 64, 128};
@@ -1077,13 +1077,15 @@ void keyFunctionEngine::pressMouseFunction(int value, int pressed, const decodeO
 
 void keyFunctionEngine::typeText(QString text, int pressed)
 {
-    // The text may be a password: it goes to the clipboard and nowhere else.
-    if (pressed) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    }
+    // The text may be a password: it goes to the clipboard and nowhere else,
+    // and only for as long as the paste needs it.
+    if (pressed)
+        m_clipboard->lend(text);
     pressReportKey(kUsageLeftCtrl, pressed);
     pressReportKey(kUsageV, pressed);
+    // The caller writes the release right after; the timer runs after that.
+    if (!pressed)
+        m_clipboard->pasteReleased();
 }
 
 void keyFunctionEngine::switchProfileByKey(int profile, int pressed)

@@ -65,6 +65,7 @@
 #include <mutex>
 
 class appLauncher;
+class clipboardLoan;
 class playMacroThread;
 class xmlInterface;
 
@@ -345,6 +346,7 @@ private:
     xmlInterface* m_xmlInterface = nullptr;
     std::unique_ptr<appLauncher> m_defaultLauncher;
     appLauncher* m_launcher = nullptr;
+    std::unique_ptr<clipboardLoan> m_clipboard;  // a text key's paste
 
     std::mutex m_hidMutex;                       // guards m_currentHid
     keyReportSink* m_currentHid = nullptr;

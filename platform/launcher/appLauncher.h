@@ -4,7 +4,8 @@
 // of its own, anything else goes to the desktop's default application for it.
 // The path is handed over whole: no shell sees it and it is never split into
 // arguments, so blanks or shell characters in a file name cannot turn it into
-// another command.
+// another command. Only an absolute path is opened. What is started inherits
+// nothing of this program (see processSpawn.h).
 //
 // The key-function engine holds an appLauncher; tests give it one of their
 // own that records the paths instead of starting anything.
@@ -16,6 +17,7 @@ class appLauncher
 public:
     virtual ~appLauncher();
 
-    // Returns whether the path was handed to the system; an empty path is not.
+    // Returns whether the path was handed to the system; an empty or relative
+    // path is not.
     virtual bool launch(const QString& path);
 };

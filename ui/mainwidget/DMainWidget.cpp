@@ -14,6 +14,7 @@
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
 #include "powerStateSource.h"
+#include "sessionActivitySource.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -55,16 +56,19 @@ QString maxButtonStyle(const char* picture)
 } // namespace
 
 DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource,
-                         PowerStateSource* powerStateSource)
+                         PowerStateSource* powerStateSource, SessionActivitySource* sessionSource)
     : QWidget(parent)
     , ui(new Ui::DMainWidget)
     , m_deviceChangeSource(deviceChangeSource)
     , m_powerStateSource(powerStateSource)
+    , m_sessionSource(sessionSource)
 {
     if (m_deviceChangeSource)
         m_deviceChangeSource->setParent(this);
     if (m_powerStateSource)
         m_powerStateSource->setParent(this);
+    if (m_sessionSource)
+        m_sessionSource->setParent(this);
 
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
@@ -145,6 +149,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     createTrayIcon();
     registerUsbDeviceNotification();
     registerPowerNotification();
+    registerSessionNotification();
 
     m_pageButtons = new QButtonGroup(this);
     m_pageButtons->setExclusive(true);
@@ -309,6 +314,20 @@ void DMainWidget::registerPowerNotification()
     // on without these lines.
     if (!m_powerStateSource->start())
         diagnostics::debug(QStringLiteral("sleep and resume not followed: %1").arg(m_powerStateSource->errorString()));
+}
+
+void DMainWidget::registerSessionNotification()
+{
+    if (!m_sessionSource)
+        m_sessionSource = new SessionActivitySource(this);
+    // Its news comes through the event loop, once the pages exist.
+    connect(m_sessionSource, &SessionActivitySource::activeChanged, this, &DMainWidget::onSessionActiveChanged);
+    const auto notFollowed = [](const QString& reason) {
+        diagnostics::debug(QStringLiteral("user switches not followed: %1").arg(reason));
+    };
+    connect(m_sessionSource, &SessionActivitySource::unavailable, this, notFollowed);
+    if (!m_sessionSource->start())
+        notFollowed(m_sessionSource->errorString());
 }
 
 void DMainWidget::createPages()
@@ -633,9 +652,31 @@ void DMainWidget::onUsbDeviceRemoved(const QString& deviceName)
     handleUsbDeviceChange(false, deviceName);
 }
 
+void DMainWidget::onSessionActiveChanged(bool active)
+{
+    if (active == m_sessionActive)
+        return;
+    m_sessionActive = active;
+    if (!active) {
+        diagnostics::log(QStringLiteral("------------------------ Session inactive, keyboards closed"));
+        // Changes not begun yet are covered by the enumeration on return.
+        while (m_deviceChanges.size() > (m_deviceChangeRunning ? 1u : 0u))
+            m_deviceChanges.pop_back();
+        m_devicePage->closeAllKeyboards();
+        return;
+    }
+    diagnostics::log(QStringLiteral("------------------------ Session active, keyboards opened again"));
+    m_deviceChanges.push_back(DeviceChange{true, QString()});
+    runNextDeviceChange();
+}
+
 void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
 {
     if (!DeviceChangeSource::isKeyboardDeviceName(deviceName))
+        return;
+    // While another session has the seat there is nothing to open; the
+    // return enumerates everything anyway.
+    if (!m_sessionActive)
         return;
     diagnostics::debug(arrival ? QStringLiteral("-----USB Status: USB设备已插入")
                                : QStringLiteral("-----USB Status: USB设备已拔出"));
@@ -657,6 +698,11 @@ void DMainWidget::runNextDeviceChange()
     // The wait is a timer and the exchanges run on a thread of their own, so
     // the current keyboard's keys are answered all the while.
     QTimer::singleShot(m_deviceChanges.front().arrival ? 500 : 300, this, [this] {
+        if (!m_sessionActive) {
+            m_deviceChanges.pop_front();
+            m_deviceChangeRunning = false;
+            return;
+        }
         if (!m_mainHid->startBackgroundEnumeration()) {
             // The start-up enumeration still runs; try again after it.
             m_deviceChangeRunning = false;
@@ -676,6 +722,11 @@ void DMainWidget::onGetHidListSuccessful()
     if (forChange) {
         change = m_deviceChanges.front();
         m_deviceChanges.pop_front();
+    }
+    // An enumeration that began before the session went inactive opens nothing.
+    if (!m_sessionActive) {
+        m_deviceChangeRunning = false;
+        return;
     }
     m_devicePage->buildDeviceList(list);
     if (forChange) {

@@ -17,6 +17,7 @@ class DLinkagePage;
 class DMacroPage;
 class DeviceChangeSource;
 class PowerStateSource;
+class SessionActivitySource;
 class MainHidInterFace;
 class QAction;
 class QButtonGroup;
@@ -43,9 +44,11 @@ public:
     // deviceChangeSource: where plug and unplug notices come from; the window
     // takes it over. Without one it watches udev. powerStateSource: where
     // sleep and resume notices come from, taken over likewise; without one
-    // the window listens to logind on the system bus.
+    // the window listens to logind on the system bus. sessionSource: whether
+    // the user's session is in front, likewise.
     explicit DMainWidget(QWidget* parent = nullptr, DeviceChangeSource* deviceChangeSource = nullptr,
-                         PowerStateSource* powerStateSource = nullptr);
+                         PowerStateSource* powerStateSource = nullptr,
+                         SessionActivitySource* sessionSource = nullptr);
     ~DMainWidget() override;
 
     // The window's minimum size for the screen's available area.
@@ -101,6 +104,9 @@ public slots:
     void onGetHidListSuccessful();
     void onUsbDeviceArrived(const QString& deviceName);
     void onUsbDeviceRemoved(const QString& deviceName);
+    // Another user took the seat (false) or gave it back (true): every
+    // keyboard is closed, then enumerated and opened as at start.
+    void onSessionActiveChanged(bool active);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +121,7 @@ private:
     void showTrayIconWhenAvailable();
     void registerUsbDeviceNotification();
     void registerPowerNotification();
+    void registerSessionNotification();
     void createPages();
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
@@ -152,6 +159,10 @@ private:
     QButtonGroup* m_pageButtons = nullptr;
     DeviceChangeSource* m_deviceChangeSource = nullptr;
     PowerStateSource* m_powerStateSource = nullptr;
+    SessionActivitySource* m_sessionSource = nullptr;
+    // False while another user's session has the seat: no keyboard is open
+    // and no enumeration opens one.
+    bool m_sessionActive = true;
     // Device changes waiting for their enumeration, oldest first; the first
     // one's wait or enumeration runs while m_deviceChangeRunning.
     struct DeviceChange {

@@ -97,6 +97,9 @@ public:
     void buildDeviceList(QList<hidStructInfo> list);
     void activateFirstDevice();
     void onDeviceArrivalOrRemoval(bool inserted, QString hidPath);
+    // Closes every keyboard through the unplug path and shows none; the next
+    // enumeration builds the list afresh.
+    void closeAllKeyboards();
     void assignDeviceSerial(MainHidInterFace* hid);
     void clearDeviceList();
     QList<hidStructInfo> hidStructInfoList() const;

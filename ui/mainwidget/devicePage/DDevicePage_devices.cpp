@@ -229,6 +229,15 @@ void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
     }
 }
 
+void DDevicePage::closeAllKeyboards()
+{
+    for (const QString& path : m_keyboards.openPaths())
+        closeDevice(path);
+    m_keyboards.clearEnumeration();
+    ui->stackedWidget_KeyboardArea->setCurrentWidget(ui->page_TipShow);
+    emit sigHidDeviceListUpdate(m_keyboards.enumeration());
+}
+
 bool DDevicePage::closeDevice(const QString& path)
 {
     diag(QStringLiteral("------------------------------------------OutPutHidPath FindHidPath:") + path);

@@ -3,6 +3,7 @@
 #include "DPerformancePage.h"
 
 #include "diagnostics.h"
+#include "processSpawn.h"
 #include "xmlInterface.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -104,7 +104,7 @@ DPerformancePage::DPerformancePage(QWidget* parent)
         findKeyboardSettingsCommand(QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP")),
                                     [](const QString& name) { return QStandardPaths::findExecutable(name); }),
         [](const QString& program, const QStringList& arguments) {
-            return QProcess::startDetached(program, arguments);
+            return processSpawn::startDetached(program, arguments);
         });
     retranslate();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The clipboard lent to a text key for its paste. The key's text may be a
+// password, so it is marked secret for clipboard managers
+// ("x-kde-passwordManagerHint: secret"), and once the paste is over (the
+// Ctrl+V's release written, then a short settle for the window to fetch it)
+// what the clipboard held before is put back, if the clipboard still holds
+// the key's text; an empty clipboard is emptied again. Someone else's copy
+// made meanwhile is left alone.
+//
+// GUI thread only, like the clipboard itself.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QMimeData;
+
+class clipboardLoan
+{
+public:
+    // How long after the release the window has to fetch the text.
+    static int settleMs;
+
+    clipboardLoan();
+    ~clipboardLoan();
+
+    // The press: puts `text` on the clipboard, keeping what was there before
+    // (a second press before the first one's text is taken back keeps the
+    // first's "before").
+    void lend(const QString& text);
+    // The release has been written: the text is taken back after settleMs.
+    void pasteReleased();
+
+private:
+    void takeBack();
+
+    QPointer<QMimeData> m_lent;            // ours, while the clipboard holds it
+    std::unique_ptr<QMimeData> m_before;   // a copy of what it held; null: nothing
+    QTimer m_timer;
+};

@@ -1,0 +1,144 @@
+// logind's view of whether our session is in front (see the header).
+
+#include "sessionActivitySource.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace {
+
+const char kService[] = "org.freedesktop.login1";
+const char kManagerPath[] = "/org/freedesktop/login1";
+const char kManager[] = "org.freedesktop.login1.Manager";
+const char kSession[] = "org.freedesktop.login1.Session";
+const char kProperties[] = "org.freedesktop.DBus.Properties";
+const char kActive[] = "Active";
+
+// Connection names are per process; each source with a bus of its own gets one.
+std::atomic<int> g_connections{0};
+
+} // namespace
+
+SessionActivitySource::SessionActivitySource(QObject* parent, const QString& busAddress)
+    : QObject(parent)
+    , m_busAddress(busAddress)
+{
+}
+
+SessionActivitySource::~SessionActivitySource()
+{
+    if (!m_connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+static QDBusConnection busOf(const QString& connectionName)
+{
+    return connectionName.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(connectionName);
+}
+
+bool SessionActivitySource::start()
+{
+    if (m_started)
+        return true;
+    if (!m_busAddress.isEmpty() && m_connectionName.isEmpty()) {
+        m_connectionName = QStringLiteral("quorix-session-%1").arg(++g_connections);
+        QDBusConnection::connectToBus(m_busAddress, m_connectionName);
+    }
+    const QDBusConnection bus = busOf(m_connectionName);
+    if (!bus.isConnected()) {
+        const QDBusError error = bus.lastError();
+        m_errorString = error.isValid() ? error.message() : QStringLiteral("no system bus");
+        return false;
+    }
+    m_started = true;
+    askSession(true);
+    return true;
+}
+
+void SessionActivitySource::askSession(bool byProcess)
+{
+    QDBusMessage call;
+    if (byProcess) {
+        call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kManagerPath),
+                                              QLatin1String(kManager), QStringLiteral("GetSessionByPID"));
+        call << quint32(getpid());
+    } else {
+        call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kManagerPath),
+                                              QLatin1String(kManager), QStringLiteral("GetSession"));
+        call << qEnvironmentVariable("XDG_SESSION_ID");
+    }
+    auto* watcher = new QDBusPendingCallWatcher(busOf(m_connectionName).asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, byProcess](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        if (!reply.isError()) {
+            follow(reply.value().path());
+            return;
+        }
+        // A program started outside the session (a user service) finds it
+        // through the session's id.
+        if (byProcess && !qEnvironmentVariableIsEmpty("XDG_SESSION_ID")) {
+            askSession(false);
+            return;
+        }
+        emit unavailable(reply.error().message());
+    });
+}
+
+void SessionActivitySource::follow(const QString& sessionPath)
+{
+    m_sessionPath = sessionPath;
+    // Subscribed before the first read, so no change falls between the two.
+    const bool subscribed = busOf(m_connectionName).connect(
+        QLatin1String(kService), sessionPath, QLatin1String(kProperties), QStringLiteral("PropertiesChanged"),
+        {QLatin1String(kSession)}, QString(), this,
+        SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    if (!subscribed) {
+        emit unavailable(busOf(m_connectionName).lastError().message());
+        return;
+    }
+    readActive();
+}
+
+void SessionActivitySource::readActive()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), m_sessionPath,
+                                                       QLatin1String(kProperties), QStringLiteral("Get"));
+    call << QLatin1String(kSession) << QLatin1String(kActive);
+    auto* watcher = new QDBusPendingCallWatcher(busOf(m_connectionName).asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *w;
+        if (!reply.isError())
+            setActive(reply.value().variant().toBool());
+    });
+}
+
+void SessionActivitySource::onPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                                const QStringList& invalidated)
+{
+    if (interface != QLatin1String(kSession))
+        return;
+    const auto active = changed.constFind(QLatin1String(kActive));
+    if (active != changed.constEnd())
+        setActive(active->toBool());
+    else if (invalidated.contains(QLatin1String(kActive)))
+        readActive();
+}
+
+void SessionActivitySource::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged(active);
+}

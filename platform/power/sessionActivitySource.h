@@ -1,0 +1,57 @@
+#pragma once
+// Tells the main window whether the user's session is the one in front. When
+// another user takes over the seat (a user switch), udev takes the keyboards
+// away from this user, but a handle already open stays open and would go on
+// reading every key the other user types; so the window closes the keyboards
+// while the session is inactive and opens them again when it comes back.
+//
+// The news comes from logind on the system bus: the program's own session
+// (GetSessionByPID of this process, else XDG_SESSION_ID) and the "Active"
+// property of its "org.freedesktop.login1.Session" object, followed through
+// PropertiesChanged. Without logind, or without a session, start() or
+// unavailable() says why and nothing is ever reported: the program runs on
+// as before.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class SessionActivitySource : public QObject
+{
+    Q_OBJECT
+public:
+    // busAddress: the D-Bus address to ask; empty for the system bus. Tests
+    // hand in a private bus of their own.
+    explicit SessionActivitySource(QObject* parent = nullptr, const QString& busAddress = QString());
+    ~SessionActivitySource() override;
+
+    // Begins asking. False when the bus cannot be reached; errorString() then
+    // says why. The session is looked up without blocking: activeChanged or
+    // unavailable follow later.
+    bool start();
+    QString errorString() const { return m_errorString; }
+    // The last state logind reported; active until it says otherwise.
+    bool isActive() const { return m_active; }
+
+signals:
+    void activeChanged(bool active);
+    // The session could not be found or followed; nothing will be reported.
+    void unavailable(const QString& reason);
+
+private slots:
+    void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+
+private:
+    void askSession(bool byProcess);
+    void follow(const QString& sessionPath);
+    void readActive();
+    void setActive(bool active);
+
+    QString m_busAddress;
+    QString m_connectionName;  // our own connection, when busAddress is given
+    QString m_errorString;
+    QString m_sessionPath;
+    bool m_started = false;
+    bool m_active = true;
+};

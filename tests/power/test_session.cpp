@@ -1,0 +1,109 @@
+// Whether the user's session is in front, against a logind of the test's own
+// on a private bus (the test runs under dbus-run-session): the session of
+// this process is looked up, each change of its "Active" is reported once,
+// and without a session or a bus nothing is reported and nothing breaks.
+
+#include "fakeLogind.h"
+#include "sessionActivitySource.h"
+#include "testSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quorixtest::waitUntil;
+
+QString sessionBusAddress()
+{
+    return qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+}
+
+QList<bool> reported(const QSignalSpy& spy)
+{
+    QList<bool> values;
+    for (const QList<QVariant>& arguments : spy)
+        values << arguments.first().toBool();
+    return values;
+}
+
+class SessionActivityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(sessionBusAddress().isEmpty()) << "runs under dbus-run-session"; }
+
+    FakeLogind logind;
+};
+
+} // namespace
+
+TEST_F(SessionActivityTest, EachChangeOfActiveIsReportedOnce)
+{
+    ASSERT_TRUE(logind.serve());
+    SessionActivitySource source(nullptr, sessionBusAddress());
+    QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
+    QSignalSpy unavailable(&source, &SessionActivitySource::unavailable);
+    ASSERT_TRUE(source.start()) << source.errorString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return logind.activeReads() == 1; }));
+    EXPECT_EQ(1, logind.sessionLookups);
+
+    // Another user takes the seat, then gives it back; a repeat says nothing new.
+    for (bool active : {false, false, true, true, false})
+        ASSERT_TRUE(logind.setActive(active));
+    ASSERT_TRUE(waitUntil([&] { return changes.count() == 3; }));
+    QTest::qWait(50);
+    EXPECT_EQ((QList<bool>{false, true, false}), reported(changes));
+    EXPECT_FALSE(source.isActive());
+    EXPECT_EQ(0, unavailable.count());
+}
+
+TEST_F(SessionActivityTest, ASessionInactiveAtStartIsReported)
+{
+    ASSERT_TRUE(logind.serve());
+    ASSERT_TRUE(logind.setActive(false));
+    SessionActivitySource source(nullptr, sessionBusAddress());
+    QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
+    ASSERT_TRUE(source.start());
+    ASSERT_TRUE(waitUntil([&] { return changes.count() == 1; }));
+    EXPECT_EQ(QList<bool>{false}, reported(changes));
+}
+
+TEST_F(SessionActivityTest, WithoutASessionNothingIsReported)
+{
+    const struct {
+        const char* name;
+        bool serve;
+    } cases[] = {
+        {"process in no session", true},
+        {"no logind on the bus", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qunsetenv("XDG_SESSION_ID");
+        FakeLogind peer;
+        peer.knowsProcess = false;
+        if (c.serve) {
+            ASSERT_TRUE(peer.serve());
+        }
+        SessionActivitySource source(nullptr, sessionBusAddress());
+        QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
+        QSignalSpy unavailable(&source, &SessionActivitySource::unavailable);
+        ASSERT_TRUE(source.start());
+        ASSERT_TRUE(waitUntil([&] { return unavailable.count() == 1; }));
+        peer.setActive(false);
+        QTest::qWait(50);
+        EXPECT_EQ(0, changes.count());
+        EXPECT_TRUE(source.isActive());
+    }
+}
+
+TEST(SessionActivityWithoutBus, ABusThatIsNotThereReportsNothing)
+{
+    SessionActivitySource source(nullptr, QStringLiteral("unix:path=/nonexistent/quorix-test/bus"));
+    QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
+    EXPECT_FALSE(source.start());
+    EXPECT_FALSE(source.errorString().isEmpty());
+    QTest::qWait(20);
+    EXPECT_EQ(0, changes.count());
+}
