@@ -615,6 +615,10 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>No se pudo leer el archivo de perfil. Se ha guardado como %1 y se ha creado un archivo de perfil nuevo.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>No se encontró ningún servidor de sonido</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
@@ -1314,6 +1318,10 @@
     <message>
         <source>Check Update</source>
         <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>No se pudo cargar el idioma</translation>
     </message>
 </context>
 <context>

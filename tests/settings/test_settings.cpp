@@ -388,23 +388,33 @@ private slots:
         QTest::newRow("switch works") << true;
         QTest::newRow("switch fails") << false;
     }
+    // Only a language that loaded is stored and listed; one that did not is
+    // said, and the list and the file keep the language still on screen.
     void languageIsStoredThenSwitched()
     {
         QFETCH(bool, switched);
+        writeSettings({{"Language/selectLanguageIndex", 3}});
         m_switchAnswer = switched;
         DSettingsDia dia;
         QSignalSpy updated(&dia, &DSettingsDia::sigUpdataAllUI);
         auto* list = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
+        QCOMPARE(list->currentText(), QStringLiteral("English"));
         list->setCurrentText(QString::fromUtf8("Русский"));
-        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 6);
         QCOMPARE(m_switchedTo, QList<int>{6});
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), switched ? 6 : 3);
+        QCOMPARE(list->currentText(), switched ? QString::fromUtf8("Русский") : QStringLiteral("English"));
         QCOMPARE(updated.count(), switched ? 1 : 0);
         QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Theme")->count(), 1);
-        QVERIFY(dia.notice()->isHidden());
+        QCOMPARE(dia.notice()->isHidden(), switched);
+        if (!switched)
+            QCOMPARE(dia.notice()->text(), QStringLiteral("The language could not be loaded"));
 
-        list->setCurrentText(QStringLiteral("English"));
-        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 3);
-        QCOMPARE(m_switchedTo, (QList<int>{6, 3}));
+        // The next choice that loads is stored as usual.
+        m_switchAnswer = true;
+        list->setCurrentText(QString::fromUtf8("Español"));
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 8);
+        QCOMPARE(m_switchedTo, (QList<int>{6, 8}));
+        QCOMPARE(updated.count(), switched ? 2 : 1);
     }
 
     void aboutPageComesFromTheBuiltInSettings()
