@@ -60,6 +60,14 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     markAssignedKeys();
     onCurIndexChangedOperate(1);
     ui->pushButton_CustomList->setChecked(true);
+
+    // The key-function panel acts on the selected key: the one chosen before
+    // the lighting page is shown chosen again; with none it stays closed.
+    m_selectedKeyButton = m_selectedKeyDec != -1 ? m_keyboardPage->keyButtonMap().value(m_selectedKeyDec) : nullptr;
+    if (m_selectedKeyButton)
+        m_selectedKeyButton->setSelected(true, true);
+    else
+        ui->frame_Custom->hide();
 }
 
 void DDevicePage::showLightingPage()
