@@ -22,6 +22,7 @@
 #include "DMultimediaPage.h"
 #include "DPerformancePage.h"
 #include "DResetDefaultPage.h"
+#include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
 #include "MainHidInterFace.h"
 #include "keyboardPage.h"
@@ -108,6 +109,9 @@ DDevicePage::DDevicePage(QWidget* parent)
     createToolPages();
 
     m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
+    // Otherwise the keys would just go dark, said only in the log.
+    connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this,
+            [this] { showNotice(tr("No sound server was found")); });
 
     ui->frame_Custom->hide();
     initCaptions();
