@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>معلومات البرنامج الثابت</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

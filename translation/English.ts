@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>Firmware Info</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

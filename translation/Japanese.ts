@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>ファームウェア情報</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

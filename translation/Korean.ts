@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>펌웨어 정보</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>Сведения о прошивке</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

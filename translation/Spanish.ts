@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>Información del firmware</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>固件信息</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

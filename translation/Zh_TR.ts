@@ -626,6 +626,10 @@
         <source>Firmware Info</source>
         <translation>韌體資訊</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
 </context>
 <context>
     <name>DHomePage</name>

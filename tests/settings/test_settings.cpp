@@ -504,6 +504,45 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
+    // The firmware dialog is a window of its own over the settings dialog:
+    // the close button the settings dialog has, and a background of its own
+    // wherever its rows and title bar leave room.
+    void firmwareDialogHasACloseButtonAndItsOwnBackground()
+    {
+        DSettingsDia settings;
+        settings.show();
+        quorixtest::child<QPushButton>(&settings, "pushButton_About")->click();
+        DFirwareInfoShow dialog(&settings);
+        dialog.loadFirmwareInfo({{QStringLiteral("1-AB"), QStringLiteral("Mar 1")}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto* close = quorixtest::child<QPushButton>(&dialog, "pushButton_Close");
+        QVERIFY(close->isVisible());
+        QCOMPARE(close->styleSheet(), quorixtest::child<QPushButton>(&settings, "pushButton_Close")->styleSheet());
+        QCOMPARE(close->size(), QSize(20, 20));
+        QVERIFY(!close->toolTip().isEmpty());
+
+        // Its edge all round is its own, apart from the page below, whose
+        // background is the dialog's.
+        const QImage image = dialog.grab().toImage();
+        const QRgb edge = qRgb(90, 90, 90);
+        for (int x = 0; x < image.width(); ++x) {
+            QCOMPARE(image.pixel(x, 0), edge);
+            QCOMPARE(image.pixel(x, image.height() - 1), edge);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            QCOMPARE(image.pixel(0, y), edge);
+            QCOMPARE(image.pixel(image.width() - 1, y), edge);
+        }
+        QCOMPARE(image.pixel(image.width() / 2, image.height() - 3), qRgb(35, 35, 35));
+
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(!dialog.isVisible());
+    }
+
     // The firmware texts are Latin; in a right-to-left language the rows
     // still start at the right, as the dialog does.
     void firmwareRowsFollowTheLayoutDirection_data()
