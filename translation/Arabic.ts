@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>لم يتم العثور على خادم صوت</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>لا يحتوي هذا الطراز على إضاءة جانبية</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

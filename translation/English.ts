@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>No sound server was found</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>This model has no side lights</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

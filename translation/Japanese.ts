@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>サウンドサーバーが見つかりません</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>このモデルにはサイドライトがありません</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>사운드 서버를 찾을 수 없습니다</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>이 모델에는 측면 조명이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

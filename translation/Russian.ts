@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>Звуковой сервер не найден</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>У этой модели нет боковой подсветки</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

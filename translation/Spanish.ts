@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>No se encontró ningún servidor de sonido</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>Este modelo no tiene luz lateral</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

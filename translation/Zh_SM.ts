@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>未找到声音服务器</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>此型号没有侧灯</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

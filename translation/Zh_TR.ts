@@ -619,6 +619,10 @@
         <source>No sound server was found</source>
         <translation>找不到聲音伺服器</translation>
     </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>此型號沒有側燈</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -444,6 +444,7 @@ void DDevicePage::initCaptions()
     initKeyFunctionList();
     initKeyboardLightModeList();
     initSideLightModeList();
+    setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
     ui->pushButton_Import->setToolTip(tr("Import"));
     ui->pushButton_Add->setToolTip(tr("Add"));
 }

@@ -85,7 +85,9 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Clear of the border: a radio circle laid against it is drawn half over
+    // the line.
+    layout->setContentsMargins(9, 6, 9, 9);
     layout->setSpacing(spacing);
     *title = new QLabel(frame);
     (*title)->setObjectName(QLatin1String(titleName));
