@@ -85,13 +85,20 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* layout = new QVBoxLayout(frame);
-    // Clear of the border: a radio circle laid against it is drawn half over
-    // the line.
-    layout->setContentsMargins(9, 6, 9, 9);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     *title = new QLabel(frame);
     (*title)->setObjectName(QLatin1String(titleName));
     layout->addWidget(*title);
+    return frame;
+}
+
+QFrame* DKeyFunctionPageBase::createChoiceFrame(const char* frameName, const char* titleName, QLabel** title)
+{
+    QFrame* frame = createContentFrame(frameName, titleName, title, 15);
+    // Clear of the border: a radio circle laid against it is drawn half over
+    // the line.
+    frame->layout()->setContentsMargins(9, 6, 9, 9);
     return frame;
 }
 
