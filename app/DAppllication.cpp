@@ -99,11 +99,17 @@ int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& data
     // One object reads the stored choice and writes back the one used; a file
     // that does not exist yet reads as no choice.
     QSettings settings(userSettingsFile(dataFolder), QSettings::IniFormat);
-    int code = linguist->defaultLanguage();
+    const int system = linguist->defaultLanguage();
     const int stored = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
-    if (stored != -1)
-        code = stored;
-    linguist->setLanguage(code);
+    int code = stored != -1 ? stored : system;
+    if (!linguist->setLanguage(code) && code != system) {
+        // A choice whose catalogue is gone would show the raw source texts.
+        diagnostics::log(QStringLiteral("Stored language %1 not loaded; using the system language %2")
+                             .arg(stored)
+                             .arg(system));
+        code = system;
+        linguist->setLanguage(code);
+    }
 
     settings.beginGroup(QStringLiteral("Language"));
     settings.setValue(QStringLiteral("selectLanguageIndex"), code);

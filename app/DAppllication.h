@@ -28,7 +28,8 @@ public:
     static QString userSettingsFile(const QString& dataFolder);
 
     // Chooses the start language: the stored code, or the system's when
-    // none is stored or it is -1; installs it and writes the code used back.
+    // none is stored, it is -1 or its translation does not load; installs it
+    // and writes the code used back.
     // Returns that code.
     static int selectStartLanguage(QtLinguist* linguist, const QString& dataFolder);
 

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم %1 وتم إنشاء ملف تعريف جديد.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>لم يتم العثور على خادم صوت</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>لا يحتوي هذا الطراز على إضاءة جانبية</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>معلومات البرنامج الثابت</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>التحقق من التحديثات</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>تعذّر تحميل اللغة</translation>
     </message>
 </context>
 <context>

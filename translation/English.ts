@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>The profile file could not be read. It was kept as %1 and a new profile file was created.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>No sound server was found</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>This model has no side lights</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>Firmware Info</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>The language could not be loaded</translation>
     </message>
 </context>
 <context>

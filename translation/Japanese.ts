@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>プロファイルファイルを読み込めませんでした。%1 として保存し、新しいプロファイルファイルを作成しました。</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>サウンドサーバーが見つかりません</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>このモデルにはサイドライトがありません</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>ファームウェア情報</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>言語を読み込めませんでした</translation>
     </message>
 </context>
 <context>

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>프로필 파일을 읽을 수 없습니다. %1(으)로 보관하고 새 프로필 파일을 만들었습니다.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>사운드 서버를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>이 모델에는 측면 조명이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>펌웨어 정보</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>언어를 불러올 수 없습니다</translation>
     </message>
 </context>
 <context>

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>Не удалось прочитать файл профиля. Он сохранён как %1, создан новый файл профиля.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>Звуковой сервер не найден</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>У этой модели нет боковой подсветки</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>Сведения о прошивке</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>Не удалось загрузить язык</translation>
     </message>
 </context>
 <context>

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>No se pudo leer el archivo de perfil. Se ha guardado como %1 y se ha creado un archivo de perfil nuevo.</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>No se encontró ningún servidor de sonido</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>Este modelo no tiene luz lateral</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>Información del firmware</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>No se pudo cargar el idioma</translation>
     </message>
 </context>
 <context>

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>无法读取配置文件。原文件已保存为 %1，并已创建新的配置文件。</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>未找到声音服务器</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>此型号没有侧灯</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>固件信息</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>无法加载该语言</translation>
     </message>
 </context>
 <context>

@@ -615,12 +615,24 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>無法讀取設定檔。原檔案已保存為 %1，並已建立新的設定檔。</translation>
     </message>
+    <message>
+        <source>No sound server was found</source>
+        <translation>找不到聲音伺服器</translation>
+    </message>
+    <message>
+        <source>This model has no side lights</source>
+        <translation>此型號沒有側燈</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>
     <message>
         <source>Firmware Info</source>
         <translation>韌體資訊</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1326,10 @@
     <message>
         <source>Check Update</source>
         <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>The language could not be loaded</source>
+        <translation>無法載入該語言</translation>
     </message>
 </context>
 <context>

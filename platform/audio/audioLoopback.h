@@ -25,6 +25,9 @@ public:
     virtual ~audioPcmSource() = default;
     // Connects to the source; on failure returns false and says why.
     virtual bool open(QString& reason) = 0;
+    // After a failed open: whether it failed because no sound server
+    // answered at all, which the user can mend, rather than on the way.
+    virtual bool serverMissing() const { return false; }
     // Blocks until `bytes` bytes have been read into `data`; on failure
     // (server gone) returns false and says why.
     virtual bool read(void* data, int bytes, QString& reason) = 0;

@@ -25,6 +25,7 @@ public:
     bool open(QString& reason) override
     {
         close();
+        m_serverMissing = false;
         {
             std::lock_guard<std::mutex> handles(m_handleMutex);
             m_loop = pa_threaded_mainloop_new();
@@ -84,6 +85,8 @@ public:
         pa_threaded_mainloop_unlock(m_loop);
         return ok;
     }
+
+    bool serverMissing() const override { return m_serverMissing; }
 
     void interrupt() override
     {
@@ -177,14 +180,20 @@ private:
             return false;
         }
         pa_context_set_state_callback(m_context, &contextState, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
-            || pa_threaded_mainloop_start(m_loop) < 0) {
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            noServer(reason);
+            return false;
+        }
+        if (pa_threaded_mainloop_start(m_loop) < 0) {
             reason = errorText();
             return false;
         }
         if (!waitLocked([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; },
-                        [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }, reason))
+                        [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }, reason)) {
+            if (!m_interrupted)
+                noServer(reason);
             return false;
+        }
 
         pa_sample_spec sampleFormat{};
         sampleFormat.format = PA_SAMPLE_S16LE;
@@ -235,6 +244,13 @@ private:
         return true;
     }
 
+    // The context never reached the server.
+    void noServer(QString& reason)
+    {
+        m_serverMissing = true;
+        reason = QStringLiteral("no sound server was found (%1)").arg(errorText());
+    }
+
     // Under the loop's lock: whether reading may go on, else why not.
     bool streamUsable(QString& reason)
     {
@@ -270,6 +286,7 @@ private:
     std::atomic<bool> m_interrupted{false};
     bool m_moved = false;
     bool m_isMonitor = false;
+    bool m_serverMissing = false;
     const void* m_peekData = nullptr;
     size_t m_peekSize = 0;
     size_t m_peekOffset = 0;

@@ -150,8 +150,10 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
     struct Case {
         const char* name;
         bool daemon;
+        const char* line;      // what the log line says
     };
-    for (const Case c : {Case{"no server", false}, Case{"server without a sink", true}}) {
+    for (const Case c : {Case{"no server", false, "Sound card capture cannot start: no sound server was found ("},
+                         Case{"server without a sink", true, "Sound card capture cannot start: "}}) {
         SCOPED_TRACE(c.name);
         PulseDaemon daemon;
         QString error;
@@ -161,7 +163,9 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
             qputenv("PULSE_SERVER", QStringLiteral("unix:%1").arg(daemon.path(QStringLiteral("absent"))).toUtf8());
 
         const int linesBefore = dailyLog().count(QStringLiteral("Sound card capture cannot start"));
+        const int saidBefore = dailyLog().count(QLatin1String(c.line));
         DSoundCardAudioCapture capture;
+        QSignalSpy noServer(&capture, &DSoundCardAudioCapture::sigNoSoundServer);
         // Said at once by a server that answers, or soon after on a busy machine.
         const int started = capture.start();
         EXPECT_TRUE(waitFor([&] { return !capture.isRunning(); }, 10000));
@@ -170,6 +174,9 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
         }, 10000)) << "start returned " << started;
         EXPECT_EQ(capture.stop(), 0);
         EXPECT_EQ(dailyLog().count(QStringLiteral("Sound card capture cannot start")), linesBefore + 1);
+        EXPECT_EQ(dailyLog().count(QLatin1String(c.line)), saidBefore + 1);
+        // Only a missing server is the user's to mend, and so said on screen.
+        EXPECT_EQ(noServer.count(), c.daemon ? 0 : 1);
 
         // Through the engine: nothing runs and the keys show colour 2.
         Sighted s;

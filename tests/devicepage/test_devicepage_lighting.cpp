@@ -2,17 +2,20 @@
 // its profile page and its key routing, against the simulated keyboard.
 
 #include "devicePageFixture.h"
+#include "dailyLogTestSupport.h"
 #include "DKeyFunctionPageBase.h"
 
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
+#include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -207,6 +210,61 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
     EXPECT_EQ(side[6], 2);
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(first, 0x17).empty());
+}
+
+// Without a sound server the music-rhythm keys can only stay dark: the user
+// is told why, and the log says it in the same words.
+TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
+{
+    QTemporaryDir nowhere;
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QStringLiteral("unix:%1").arg(nowhere.filePath(QStringLiteral("absent"))).toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (hadServer)
+            qputenv("PULSE_SERVER", server);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
+    start({addKeyboard(kSerialA)});
+    openLightingPanel();
+    const qint64 logged = dailyLogTest::size();
+    widget<CustomButton>("toolButton_MusicalRhythm")->click();
+    EXPECT_TRUE(waitUntil([&] { return probe->notice()->text() == QStringLiteral("No sound server was found"); },
+                          10000))
+        << probe->notice()->text().toStdString();
+    EXPECT_FALSE(probe->notice()->isHidden());
+    const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("Sound card capture"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Sound card capture cannot start: no sound server was found (")))
+        << lines.first().toStdString();
+}
+
+// The key-function panel acts on the selected key: coming back from the
+// lighting page it opens only with one, and a key chosen before stays chosen.
+TEST_F(DevicePageLightingTest, BackFromLightingTheKeyPanelHasItsKey)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    openLightingPanel();
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    EXPECT_EQ(probe->currentMainPage(), 0);
+    EXPECT_TRUE(widget<QFrame>("frame_Custom")->isHidden()) << "the panel opened with no key selected";
+
+    probe->keyboardView()->keyButtonMap().value(4)->click();
+    ASSERT_FALSE(widget<QFrame>("frame_Custom")->isHidden());
+    openLightingPanel();
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    ASSERT_FALSE(widget<QFrame>("frame_Custom")->isHidden());
+    EXPECT_EQ(currentPageOf("stackedWidget_CustomAll"), QStringLiteral("page_CustomKey"));
+    EXPECT_TRUE(probe->keyboardView()->keyButtonMap().value(4)->isSelected());
+
+    // Its entries and OK act on that key.
+    widget<CustomButton>("toolButton_Disable")->click();
+    EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Disable"));
+    QTest::mouseClick(quorixtest::child<QPushButton>(page->keyFunctionPage(5), "pushButton_OK"), Qt::LeftButton);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate successful"));
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
 }
 
 TEST_F(DevicePageLightingTest, LightingPanelAsksForTheModesOnce)

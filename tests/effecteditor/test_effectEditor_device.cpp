@@ -13,6 +13,7 @@
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
+#include <QImage>
 #include <QSlider>
 
 #include <algorithm>
@@ -221,20 +222,40 @@ TEST_F(EffectEditorOnPage, SideCancelShowsTheSideModeTheKeyboardRuns)
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
 }
 
-// Effects for side LEDs a model does not have would go nowhere.
+// The brightest grey of a button's caption as drawn.
+int brightestCaption(QWidget* button)
+{
+    const QImage image = button->grab().toImage();
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    return brightest;
+}
+
+// Effects for side LEDs a model does not have would go nowhere: the tab is
+// shown out of use, and says why.
 TEST_F(EffectEditorOnPage, SideLightTabOnlyForModelsWithSideLeds)
 {
     openLighting();
     QPushButton* side = widget<QPushButton>("pushButton_SideLed");
     EXPECT_FALSE(side->isEnabled());
+    EXPECT_EQ(side->toolTip(), QStringLiteral("This model has no side lights"));
+    const int dimmed = brightestCaption(side);
     side->click();
     EXPECT_EQ(currentPageOf("stackedWidget"), QStringLiteral("page_KeyboardLed"));
     EXPECT_EQ(editor->colorData().ledKeyboardOrSide, 0);
+    page->updateAllUi();
+    EXPECT_EQ(side->toolTip(), QStringLiteral("This model has no side lights"));
 
     TearDown();
     SetUp();
     openLightingWithSideLeds();
-    EXPECT_TRUE(widget<QPushButton>("pushButton_SideLed")->isEnabled());
+    side = widget<QPushButton>("pushButton_SideLed");
+    EXPECT_TRUE(side->isEnabled());
+    EXPECT_TRUE(side->toolTip().isEmpty());
+    // An unchosen tab in use is drawn clearly brighter than one out of use.
+    EXPECT_GT(brightestCaption(side), dimmed + 60);
 }
 
 TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOtherProfile)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -183,6 +184,42 @@ QStringList cutTexts(QWidget* root)
             checkButton(button, faults);
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             checkCombo(combo, faults);
+    }
+    return faults;
+}
+
+QStringList indicatorsOnBorders(QWidget* root)
+{
+    // Room between the border and the indicator; less reads as touching.
+    const int gap = 3;
+    QStringList faults;
+    QList<QAbstractButton*> buttons = root->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        if ((!radio && !qobject_cast<QCheckBox*>(button)) || !shown(button))
+            continue;
+        auto* box = qobject_cast<QFrame*>(button->parentWidget());
+        if (!box || box->frameShape() == QFrame::NoFrame || box->frameWidth() == 0)
+            continue;
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const QRect indicator =
+            button->style()
+                ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, button)
+                .translated(button->pos());
+        const QRect room = box->contentsRect().adjusted(gap, gap, -gap, -gap);
+        if (!room.contains(indicator))
+            faults << QStringLiteral("%1: indicator at %2,%3 %4 x %5 is not %6 px inside its box's border (%7,%8 %9 x %10)")
+                          .arg(pathOf(button))
+                          .arg(indicator.x())
+                          .arg(indicator.y())
+                          .arg(indicator.width())
+                          .arg(indicator.height())
+                          .arg(gap)
+                          .arg(box->contentsRect().x())
+                          .arg(box->contentsRect().y())
+                          .arg(box->contentsRect().width())
+                          .arg(box->contentsRect().height());
     }
     return faults;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Finds what a user cannot read on a shown window: a text that is cut or
-// elided in its widget, two sibling widgets drawn over each other.
+// elided in its widget, two sibling widgets drawn over each other, an
+// indicator drawn over its box's border.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,9 @@ namespace layoutfit {
 // object path and the text. Only shown widgets count.
 QStringList cutTexts(QWidget* root);
 QStringList overlappingSiblings(QWidget* root);
+// Radio buttons and check boxes in a framed box whose indicator is not well
+// inside the box's border (a circle drawn over the line reads as neither).
+QStringList indicatorsOnBorders(QWidget* root);
 
 // Whether the text, drawn in the font on one line, fits the width without
 // being elided.

@@ -8,6 +8,7 @@
 #include "DMainWidget.h"
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
+#include "dailyLogTestSupport.h"
 #include "hidsim.h"
 
 #include <QDir>
@@ -328,18 +329,23 @@ private slots:
     void startLanguageWrittenBack_data()
     {
         QTest::addColumn<QString>("stored");  // "none": no settings folder; "absent": folder, no key
+        QTest::addColumn<QString>("missing");  // a catalogue left out of the translation folder
         QTest::addColumn<QString>("expected");  // "system": the system language
-        QTest::newRow("first run") << "none" << "system";
-        QTest::newRow("key absent") << "absent" << "system";
-        QTest::newRow("-1") << "-1" << "system";
-        QTest::newRow("Japanese") << "4" << "4";
-        QTest::newRow("out of range stays") << "42" << "42";
-        QTest::newRow("zero stays") << "0" << "0";
+        QTest::newRow("first run") << "none" << "" << "system";
+        QTest::newRow("key absent") << "absent" << "" << "system";
+        QTest::newRow("-1") << "-1" << "" << "system";
+        QTest::newRow("Japanese") << "4" << "" << "4";
+        QTest::newRow("Japanese, catalogue gone") << "4" << "Japanese.qm" << "system";
+        QTest::newRow("out of range") << "42" << "" << "system";
+        QTest::newRow("zero") << "0" << "" << "system";
     }
 
+    // A stored language that does not load would start the program in its
+    // raw source texts: the system language takes over, said in one log line.
     void startLanguageWrittenBack()
     {
         QFETCH(QString, stored);
+        QFETCH(QString, missing);
         QFETCH(QString, expected);
         QTemporaryDir tmp;
         const QString data = tmp.path() + QStringLiteral("/data");
@@ -347,14 +353,31 @@ private slots:
             QVERIFY(QDir().mkpath(data + QStringLiteral("/UserConfig")));
         if (stored != QLatin1String("none") && stored != QLatin1String("absent"))
             writeSetting(data, QStringLiteral("Language/selectLanguageIndex"), stored.toInt());
+        const QString catalogues = tmp.path() + QStringLiteral("/translation");
+        QVERIFY(QDir().mkpath(catalogues));
+        for (const QString& file : QDir(QtLinguist::translationFolder()).entryList({QStringLiteral("*.qm")})) {
+            if (file != missing)
+                QVERIFY(QFile::copy(QtLinguist::translationFolder() + file, catalogues + QLatin1Char('/') + file));
+        }
 
-        QtLinguist linguist;
+        QtLinguist linguist(catalogues);
         const int system = linguist.defaultLanguage();
         const int want = expected == QLatin1String("system") ? system : expected.toInt();
+        const qint64 logged = dailyLogTest::size();
         QCOMPARE(DAppllication::selectStartLanguage(&linguist, data), want);
         QSettings s(DAppllication::userSettingsFile(data), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Language/selectLanguageIndex")).toInt(), want);
-        QVERIFY(s.value(QStringLiteral("Language/selectLanguageIndex")).toInt() != -1);
+        const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("not loaded"));
+        bool numeric = false;
+        const bool fellBack = expected == QLatin1String("system") && stored.toInt(&numeric) != -1 && numeric;
+        QCOMPARE(lines.size(), fellBack ? 1 : 0);
+        if (fellBack)
+            QCOMPARE(lines.first(), QStringLiteral("Stored language %1 not loaded; using the system language %2")
+                                        .arg(stored)
+                                        .arg(system));
+        // The language in use is the one written: its texts are translated.
+        QCOMPARE(QCoreApplication::translate("DSettingsDia", "Settings"),
+                 want == QtLinguist::Japanese ? QString::fromUtf8("設定") : QStringLiteral("Settings"));
     }
 
     void trayStartRule_data()

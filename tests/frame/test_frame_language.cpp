@@ -6,6 +6,7 @@
 #include "DHomePage.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "CbNotice.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
 #include "deviceChangeManual.h"
@@ -15,6 +16,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -129,6 +133,39 @@ private slots:
         }
         pick(*w, QStringLiteral("English"));
         QCOMPARE(textsOf(*w).home, QStringLiteral("HOME"));
+    }
+
+    // With one catalogue missing, choosing its language leaves the window,
+    // the list and the stored choice on the language in use, and says so.
+    void missingCatalogueKeepsTheLanguageInUse()
+    {
+        QTemporaryDir folder;
+        for (const QString& file : QDir(QtLinguist::translationFolder()).entryList({QStringLiteral("*.qm")})) {
+            if (file != QLatin1String("Russian.qm"))
+                QVERIFY(QFile::copy(QtLinguist::translationFolder() + file, folder.filePath(file)));
+        }
+        QtLinguist linguist(folder.path());
+        DSettingsDia::setLanguageSwitcher([&linguist](int code) { return linguist.setLanguage(code); });
+        const auto restore = qScopeGuard(
+            [this] { DSettingsDia::setLanguageSwitcher([this](int code) { return m_linguist.setLanguage(code); }); });
+        auto w = makeWindow();
+        pick(*w, QString::fromUtf8("日本語"));
+        const Texts japanese = textsOf(*w);
+        QCOMPARE(japanese.tip, QString::fromUtf8("デバイスが接続されていません"));
+
+        DSettingsDia dialog(w.get());
+        connect(&dialog, &DSettingsDia::sigUpdataAllUI, w.get(), &DMainWidget::omUpdataAllUI);
+        auto* list = quorixtest::child<QComboBox>(&dialog, "comboBox_Language");
+        QCOMPARE(list->currentText(), QString::fromUtf8("日本語"));
+        list->setCurrentText(QString::fromUtf8("Русский"));
+        QCOMPARE(textsOf(*w).tip, japanese.tip);
+        QCOMPARE(list->currentText(), QString::fromUtf8("日本語"));
+        QCOMPARE(userSetting("Language/selectLanguageIndex").toInt(), int(QtLinguist::Japanese));
+        QVERIFY(!dialog.notice()->isHidden());
+        // Said in the language still on screen.
+        QCOMPARE(dialog.notice()->text(),
+                 QCoreApplication::translate("DSettingsDia", "The language could not be loaded"));
+        QVERIFY(dialog.notice()->text() != QStringLiteral("The language could not be loaded"));
     }
 
     // Arabic has no entry in the list; the system locale chooses it.

@@ -125,7 +125,11 @@ class TestFrameLayoutFit : public QObject
         QCOMPARE(functions.size(), 11);
         for (CustomButton* function : functions) {
             click(function);
-            found.look(&w, QStringLiteral("key function \"%1\"").arg(function->caption()));
+            const QString state = QStringLiteral("key function \"%1\"").arg(function->caption());
+            found.look(&w, state);
+            // The choices of a page sit in a bordered box.
+            for (const QString& f : layoutfit::indicatorsOnBorders(child<QWidget>(page, "stackedWidget_Customize")))
+                found.note(state, f);
         }
         for (const char* tab : {"pushButton_Performance", "pushButton_CustomList", "pushButton_SoftKeyboard"}) {
             click(child<QPushButton>(page, tab));

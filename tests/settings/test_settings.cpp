@@ -388,23 +388,33 @@ private slots:
         QTest::newRow("switch works") << true;
         QTest::newRow("switch fails") << false;
     }
+    // Only a language that loaded is stored and listed; one that did not is
+    // said, and the list and the file keep the language still on screen.
     void languageIsStoredThenSwitched()
     {
         QFETCH(bool, switched);
+        writeSettings({{"Language/selectLanguageIndex", 3}});
         m_switchAnswer = switched;
         DSettingsDia dia;
         QSignalSpy updated(&dia, &DSettingsDia::sigUpdataAllUI);
         auto* list = quorixtest::child<QComboBox>(&dia, "comboBox_Language");
+        QCOMPARE(list->currentText(), QStringLiteral("English"));
         list->setCurrentText(QString::fromUtf8("Русский"));
-        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 6);
         QCOMPARE(m_switchedTo, QList<int>{6});
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), switched ? 6 : 3);
+        QCOMPARE(list->currentText(), switched ? QString::fromUtf8("Русский") : QStringLiteral("English"));
         QCOMPARE(updated.count(), switched ? 1 : 0);
         QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Theme")->count(), 1);
-        QVERIFY(dia.notice()->isHidden());
+        QCOMPARE(dia.notice()->isHidden(), switched);
+        if (!switched)
+            QCOMPARE(dia.notice()->text(), QStringLiteral("The language could not be loaded"));
 
-        list->setCurrentText(QStringLiteral("English"));
-        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 3);
-        QCOMPARE(m_switchedTo, (QList<int>{6, 3}));
+        // The next choice that loads is stored as usual.
+        m_switchAnswer = true;
+        list->setCurrentText(QString::fromUtf8("Español"));
+        QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 8);
+        QCOMPARE(m_switchedTo, (QList<int>{6, 8}));
+        QCOMPARE(updated.count(), switched ? 2 : 1);
     }
 
     void aboutPageComesFromTheBuiltInSettings()
@@ -492,6 +502,45 @@ private slots:
         QVERIFY(layout->itemAt(layout->count() - 1)->spacerItem());
         for (auto* label : dialog.findChildren<QLabel*>(QStringLiteral("label_HidInfo")))
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // The firmware dialog is a window of its own over the settings dialog:
+    // the close button the settings dialog has, and a background of its own
+    // wherever its rows and title bar leave room.
+    void firmwareDialogHasACloseButtonAndItsOwnBackground()
+    {
+        DSettingsDia settings;
+        settings.show();
+        quorixtest::child<QPushButton>(&settings, "pushButton_About")->click();
+        DFirwareInfoShow dialog(&settings);
+        dialog.loadFirmwareInfo({{QStringLiteral("1-AB"), QStringLiteral("Mar 1")}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto* close = quorixtest::child<QPushButton>(&dialog, "pushButton_Close");
+        QVERIFY(close->isVisible());
+        QCOMPARE(close->styleSheet(), quorixtest::child<QPushButton>(&settings, "pushButton_Close")->styleSheet());
+        QCOMPARE(close->size(), QSize(20, 20));
+        QVERIFY(!close->toolTip().isEmpty());
+
+        // Its edge all round is its own, apart from the page below, whose
+        // background is the dialog's.
+        const QImage image = dialog.grab().toImage();
+        const QRgb edge = qRgb(90, 90, 90);
+        for (int x = 0; x < image.width(); ++x) {
+            QCOMPARE(image.pixel(x, 0), edge);
+            QCOMPARE(image.pixel(x, image.height() - 1), edge);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            QCOMPARE(image.pixel(0, y), edge);
+            QCOMPARE(image.pixel(image.width() - 1, y), edge);
+        }
+        QCOMPARE(image.pixel(image.width() / 2, image.height() - 3), qRgb(35, 35, 35));
+
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(!dialog.isVisible());
     }
 
     // The firmware texts are Latin; in a right-to-left language the rows

@@ -3,11 +3,13 @@
 
 #include "formBuild.h"
 #include "thinScrollBar.h"
+#include "titleBarStyle.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -21,8 +23,13 @@ void Ui_DFirwareInfoShow::setupUi(QDialog* dialog)
         dialog->setObjectName(QStringLiteral("DFirwareInfoShow"));
     dialog->resize(359, 333);
     // The frames only arrange; those that draw say so in their own style.
-    dialog->setStyleSheet(QStringLiteral("QFrame{border:none;}"));
-    auto* verticalLayout = box<QVBoxLayout>(dialog, "verticalLayout", 0, {0, 0, 0, 0});
+    // Frameless and as dark as the About page below it, the dialog draws its
+    // own background and a light edge around it, so it reads as a window of
+    // its own.
+    dialog->setStyleSheet(QStringLiteral("QDialog#DFirwareInfoShow{background-color:rgb(35,35,35);"
+                                         "border:1px solid rgb(90,90,90);}"
+                                         "QFrame{border:none;}"));
+    auto* verticalLayout = box<QVBoxLayout>(dialog, "verticalLayout", 0, {1, 1, 1, 1});
 
     frame_26 = formBuild::frame(dialog, "frame_26",
                                 QStringLiteral("QFrame#frame_26{background-color:rgb(35,35,35);border:none;"
@@ -35,6 +42,10 @@ void Ui_DFirwareInfoShow::setupUi(QDialog* dialog)
     label_10->setStyleSheet(QStringLiteral("color:rgb(255,49,53);font:75 12pt \"微软雅黑\";"));
     horizontalLayout_15->addWidget(label_10);
     horizontalLayout_15->addItem(new QSpacerItem(227, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pushButton_Close = named<QPushButton>(frame_26, "pushButton_Close");
+    pushButton_Close->setFixedSize(20, 20);
+    pushButton_Close->setStyleSheet(titleBarStyle::closeButton());
+    horizontalLayout_15->addWidget(pushButton_Close);
 
     frame_2 = formBuild::frame(dialog, "frame_2", QStringLiteral("QFrame#frame_2{border:none;border-top:2px solid #323232;}"));
     verticalLayout->addWidget(frame_2);
@@ -66,6 +77,7 @@ void Ui_DFirwareInfoShow::retranslateUi(QDialog* dialog)
 {
     dialog->setWindowTitle(QCoreApplication::translate("DFirwareInfoShow", "Firmware Info"));
     label_10->setText(QCoreApplication::translate("DFirwareInfoShow", "Firmware Info"));
+    pushButton_Close->setToolTip(QCoreApplication::translate("DFirwareInfoShow", "Close"));
 }
 
 void Ui_DFirwareInfoItem::setupUi(QWidget* item)
@@ -94,8 +106,9 @@ DFirwareInfoShow::DFirwareInfoShow(QWidget* parent)
     , ui(new Ui_DFirwareInfoShow)
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(tr("Firmware Info"));
+    connect(ui->pushButton_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DFirwareInfoShow::~DFirwareInfoShow()

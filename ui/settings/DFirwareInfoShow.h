@@ -1,7 +1,8 @@
 #pragma once
 // The firmware information dialog: one row per keyboard of the last
 // enumeration, with the firmware text the keyboard reports and its build
-// date. Opened from the settings dialog's title logo.
+// date. Opened from the settings dialog's title logo; like it, a frameless
+// window with its own title bar and close button.
 
 #include <QDialog>
 #include <QMap>
@@ -10,6 +11,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -18,6 +20,7 @@ class Ui_DFirwareInfoShow
 public:
     QFrame* frame_26;
     QLabel* label_10;
+    QPushButton* pushButton_Close;
     QFrame* frame_2;
     QWidget* widget_4;
     QScrollArea* scrollArea_2;

@@ -110,6 +110,7 @@ DSettingsDia::DSettingsDia(QWidget* parent)
     } else {
         ui->comboBox_Language->setCurrentText(entryOfCode.value(code, QString::fromUtf8("简体中文")));
     }
+    m_languageEntry = ui->comboBox_Language->currentText();
     ui->comboBox_Language->blockSignals(false);
     ui->comboBox_Theme->blockSignals(false);
 
@@ -287,15 +288,26 @@ void DSettingsDia::on_comboBox_Language_currentIndexChanged(const QString& text)
 {
     diagnostics::debug(QStringLiteral("----------------------------------------Language:") + text);
     const int code = languageCodeForText(text);
+    const LanguageSwitcher& switcher = languageSwitcher();
+    if (!switcher || !switcher(code)) {
+        // The old language stays installed, so the list names it again and
+        // the file keeps it: the next start must not come up untranslated.
+        diagnostics::log(QStringLiteral("Language %1 not loaded; language %2 kept")
+                             .arg(code)
+                             .arg(languageCodeForText(m_languageEntry)));
+        ui->comboBox_Language->blockSignals(true);
+        ui->comboBox_Language->setCurrentText(m_languageEntry);
+        ui->comboBox_Language->blockSignals(false);
+        m_notice->showNotice(tr("The language could not be loaded"), rect().center());
+        return;
+    }
+    m_languageEntry = text;
     QSettings* s = settings();
     s->beginGroup(QStringLiteral("Language"));
     s->setValue(QStringLiteral("selectLanguageIndex"), code);
     s->endGroup();
     syncSettings();
 
-    const LanguageSwitcher& switcher = languageSwitcher();
-    if (!switcher || !switcher(code))
-        return;
     ui->retranslateUi(this);
     ui->comboBox_Theme->clear();
     ui->comboBox_Theme->addItem(tr("Dark"));

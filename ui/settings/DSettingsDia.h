@@ -46,7 +46,7 @@ public:
 signals:
     // The close button, right before the dialog closes.
     void sigSettingsWindowClose();
-    // A new language has been stored and installed.
+    // A new language has been installed and stored.
     void sigUpdataAllUI();
     void sigUpdateApp();
 
@@ -79,6 +79,9 @@ private:
     QString m_strSpanish;
     QString m_strCompanyLink;
     QString m_strConfigPath;
+    // The list entry of the language installed: a choice that fails to load
+    // puts the list back to it.
+    QString m_languageEntry;
     QSettings* m_settings = nullptr;
     CbNotice* m_notice = nullptr;
     QMap<QString, QString> m_firmwareInfoMap;

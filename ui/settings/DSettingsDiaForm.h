@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "formBuild.h"
+#include "titleBarStyle.h"
 
 class Ui_DSettingsDia
 {
@@ -97,9 +98,7 @@ public:
         horizontalLayout->addItem(new QSpacerItem(495, 15, QSizePolicy::Expanding, QSizePolicy::Minimum));
         pushButton_Close = named<QPushButton>(frame_Title, "pushButton_Close");
         pushButton_Close->setFixedSize(20, 20);
-        pushButton_Close->setStyleSheet(
-            QStringLiteral("QPushButton{border-image:url(:/images/mainpage/closeWindowDef.png);}"
-                           "QPushButton:hover,QPushButton:pressed{border-image:url(:/images/mainpage/closeWindowSel.png);}"));
+        pushButton_Close->setStyleSheet(titleBarStyle::closeButton());
         horizontalLayout->addWidget(pushButton_Close);
 
         // Body: page buttons on the left, pages on the right.

@@ -22,6 +22,7 @@
 #include "DMultimediaPage.h"
 #include "DPerformancePage.h"
 #include "DResetDefaultPage.h"
+#include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
 #include "MainHidInterFace.h"
 #include "keyboardPage.h"
@@ -109,6 +110,9 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createToolPages();
 
     m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
+    // Otherwise the keys would just go dark, said only in the log.
+    connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this,
+            [this] { showNotice(tr("No sound server was found")); });
 
     ui->frame_Custom->hide();
     initCaptions();
@@ -441,6 +445,7 @@ void DDevicePage::initCaptions()
     initKeyFunctionList();
     initKeyboardLightModeList();
     initSideLightModeList();
+    setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
     ui->pushButton_Import->setToolTip(tr("Import"));
     ui->pushButton_Add->setToolTip(tr("Add"));
 }

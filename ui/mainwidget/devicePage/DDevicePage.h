@@ -127,6 +127,8 @@ public:
     void applyKeyboardLightMode(int ledType);
     void applySideLightMode(int ledType);
     void setAllKeysAssigned(bool assigned);
+    // The side-light tab, out of use (and saying why) for a model without side LEDs.
+    void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
     void addDefaultCustomLights(int profileIndex);

@@ -60,6 +60,14 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     markAssignedKeys();
     onCurIndexChangedOperate(1);
     ui->pushButton_CustomList->setChecked(true);
+
+    // The key-function panel acts on the selected key: the one chosen before
+    // the lighting page is shown chosen again; with none it stays closed.
+    m_selectedKeyButton = m_selectedKeyDec != -1 ? m_keyboardPage->keyButtonMap().value(m_selectedKeyDec) : nullptr;
+    if (m_selectedKeyButton)
+        m_selectedKeyButton->setSelected(true, true);
+    else
+        ui->frame_Custom->hide();
 }
 
 void DDevicePage::showLightingPage()
@@ -81,6 +89,12 @@ void DDevicePage::showLightingPage()
         m_selectedKeyButton->setSelected(false, true);
 }
 
+void DDevicePage::setSideLightTabEnabled(bool enabled)
+{
+    ui->pushButton_SideLed->setEnabled(enabled);
+    ui->pushButton_SideLed->setToolTip(enabled ? QString() : tr("This model has no side lights"));
+}
+
 void DDevicePage::setAllKeysAssigned(bool assigned)
 {
     if (!m_keyboardPage)
@@ -96,7 +110,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
                         "-------------------------------------------"));
     // Effects for side LEDs the model does not have would go nowhere.
     const bool sideLeds = m_keyboardPage && m_keyboardPage->hasSideLight();
-    ui->pushButton_SideLed->setEnabled(sideLeds);
+    setSideLightTabEnabled(sideLeds);
     if (!sideLeds && selIndex != 0) {
         selIndex = 0;
         ui->pushButton_KeyboardLed->setChecked(true);

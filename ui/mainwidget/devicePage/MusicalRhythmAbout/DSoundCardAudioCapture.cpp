@@ -38,14 +38,25 @@ struct DSoundCardAudioCapture::Session {
     // Guarded by mutex.
     State state = State::Opening;
     QString reason;
+    bool serverMissing = false;
     bool startReturned = false;        // start no longer reports the open's failure
     DSoundCardAudioCapture* owner = nullptr;
 
-    // A log line for the owner's GUI thread, if it still listens.
-    void postLogLocked(const QString& line)
+    // A log line for the owner's GUI thread, if it still listens; with the
+    // owner's signal when the open found no sound server.
+    void postLogLocked(const QString& line, bool noServer = false)
     {
-        if (owner)
-            QMetaObject::invokeMethod(owner, [line] { logLine(line); }, Qt::QueuedConnection);
+        if (!owner)
+            return;
+        DSoundCardAudioCapture* to = owner;
+        QMetaObject::invokeMethod(
+            owner,
+            [to, line, noServer] {
+                logLine(line);
+                if (noServer)
+                    emit to->sigNoSoundServer();
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -101,11 +112,14 @@ int DSoundCardAudioCapture::start()
     if (session->state != Session::State::Failed)
         return 0;
     const QString reason = session->reason;
+    const bool noServer = session->serverMissing;
     session->owner = nullptr;
     lock.unlock();
     captureThread.join();
     session.reset();
     logLine(QStringLiteral("Sound card capture cannot start: %1").arg(reason));
+    if (noServer)
+        emit sigNoSoundServer();
     return -1;
 }
 
@@ -143,8 +157,9 @@ void DSoundCardAudioCapture::captureLoop(std::shared_ptr<Session> s)
         std::lock_guard<std::mutex> lock(s->mutex);
         s->state = opened ? Session::State::Open : Session::State::Failed;
         s->reason = reason;
+        s->serverMissing = !opened && s->source->serverMissing();
         if (!opened && s->startReturned && !s->stopRequested)
-            s->postLogLocked(QStringLiteral("Sound card capture cannot start: %1").arg(reason));
+            s->postLogLocked(QStringLiteral("Sound card capture cannot start: %1").arg(reason), s->serverMissing);
     }
     s->changed.notify_all();
 

@@ -50,6 +50,9 @@ public:
 
 signals:
     void sigSendCaptureAudioData(BYTE* pData, int dataSize);
+    // A start failed because no sound server answered (after its log line),
+    // whether start said so itself or the stream failed to open later.
+    void sigNoSoundServer();
 
 private:
     struct Session;

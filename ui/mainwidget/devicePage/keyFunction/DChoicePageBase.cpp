@@ -21,7 +21,7 @@ DChoicePageBase::DChoicePageBase(const Options& options, const QList<Choice>& ch
         "QLabel,QRadioButton{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
         "QRadioButton:checked{color:rgb(255,49,53);}"
         "QRadioButton::indicator:checked{background-color:rgb(255,49,53);border-radius:6px;border:2px solid white;}"));
-    QFrame* content = createContentFrame("frame_2", options.titleObjectName, &m_title, 15);
+    QFrame* content = createChoiceFrame("frame_2", options.titleObjectName, &m_title);
     m_group = new QButtonGroup(this);
     for (const Choice& choice : m_choices) {
         auto* button = new WrappingRadioButton(content);

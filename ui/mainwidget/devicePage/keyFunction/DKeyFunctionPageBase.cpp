@@ -93,6 +93,15 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     return frame;
 }
 
+QFrame* DKeyFunctionPageBase::createChoiceFrame(const char* frameName, const char* titleName, QLabel** title)
+{
+    QFrame* frame = createContentFrame(frameName, titleName, title, 15);
+    // Clear of the border: a radio circle laid against it is drawn half over
+    // the line.
+    frame->layout()->setContentsMargins(9, 6, 9, 9);
+    return frame;
+}
+
 void DKeyFunctionPageBase::layOutPage(std::initializer_list<QWidget*> panels)
 {
     auto* layout = new QVBoxLayout(this);

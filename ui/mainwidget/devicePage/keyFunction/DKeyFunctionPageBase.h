@@ -66,6 +66,8 @@ protected:
     // A raised panel of the page's form with its title label on top; the page
     // adds its controls to the panel's vertical layout.
     QFrame* createContentFrame(const char* frameName, const char* titleName, QLabel** title, int spacing = 9);
+    // The panel of a page's radio buttons, which keep clear of its border.
+    QFrame* createChoiceFrame(const char* frameName, const char* titleName, QLabel** title);
     // The page's form: the panels from the top, the buttons, then the spare height.
     void layOutPage(std::initializer_list<QWidget*> panels);
     // The form of the pages that show only the key: a title, the key's

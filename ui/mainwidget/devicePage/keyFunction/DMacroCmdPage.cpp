@@ -49,7 +49,7 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
         "QLineEdit:hover{border:1px solid rgb(255,49,53);}"
         "QComboBox{background-color:rgb(35,35,35);padding-left:5px;border:1px solid rgb(209,209,209);}"
         "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
-    QFrame* modeFrame = createContentFrame("frame_3", "label", &m_modeTitle, 15);
+    QFrame* modeFrame = createChoiceFrame("frame_3", "label", &m_modeTitle);
     m_modes = new QButtonGroup(this);
     for (const ModeChoice& choice : kModes) {
         auto* button = new WrappingRadioButton(modeFrame);
