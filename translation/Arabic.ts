@@ -75,8 +75,8 @@
         <translation>نموذج</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 ملي ثانية</translation>
+        <source>%1 MS</source>
+        <translation>%1 ملي ثانية</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -878,8 +878,8 @@
         <translation>التسجيل فارغ</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 ملي ثانية</translation>
+        <source>%1 MS</source>
+        <translation>%1 ملي ثانية</translation>
     </message>
     <message>
         <source>Insert Macro</source>

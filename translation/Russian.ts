@@ -75,8 +75,8 @@
         <translation>Форма</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 мс</translation>
+        <source>%1 MS</source>
+        <translation>%1 мс</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -878,8 +878,8 @@
         <translation>Запись пуста</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 мс</translation>
+        <source>%1 MS</source>
+        <translation>%1 мс</translation>
     </message>
     <message>
         <source>Insert Macro</source>

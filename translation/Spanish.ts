@@ -75,8 +75,8 @@
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 ms</translation>
+        <source>%1 MS</source>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -878,8 +878,8 @@
         <translation>La grabación está vacía</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 ms</translation>
+        <source>%1 MS</source>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>Insert Macro</source>
