@@ -1440,7 +1440,7 @@
     <name>profileListItem</name>
     <message>
         <source>profileListItem</source>
-        <translation>profileListItem</translation>
+        <translation>Profile list item</translation>
     </message>
     <message>
         <source>Profile01</source>

@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>key combination</source>
-        <translation>сочетание клавиш</translation>
+        <translation>Комбинация клавиш</translation>
     </message>
     <message>
         <source>Launch application</source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation>Сочетания клавиш</translation>
+        <translation>Горячие клавиши</translation>
     </message>
     <message>
         <source>Switch profile</source>
@@ -678,7 +678,7 @@
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation>Сочетания клавиш</translation>
+        <translation>Горячие клавиши</translation>
     </message>
 </context>
 <context>
@@ -696,7 +696,7 @@
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
-        <translation>сочетание клавиш</translation>
+        <translation>Комбинация клавиш</translation>
     </message>
     <message>
         <source>Enter key？</source>

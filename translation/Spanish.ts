@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>key combination</source>
-        <translation>combinación de teclas</translation>
+        <translation>Combinación de teclas</translation>
     </message>
     <message>
         <source>Launch application</source>
@@ -696,7 +696,7 @@
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
-        <translation>combinación de teclas</translation>
+        <translation>Combinación de teclas</translation>
     </message>
     <message>
         <source>Enter key？</source>
