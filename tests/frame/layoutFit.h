@@ -14,6 +14,9 @@ namespace layoutfit {
 // object path and the text. Only shown widgets count.
 QStringList cutTexts(QWidget* root);
 QStringList overlappingSiblings(QWidget* root);
+// Push buttons whose label the style draws up to or past the edge of their
+// contents (found from the pixels the text adds to the button).
+QStringList clippedButtonLabels(QWidget* root);
 
 // Whether the text, drawn in the font on one line, fits the width without
 // being elided.
