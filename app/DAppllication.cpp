@@ -6,6 +6,7 @@
 #include "DMainWidget.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
+#include "dialogButtonStyle.h"
 #include "appPlatformCrash.h"
 #include "appPlatformQuitSignals.h"
 
@@ -25,6 +26,7 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     appFont.setFamily(QStringLiteral("Microsoft YaHei"));
     appFont.setPixelSize(12);
     setFont(appFont);
+    dialogButtonStyle::install();
 
     // The settings dialog switches the language through this object.
     DSettingsDia::setLanguageSwitcher([](int code) {

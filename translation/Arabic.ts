@@ -75,8 +75,8 @@
         <translation>نموذج</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 ملي ثانية</translation>
+        <source>%1 MS</source>
+        <translation>%1 ملي ثانية</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>App path：/usr/bin/example-game</source>
-        <translation>مسار التطبيق: /usr/bin/example-game</translation>
+        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>Profile files(*.xml)</source>
-        <translation>ملفات التعريف(*.xml)</translation>
+        <translation>ملفات التعريف ⁦(*.xml)</translation>
     </message>
     <message>
         <source>Select exe</source>
@@ -613,7 +613,7 @@
     </message>
     <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
-        <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم %1 وتم إنشاء ملف تعريف جديد.</translation>
+        <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم ⁨%1⁩ وتم إنشاء ملف تعريف جديد.</translation>
     </message>
     <message>
         <source>No sound server was found</source>
@@ -890,8 +890,8 @@
         <translation>التسجيل فارغ</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 ملي ثانية</translation>
+        <source>%1 MS</source>
+        <translation>%1 ملي ثانية</translation>
     </message>
     <message>
         <source>Insert Macro</source>
@@ -983,7 +983,7 @@
     </message>
     <message>
         <source>Macro files(*.xml)</source>
-        <translation>ملفات الماكرو(*.xml)</translation>
+        <translation>ملفات الماكرو ⁦(*.xml)</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -1107,7 +1107,7 @@
     </message>
     <message>
         <source>%1 already exists. Do you want to replace it?</source>
-        <translation>%1 موجود بالفعل. هل تريد استبداله؟</translation>
+        <translation>⁨%1⁩ موجود بالفعل. هل تريد استبداله؟</translation>
     </message>
 </context>
 <context>
@@ -1138,19 +1138,19 @@
     </message>
     <message>
         <source>Minimize(&amp;N)</source>
-        <translation>تصغير(&amp;N)</translation>
+        <translation>تصغير⁦(&amp;N)⁩</translation>
     </message>
     <message>
         <source>Maximize(&amp;X)</source>
-        <translation>تكبير(&amp;X)</translation>
+        <translation>تكبير⁦(&amp;X)⁩</translation>
     </message>
     <message>
         <source>Revert(&amp;R)</source>
-        <translation>استعادة الحجم(&amp;R)</translation>
+        <translation>استعادة الحجم⁦(&amp;R)⁩</translation>
     </message>
     <message>
         <source>Quit(&amp;Q)</source>
-        <translation>إنهاء(&amp;Q)</translation>
+        <translation>إنهاء⁦(&amp;Q)⁩</translation>
     </message>
 </context>
 <context>
@@ -1227,23 +1227,23 @@
     <name>DPerformancePage</name>
     <message>
         <source>If Win Lock is on:</source>
-        <translation>عند تفعيل قفل مفتاح Win:</translation>
+        <translation>عند تفعيل قفل مفتاح ⁦Win⁩:</translation>
     </message>
     <message>
         <source>Disable Windows key</source>
-        <translation>تعطيل مفتاح Windows</translation>
+        <translation>تعطيل مفتاح ⁦Windows⁩</translation>
     </message>
     <message>
         <source>Disable ALT+F4</source>
-        <translation>تعطيل ALT+F4</translation>
+        <translation>تعطيل ⁦ALT+F4⁩</translation>
     </message>
     <message>
         <source>Disable SHIFT+TAB</source>
-        <translation>تعطيل SHIFT+TAB</translation>
+        <translation>تعطيل ⁦SHIFT+TAB⁩</translation>
     </message>
     <message>
         <source>Disable ALT+TAB</source>
-        <translation>تعطيل ALT+TAB</translation>
+        <translation>تعطيل ⁦ALT+TAB⁩</translation>
     </message>
     <message>
         <source>Reset current profile</source>
@@ -1251,7 +1251,7 @@
     </message>
     <message>
         <source>Wimdows Keyboard Properties</source>
-        <translation>خصائص لوحة المفاتيح في Windows</translation>
+        <translation>خصائص لوحة المفاتيح في ⁦Windows⁩</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -1347,7 +1347,7 @@
     </message>
     <message>
         <source>Configure the keys and lighting of Quorix RGB gaming keyboards</source>
-        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب Quorix RGB</translation>
+        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب ⁦Quorix RGB⁩</translation>
     </message>
     <message>
         <source>keyboard;RGB;lighting;macro;</source>
@@ -1355,11 +1355,11 @@
     </message>
     <message>
         <source>Configure the keys and lighting of RGB gaming keyboards</source>
-        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب RGB</translation>
+        <translation>اضبط مفاتيح وإضاءة لوحات مفاتيح الألعاب ⁦RGB⁩</translation>
     </message>
     <message>
         <source>Quorix configures a family of USB RGB gaming keyboards and runs their key functions and lighting from the tray: remaps, key combinations, macros, media and mouse keys, typed text, profile switching and program launch, thirteen keyboard and five side-light effects, and per-keyboard profiles.</source>
-        <translation>يضبط Quorix عائلة من لوحات مفاتيح الألعاب USB RGB ويشغّل وظائف مفاتيحها وإضاءتها من علبة النظام: إعادة تعيين المفاتيح، وتركيبات المفاتيح، ووحدات الماكرو، ومفاتيح الوسائط والفأرة، والنص المكتوب، وتبديل الملفات الشخصية وتشغيل البرامج، وثلاثة عشر تأثيرًا للوحة المفاتيح وخمسة تأثيرات للإضاءة الجانبية، وملفات شخصية لكل لوحة مفاتيح.</translation>
+        <translation>يضبط ⁦Quorix⁩ عائلة من لوحات مفاتيح الألعاب ⁦USB RGB⁩ ويشغّل وظائف مفاتيحها وإضاءتها من علبة النظام: إعادة تعيين المفاتيح، وتركيبات المفاتيح، ووحدات الماكرو، ومفاتيح الوسائط والفأرة، والنص المكتوب، وتبديل الملفات الشخصية وتشغيل البرامج، وثلاثة عشر تأثيرًا للوحة المفاتيح وخمسة تأثيرات للإضاءة الجانبية، وملفات شخصية لكل لوحة مفاتيح.</translation>
     </message>
 </context>
 <context>
@@ -1399,7 +1399,7 @@
     <name>keyboardPage</name>
     <message>
         <source>Click a key to select or deselect it, drag to select several; Esc or a click beside the keys clears the selection</source>
-        <translation>انقر مفتاحًا لتحديده أو إلغاء تحديده، واسحب لتحديد عدة مفاتيح؛ يمسح Esc أو النقر بجانب المفاتيح التحديد</translation>
+        <translation>انقر مفتاحًا لتحديده أو إلغاء تحديده، واسحب لتحديد عدة مفاتيح؛ يمسح ⁦Esc⁩ أو النقر بجانب المفاتيح التحديد</translation>
     </message>
     <message>
         <source>Form</source>

@@ -75,8 +75,8 @@
         <translation>Form</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 MS</translation>
+        <source>%1 MS</source>
+        <translation>%1 MS</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -890,8 +890,8 @@
         <translation>Record is empty</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 MS</translation>
+        <source>%1 MS</source>
+        <translation>%1 MS</translation>
     </message>
     <message>
         <source>Insert Macro</source>
@@ -1456,7 +1456,7 @@
     <name>profileListItem</name>
     <message>
         <source>profileListItem</source>
-        <translation>profileListItem</translation>
+        <translation>Profile list item</translation>
     </message>
     <message>
         <source>Profile01</source>

@@ -75,8 +75,8 @@
         <translation>フォーム</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 ミリ秒</translation>
+        <source>%1 MS</source>
+        <translation>%1 ミリ秒</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -890,8 +890,8 @@
         <translation>記録は空です</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 ミリ秒</translation>
+        <source>%1 MS</source>
+        <translation>%1 ミリ秒</translation>
     </message>
     <message>
         <source>Insert Macro</source>

@@ -75,8 +75,8 @@
         <translation>폼</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 밀리초</translation>
+        <source>%1 MS</source>
+        <translation>%1 밀리초</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -890,8 +890,8 @@
         <translation>녹화된 내용이 없습니다</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 밀리초</translation>
+        <source>%1 MS</source>
+        <translation>%1 밀리초</translation>
     </message>
     <message>
         <source>Insert Macro</source>

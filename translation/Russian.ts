@@ -75,8 +75,8 @@
         <translation>Форма</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 мс</translation>
+        <source>%1 MS</source>
+        <translation>%1 мс</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>key combination</source>
-        <translation>сочетание клавиш</translation>
+        <translation>Комбинация клавиш</translation>
     </message>
     <message>
         <source>Launch application</source>
@@ -385,7 +385,7 @@
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation>Сочетания клавиш</translation>
+        <translation>Горячие клавиши</translation>
     </message>
     <message>
         <source>Switch profile</source>
@@ -690,7 +690,7 @@
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation>Сочетания клавиш</translation>
+        <translation>Горячие клавиши</translation>
     </message>
 </context>
 <context>
@@ -708,7 +708,7 @@
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
-        <translation>сочетание клавиш</translation>
+        <translation>Комбинация клавиш</translation>
     </message>
     <message>
         <source>Enter key？</source>
@@ -890,8 +890,8 @@
         <translation>Запись пуста</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 мс</translation>
+        <source>%1 MS</source>
+        <translation>%1 мс</translation>
     </message>
     <message>
         <source>Insert Macro</source>

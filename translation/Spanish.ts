@@ -75,8 +75,8 @@
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 ms</translation>
+        <source>%1 MS</source>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>key combination</source>
-        <translation>combinación de teclas</translation>
+        <translation>Combinación de teclas</translation>
     </message>
     <message>
         <source>Launch application</source>
@@ -708,7 +708,7 @@
     <name>DKeyCombinationPage</name>
     <message>
         <source>key combination</source>
-        <translation>combinación de teclas</translation>
+        <translation>Combinación de teclas</translation>
     </message>
     <message>
         <source>Enter key？</source>
@@ -890,8 +890,8 @@
         <translation>La grabación está vacía</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 ms</translation>
+        <source>%1 MS</source>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>Insert Macro</source>

@@ -75,8 +75,8 @@
         <translation>視窗</translation>
     </message>
     <message>
-        <source>99999 MS</source>
-        <translation>99999 毫秒</translation>
+        <source>%1 MS</source>
+        <translation>%1 毫秒</translation>
     </message>
     <message>
         <source>Left Click</source>
@@ -890,8 +890,8 @@
         <translation>錄製內容為空</translation>
     </message>
     <message>
-        <source>0 MS</source>
-        <translation>0 毫秒</translation>
+        <source>%1 MS</source>
+        <translation>%1 毫秒</translation>
     </message>
     <message>
         <source>Insert Macro</source>

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -220,6 +222,57 @@ QStringList indicatorsOnBorders(QWidget* root)
                           .arg(box->contentsRect().y())
                           .arg(box->contentsRect().width())
                           .arg(box->contentsRect().height());
+    }
+    return faults;
+}
+
+QStringList clippedButtonLabels(QWidget* root)
+{
+    QStringList faults;
+    QList<QPushButton*> buttons = root->findChildren<QPushButton*>();
+    if (auto* self = qobject_cast<QPushButton*>(root))
+        buttons.prepend(self);
+    for (QPushButton* button : buttons) {
+        const QString text = button->text();
+        if (!shown(button) || text.isEmpty())
+            continue;
+        // The same button drawn without its text: what differs is the text.
+        // Its icon, placed with the text, is drawn blank in both.
+        const QIcon icon = button->icon();
+        if (!icon.isNull()) {
+            QPixmap blank(icon.actualSize(button->iconSize()));
+            blank.fill(Qt::transparent);
+            button->setIcon(QIcon(blank));
+        }
+        const QImage with = button->grab().toImage();
+        button->setText(QString());
+        const QImage without = button->grab().toImage();
+        button->setText(text);
+        button->setIcon(icon);
+        if (with.size() != without.size())
+            continue;
+        QRect ink;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        const qreal ratio = with.devicePixelRatio();
+        ink = QRect(qFloor(ink.x() / ratio), qFloor(ink.y() / ratio), qCeil(ink.width() / ratio),
+                    qCeil(ink.height() / ratio));
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        // A whole label keeps the button's padding; one that reaches the
+        // room's edge runs past it or is cut there by the style.
+        if (!ink.isEmpty() && (ink.left() <= room.left() || ink.right() >= room.right()))
+            faults << QStringLiteral("%1: \"%2\" drawn over %3..%4, its room is %5..%6")
+                          .arg(pathOf(button), text)
+                          .arg(ink.left())
+                          .arg(ink.right())
+                          .arg(room.left())
+                          .arg(room.right());
     }
     return faults;
 }

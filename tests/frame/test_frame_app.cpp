@@ -3,6 +3,7 @@
 // per process), each with its own data folders.
 
 #include "DAppllication.h"
+#include "dialogButtonStyle.h"
 #include "DDevicePage.h"
 #include "DLoginWidget.h"
 #include "DMainWidget.h"
@@ -77,11 +78,12 @@ int runChildStart(int argc, char** argv, bool expectCrashBox)
     }
     QSettings settings(DAppllication::userSettingsFile(DAppllication::dataFolder()), QSettings::IniFormat);
     printf("mainWidgets=%d\nmainVisible=%d\nloginVisible=%d\nactivation=%d\nlanguage=%s\ncrashBox=%s\n"
-           "crashBoxOpen=%d\nquitOnLastWindow=%d\n",
+           "crashBoxOpen=%d\nquitOnLastWindow=%d\ndialogButtonStyle=%d\n",
            mainWidgets, int(mainVisible), int(loginVisible),
            int(qobject_cast<DMainWidget*>(app.activationWindow()) != nullptr),
            qPrintable(settings.value(QStringLiteral("Language/selectLanguageIndex")).toString()),
-           qPrintable(g_crashBoxSeen), int(crashBoxOpen), int(app.quitOnLastWindowClosed()));
+           qPrintable(g_crashBoxSeen), int(crashBoxOpen), int(app.quitOnLastWindowClosed()),
+           int(qobject_cast<dialogButtonStyle*>(QApplication::style()) != nullptr));
     fflush(stdout);
     return 0;
 }
@@ -441,6 +443,8 @@ private slots:
         // A tray program: a dialog closed while the window is hidden must not
         // end it.
         QCOMPARE(r.values.value("quitOnLastWindow"), QStringLiteral("0"));
+        // Whose dialog buttons the file-dialog test checks.
+        QCOMPARE(r.values.value("dialogButtonStyle"), QStringLiteral("1"));
     }
 
     void crashOfTheLastRunIsShownOnce()

@@ -1,12 +1,15 @@
 // The macro page's event row and macro entry on their own: what a row shows
 // for each kind of event, which presses it reports, the entry's menu and its
-// rename in place, and the column widths of the page.
+// rename in place, the column widths of the page, and the delays in each
+// language.
 
 #include "macroPageFixture.h"
 #include "macroMenuToolWidget.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 using namespace macrotest;
 
@@ -23,6 +26,8 @@ private slots:
     void entryCancelKeepsName();
     void columnWidths_data();
     void columnWidths();
+    void delaysShowTheFieldsUnit_data();
+    void delaysShowTheFieldsUnit();
 };
 
 void MacroItemsTest::rowShowsEvent_data()
@@ -165,6 +170,52 @@ void MacroItemsTest::columnWidths()
         QCOMPARE(f.child(column)->maximumWidth(), qMax(side, f.child(column)->minimumSizeHint().width()));
     QCOMPARE(f.child("frame_Center")->maximumWidth(), qMax(middle, f.child("frame_Center")->minimumSizeHint().width()));
     QVERIFY(f.child("frame_Right")->width() >= f.child("frame_Right")->minimumSizeHint().width());
+}
+
+void MacroItemsTest::delaysShowTheFieldsUnit_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("next");
+    for (const QString& qm : QDir(QStringLiteral(QUORIX_QM_DIR)).entryList({QStringLiteral("*.qm")}, QDir::Files))
+        QTest::newRow(qPrintable(qm)) << qm << (qm == QLatin1String("Russian.qm") ? "Spanish.qm" : "Russian.qm");
+}
+
+// The total below the list and every row's delay carry the unit of the delay
+// fields beside them, in the page's language and after a change of it.
+void MacroItemsTest::delaysShowTheFieldsUnit()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, next);
+    QTranslator first;
+    QVERIFY(first.load(catalogue, QStringLiteral(QUORIX_QM_DIR)));
+    QCoreApplication::installTranslator(&first);
+    Fixture f;
+    QCOMPARE(f.child<QLabel>("label_TotalTime")->text(), QStringLiteral("0 ") + f.child<QLabel>("label_11")->text());
+    f.addMacro("1", "Macro1",
+               {makeEvent("1000000000000000", "100", "key", "4", "A", "down"),
+                makeEvent("1000000000000000", "50", "key", "4", "A", "up")});
+    f.page->reloadMacroList();
+
+    auto verifyUnit = [&](const QString& language) {
+        const QString unit = f.child<QLabel>("label_11")->text();
+        QVERIFY2(!unit.isEmpty(), qPrintable(language));
+        QCOMPARE(f.child<QLabel>("label_TotalTime")->text(), QStringLiteral("150 ") + unit);
+        const QList<DCatchKeyAndMouseItem*> rows = f.page->shownEventRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0)->delayText(), QStringLiteral("100 ") + unit);
+        QCOMPARE(rows.at(1)->delayText(), QStringLiteral("50 ") + unit);
+    };
+    verifyUnit(catalogue);
+    if (QTest::currentTestFailed())
+        return;
+
+    QTranslator second;
+    QVERIFY(second.load(next, QStringLiteral(QUORIX_QM_DIR)));
+    QCoreApplication::removeTranslator(&first);
+    QCoreApplication::installTranslator(&second);
+    f.page->retranslate();
+    verifyUnit(next);
+    QCoreApplication::removeTranslator(&second);
 }
 
 QTEST_MAIN(MacroItemsTest)

@@ -13,16 +13,27 @@
 
 namespace {
 
-QString writeTs(const QTemporaryDir& dir, const QString& name, const QString& messages)
+QString writeCatalogue(const QTemporaryDir& dir, const QString& name, const QString& language, const QString& contexts)
 {
     const QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                           "<TS version=\"2.1\" language=\"es\">\n<context>\n    <name>Ctx</name>\n%1</context>\n</TS>\n")
-                .arg(messages)
+                           "<TS version=\"2.1\" language=\"%1\">\n%2</TS>\n")
+                .arg(language, contexts)
                 .toUtf8());
     return path;
+}
+
+QString context(const QString& name, const QString& messages)
+{
+    return QStringLiteral("<context>\n    <name>%1</name>\n%2</context>\n").arg(name, messages);
+}
+
+QString writeTs(const QTemporaryDir& dir, const QString& name, const QString& messages,
+                const QString& language = QStringLiteral("es"))
+{
+    return writeCatalogue(dir, name, language, context(QStringLiteral("Ctx"), messages));
 }
 
 QString message(const QString& source, const QString& translation)
@@ -65,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"wrongPlaceholder", "%1/%2.xml", "<translation>%1/%1.xml</translation>", "placeholders differ"},
         FaultCase{"lostAccelerator", "Quit(&amp;Q)", "<translation>Salir</translation>", "accelerators differ: Q / "},
         FaultCase{"otherAccelerator", "Quit(&amp;Q)", "<translation>Salir(&amp;S)</translation>",
-                  "accelerators differ: Q / S"}),
+                  "accelerators differ: Q / S"},
+        FaultCase{"lostFilePatterns", "Macro files(*.xml)", "<translation>Archivos de macro</translation>",
+                  "file patterns differ: *.xml / "},
+        // The dialogs read the patterns only from parentheses that end the text.
+        FaultCase{"filePatternsNotAtTheEnd", "Macro files(*.xml)",
+                  "<translation>Archivos de macro \u2066(*.xml)\u2069</translation>", "file patterns differ: *.xml / "}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(TsCheck, KeptPlaceholdersAndAcceleratorsAndReorderingPass)
@@ -79,6 +95,119 @@ TEST(TsCheck, KeptPlaceholdersAndAcceleratorsAndReorderingPass)
             + message(QStringLiteral("&lt;a href=\"x|%1|\"&gt;%1&lt;/a&gt;"),
                       QStringLiteral("<translation>&lt;a href=\"x|%1|\"&gt;%1&lt;/a&gt;</translation>")));
     EXPECT_TRUE(tsCheck::problems(path).isEmpty()) << tsCheck::problems(path).join('\n').toStdString();
+}
+
+struct RunCase {
+    const char* name;
+    const char* text;
+    const char* runs; // the unisolated runs, joined by '|'
+};
+
+class LeftToRightRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(LeftToRightRuns, AreFoundWhereNoIsolateHoldsThem)
+{
+    const RunCase& c = GetParam();
+    EXPECT_EQ(tsCheck::unisolatedLeftToRightRuns(QString::fromUtf8(c.text)).join(QLatin1Char('|')),
+              QString::fromUtf8(c.runs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LeftToRightRuns,
+    ::testing::Values(
+        RunCase{"barePath", "مسار التطبيق: /usr/bin/example-game", "/usr/bin/example-game"},
+        RunCase{"isolatedPath", "مسار التطبيق: \u2066/usr/bin/example-game\u2069", ""},
+        RunCase{"slashLeftOutside", "مسار التطبيق: /\u2066usr/bin/example-game\u2069", "/usr/bin/example-game"},
+        RunCase{"bareFilter", "ملفات الماكرو(*.xml)", "(*.xml)"},
+        RunCase{"filterIsolatedToTheEnd", "ملفات الماكرو \u2066(*.xml)", ""},
+        RunCase{"bareAccelerator", "تصغير(&N)", "(&N)"},
+        RunCase{"keyBeforeTheSentencesColon", "عند تفعيل قفل مفتاح \u2066Win\u2069:", ""},
+        RunCase{"bareKeyBeforeTheSentencesColon", "عند تفعيل قفل مفتاح Win:", "Win"},
+        RunCase{"oneOfTwoKeys", "تعطيل ALT+F4 و \u2066Esc\u2069", "ALT+F4"},
+        RunCase{"firstStrongIsolate", "يمسح \u2068Esc\u2069 التحديد", ""},
+        RunCase{"rightToLeftIsolateHoldsNone", "يمسح \u2067Esc\u2069 التحديد", "Esc"},
+        RunCase{"closedIsolateEndsItsHold", "\u2066Esc\u2069 Tab يمسح", "Tab"},
+        RunCase{"numbersAndPlaceholders", "الحد الأقصى %1 بايت، 1، 2، 3...", ""},
+        RunCase{"noRightToLeftLetters", "Quorix RGB", ""}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// The rule holds in right-to-left catalogues only, and not for keyword lists
+// or rich text.
+TEST(TsCheck, RightToLeftCataloguesIsolateTheirLeftToRightRuns)
+{
+    QTemporaryDir dir;
+    const QString messages =
+        message(QStringLiteral("App path：/usr/bin/example-game"),
+                QStringLiteral("<translation>مسار التطبيق: /usr/bin/example-game</translation>"))
+        + message(QStringLiteral("Macro files(*.xml)"), QStringLiteral("<translation>ملفات الماكرو \u2066(*.xml)</translation>"))
+        + message(QStringLiteral("keyboard;RGB;"), QStringLiteral("<translation>لوحة المفاتيح;RGB;</translation>"))
+        + message(QStringLiteral("&lt;b&gt;Win&lt;/b&gt;"), QStringLiteral("<translation>&lt;b&gt;مفتاح Win&lt;/b&gt;</translation>"));
+    const QStringList arabic = tsCheck::problems(writeTs(dir, QStringLiteral("Arabic.ts"), messages, QStringLiteral("ar")));
+    ASSERT_EQ(arabic.size(), 1) << arabic.join('\n').toStdString();
+    EXPECT_EQ(arabic.first(), QStringLiteral("Arabic.ts: Ctx: \"App path：/usr/bin/example-game\": left-to-right run not "
+                                             "isolated (U+2066 ... U+2069): \"/usr/bin/example-game\""));
+    EXPECT_TRUE(tsCheck::problems(writeTs(dir, QStringLiteral("Spanish.ts"), messages)).isEmpty());
+}
+
+// A reference catalogue (English) and a translation of it with one context
+// that holds a menu's entries and one that holds another page's.
+class TsWording : public ::testing::Test
+{
+protected:
+    QString reference()
+    {
+        return writeCatalogue(
+            dir, QStringLiteral("English.ts"), QStringLiteral("en"),
+            context(QStringLiteral("Menu"),
+                    message(QStringLiteral("key combination"), QStringLiteral("<translation>Key combination</translation>"))
+                        + message(QStringLiteral("Shortcuts"), QStringLiteral("<translation>Shortcuts</translation>"))
+                        + message(QStringLiteral("%1 MS"), QStringLiteral("<translation>%1 MS</translation>"))
+                        + message(QStringLiteral("Profile name"), QStringLiteral("<translation>Profile name</translation>"))
+                        + message(QStringLiteral("Profile Name"), QStringLiteral("<translation>Profile Name</translation>")))
+                + context(QStringLiteral("Page"),
+                          message(QStringLiteral("Shortcuts"), QStringLiteral("<translation>Shortcuts</translation>"))));
+    }
+    QString translation(const QString& combination, const QString& shortcuts)
+    {
+        return writeCatalogue(
+            dir, QStringLiteral("Russian.ts"), QStringLiteral("ru"),
+            context(QStringLiteral("Menu"),
+                    message(QStringLiteral("key combination"), QStringLiteral("<translation>%1</translation>").arg(combination))
+                        + message(QStringLiteral("Shortcuts"), QStringLiteral("<translation>%1</translation>").arg(shortcuts))
+                        + message(QStringLiteral("%1 MS"), QStringLiteral("<translation>%1 мс</translation>"))
+                        + message(QStringLiteral("Profile name"), QStringLiteral("<translation>Имя профиля</translation>"))
+                        + message(QStringLiteral("Profile Name"), QStringLiteral("<translation>Имя профиля</translation>"))
+                        // Not in the reference: its source is what the program shows.
+                        + message(QStringLiteral("Save"), QStringLiteral("<translation>сохранить</translation>"))
+                        + message(QStringLiteral("Copy"), QStringLiteral("<translation>コピー</translation>")))
+                + context(QStringLiteral("Page"),
+                          message(QStringLiteral("Shortcuts"), QStringLiteral("<translation>сочетание клавиш</translation>"))));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(TsWording, CaseAndLookAlikeEntriesOfOneContextAreFaults)
+{
+    const QStringList found = tsCheck::wordingProblems(translation(QStringLiteral("сочетание клавиш"),
+                                                                   QStringLiteral("Сочетания клавиш")),
+                                                       reference());
+    EXPECT_EQ(found.join('\n').toStdString(),
+              QStringLiteral("Russian.ts: Menu: \"key combination\": starts with a small letter, \"Key combination\" "
+                             "with a capital one\n"
+                             "Russian.ts: Menu: \"Shortcuts\": \"Сочетания клавиш\" reads like \"сочетание клавиш\" of "
+                             "\"key combination\"\n"
+                             "Russian.ts: Menu: \"Save\": starts with a small letter, \"Save\" with a capital one\n"
+                             "Russian.ts: Page: \"Shortcuts\": starts with a small letter, \"Shortcuts\" with a capital one")
+                  .toStdString());
+}
+
+TEST_F(TsWording, DistinctCapitalisedNamesPass)
+{
+    const QStringList found = tsCheck::wordingProblems(translation(QStringLiteral("Комбинация клавиш"),
+                                                                   QStringLiteral("Горячие клавиши")),
+                                                       reference());
+    EXPECT_EQ(found.filter(QStringLiteral("Menu: \"key")), QStringList());
+    EXPECT_EQ(found.filter(QStringLiteral("Menu: \"Shortcuts")), QStringList());
 }
 
 TEST(TsCheck, UnreadableOrEmptyFilesAreFaults)
@@ -118,7 +247,7 @@ TEST(ShippedTranslations, EveryTextOfTheCodeIsTranslatedInEveryLanguage)
 
     QStringList found;
     for (const QString& c : copies)
-        found += tsCheck::problems(c);
+        found += tsCheck::problems(c) + tsCheck::wordingProblems(c, dir.filePath(QStringLiteral("English.ts")));
     EXPECT_TRUE(found.isEmpty()) << found.size() << " entries to mend (list them with ts_check):\n"
                                  << found.join('\n').toStdString();
 }

@@ -48,7 +48,7 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
     else if (known && operateExplain == QLatin1String("up"))
         ui->pushButton_EventStatus->setStyleSheet(iconSheet("keyUpDef.png"));
 
-    ui->label_DelayTime->setText(QString::number(delay) + QStringLiteral(" MS"));
+    ui->label_DelayTime->setText(tr("%1 MS").arg(delay));
 
     if (type.contains(QLatin1String("mouse"))) {
         if (codeName.contains(QLatin1String("Left")))
@@ -73,7 +73,7 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
 void DCatchKeyAndMouseItem::setDelay(int delay)
 {
     m_delay = QString::number(delay);
-    ui->label_DelayTime->setText(m_delay + QStringLiteral(" MS"));
+    ui->label_DelayTime->setText(tr("%1 MS").arg(delay));
 }
 
 void DCatchKeyAndMouseItem::setFrameStyle(const char* background, bool redLabels)

@@ -54,6 +54,7 @@ DMacroPage::DMacroPage(QWidget* parent)
 {
     ui->setupUi(this);
     ui->radioButton_Delay->hide();
+    setTotalDelay(totalDelay);
 
     // Delays the player honours; a longer wait would hold keys for days.
     delayValidator = new boundedNumberValidator(0, macroLimits::maxDelayMs, this);
@@ -165,7 +166,7 @@ int DMacroPage::rowCount() const
 void DMacroPage::setTotalDelay(int total)
 {
     totalDelay = total;
-    ui->label_TotalTime->setText(QString::number(totalDelay) + QStringLiteral(" MS"));
+    ui->label_TotalTime->setText(tr("%1 MS").arg(totalDelay));
 }
 
 QList<DCatchKeyAndMouseItem*> DMacroPage::shownEventRows() const
@@ -575,6 +576,7 @@ void DMacroPage::initPageState()
 void DMacroPage::retranslate()
 {
     ui->retranslateUi(this);
+    setTotalDelay(totalDelay);
     showRecordingLook(recording);
     initPageState();
 }
