@@ -246,9 +246,11 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
         // the keys' releases come from the next keyboard's reports and find
         // nothing left to take back. Without a keyboard nothing was told.
         std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-        if (hadKeyboard && releaseChangedHeldKeys(-1, true))
-            sendKeyReport();
-        forgetInputState();
+        if (hadKeyboard) {
+            if (releaseChangedHeldKeys(-1, true))
+                sendKeyReport();
+            forgetInputState();
+        }
         // The new keyboard's profile is loaded next.
         unsettleAnswerTable();
     }
