@@ -246,13 +246,30 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
         // the keys' releases come from the next keyboard's reports and find
         // nothing left to take back. Without a keyboard nothing was told.
         std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-        if (hadKeyboard && releaseChangedHeldKeys(-1, true))
-            sendKeyReport();
+        if (hadKeyboard) {
+            if (releaseChangedHeldKeys(-1, true))
+                sendKeyReport();
+            forgetInputState();
+        }
         // The new keyboard's profile is loaded next.
         unsettleAnswerTable();
     }
     std::lock_guard<std::mutex> lock(m_hidMutex);
     m_currentHid = sink;
+}
+
+void keyFunctionEngine::forgetInputState()
+{
+    // The next keyboard's first report (the same keyboard's, back after a
+    // replug) is all presses: keys held through the change are answered anew.
+    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
+    m_lastInputKeyReport = KeyboardReport{};
+    m_litKeyReport = KeyboardReport{};
+    m_litConsumerBits = {};
+    for (consumerGroupInfo& group : m_consumerGroups) {
+        group.lastBits = 0;
+        group.assignedMask = 0;
+    }
 }
 
 void keyFunctionEngine::setLauncher(appLauncher* launcher)
@@ -793,6 +810,9 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
         function = held.held ? held.function : m_answerTable[size_t(code)];
         held = heldKey();
     }
+    // Before the function changes the reports, so a play that lets go of
+    // the same key meanwhile never takes the user's press with it.
+    noteUserOutput();
 
     switch (function.operateType) {
     case OperateMacro:
@@ -837,6 +857,7 @@ bool keyFunctionEngine::releaseHeldKey(int slot)
     // Its release finds nothing left to take back.
     held.function = reportFunction();
     held.function.operateType = OperateDisable;
+    noteUserOutput();
 
     const int kind = slot < kKeyCodes ? KindKey : KindConsumer;
     const int code = slot % kKeyCodes;
@@ -875,6 +896,13 @@ bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
         released = releaseHeldKey(slot) || released;
     }
     return released;
+}
+
+void keyFunctionEngine::noteUserOutput()
+{
+    const heldOutput keys = outputOfHeldKeys();
+    std::lock_guard<std::mutex> lock(m_keyStateMutex);
+    m_userOutput = keys;
 }
 
 keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
@@ -1028,6 +1056,32 @@ bool keyFunctionEngine::pressReportKeyLocked(int usage, int pressed)
         --m_nextKeySlot;
     }
     return false;
+}
+
+bool keyFunctionEngine::userHoldsLocked(int usage) const
+{
+    if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast)
+        return m_userOutput.modifiers & (1 << (usage - kModifierUsageFirst));
+    return usage > 0 && usage < kKeyCodes && m_userOutput.usages[size_t(usage)];
+}
+
+void keyFunctionEngine::dropLaterSlotLocked(int usage)
+{
+    int last = -1;
+    int count = 0;
+    for (int slot = kFirstKeySlot; slot < m_nextKeySlot; ++slot) {
+        if (m_outputKeyReport[size_t(slot)] == usage) {
+            last = slot;
+            ++count;
+        }
+    }
+    // A modifier is one bit, and a usage in one slot is the user's own.
+    if (count < 2)
+        return;
+    for (int later = last; later + 1 < kSlotEnd; ++later)
+        m_outputKeyReport[size_t(later)] = m_outputKeyReport[size_t(later + 1)];
+    m_outputKeyReport[kSlotEnd - 1] = 0;
+    --m_nextKeySlot;
 }
 
 void keyFunctionEngine::pressCombination(int modifierMask, int usage, int pressed)
@@ -1371,7 +1425,12 @@ bool keyFunctionEngine::playKeyEvent(macroPlay& play, const macroEventInfo& even
         std::lock_guard<std::mutex> lock(m_keyStateMutex);
         if (play.stopped)
             return false;
-        const bool entered = pressReportKeyLocked(usage, down ? 1 : 0);
+        bool entered = false;
+        if (down || !userHoldsLocked(usage))
+            entered = pressReportKeyLocked(usage, down ? 1 : 0);
+        else
+            // The user holds the key: only the play's own press of it goes.
+            dropLaterSlotLocked(usage);
         if (usage >= kModifierUsageFirst && usage <= kModifierUsageLast) {
             const unsigned char bit = static_cast<unsigned char>(1 << (usage - kModifierUsageFirst));
             play.modifiers = down ? (play.modifiers | bit) : (play.modifiers & static_cast<unsigned char>(~bit));
@@ -1400,7 +1459,8 @@ bool keyFunctionEngine::playMouseEvent(macroPlay& play, const macroEventInfo& ev
                 m_mouseReport[0] |= m.button;
                 play.buttons |= m.button;
             } else {
-                m_mouseReport[0] &= static_cast<unsigned char>(~m.button);
+                // A button a held key presses stays down.
+                m_mouseReport[0] &= static_cast<unsigned char>(~(m.button & ~m_userOutput.buttons));
                 play.buttons &= static_cast<unsigned char>(~m.button);
             }
         }

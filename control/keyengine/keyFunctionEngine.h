@@ -280,6 +280,14 @@ private:
     // one, `all`) is released; true when any was.
     bool releaseChangedHeldKeys(int code, bool all = false);
     heldOutput outputOfHeldKeys() const;
+    // Copies what the held keys press to m_userOutput, which a play reads.
+    void noteUserOutput();
+    // Under m_keyStateMutex: whether a held key presses the usage.
+    bool userHoldsLocked(int usage) const;
+    // Under m_keyStateMutex: the later slot of a usage that two slots hold.
+    void dropLaterSlotLocked(int usage);
+    // The previous input state, as if no key had been down.
+    void forgetInputState();
     void pressCombination(int modifierMask, int usage, int pressed);
     void keyRecordChanged(int code, const customKeyInfo& info);
     // The key table counts as being refilled until the GUI thread's next turn.
@@ -399,6 +407,9 @@ private:
     KeyboardReport m_outputKeyReport{};
     int m_nextKeySlot = 2;
     std::array<unsigned char, 2> m_mouseReport{};   // buttons, wheel step
+    // What the keys the user holds press, as m_heldKeys says: a play's
+    // release leaves these pressed.
+    heldOutput m_userOutput;
 
     std::array<std::unique_ptr<keyEventClass>, kKeyCodes> m_keyEventList;
 

@@ -24,6 +24,10 @@
 namespace {
 
 constexpr int kShakeHandsIntervalMs = 700;
+// How long a close may spend on the releases of what is held; nothing is
+// written once a write failed, so an unplugged keyboard costs the close nothing.
+constexpr auto kCloseWriteBound = std::chrono::milliseconds(200);
+using KeyboardBytes = std::array<unsigned char, 8>;
 // The reading side blocks in its read for at most this long, so a close (which
 // must not close the device under a read in flight) waits no longer than one
 // such read; a quiet keyboard costs one wake-up per bound.
@@ -294,6 +298,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     }
     m_isOpen = true;
     m_failed = false;
+    m_holds = {};
     m_serialWriteClaimed = false;
 
     const Frame inquiry = hidReport::serialInquiry();
@@ -323,6 +328,7 @@ int MainHidInterFace::hidApi_Close()
             wait();
         takeOverFromThreads();
         assertNoTransportThread();
+        releaseBeforeClose();
         hid_close(m_readDevice);
         m_readDevice = nullptr;
         hid_close(m_device);
@@ -360,7 +366,8 @@ int MainHidInterFace::hidApi_Close()
 int MainHidInterFace::queueReport(const unsigned char* report, int length)
 {
     Q_UNUSED(length)
-    if (!m_isOpen)
+    // A failed handle takes nothing: the report would never reach the keyboard.
+    if (!m_isOpen || m_failed)
         return -1;
     Frame copy;
     std::memcpy(copy.data(), report, copy.size());
@@ -375,7 +382,7 @@ int MainHidInterFace::queueReport(const unsigned char* report, int length)
 int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
 {
     Q_UNUSED(length)
-    if (!m_isOpen)
+    if (!m_isOpen || m_failed)
         return -1;
     bool batchClosed = false;
     {
@@ -576,8 +583,7 @@ void MainHidInterFace::readLoop()
             retry = kFirstReadRetry;
             continue;
         }
-        if (m_isOpen)
-            m_failed = true;
+        markFailed();
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
@@ -601,9 +607,14 @@ bool MainHidInterFace::writeTurn()
             }
         }
         if (haveCommand) {
-            // Command write failures are not reported and not retried.
-            if (hid_write(m_device, report.data(), report.size()) < 0 && m_isOpen)
-                m_failed = true;
+            // Command write failures are not reported and not retried; after
+            // the first one the queue is only emptied.
+            if (!m_failed) {
+                if (hid_write(m_device, report.data(), report.size()) < 0)
+                    markFailed();
+                else
+                    noteWrittenLocked(report.data());
+            }
             return true;
         }
     }
@@ -619,7 +630,7 @@ bool MainHidInterFace::writeTurn()
         report = lightDataQueue.front();
         lightDataQueue.pop_front();
     }
-    const int result = hid_write(m_device, report.data(), report.size());
+    const int result = m_failed ? 0 : hid_write(m_device, report.data(), report.size());
     {
         std::lock_guard<std::mutex> lock(m_lightQueueMutex);
         // A pending flush is used up by this write even when the queue is
@@ -628,7 +639,8 @@ bool MainHidInterFace::writeTurn()
         if (flushRequested || lightDataQueue.size() > kLightQueueLimit)
             lightDataQueue.clear();
     }
-    if (result < 0)
+    // Said once: the keyboard has gone, and its next colour frames are not written.
+    if (result < 0 && markFailed())
         emit sigHidWriteErrorInfo(QStringLiteral("hid_write lightData ERROR:[%1] %2")
                                       .arg(result)
                                       .arg(wideText(hid_error(m_device))));
@@ -712,9 +724,64 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
 
 void MainHidInterFace::writeFromReadingSide(const unsigned char* report)
 {
+    if (m_failed)
+        return;
     // The reading side's own handle: the library's error text is per handle.
-    if (hid_write(m_readDevice, report, hidReport::kReportSize) < 0 && m_isOpen)
-        m_failed = true;
+    if (hid_write(m_readDevice, report, hidReport::kReportSize) < 0)
+        markFailed();
+    else
+        noteWrittenLocked(report);
+}
+
+bool MainHidInterFace::markFailed()
+{
+    // A close ends reads and writes in flight: that is no failure.
+    if (!m_isOpen || m_failed.exchange(true))
+        return false;
+    emit sigHandleFailed();
+    return true;
+}
+
+int MainHidInterFace::heldKind(unsigned char command)
+{
+    switch (command) {
+    case hidReport::CmdKeyboard: return 0;
+    case hidReport::CmdFullKey: return 1;
+    case hidReport::CmdConsumer: return 2;
+    case hidReport::CmdMouse: return 3;
+    default: return -1;
+    }
+}
+
+void MainHidInterFace::noteWrittenLocked(const unsigned char* report)
+{
+    const int kind = heldKind(report[1]);
+    if (kind < 0)
+        return;
+    const unsigned char* payload = report + hidReport::kPayloadOffset;
+    m_holds[size_t(kind)] = std::any_of(payload, payload + hidReport::kPayloadSize, [](unsigned char b) { return b; });
+}
+
+void MainHidInterFace::releaseBeforeClose()
+{
+    assertNoTransportThread();
+    // The queue is dropped with the handle: the computer saw only what was
+    // written, so what the last written report of each kind holds is let go,
+    // whatever the engine meant to send after it (a play's queued release).
+    std::lock_guard<std::mutex> writing(m_commandWriteMutex);
+    const auto deadline = std::chrono::steady_clock::now() + kCloseWriteBound;
+    const Frame releases[] = {hidReport::keyboardReport(KeyboardBytes{}.data()), hidReport::fullKeyEcho(Frame{}.data()),
+                              hidReport::consumerReport(0, 0, 0), hidReport::mouseReport(0, 0)};
+    for (const Frame& release : releases) {
+        if (m_failed || std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (!m_holds[size_t(heldKind(release[1]))])
+            continue;
+        if (hid_write(m_device, release.data(), release.size()) < 0)
+            m_failed = true;
+        else
+            noteWrittenLocked(release.data());
+    }
 }
 
 void MainHidInterFace::setAnswerer(inputAnswerer* answerer)

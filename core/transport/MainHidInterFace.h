@@ -48,6 +48,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -70,7 +71,10 @@ public:
     // Opens the keyboard at `path` (vendor and product id play no part).
     // Returns 0, or -1 when the device cannot be opened.
     int hidOpenPath(int vendorId, int productId, QString path);
-    // Ends the thread's loop, then closes the device; always returns 0.
+    // Ends the thread's loop, writes the releases of every key, button and
+    // media key the last written reports hold (within a bound; reports still
+    // queued are dropped), then closes the device; always returns 0. Nothing
+    // is written to a handle that has failed.
     int hidApi_Close();
 
     // Producers, callable from any thread. Both copy 64 bytes of `report`
@@ -123,6 +127,9 @@ signals:
     void sigHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered);
     void sigHidSnGetOver(void* handle, const hidReport::Frame& data, QString strHidName);
     void sigHidWriteErrorInfo(QString errorInfo);
+    // Once per open, from a transport thread: a read or write failed, the
+    // keyboard has gone. Nothing is written to the handle any more.
+    void sigHandleFailed();
     void sigGetHidListSuccessful();
 
 public slots:
@@ -168,6 +175,15 @@ private:
     // queued before it, which it writes first.
     int writeAnswer(const unsigned char* report);
     void writeFromReadingSide(const unsigned char* report);
+    // Sets m_failed while open; true (and sigHandleFailed) the first time.
+    bool markFailed();
+    // The kinds of report that tell the computer what is held: key (0x04),
+    // full key (0x05), consumer (0x06) and mouse (0x13); -1 for others.
+    static int heldKind(unsigned char command);
+    // Under m_commandWriteMutex: whether a written report holds anything.
+    void noteWrittenLocked(const unsigned char* report);
+    // At a close, with no transport thread left: see hidApi_Close.
+    void releaseBeforeClose();
     // Appends an input report for the GUI thread (reading side).
     void deliver(const Frame& report, int length, bool answered, bool unseen);
     // Whether a report still fits the queue (under m_inboundMutex).
@@ -223,6 +239,10 @@ private:
     // Held from taking a command to the end of its write, so an answer written
     // from the reading side never passes a command taken before it.
     std::mutex m_commandWriteMutex;
+    // Per kind of held-state report (heldKind), whether the last one written
+    // held anything; guarded by m_commandWriteMutex, under which every
+    // command and answer is written.
+    std::array<bool, 4> m_holds{};
     std::mutex m_lightQueueMutex;
     std::deque<Frame> lightDataQueue;
 

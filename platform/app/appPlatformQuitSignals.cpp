@@ -25,6 +25,14 @@ void onQuitSignal(int sig)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
+// A hang-up the parent chose to ignore (nohup) stays ignored: the program was
+// started to outlive its terminal.
+bool g_hangUpIgnored = false;
+
+bool handled(int sig)
+{
+    return !(sig == SIGHUP && g_hangUpIgnored);
+}
 
 } // namespace
 
@@ -38,6 +46,8 @@ void installQuitSignalHandlers()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    struct sigaction inherited{};
+    g_hangUpIgnored = ::sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
     struct sigaction sa{};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
@@ -45,6 +55,8 @@ void installQuitSignalHandlers()
     sigset_t quitSignals;
     sigemptyset(&quitSignals);
     for (int sig : kQuitSignals) {
+        if (!handled(sig))
+            continue;
         ::sigaction(sig, &sa, nullptr);
         sigaddset(&quitSignals, sig);
     }
@@ -73,8 +85,10 @@ QuitSignals::~QuitSignals()
     struct sigaction sa{};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kQuitSignals)
-        ::sigaction(sig, &sa, nullptr);
+    for (int sig : kQuitSignals) {
+        if (handled(sig))
+            ::sigaction(sig, &sa, nullptr);
+    }
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

@@ -3,7 +3,8 @@
 // SIGHUP) turned into an ordinary call on the GUI thread, so the program
 // ends by its own quit (stop line, keyboards closed) rather than by the
 // signal. The handler only writes a byte to a pipe; a socket notifier reads
-// it in the event loop.
+// it in the event loop. A SIGHUP that the program inherited ignored (nohup)
+// stays ignored.
 
 #include <QObject>
 

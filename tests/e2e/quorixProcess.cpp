@@ -96,7 +96,15 @@ bool QuorixProcess::start()
         sigaddset(&quitSignals, sig);
     if (m_quitSignalsBlocked)
         pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
+    // An ignored signal stays ignored across the exec.
+    struct sigaction ignore{}, hangUp{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (m_hangUpIgnored)
+        sigaction(SIGHUP, &ignore, &hangUp);
     m_process.start(program(), QStringList());
+    if (m_hangUpIgnored)
+        sigaction(SIGHUP, &hangUp, nullptr);
     if (m_quitSignalsBlocked)
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return m_process.waitForStarted(30000);
@@ -160,9 +168,14 @@ bool QuorixProcess::control(const QString& line) const
 
 bool QuorixProcess::terminate(int timeoutMs)
 {
+    return quitBySignal(SIGTERM, timeoutMs);
+}
+
+bool QuorixProcess::quitBySignal(int signalNumber, int timeoutMs)
+{
     if (!isRunning())
         return true;
-    ::kill(pid_t(m_process.processId()), SIGTERM);
+    ::kill(pid_t(m_process.processId()), signalNumber);
     return m_process.waitForFinished(timeoutMs);
 }
 

@@ -37,6 +37,11 @@ public:
     // parent may leave them, so a signal sent at once is still pending when
     // its code first runs. Set before start().
     void setQuitSignalsBlocked(bool on) { m_quitSignalsBlocked = on; }
+    // On: the program starts with SIGHUP ignored, as nohup starts it. Set
+    // before start().
+    void setHangUpIgnored(bool on) { m_hangUpIgnored = on; }
+    // Sends the signal and waits for the end.
+    bool quitBySignal(int signalNumber, int timeoutMs);
     // One more variable for the program (LD_PRELOAD: a library preloaded
     // after the simulated keyboard). Set before start().
     void addEnvironment(const QString& name, const QString& value) { m_extraEnvironment.append({name, value}); }
@@ -86,6 +91,7 @@ private:
     QString m_keyboards;
     bool m_recordWritten = true;
     bool m_quitSignalsBlocked = false;
+    bool m_hangUpIgnored = false;
     QList<QPair<QString, QString>> m_extraEnvironment;
     QProcess m_process;
 };

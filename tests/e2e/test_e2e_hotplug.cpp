@@ -206,4 +206,28 @@ TEST_F(HotPlugInTheMainWindow, AKeyboardWhoseOpenFailedIsOpenedLaterWhileItStays
     OpenKeyboardRegistry::reopenFirstMs = 500;
 }
 
+// Without any plug or unplug notice (no udev: containers, some sandboxes):
+// a keyboard whose handle fails is closed as if it had been pulled out, and
+// once it is back it is found by the next enumeration, reopened, loaded and
+// answered as the current keyboard again.
+TEST_F(HotPlugInTheMainWindow, AKeyboardWhoseHandleFailedIsReopenedWithoutAnyNotice)
+{
+    OpenKeyboardRegistry::reopenFirstMs = 50;
+    const int first = addKeyboard(kSerialA);
+    openWindow();
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(first); }));
+    ASSERT_TRUE(waitForEffects(first, 2));
+    MainHidInterFace* const dead = hid(pathOf(first));
+
+    hidsim::unplug(first);
+    EXPECT_TRUE(waitUntil([&] { return items().isEmpty(); }, 20000)) << "the dead keyboard stayed";
+
+    hidsim::clearWritten(first);
+    hidsim::plug(first);
+    ASSERT_TRUE(waitUntil([&] { return isCurrent(first) && currentHid() != dead && currentHid()->isOpen(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !writtenWith(first, 0x07).empty(); }, 20000)) << "never loaded";
+    expectAnswered(first);
+    OpenKeyboardRegistry::reopenFirstMs = 500;
+}
+
 } // namespace

@@ -59,3 +59,24 @@ INSTANTIATE_TEST_SUITE_P(Moments, QuitDuringStartUp,
                          [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Started by nohup: the hang-up of the terminal it was started from is not
+// a quit. Sent before SIGTERM, whose quit the program then takes alone.
+TEST(QuitSignalsOfTheProgram, AnInheritedIgnoredHangUpStaysIgnored)
+{
+    QuorixProcess program(QStringLiteral("model=Board26|serial=0123456789ABCDEFfedcba9876543210"));
+    program.setHangUpIgnored(true);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QStringLiteral("0123456789ABCDEFfedcba9876543210"),
+                                   kWaitMs));
+    ::kill(pid_t(program.pid()), SIGHUP);
+    ASSERT_TRUE(program.terminate(kWaitMs));
+    EXPECT_EQ(program.process().exitCode(), 0);
+    const QString output = program.errorText();
+    EXPECT_TRUE(output.contains(QStringLiteral("signal %1: quitting").arg(SIGTERM))) << output.right(2000).toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("signal %1: quitting").arg(SIGHUP)));
+}
+
+} // namespace

@@ -9,21 +9,30 @@
 
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace devicePageTest {
 namespace {
 
-constexpr uint8_t A = 0x04, B = 0x05, F2 = 0x3B;
+constexpr uint8_t A = 0x04, B = 0x05, X = 0x1B, F2 = 0x3B;
+constexpr uint8_t kLeftShift = 0x02;
 
 // A key report holding these usages, or the answer that passes them on.
-hidsim::Report keys(std::vector<uint8_t> usages)
+hidsim::Report keys(std::vector<uint8_t> usages, uint8_t modifiers = 0)
 {
     hidsim::Report r{};
     r[0] = 0x01;
     r[1] = hidReport::CmdKeyboard;
     r[5] = 9;
+    r[6] = modifiers;
     for (size_t i = 0; i < usages.size(); ++i)
         r[8 + i] = usages[i];
     return r;
+}
+
+bool holds(const hidsim::Report& r, uint8_t usage)
+{
+    return std::find(r.begin() + 8, r.begin() + 14, usage) != r.begin() + 14;
 }
 
 class KeyEnginePage : public DevicePageTest
@@ -53,10 +62,10 @@ protected:
     }
 
     // Presses or releases keys and waits for the page's answer to them.
-    hidsim::Report answerTo(std::vector<uint8_t> usages)
+    hidsim::Report answerTo(std::vector<uint8_t> usages, uint8_t modifiers = 0)
     {
         const size_t before = writtenWith(id, hidReport::CmdKeyboard).size();
-        hidsim::inject(id, keys(usages));
+        hidsim::inject(id, keys(usages, modifiers));
         EXPECT_TRUE(waitUntil([&] { return writtenWith(id, hidReport::CmdKeyboard).size() > before; }));
         return writtenWith(id, hidReport::CmdKeyboard).back();
     }
@@ -139,6 +148,86 @@ TEST_F(KeyEnginePage, EditedMacroRefreshesTheBoundCopy)
     ASSERT_EQ(bound.size(), 1);
     EXPECT_EQ(QByteArray(bound[0].keyCode), QByteArray("31"));
 }
+
+// Keys held while the keyboard is pulled out and plugged back in are still
+// held when it returns: its first report is answered as their press.
+TEST_F(KeyEnginePage, KeysHeldThroughAReplugAreAnsweredWhenTheKeyboardReturns)
+{
+    startOne();
+    EXPECT_EQ(keys({A}, kLeftShift), answerTo({A}, kLeftShift));
+
+    hidsim::unplug(id);
+    hotPlug(false, {});
+    ASSERT_TRUE(waitUntil([&] { return items().isEmpty(); }));
+    hidsim::plug(id);
+    hotPlug(true, {id});
+    ASSERT_TRUE(waitUntil([&] { return currentHid() && currentHid()->isOpen(); }));
+    ASSERT_TRUE(waitForLoad());
+
+    EXPECT_EQ(keys({A}, kLeftShift), answerTo({A}, kLeftShift));
+    EXPECT_EQ(keys({}), answerTo({}));
+}
+
+// A macro that types the key the user holds: the user's press stays in
+// every report, during the play and after it, however the play ends.
+struct PlayCase {
+    const char* name;
+    const char* mode;       // the macro key's play mode
+    bool stopByKey;         // a second press of the macro key stops it
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayOverAHeldKey : public KeyEnginePage, public ::testing::WithParamInterface<PlayCase>
+{
+};
+
+TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
+{
+    const PlayCase c = GetParam();
+    startOne();
+    QList<macroEventInfo> events;
+    for (const char* step : {"down", "up"}) {
+        macroEventInfo event;
+        copyRecordText(event.delay, "20");
+        copyRecordText(event.type, "key");
+        copyRecordText(event.keyCode, QByteArray::number(X));
+        copyRecordText(event.operateExplain, step);
+        events.append(event);
+    }
+    ASSERT_TRUE(xml.InsertBindMacro(file, "1", events, "7", "Macro7"));
+    xml.DeleteKeyItem(file, "1", QByteArray::number(F2));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", QByteArray::number(F2), "Key", "1", "1", c.mode, "7"));
+    page->switchProfile(1);
+
+    EXPECT_EQ(keys({X}), answerTo({X}));
+    const size_t from = writtenWith(id, hidReport::CmdKeyboard).size();
+    answerTo({X, F2});
+    answerTo({X});
+    // The play's own press and release of X, at least once.
+    ASSERT_TRUE(waitUntil([&] { return writtenWith(id, hidReport::CmdKeyboard).size() >= from + 4; }));
+    if (c.stopByKey) {
+        answerTo({X, F2});
+        answerTo({X});
+    }
+    ASSERT_TRUE(waitUntil([&] { return !page->keyFunctions().isMacroRunning(); }));
+    // Whatever a stopped play still sends has gone out by now.
+    const hidsim::Report last = answerTo({X});
+
+    const std::vector<hidsim::Report> reports = writtenWith(id, hidReport::CmdKeyboard);
+    for (size_t i = from; i < reports.size(); ++i)
+        EXPECT_TRUE(holds(reports[i], X)) << "report " << i - from << " let the user's key go";
+    EXPECT_EQ(keys({X}), last);
+    EXPECT_EQ(keys({}), answerTo({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, PlayOverAHeldKey,
+                         ::testing::Values(PlayCase{"OnceEndsByItself", "1", false},
+                                           PlayCase{"ToggleStoppedByItsKey", "3", true}),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace devicePageTest

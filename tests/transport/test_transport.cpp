@@ -20,6 +20,8 @@ using namespace transporttest;
 
 namespace {
 
+using KeyboardBytes = std::array<unsigned char, 8>;
+
 using keyboardIdentity::productId;
 using keyboardIdentity::vendorId;
 
@@ -455,25 +457,90 @@ TEST_F(Transport, ClosingTwice)
     EXPECT_EQ(writtenAtClose, hidsim::written(keyboard).size());
 }
 
-TEST_F(Transport, UnplugWhileRunningReportsLightWriteErrorsAndStillCloses)
+// A keyboard pulled out while colour frames stream to it: its transport says
+// so once, then takes no report (so none is said to be sent) and writes none,
+// also once the keyboard is back, and still closes.
+TEST_F(Transport, UnplugWhileRunningIsSaidOnceAndNothingMoreIsWritten)
 {
     MainHidInterFace* hid = openTransport(keyboard);
     Received received(hid);
+    int failures = 0;
+    QObject::connect(hid, &MainHidInterFace::sigHandleFailed, hid, [&] { ++failures; });
+    hid->setLightDataEnabled(true);
     hid->start();
     ASSERT_TRUE(waitUntil([&] { return !received.serials.empty(); }));
 
     hidsim::unplug(keyboard);
-    hid->setLightDataEnabled(true);
-    offerLight(hid, 1, 10);
-    ASSERT_TRUE(waitUntil([&] { return received.writeErrors.size() == 10; }));
-    for (const QString& text : received.writeErrors)
-        EXPECT_EQ(QStringLiteral("hid_write lightData ERROR:[-1] Device unplugged"), text);
+    const hidReport::ColourFrame frame{};
+    ASSERT_TRUE(waitUntil([&] {
+        hid->queueColourFrame(frame);
+        return hid->hasFailed();
+    }));
+    hidsim::plug(keyboard);
+    EXPECT_TRUE(waitUntil([&] { return failures == 1; }));
+    const size_t written = hidsim::written(keyboard).size();
+    runEvents(300);
+    EXPECT_EQ(1, failures);
+    EXPECT_LE(received.writeErrors.size(), 1u);
+    const hidReport::Frame key = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
+    EXPECT_EQ(-1, hid->queueReport(key.data(), 64));
+    EXPECT_EQ(-1, hid->queueColourFrame(frame));
+    EXPECT_EQ(written, hidsim::written(keyboard).size());
 
-    runEvents(200);   // reads keep failing; the loop goes on
     EXPECT_TRUE(hid->isRunning());
     EXPECT_EQ(0, hid->hidApi_Close());
     EXPECT_TRUE(hid->isFinished());
+    EXPECT_EQ(written, hidsim::written(keyboard).size());
 }
+
+// A close lets go of whatever the keyboard's last report of each kind held;
+// a kind whose last report held nothing gets no release.
+struct HeldAtCloseCase {
+    const char* name;
+    hidReport::Frame held;
+    hidReport::Frame release;
+};
+
+class HeldAtClose : public Transport, public ::testing::WithParamInterface<HeldAtCloseCase>
+{
+};
+
+TEST_P(HeldAtClose, IsReleasedBeforeTheHandleCloses)
+{
+    const HeldAtCloseCase c = GetParam();
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    ASSERT_EQ(0, hid->queueReport(c.held.data(), 64));
+    ASSERT_TRUE(transporttest::waitForReport(keyboard, toReport(c.held)));
+    hidsim::clearWritten(keyboard);
+    hid->hidApi_Close();
+
+    std::vector<hidsim::Report> after;
+    for (const hidsim::Written& w : hidsim::written(keyboard))
+        if (w.data[1] != hidReport::CmdHandShake)
+            after.push_back(w.data);
+    ASSERT_EQ(1u, after.size());
+    EXPECT_EQ(toReport(c.release), after[0]);
+}
+
+hidReport::Frame fullKey(uint8_t byte6)
+{
+    hidReport::Frame input{};
+    input[6] = byte6;
+    return hidReport::fullKeyEcho(input.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HeldAtClose,
+    ::testing::Values(
+        HeldAtCloseCase{"Key", hidReport::keyboardReport(KeyboardBytes{0x02, 0, 0x04}.data()),
+                        hidReport::keyboardReport(KeyboardBytes{}.data())},
+        HeldAtCloseCase{"ModifierOnly", hidReport::keyboardReport(KeyboardBytes{0x01}.data()),
+                        hidReport::keyboardReport(KeyboardBytes{}.data())},
+        HeldAtCloseCase{"FullKey", fullKey(0x10), fullKey(0)},
+        HeldAtCloseCase{"Media", hidReport::consumerReport(0x01, 0, 0), hidReport::consumerReport(0, 0, 0)},
+        HeldAtCloseCase{"MouseButton", hidReport::mouseReport(0x01, 0), hidReport::mouseReport(0, 0)}),
+    CaseName());
 
 TEST_F(Transport, DestroyingARunningTransportStopsItsThreadAndClosesTheDevice)
 {

@@ -18,6 +18,8 @@
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -341,6 +343,7 @@ void DMainWidget::createPages()
     connect(m_devicePage, &DDevicePage::sigHidDeviceListUpdate, m_homePage, &DHomePage::sigHidDeviceListUpdateHome);
     connect(m_homePage, &DHomePage::sigHomePage, this, &DMainWidget::onHomePageDeviceItemClick);
     connect(m_homePage, &DHomePage::sigHomePage, m_devicePage, &DDevicePage::sigHomePageDeviceItemClicked);
+    connect(m_devicePage, &DDevicePage::sigKeyboardHandleFailed, this, &DMainWidget::onKeyboardHandleFailed);
     m_homePage->updateDeviceList(m_devicePage->hidStructInfoList());
 
     m_macroPage = new DMacroPage(ui->page_Macro);
@@ -680,6 +683,11 @@ void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
         return;
     diagnostics::debug(arrival ? QStringLiteral("-----USB Status: USB设备已插入")
                                : QStringLiteral("-----USB Status: USB设备已拔出"));
+    queueDeviceChange(arrival, deviceName);
+}
+
+void DMainWidget::queueDeviceChange(bool arrival, const QString& deviceName)
+{
     // A change of the same kind that has not begun its wait yet is covered by
     // that one's enumeration.
     const bool covered = m_deviceChanges.size() > (m_deviceChangeRunning ? 1u : 0u)
@@ -734,4 +742,41 @@ void DMainWidget::onGetHidListSuccessful()
         m_deviceChangeRunning = false;
         runNextDeviceChange();
     }
+    searchLostKeyboards();
+}
+
+void DMainWidget::onKeyboardHandleFailed(const QString& hidPath)
+{
+    diagnostics::debug(QStringLiteral("-----USB Status: keyboard handle failed: ") + hidPath);
+    if (!m_lostKeyboards.contains(hidPath))
+        m_lostKeyboards.append(hidPath);
+    queueDeviceChange(false, hidPath);
+}
+
+void DMainWidget::searchLostKeyboards()
+{
+    const OpenKeyboardRegistry& keyboards = m_devicePage->openKeyboards();
+    m_lostKeyboards.erase(std::remove_if(m_lostKeyboards.begin(), m_lostKeyboards.end(),
+                                         [&](const QString& path) {
+                                             const MainHidInterFace* hid = keyboards.hid(path);
+                                             return hid && hid->isOpen() && !hid->hasFailed();
+                                         }),
+                          m_lostKeyboards.end());
+    if (m_lostKeyboards.isEmpty()) {
+        m_lostKeyboardSearches = 0;
+        if (m_lostKeyboardTimer)
+            m_lostKeyboardTimer->stop();
+        return;
+    }
+    // No udev notice may ever come (containers, some sandboxes): the next
+    // enumeration is made here, unless one is under way already.
+    if (m_deviceChangeRunning || !m_deviceChanges.empty())
+        return;
+    if (!m_lostKeyboardTimer) {
+        m_lostKeyboardTimer = new QTimer(this);
+        m_lostKeyboardTimer->setSingleShot(true);
+        connect(m_lostKeyboardTimer, &QTimer::timeout, this, [this] { queueDeviceChange(true, QString()); });
+    }
+    if (!m_lostKeyboardTimer->isActive())
+        m_lostKeyboardTimer->start(OpenKeyboardRegistry::reopenDelayMs(++m_lostKeyboardSearches));
 }

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -126,6 +127,11 @@ private:
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
     void handleUsbDeviceChange(bool arrival, const QString& deviceName);
+    void queueDeviceChange(bool arrival, const QString& deviceName);
+    // A keyboard whose handle failed is closed as if it had been unplugged,
+    // and looked for again, with the reopen back-off, until it is open again.
+    void onKeyboardHandleFailed(const QString& hidPath);
+    void searchLostKeyboards();
     // Starts the wait before the next queued device change's enumeration.
     void runNextDeviceChange();
     void retranslateTrayActions();
@@ -171,6 +177,9 @@ private:
     };
     std::deque<DeviceChange> m_deviceChanges;
     bool m_deviceChangeRunning = false;
+    QStringList m_lostKeyboards;        // paths whose handle failed, not open again yet
+    int m_lostKeyboardSearches = 0;
+    QTimer* m_lostKeyboardTimer = nullptr;
 
     DHomePage* m_homePage = nullptr;
     DDevicePage* m_devicePage = nullptr;

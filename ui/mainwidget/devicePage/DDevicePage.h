@@ -188,6 +188,9 @@ signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
     void sigHomePageDeviceItemClicked(QString hidPath);
     void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
+    // The open keyboard at `hidPath` stopped answering its handle (it was
+    // pulled out): it is handled as an unplug, also when no notice of one comes.
+    void sigKeyboardHandleFailed(QString hidPath);
 
 public slots:
     void onKeyboardAlreadyLoad_Over();

@@ -44,7 +44,7 @@ DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliver
     m_deviceListLayout->insertWidget(m_deviceListLayout->count() - 1, item);
     connect(item, &DDeviceListItem::sigDeviceItemPressed, this, &DDevicePage::onDeviceItemPressed);
 
-    m_keyboards.open(info, item, deliverReports, [this](MainHidInterFace* hid) {
+    m_keyboards.open(info, item, deliverReports, [this, path](MainHidInterFace* hid) {
         connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, &DDevicePage::onOpenHidSuccessful);
         // Emitted on the GUI thread as the transport drains its input queue;
         // the serial reply and write errors come from its own threads, queued.
@@ -53,6 +53,11 @@ DDeviceListItem* DDevicePage::openDevice(const hidStructInfo& info, bool deliver
         connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &DDevicePage::onHidSNDataArrived,
                 Qt::QueuedConnection);
         connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, &DDevicePage::onHidWriteErrorInfo);
+        connect(hid, &MainHidInterFace::sigHandleFailed, this, [this, hid, path] {
+            // Queued: the keyboard may have been closed since.
+            if (m_keyboards.hid(path) == hid)
+                emit sigKeyboardHandleFailed(path);
+        });
     });
     return item;
 }
