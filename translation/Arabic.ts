@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم %1 وتم إنشاء ملف تعريف جديد.</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>ملف التعريف المستورد يجعل هذه المفاتيح تشغّل برامج:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>هل تريد استيراد هذه المفاتيح أيضًا؟ بدونها يُستورد باقي ملف التعريف.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

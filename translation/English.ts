@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>The profile file could not be read. It was kept as %1 and a new profile file was created.</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>The imported profile makes these keys start programs:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Import these keys too? Without them, the rest of the profile is imported.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

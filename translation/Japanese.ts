@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>プロファイルファイルを読み込めませんでした。%1 として保存し、新しいプロファイルファイルを作成しました。</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>インポートするプロファイルでは、次のキーがプログラムを起動します:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>これらのキーもインポートしますか？インポートしない場合は、それ以外のプロファイルをインポートします。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

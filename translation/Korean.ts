@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>프로필 파일을 읽을 수 없습니다. %1(으)로 보관하고 새 프로필 파일을 만들었습니다.</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>가져올 프로필에서 다음 키가 프로그램을 실행합니다:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>이 키도 가져올까요? 가져오지 않으면 나머지 프로필만 가져옵니다.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

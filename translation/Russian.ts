@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>Не удалось прочитать файл профиля. Он сохранён как %1, создан новый файл профиля.</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>В импортируемом профиле эти клавиши запускают программы:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Импортировать и эти клавиши? Без них будет импортирована остальная часть профиля.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

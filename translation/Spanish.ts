@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>No se pudo leer el archivo de perfil. Se ha guardado como %1 y se ha creado un archivo de perfil nuevo.</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>El perfil importado hace que estas teclas abran programas:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>¿Importar también estas teclas? Sin ellas, se importa el resto del perfil.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>无法读取配置文件。原文件已保存为 %1，并已创建新的配置文件。</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>导入的配置文件会让以下按键启动程序：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也导入这些按键吗？不导入时，只导入配置文件的其余部分。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -615,6 +615,14 @@
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>無法讀取設定檔。原檔案已保存為 %1，並已建立新的設定檔。</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>匯入的設定檔會讓以下按鍵啟動程式：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也匯入這些按鍵嗎？不匯入時，只匯入設定檔的其餘部分。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -65,11 +65,10 @@ DDevicePage::Dialogs DDevicePage::defaultDialogs()
         return box.clickedButton() == yes;
     };
     dialogs.confirmImportLaunchKeys = [](QWidget* parent, const QStringList& launchKeys) {
-        QMessageBox box(QMessageBox::Question, tr("Tip"),
-                        tr("The imported profile makes these keys start programs:\n\n%1\n\n"
-                           "Import these keys too? Without them, the rest of the profile is imported.")
-                            .arg(launchKeys.join(QLatin1Char('\n'))),
-                        QMessageBox::NoButton, parent);
+        const QString text = tr("The imported profile makes these keys start programs:") + QStringLiteral("\n\n")
+                             + launchKeys.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                             + tr("Import these keys too? Without them, the rest of the profile is imported.");
+        QMessageBox box(QMessageBox::Question, tr("Tip"), text, QMessageBox::NoButton, parent);
         // The names come from the file: never read as markup.
         box.setTextFormat(Qt::PlainText);
         box.addButton(tr("Yes"), QMessageBox::YesRole);
