@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>لا يحتوي هذا الطراز على إضاءة جانبية</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>ملف التعريف المستورد يجعل هذه المفاتيح تشغّل برامج:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>هل تريد استيراد هذه المفاتيح أيضًا؟ بدونها يُستورد باقي ملف التعريف.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

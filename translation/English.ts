@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>This model has no side lights</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>The imported profile makes these keys start programs:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Import these keys too? Without them, the rest of the profile is imported.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

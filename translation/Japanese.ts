@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>このモデルにはサイドライトがありません</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>インポートするプロファイルでは、次のキーがプログラムを起動します:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>これらのキーもインポートしますか？インポートしない場合は、それ以外のプロファイルをインポートします。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>이 모델에는 측면 조명이 없습니다</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>가져올 프로필에서 다음 키가 프로그램을 실행합니다:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>이 키도 가져올까요? 가져오지 않으면 나머지 프로필만 가져옵니다.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>У этой модели нет боковой подсветки</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>В импортируемом профиле эти клавиши запускают программы:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Импортировать и эти клавиши? Без них будет импортирована остальная часть профиля.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

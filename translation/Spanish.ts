@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>Este modelo no tiene luz lateral</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>El perfil importado hace que estas teclas abran programas:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>¿Importar también estas teclas? Sin ellas, se importa el resto del perfil.</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

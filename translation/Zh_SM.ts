@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>此型号没有侧灯</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>导入的配置文件会让以下按键启动程序：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也导入这些按键吗？不导入时，只导入配置文件的其余部分。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

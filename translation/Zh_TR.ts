@@ -623,6 +623,14 @@
         <source>This model has no side lights</source>
         <translation>此型號沒有側燈</translation>
     </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>匯入的設定檔會讓以下按鍵啟動程式：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也匯入這些按鍵嗎？不匯入時，只匯入設定檔的其餘部分。</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

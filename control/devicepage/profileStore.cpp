@@ -2,6 +2,7 @@
 
 #include "diagnostics.h"
 #include "keyFunctionEngine.h"
+#include "keyFunctionKinds.h"
 #include "lightEffects.h"
 #include "modelManifest.h"
 #include "profileSession.h"
@@ -62,31 +63,17 @@ bool ProfileStore::createProfileFile(int keyCount, bool keepContent)
 {
     if (!m_xml)
         return false;
-    // A kill during the many saves leaves no profile with lights or items
-    // missing, only a side file that the next creation writes anew.
+    // The whole file in one save: a failed write or a kill leaves no profile
+    // with lights or items missing, and nothing in place of what was there.
+    const xmlInterface::RootEdit build = [&](TiXmlElement* root) {
+        return appendNewProfile(root, {"1", "Profile1", "", "", true}, keyCount);
+    };
     const QByteArray target = path();
-    const QByteArray building = target + ".new";
-    m_session.setProfileXmlPath(building);
-    bool built = false;
-    if (keepContent) {
-        ::unlink(building.constData());
-        built = diagnostics::copyFile(QFile::decodeName(target), QFile::decodeName(building));
-    } else {
-        built = m_xml->CreateXmlFile(building);
-    }
-    built = built && m_xml->InsertProFileNode(building, "1", "Profile1", "", "");
-    if (built) {
-        addDefaultLightRecords(1);
-        addDefaultCustomLights(1, keyCount);
-    }
-    m_session.setProfileXmlPath(target);
-    if (!built || ::rename(building.constData(), target.constData()) != 0) {
-        diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
-                                diagnostics::errnoText(errno));
-        ::unlink(building.constData());
-        return false;
-    }
-    return true;
+    if (keepContent ? m_xml->EditProFileRoot(target, build) : m_xml->CreateProFileDocument(target, build))
+        return true;
+    diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
+                            QStringLiteral("not written"));
+    return false;
 }
 
 ProfileStore::Repair ProfileStore::repairProfileFile(int keyCount)
@@ -125,40 +112,77 @@ ProfileStore::Repair ProfileStore::repairProfileFile(int keyCount)
     return repair;
 }
 
-void ProfileStore::addDefaultLightRecords(int profileIndex)
+bool ProfileStore::addDefaultLights(TiXmlElement* profile) const
 {
-    if (!m_xml || !m_defaultLight)
-        return;
-    const QByteArray profile = QByteArray::number(profileIndex);
-    for (int zone = 0; zone < kLightZones; ++zone)
-        m_xml->InsertLightItem(path(), profile, m_defaultLight(zone, zone == LightZoneKeyboard ? kDefaultKeyboardLedType : kDefaultSideLedType));
+    if (!m_defaultLight)
+        return true;
+    for (int zone = 0; zone < kLightZones; ++zone) {
+        const int ledType = zone == LightZoneKeyboard ? kDefaultKeyboardLedType : kDefaultSideLedType;
+        if (!profileXml::appendLightItem(profile, m_defaultLight(zone, ledType)))
+            return false;
+    }
+    return true;
 }
 
-void ProfileStore::addDefaultCustomLights(int profileIndex, int keyCount)
+bool ProfileStore::addDefaultCustomLights(TiXmlElement* profile, int keyCount) const
 {
-    if (!m_xml)
-        return;
-    const QByteArray profile = QByteArray::number(profileIndex);
     for (int i = 0; i < 5; ++i) {
         const DefaultCustomLight& light = kDefaultCustomLights[i];
         const QByteArray name = light.name ? QByteArray(light.name) : QStringLiteral("Custom %1").arg(i + 1).toUtf8();
-        m_xml->InsertCustomLed(path(), profile, QByteArray::number(i), name, light.isUsing, light.usingFlagIndex);
-        if (light.keyColours)
-            loadDefaultCustomLightKeys(profileIndex, i, keyCount);
+        if (!profileXml::appendCustomLed(profile, QByteArray::number(i), name, light.isUsing, light.usingFlagIndex))
+            return false;
+        if (light.keyColours && !addDefaultCustomLightKeys(profile, i, keyCount))
+            return false;
     }
+    return true;
 }
 
-void ProfileStore::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount)
+bool ProfileStore::addDefaultCustomLightKeys(TiXmlElement* profile, int customLightIndex, int keyCount) const
 {
-    if (!m_xml)
-        return;
     // The store reads the built-in file in place, through the resource system.
     const QByteArray source = QFile::encodeName(QStringLiteral(":/images/configDir/") + defaultCustomLightFile(keyCount));
     QList<customLedItemInfo> items;
     m_xml->SelectDefaultCustomLedItems(source, QByteArray::number(customLightIndex), items);
-    const QByteArray profile = QByteArray::number(profileIndex);
-    for (const customLedItemInfo& item : qAsConst(items))
-        m_xml->InsertCustomLedItem(path(), profile, QByteArray::number(customLightIndex), item);
+    for (const customLedItemInfo& item : qAsConst(items)) {
+        if (!profileXml::appendCustomLedItem(profile, QByteArray::number(customLightIndex), item))
+            return false;
+    }
+    return true;
+}
+
+bool ProfileStore::appendNewProfile(TiXmlElement* root, const NewProfile& item, int keyCount) const
+{
+    TiXmlNode* added = root->InsertEndChild(
+        profileXml::newProfile(item.index, item.name, item.proFileAppName, item.proFileAppIco));
+    TiXmlElement* profile = added ? added->ToElement() : nullptr;
+    return profile && (!item.withLights || addDefaultLights(profile)) && addDefaultCustomLights(profile, keyCount);
+}
+
+bool ProfileStore::editProfile(int profileIndex, const std::function<bool(TiXmlElement*)>& edit)
+{
+    const QByteArray key = QByteArray::number(profileIndex);
+    return m_xml && m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
+               TiXmlElement* profile = profileXml::findProfile(root, key);
+               return profile && edit(profile);
+           });
+}
+
+bool ProfileStore::addDefaultLightRecords(int profileIndex)
+{
+    return editProfile(profileIndex, [&](TiXmlElement* profile) { return addDefaultLights(profile); });
+}
+
+bool ProfileStore::addDefaultCustomLights(int profileIndex, int keyCount)
+{
+    return editProfile(profileIndex,
+                       [&](TiXmlElement* profile) { return addDefaultCustomLights(profile, keyCount); });
+}
+
+bool ProfileStore::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount)
+{
+    return editProfile(profileIndex, [&](TiXmlElement* profile) {
+        return addDefaultCustomLightKeys(profile, customLightIndex, keyCount);
+    });
 }
 
 xmlNodeMap ProfileStore::profiles() const
@@ -200,23 +224,28 @@ ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
     if (!m_xml)
         return Outcome::Failed;
     if (!m_session.hasProfileFile()) {
-        m_xml->CreateXmlFile(path());
-        m_xml->InsertProFileNode(path(), "1", "Profile1", "TEST.EXE", "EXEico");
-        addDefaultCustomLights(1, keyCount);
+        // The first profile as a new keyboard's file never had it: a linked
+        // program and no light records.
+        const bool created = m_xml->CreateProFileDocument(path(), [&](TiXmlElement* root) {
+            return appendNewProfile(root, {"1", "Profile1", "TEST.EXE", "EXEico", false}, keyCount);
+        });
+        if (!created)
+            return Outcome::Failed;
         *added = 1;
         return Outcome::Created;
     }
-    const xmlNodeMap all = profiles();
-    const QByteArray last = all.empty() ? QByteArray("1") : all.rbegin()->first;
-    diagnostics::debug(QStringLiteral(" key:") + QString::fromUtf8(last) + QStringLiteral(" Value:")
-                       + (all.empty() ? QString() : QString::fromUtf8(all.rbegin()->second)));
-    const int profileIndex = xmlReadNumber(last.constData()) + 1;
-    if (!m_xml->InsertProFileNode(path(), QByteArray::number(profileIndex),
-                                  QStringLiteral("Profile%1").arg(profileIndex).toUtf8(), "", ""))
+    int profileIndex = 0;
+    const bool written = m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
+        const auto last = profileXml::lastNode(root);
+        diagnostics::debug(QStringLiteral(" key:") + QString::fromUtf8(last ? last->first : QByteArray("1"))
+                           + QStringLiteral(" Value:") + (last ? QString::fromUtf8(last->second) : QString()));
+        profileIndex = xmlReadNumber(last ? last->first.constData() : "1") + 1;
+        return appendNewProfile(
+            root, {QByteArray::number(profileIndex), QStringLiteral("Profile%1").arg(profileIndex).toUtf8(), "", "", true},
+            keyCount);
+    });
+    if (!written)
         return Outcome::Failed;
-    // Custom lights before light records, as a new profile has always had them.
-    addDefaultCustomLights(profileIndex, keyCount);
-    addDefaultLightRecords(profileIndex);
     *added = profileIndex;
     return Outcome::Done;
 }
@@ -246,34 +275,57 @@ bool ProfileStore::exportProfile(const QByteArray& profileKey, const QString& pr
     const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + fileName);
     bool written = true;
     if (!QFileInfo(QFile::decodeName(target)).isFile())
-        written = m_xml->CreateXmlFile(target);
+        written = m_xml->CreatePrivateXmlFile(target);
     return written && m_xml->ExportProFileNode(path(), target, profileKey);
 }
 
-bool ProfileStore::importProfile(const QString& source)
+QByteArray ProfileStore::importedProfileKey(const QString& source) const
 {
-    if (!m_xml)
-        return false;
-    const QByteArray sourcePath = QFile::encodeName(source);
-    const xmlNodeMap found = m_xml->SelectAllNodes(sourcePath);
+    const xmlNodeMap found = m_xml ? m_xml->SelectAllNodes(QFile::encodeName(source)) : xmlNodeMap();
     for (const auto& profile : found)
         diagnostics::debug(QStringLiteral(" key:") + QString::fromUtf8(profile.first) + QStringLiteral(" Value:")
                            + QString::fromUtf8(profile.second));
-    return !found.empty() && m_xml->ImportProFileNode(path(), sourcePath, found.rbegin()->first);
+    return found.empty() ? QByteArray() : found.rbegin()->first;
+}
+
+QList<customKeyInfo> ProfileStore::importedLaunchKeys(const QString& source) const
+{
+    const QByteArray profileKey = importedProfileKey(source);
+    if (!m_xml || profileKey.isNull())
+        return {};
+    return m_xml->SelectKeyItemsOfKind(QFile::encodeName(source), profileKey, OperateOpenApp);
+}
+
+bool ProfileStore::importProfile(const QString& source, bool withLaunchKeys)
+{
+    if (!m_xml)
+        return false;
+    const QByteArray profileKey = importedProfileKey(source);
+    return !profileKey.isNull()
+           && m_xml->ImportProFileNode(path(), QFile::encodeName(source), profileKey,
+                                       withLaunchKeys ? xmlInterface::LaunchKeys::Keep
+                                                      : xmlInterface::LaunchKeys::Leave);
 }
 
 bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
 {
     if (!m_xml)
         return false;
-    const proFileInfo info = profileInfo(profileKey);
-    if (!m_xml->DeleteNode(path(), profileKey) || !m_xml->InsertProFileNode(path(), profileKey, recordText(info.name), "", ""))
+    // The profile leaves and comes back, at the end of the file, in one save:
+    // nothing between the two can lose it.
+    const bool written = m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
+        TiXmlElement* profile = profileXml::findProfile(root, profileKey);
+        if (!profile)
+            return false;
+        const char* name = profile->Attribute("name");
+        const QByteArray kept(name ? name : "");
+        root->RemoveChild(profile);
+        return appendNewProfile(root, {profileKey, kept, "", "", true}, keyCount);
+    });
+    if (!written)
         return false;
     m_session.writeValue("lastKeyboardLightType", kDefaultKeyboardLedType);
     m_session.writeValue("lastSideLightType", kDefaultSideLedType);
-    const int profileIndex = xmlReadNumber(profileKey.constData());
-    addDefaultLightRecords(profileIndex);
-    addDefaultCustomLights(profileIndex, keyCount);
     return true;
 }
 
@@ -311,12 +363,30 @@ bool ProfileStore::setCustomLightUsing(const QByteArray& customLightIndex, bool 
 
 bool ProfileStore::storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items)
 {
-    if (!m_xml)
-        return false;
-    bool stored = m_xml->ClearCustomLedItems(path(), key(), customLightIndex);
-    for (const customLedItemInfo& item : items)
-        stored = stored && m_xml->InsertCustomLedItem(path(), key(), customLightIndex, item);
-    return stored;
+    // Cleared and painted in one save: a kill never leaves it half painted.
+    return editProfile(m_session.profileIndex(), [&](TiXmlElement* profile) {
+        return profileXml::replaceCustomLedItems(profile, customLightIndex, items);
+    });
+}
+
+namespace {
+
+// A launch key whose program path is not absolute gets no function; the item
+// stays in the file as it is.
+bool refusedLaunch(const customKeyInfo& info)
+{
+    return xmlReadNumber(info.operateType) == OperateOpenApp
+           && !launchPathAccepted(QString::fromUtf8(recordText(info.Value)));
+}
+
+} // namespace
+
+customKeyInfo ProfileStore::keyFunction(int keyCode) const
+{
+    const customKeyInfo none = keyFunctionEngine::unassignedKeyInfo(keyCode);
+    const customKeyInfo info = keyItem(keyCode, none);
+    // Said once, when the key table was loaded.
+    return refusedLaunch(info) ? none : info;
 }
 
 QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
@@ -335,9 +405,17 @@ QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
                                + QString::fromLatin1(listed.listedCode));
             continue;
         }
-        record->setCustomKeyInfo(listed.record >= 0 ? keyItems.records.at(listed.record)
-                                                    : keyFunctionEngine::unassignedKeyInfo(code));
-        assigned.append(code);
+        const customKeyInfo* item = listed.record >= 0 ? &keyItems.records.at(listed.record) : nullptr;
+        if (item && refusedLaunch(*item)) {
+            diagnostics::logFailure(launchPathRefusedText(), QFile::decodeName(path()),
+                                    QStringLiteral("profile %1, key %2: %3")
+                                        .arg(QString::fromLatin1(key()), QString::number(code),
+                                             QString::fromUtf8(recordText(item->Value))));
+            item = nullptr;
+        }
+        record->setCustomKeyInfo(item ? *item : keyFunctionEngine::unassignedKeyInfo(code));
+        if (item || listed.record < 0)
+            assigned.append(code);
     }
     return assigned;
 }

@@ -41,8 +41,8 @@ public:
 
     // --- The profile file's lifecycle ---------------------------------------
     // One profile with the default lights: a new file, or (keepContent) added
-    // to what the present file holds. Built whole in a side file and renamed
-    // over the real name in one step. Returns whether the file is in place.
+    // to what the present file holds. Built whole in memory and saved once.
+    // Returns whether the file is in place; otherwise it is as it was.
     bool createProfileFile(int keyCount, bool keepContent = false);
     struct Repair {
         // Where a file the store could not read was moved; empty otherwise.
@@ -50,9 +50,11 @@ public:
     };
     // A file that is there but gives no profile is never passed over silently.
     Repair repairProfileFile(int keyCount);
-    void addDefaultLightRecords(int profileIndex);
-    void addDefaultCustomLights(int profileIndex, int keyCount);
-    void loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
+    // Each added to the profile in one save; false, and the file as it was,
+    // when the store refused.
+    bool addDefaultLightRecords(int profileIndex);
+    bool addDefaultCustomLights(int profileIndex, int keyCount);
+    bool loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
 
     // --- Reads ------------------------------------------------------------------
     xmlNodeMap profiles() const;
@@ -62,9 +64,16 @@ public:
     std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
     // The key's item in the current profile; `fallback` where it has none.
     customKeyInfo keyItem(int keyCode, const customKeyInfo& fallback) const;
+    // What the engine answers the key with: its item, or no function where
+    // it has none or the item is refused (a launch key whose program path is
+    // not absolute).
+    customKeyInfo keyFunction(int keyCode) const;
 
     // --- Profile operations -------------------------------------------------------
     enum class Outcome { Done, Failed, Refused, Created };
+    // Every operation below builds its result in memory and saves the file
+    // once: on a failure it is byte for byte as it was.
+    //
     // A profile after the last one, named "Profile<n>"; its index in `added`.
     // Without a profile file the file is made with its first profile instead
     // (Created).
@@ -74,8 +83,12 @@ public:
     Outcome deleteProfile(const QByteArray& profileKey);
     // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
     bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
-    // The last profile of `source`, added after the others.
-    bool importProfile(const QString& source);
+    // The launch keys of the profile an import of `source` would take, every
+    // item of that kind in file order.
+    QList<customKeyInfo> importedLaunchKeys(const QString& source) const;
+    // The last profile of `source`, added after the others; without its
+    // launch keys unless the user has agreed to them.
+    bool importProfile(const QString& source, bool withLaunchKeys = true);
     // The profile emptied to its name with the default lights; false (and
     // nothing changed) when the store refused.
     bool resetProfile(const QByteArray& profileKey, int keyCount);
@@ -92,12 +105,34 @@ public:
 
     // --- The key table ----------------------------------------------------------------
     // The engine's records rebuilt from the current profile's key items, in
-    // one read of the file. Returns the key codes that got a record.
+    // one read of the file. A launch key whose program path is not absolute
+    // gets no function, with one log line; its item stays in the file.
+    // Returns the key codes that got a record.
     QList<int> loadKeyTable(keyFunctionEngine& engine) const;
 
 private:
     QByteArray path() const;
     QByteArray key() const;
+    // The index of the profile an import of `source` takes; null when none.
+    QByteArray importedProfileKey(const QString& source) const;
+
+    // What a new profile gets besides its default custom lights.
+    struct NewProfile {
+        QByteArray index;
+        QByteArray name;
+        QByteArray proFileAppName;
+        QByteArray proFileAppIco;
+        bool withLights = true;
+    };
+    // Appends a new profile with its defaults to the root of a document
+    // being built; false when a part of it could not be added.
+    bool appendNewProfile(TiXmlElement* root, const NewProfile& profile, int keyCount) const;
+    bool addDefaultLights(TiXmlElement* profile) const;
+    bool addDefaultCustomLights(TiXmlElement* profile, int keyCount) const;
+    bool addDefaultCustomLightKeys(TiXmlElement* profile, int customLightIndex, int keyCount) const;
+    // One save of the file with the profile of that number changed by edit;
+    // false when it has no such profile or edit refuses.
+    bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
 
     ProfileSession& m_session;
     xmlInterface* m_xml = nullptr;

@@ -91,3 +91,13 @@ QString plainFileName(QString name, const QString& fallback)
         return fallback;
     return name;
 }
+
+bool launchPathAccepted(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/'));
+}
+
+QString launchPathRefusedText()
+{
+    return QStringLiteral("Launch key refused, its program path is not absolute");
+}

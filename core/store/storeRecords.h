@@ -18,6 +18,14 @@ void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t
 // `fallback` for an empty name, "." or "..".
 QString plainFileName(QString name, const QString& fallback);
 
+// Whether a launch key may start the program at that path: only an absolute
+// one. A relative path would be found from wherever this program was started
+// (the home folder, when the session starts it), so a profile could make a key
+// run a file shipped beside it.
+bool launchPathAccepted(const QString& path);
+// What the one log line of a refused launch key says.
+QString launchPathRefusedText();
+
 // Length of the well-formed UTF-8 character at text (1 to 4 bytes), or 0 when
 // the bytes there are none: a stray or cut byte, an overlong form, a
 // surrogate, a value past U+10FFFF.

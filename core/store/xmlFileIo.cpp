@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tinyxml.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -550,7 +551,7 @@ bool xmlIsUtf8(const QByteArray& text)
     return isUtf8(text);
 }
 
-bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
+bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc, xmlFileAccess access)
 {
     if (path.isEmpty())
         return saveFailed(QString(), QStringLiteral("no path"));
@@ -567,6 +568,12 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc)
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailed(name, file.errorString());
+    // Set on the temporary file, before a byte of the text is in it.
+    if (access == xmlFileAccess::OwnerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        return saveFailed(name, reason);
+    }
     if (file.write(text) != text.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -55,11 +55,17 @@ struct xmlUnbuilt {
 // The text must go on with three more NULs, which TinyXML may read.
 int xmlParseNesting(const char* text, int limit);
 
+// Who may read a saved file: what the file it replaces allowed (a new file:
+// what the umask leaves), or its owner alone, for files that leave the data
+// folder and may hold a text key's password.
+enum class xmlFileAccess { AsBefore, OwnerOnly };
+
 // Prints doc whole and writes it through a temporary file in the same folder
 // that replaces the target only once it is complete and synced, so a crash or
 // a full disk leaves the previous file as it was. Returns whether the file was
 // written; a failure is said in the daily log with the file and the reason.
-bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc);
+bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
+                     xmlFileAccess access = xmlFileAccess::AsBefore);
 
 // Whether the text is UTF-8 throughout.
 bool xmlIsUtf8(const QByteArray& text);

@@ -1,6 +1,7 @@
 #include "xmlInterface.h"
 
 #include "diagnostics.h"
+#include "keyFunctionKinds.h"
 #include "xmlFileIo.h"
 
 #include <QFile>
@@ -551,13 +552,31 @@ xmlInterface::~xmlInterface() = default;
 
 // ---- Files, root elements and the macro library ----
 
+namespace {
+
+// What CreateXmlFile writes: the declaration and an empty root.
+TiXmlElement* newDocument(TiXmlDocument& doc)
+{
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    return doc.InsertEndChild(TiXmlElement("Parameters"))->ToElement();
+}
+
+} // namespace
+
 bool xmlInterface::CreateXmlFile(const QByteArray& path)
 {
     QMutexLocker locker(&m_lock);
     TiXmlDocument doc;
-    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
-    doc.InsertEndChild(TiXmlElement("Parameters"));
+    newDocument(doc);
     return xmlSaveDocument(path, doc);
+}
+
+bool xmlInterface::CreatePrivateXmlFile(const QByteArray& path)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument doc;
+    newDocument(doc);
+    return xmlSaveDocument(path, doc, xmlFileAccess::OwnerOnly);
 }
 
 std::unique_ptr<TiXmlElement> xmlInterface::SelectNode(const QByteArray& path, const QByteArray& key,
@@ -798,15 +817,7 @@ bool xmlInterface::InsertProFileNode(const QByteArray& path, const QByteArray& i
 {
     QMutexLocker locker(&m_lock);
     return editRoot(path, [&](TiXmlElement* root) {
-        TiXmlElement config("config");
-        config.SetAttribute("index", index.constData());
-        config.SetAttribute("name", name.constData());
-        config.SetAttribute("proFileAppName", proFileAppName.constData());
-        config.SetAttribute("proFileAppIco", proFileAppIco.constData());
-        for (const char* child : {"light0", "light1", "light2", "customColor", "customLight", "ribbon", "macro",
-                                  "dpi", "function", "bindMacro"})
-            config.InsertEndChild(newProfileChild(child));
-        root->InsertEndChild(config);
+        root->InsertEndChild(profileXml::newProfile(index, name, proFileAppName, proFileAppIco));
     });
 }
 
@@ -1051,11 +1062,16 @@ bool xmlInterface::ExportProFileNode(const QByteArray& sourcePath, const QByteAr
     const TiXmlElement* profile = findProfile(xmlLoadDocument(sourcePath, source), profileKey);
     if (!profile)
         return false;
-    return editRoot(targetPath, [&](TiXmlElement* root) { root->InsertEndChild(*profile); });
+    TiXmlDocument target;
+    TiXmlElement* root = xmlLoadDocument(targetPath, target);
+    if (!root)
+        return false;
+    root->InsertEndChild(*profile);
+    return xmlSaveDocument(targetPath, target, xmlFileAccess::OwnerOnly);
 }
 
 bool xmlInterface::ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath,
-                                     const QByteArray& profileKey)
+                                     const QByteArray& profileKey, LaunchKeys launchKeys)
 {
     QMutexLocker locker(&m_lock);
     TiXmlDocument imported;
@@ -1064,6 +1080,13 @@ bool xmlInterface::ImportProFileNode(const QByteArray& profilePath, const QByteA
         return false;
     return editRoot(profilePath, [&](TiXmlElement* root) {
         TiXmlElement copy(*profile);
+        if (launchKeys == LaunchKeys::Leave) {
+            TiXmlElement* keys = childNamed(&copy, "macro");
+            for (TiXmlElement* item : itemsOf(keys)) {
+                if (xmlReadNumber(item->Attribute("operateType")) == OperateOpenApp)
+                    keys->RemoveChild(item);
+            }
+        }
         xmlNodeMap existing;
         collectNodes(root, existing);
         if (!existing.empty()) {
@@ -1075,19 +1098,138 @@ bool xmlInterface::ImportProFileNode(const QByteArray& profilePath, const QByteA
     });
 }
 
+QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey,
+                                                       int operateType, xmlReadResult* result)
+{
+    QMutexLocker locker(&m_lock);
+    QList<customKeyInfo> items;
+    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
+        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+            if (xmlReadNumber(item->Attribute("operateType")) != operateType)
+                continue;
+            customKeyInfo info;
+            readKeyItem(item, info);
+            items.append(info);
+        }
+    });
+    return items;
+}
+
+// ---- Whole operations on a profile file, saved once ----
+
+bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit)
+{
+    QMutexLocker locker(&m_lock);
+    return editRootWithinCap(path, edit);
+}
+
+bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit)
+{
+    QMutexLocker locker(&m_lock);
+    TiXmlDocument doc;
+    return edit(newDocument(doc)) && saveWithinReadCap(path, doc);
+}
+
+TiXmlElement* profileXml::findProfile(TiXmlElement* root, const QByteArray& key)
+{
+    return ::findProfile(root, key);
+}
+
+TiXmlElement profileXml::newProfile(const QByteArray& index, const QByteArray& name,
+                                    const QByteArray& proFileAppName, const QByteArray& proFileAppIco)
+{
+    TiXmlElement config("config");
+    config.SetAttribute("index", index.constData());
+    config.SetAttribute("name", name.constData());
+    config.SetAttribute("proFileAppName", proFileAppName.constData());
+    config.SetAttribute("proFileAppIco", proFileAppIco.constData());
+    for (const char* child : {"light0", "light1", "light2", "customColor", "customLight", "ribbon", "macro", "dpi",
+                              "function", "bindMacro"})
+        config.InsertEndChild(newProfileChild(child));
+    return config;
+}
+
+bool profileXml::appendLightItem(TiXmlElement* profile, const colorInfoData& data)
+{
+    TiXmlElement* zone = lightZone(profile, data.ledKeyboardOrSide);
+    if (!zone)
+        return false;
+    TiXmlElement item("item");
+    writeIntFields(item, kLightFields, data);
+    zone->InsertEndChild(item);
+    return true;
+}
+
+bool profileXml::appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                                 const QByteArray& isUsing, int usingFlagIndex)
+{
+    TiXmlElement* lights = childNamed(profile, "customLight");
+    if (!lights)
+        return false;
+    TiXmlElement preset("customLed");
+    preset.SetAttribute("index", index.constData());
+    preset.SetAttribute("name", name.constData());
+    preset.SetAttribute("isUsing", isUsing.constData());
+    preset.SetAttribute("usingFlagIndex", usingFlagIndex);
+    lights->InsertEndChild(preset);
+    return true;
+}
+
+namespace {
+
+TiXmlElement customLedItemElement(const customLedItemInfo& item)
+{
+    TiXmlElement element("item");
+    element.SetAttribute("keyCode", recordText(item.keyCode).constData());
+    element.SetAttribute("codeName", recordText(item.codeName).constData());
+    writeIntFields(element, kLedItemFields, item);
+    return element;
+}
+
+} // namespace
+
+bool profileXml::appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey,
+                                     const customLedItemInfo& item)
+{
+    TiXmlElement* preset = customLedPreset(profile, presetKey);
+    if (!preset)
+        return false;
+    preset->InsertEndChild(customLedItemElement(item));
+    return true;
+}
+
+bool profileXml::replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey,
+                                       const QList<customLedItemInfo>& items)
+{
+    TiXmlElement* preset = customLedPreset(profile, presetKey);
+    if (!preset)
+        return false;
+    preset->Clear();
+    for (const customLedItemInfo& item : items)
+        preset->InsertEndChild(customLedItemElement(item));
+    return true;
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> profileXml::lastNode(TiXmlElement* root)
+{
+    std::optional<std::pair<QByteArray, QByteArray>> last;
+    for (const TiXmlElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        const char* index = e->Attribute("index");
+        const char* name = e->Attribute("name");
+        const QByteArray key(index ? index : "");
+        // The first element of an index names it, as in SelectAllNodes.
+        if (!last || xmlIndexLess()(last->first, key))
+            last.emplace(key, QByteArray(name ? name : ""));
+    }
+    return last;
+}
+
 // ---- Light items, custom colours, custom lights ----
 
 bool xmlInterface::InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* zone = lightZone(profile, data.ledKeyboardOrSide);
-        if (!zone)
-            return;
-        TiXmlElement item("item");
-        writeIntFields(item, kLightFields, data);
-        zone->InsertEndChild(item);
-    });
+    return editProfile(path, profileKey, [&](TiXmlElement* profile) { profileXml::appendLightItem(profile, data); });
 }
 
 bool xmlInterface::SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
@@ -1175,15 +1317,7 @@ bool xmlInterface::InsertCustomLed(const QByteArray& path, const QByteArray& pro
 {
     QMutexLocker locker(&m_lock);
     return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* lights = childNamed(profile, "customLight");
-        if (!lights)
-            return;
-        TiXmlElement preset("customLed");
-        preset.SetAttribute("index", index.constData());
-        preset.SetAttribute("name", name.constData());
-        preset.SetAttribute("isUsing", isUsing.constData());
-        preset.SetAttribute("usingFlagIndex", usingFlagIndex);
-        lights->InsertEndChild(preset);
+        profileXml::appendCustomLed(profile, index, name, isUsing, usingFlagIndex);
     });
 }
 
@@ -1192,14 +1326,7 @@ bool xmlInterface::InsertCustomLedItem(const QByteArray& path, const QByteArray&
 {
     QMutexLocker locker(&m_lock);
     return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* preset = customLedPreset(profile, presetKey);
-        if (!preset)
-            return;
-        TiXmlElement element("item");
-        element.SetAttribute("keyCode", recordText(item.keyCode).constData());
-        element.SetAttribute("codeName", recordText(item.codeName).constData());
-        writeIntFields(element, kLedItemFields, item);
-        preset->InsertEndChild(element);
+        profileXml::appendCustomLedItem(profile, presetKey, item);
     });
 }
 

@@ -36,8 +36,11 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <tinyxml.h>
 
 // Orders index texts by their numeric value (decimal from the start of the
@@ -199,11 +202,33 @@ public:
     void SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& macroKey,
                               QList<macroEventInfo>& events, xmlReadResult* result = nullptr);
 
-    // Appends a copy of the source's profile to the target's root.
+    // Appends a copy of the source's profile to the target's root. The target
+    // leaves the data folder: it is saved readable by its owner only.
     bool ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath, const QByteArray& profileKey);
     // Appends a copy of the import file's profile; it takes the greatest index
     // of the profile file plus one when that index is not below its own.
-    bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey);
+    // Without launch keys, the copy leaves out every key item of that kind.
+    enum class LaunchKeys { Keep, Leave };
+    bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey,
+                           LaunchKeys launchKeys = LaunchKeys::Keep);
+    // The key items of that kind in the import file's profile, every one in
+    // file order (a key may be listed twice).
+    QList<customKeyInfo> SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey, int operateType,
+                                              xmlReadResult* result = nullptr);
+
+    // ---- Whole operations on a profile file, saved once ----
+
+    // Loads the file, lets edit change the document under its root and saves
+    // it once, when edit returns true and the file stays within what the
+    // store reads back. Nothing is written otherwise, and false says why.
+    using RootEdit = std::function<bool(TiXmlElement* root)>;
+    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit);
+    // A new file, as CreateXmlFile makes it, built by edit and saved once over
+    // the path.
+    bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit);
+    // A new document as CreateXmlFile makes it, readable by its owner only:
+    // for exports, which leave the data folder.
+    bool CreatePrivateXmlFile(const QByteArray& path);
 
     // ---- Light items, custom colours, custom lights ----
 
@@ -251,3 +276,24 @@ public:
 private:
     QRecursiveMutex m_lock;
 };
+
+// The elements of a profile file, built in memory: the store's writers
+// append these, and an operation that builds its whole result before one
+// save uses the same, so both write the same bytes.
+namespace profileXml {
+// The first `config` of the root whose index is the key.
+TiXmlElement* findProfile(TiXmlElement* root, const QByteArray& key);
+// A `config` with its ten children, as InsertProFileNode appends it.
+TiXmlElement newProfile(const QByteArray& index, const QByteArray& name, const QByteArray& proFileAppName,
+                        const QByteArray& proFileAppIco);
+// Each false, and nothing added, when the profile lacks the part.
+bool appendLightItem(TiXmlElement* profile, const colorInfoData& data);
+bool appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                     const QByteArray& isUsing, int usingFlagIndex);
+bool appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey, const customLedItemInfo& item);
+// The preset's items replaced by items; false when it has no such preset.
+bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, const QList<customLedItemInfo>& items);
+// The greatest index among the root's children (by xmlIndexLess), with its
+// name; nothing when the root has no child.
+std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);
+} // namespace profileXml

@@ -6,6 +6,8 @@
 #include "profileStore.h"
 
 #include "MainHidInterFace.h"
+#include "childProcess.h"
+#include "dailyLogTestSupport.h"
 #include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
 #include "testSupport.h"
@@ -19,6 +21,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <functional>
 
 namespace {
 
@@ -102,6 +108,217 @@ TEST_F(ProfileStoreTest, RefusedWritesFailAndLeaveTheFileAsItWas)
     EXPECT_EQ(config().value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 5);
 }
 
+// What the record-by-record writers of the store make of a new profile, as
+// the profile operations once wrote it: the reference for their one save.
+void appendProfileRecordByRecord(xmlInterface& xml, const QByteArray& path, const QByteArray& index,
+                                 const QByteArray& name, bool withLights, int keyCount)
+{
+    ASSERT_TRUE(xml.InsertProFileNode(path, index, name, withLights ? "" : "TEST.EXE", withLights ? "" : "EXEico"));
+    if (withLights) {
+        for (int zone = 0; zone < 3; ++zone)
+            ASSERT_TRUE(xml.InsertLightItem(path, index, defaultLight(zone, 2)));
+    }
+    const char* names[] = {"Alphabets", "WASD+Arrows", "Custom 3", "Custom 4", "Custom 5"};
+    const QByteArray source =
+        QFile::encodeName(QStringLiteral(":/images/configDir/") + ProfileStore::defaultCustomLightFile(keyCount));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(xml.InsertCustomLed(path, index, QByteArray::number(i), names[i], i < 2 ? "Using" : "UnUsing",
+                                        i < 2 ? i : -1));
+        if (i >= 2)
+            continue;
+        QList<customLedItemInfo> items;
+        xml.SelectDefaultCustomLedItems(source, QByteArray::number(i), items);
+        ASSERT_FALSE(items.isEmpty());
+        for (const customLedItemInfo& item : qAsConst(items))
+            ASSERT_TRUE(xml.InsertCustomLedItem(path, index, QByteArray::number(i), item));
+    }
+}
+
+customLedItemInfo paintedKey(int column)
+{
+    customLedItemInfo item;
+    copyRecordText(item.keyCode, QByteArray::number(4 + column));
+    copyRecordText(item.codeName, "K");
+    item.indexX = 3;
+    item.indexY = column;
+    item.colorR = 255;
+    item.transparentNum = 255;
+    return item;
+}
+
+QList<customLedItemInfo> paintedRow()
+{
+    QList<customLedItemInfo> items;
+    for (int column = 0; column < 16; ++column)
+        items.append(paintedKey(column));
+    return items;
+}
+
+TEST_F(ProfileStoreTest, OneSaveWritesWhatTheRecordByRecordWritesDid)
+{
+    const QByteArray reference = path() + ".reference";
+    const auto sameAsReference = [&] { return fileBytes(path()) == fileBytes(reference); };
+
+    // A new file.
+    ASSERT_TRUE(xml.CreateXmlFile(reference));
+    appendProfileRecordByRecord(xml, reference, "1", "Profile1", true, 108);
+    EXPECT_TRUE(sameAsReference()) << "create";
+
+    // An added profile.
+    int added = 0;
+    ASSERT_EQ(store.addProfile(108, &added), ProfileStore::Outcome::Done);
+    appendProfileRecordByRecord(xml, reference, "2", "Profile2", true, 108);
+    EXPECT_TRUE(sameAsReference()) << "add";
+
+    // A reset: the profile comes back at the end of the file, with its name.
+    ASSERT_TRUE(store.renameProfile("1", QStringLiteral("Mine"), QStringLiteral("/usr/bin/app")));
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "0", "-1"));
+    ASSERT_TRUE(store.resetProfile("1", 108));
+    ASSERT_TRUE(xml.DeleteNode(reference, "1"));
+    appendProfileRecordByRecord(xml, reference, "1", "Mine", true, 108);
+    EXPECT_TRUE(sameAsReference()) << "reset";
+
+    // A painted custom light.
+    ASSERT_TRUE(store.storeCustomLight("1", paintedRow()));
+    ASSERT_TRUE(xml.ClearCustomLedItems(reference, "1", "1"));
+    for (const customLedItemInfo& item : paintedRow())
+        ASSERT_TRUE(xml.InsertCustomLedItem(reference, "1", "1", item));
+    EXPECT_TRUE(sameAsReference()) << "custom light";
+
+    // A first profile made by Add where no file was.
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(path())));
+    ASSERT_EQ(store.addProfile(61, &added), ProfileStore::Outcome::Created);
+    ASSERT_TRUE(xml.CreateXmlFile(reference));
+    appendProfileRecordByRecord(xml, reference, "1", "Profile1", false, 61);
+    EXPECT_TRUE(sameAsReference()) << "add without a file";
+}
+
+// The profile operations that write, each from the state its preparation
+// leaves; run() says whether the operation said it succeeded.
+struct ProfileWrite {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<bool()> run;
+};
+
+class ProfileWritesTest : public ProfileStoreTest
+{
+protected:
+    QList<ProfileWrite> writes()
+    {
+        const auto noFile = [this] { ASSERT_TRUE(QFile::remove(QFile::decodeName(path()))); };
+        return {
+            {"create", noFile, [this] { return store.createProfileFile(108); }},
+            {"create keeping what the file holds",
+             [this] { ASSERT_TRUE(xml.CreateXmlFile(path())); },
+             [this] { return store.createProfileFile(108, true); }},
+            {"add", [] {}, [this] {
+                 int added = 0;
+                 return store.addProfile(108, &added) == ProfileStore::Outcome::Done;
+             }},
+            {"add without a file", noFile, [this] {
+                 int added = 0;
+                 return store.addProfile(108, &added) == ProfileStore::Outcome::Created;
+             }},
+            {"reset",
+             [this] {
+                 ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "0", "-1"));
+                 ASSERT_TRUE(store.storeCustomLight("0", {paintedKey(0)}));
+             },
+             [this] { return store.resetProfile("1", 108); }},
+            {"custom light", [] {}, [this] { return store.storeCustomLight("2", paintedRow()); }},
+            {"default light records", [] {}, [this] { return store.addDefaultLightRecords(1); }},
+            {"default custom lights", [] {}, [this] { return store.addDefaultCustomLights(1, 108); }},
+        };
+    }
+
+    // The fixture's file anew, then the write's own preparation.
+    void prepare(const ProfileWrite& write)
+    {
+        QFile::remove(QFile::decodeName(path()));
+        ASSERT_TRUE(store.createProfileFile(108));
+        session.writeValue("lastKeyboardLightType", 5);
+        write.prepare();
+    }
+
+    // What the write leaves when nothing stops it.
+    QByteArray completed(const ProfileWrite& write)
+    {
+        prepare(write);
+        const quorixtest::ChildEnd end = quorixtest::runInChild({}, write.run);
+        EXPECT_TRUE(end.exited && end.result) << write.name;
+        const QByteArray after = fileBytes(path());
+        prepare(write);
+        return after;
+    }
+
+    QByteArray configBytes() const { return fileBytes(QFile::encodeName(config().fileName())); }
+};
+
+TEST_F(ProfileWritesTest, AWriteCutShortAtAnySizeFailsAndLeavesTheFileAsItWas)
+{
+    for (const ProfileWrite& write : writes()) {
+        const QByteArray after = completed(write);
+        const QByteArray before = fileBytes(path());
+        const bool existed = QFileInfo::exists(QFile::decodeName(path()));
+        const QByteArray configBefore = configBytes();
+        ASSERT_GT(after.size(), before.size()) << write.name;
+        // Limits from below the old file to just short of the new one: the
+        // old record-by-record writes got through some records at each.
+        for (int step = 0; step < 6; ++step) {
+            const rlim_t limit = rlim_t(before.size() + (after.size() - before.size()) * step / 6);
+            SCOPED_TRACE(std::string(write.name) + ", file-size limit " + std::to_string(limit));
+            const quorixtest::ChildEnd end =
+                quorixtest::runInChild([limit] { return quorixtest::limitFileSize(limit); }, write.run);
+            EXPECT_TRUE(end.exited);
+            EXPECT_FALSE(end.result) << "the failure is said";
+            EXPECT_EQ(QFileInfo::exists(QFile::decodeName(path())), existed);
+            EXPECT_EQ(fileBytes(path()), before);
+            EXPECT_EQ(configBytes(), configBefore);
+        }
+    }
+}
+
+// A kill at the n-th replace of a file the store saves, in the child that runs
+// the write.
+int g_killAtSave = 0;
+int g_saves = 0;
+
+bool killAtSave(const QString&)
+{
+    if (++g_saves == g_killAtSave)
+        std::raise(SIGKILL);
+    return true;
+}
+
+TEST_F(ProfileWritesTest, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne)
+{
+    for (const ProfileWrite& write : writes()) {
+        const QByteArray after = completed(write);
+        const QByteArray before = fileBytes(path());
+        // Killed at each save the write makes, until one it no longer reaches.
+        for (int killAt = 1;; ++killAt) {
+            SCOPED_TRACE(std::string(write.name) + ", killed at save " + std::to_string(killAt));
+            ASSERT_LT(killAt, 100);
+            const quorixtest::ChildEnd end = quorixtest::runInChild(
+                [killAt] {
+                    g_killAtSave = killAt;
+                    g_saves = 0;
+                    xmlSetBeforeReplaceHook(&killAtSave);
+                    return true;
+                },
+                write.run);
+            if (end.exited) {
+                EXPECT_TRUE(end.result);
+                EXPECT_EQ(fileBytes(path()), after);
+                break;
+            }
+            ASSERT_EQ(end.signal, SIGKILL);
+            EXPECT_EQ(fileBytes(path()), before);
+        }
+    }
+}
+
 TEST_F(ProfileStoreTest, TheLastProfileIsNeverDeleted)
 {
     EXPECT_EQ(store.deleteProfile("1"), ProfileStore::Outcome::Refused);
@@ -142,6 +359,23 @@ TEST_F(ProfileStoreTest, ExportStaysInTheChosenFolderAndImportsBack)
     EXPECT_FALSE(store.importProfile(target.path() + QStringLiteral("/none.xml")));
 }
 
+// A profile may hold a text key's password: an export, new or added to a
+// file an older export left readable by all, is its owner's alone.
+TEST_F(ProfileStoreTest, ExportsAreReadableByTheirOwnerOnly)
+{
+    QTemporaryDir target;
+    const QString older = target.filePath(QStringLiteral("Older.xml"));
+    ASSERT_TRUE(xml.CreateXmlFile(QFile::encodeName(older)));
+    ASSERT_EQ(::chmod(QFile::encodeName(older).constData(), 0644), 0);
+    for (const QString& name : {QStringLiteral("Fresh"), QStringLiteral("Older")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(store.exportProfile("1", name, target.path()));
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(target.filePath(name + QStringLiteral(".xml"))).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode_t(0600));
+    }
+}
+
 TEST_F(ProfileStoreTest, CustomLightIsReplacedWhole)
 {
     customLedItemInfo item;
@@ -168,6 +402,88 @@ TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
     EXPECT_EQ(QByteArray(engine.keyEvent(30)->keyInfo().operateType), QByteArray("5"));
     EXPECT_EQ(QByteArray(engine.keyEvent(4)->keyInfo().Value), QByteArray("5"));
     EXPECT_EQ(QByteArray(engine.keyEvent(5)->keyInfo().operateType), QByteArray("-1"));
+}
+
+// A launch key starts the program its path names only when that path is
+// absolute; a relative one would be found from wherever the program was
+// started. The refused item stays in the file, said once in the log.
+TEST_F(ProfileStoreTest, KeyTableRefusesALaunchByARelativePath)
+{
+    const struct {
+        int key;
+        const char* operateType;
+        const char* value;
+        bool refused;
+    } cases[] = {
+        {4, "8", "Downloads/coolprofile/run.sh", true},
+        {5, "8", "./run.sh", true},
+        {6, "08", "run.sh", true},
+        {7, "8", ":/images/run.sh", true},
+        {8, "8", "/usr/bin/true", false},
+        {9, "6", "a text is no program", false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(xml.InsertKeyItem(path(), "1", QByteArray::number(c.key), "K", c.operateType, "1", "0", c.value));
+    const QByteArray before = fileBytes(path());
+    const qint64 logBefore = dailyLogTest::size();
+
+    keyenginetest::TestHost host;
+    keyFunctionEngine engine(&host);
+    const QList<int> assigned = store.loadKeyTable(engine);
+
+    QStringList refusals;
+    for (const QString& line : dailyLogTest::textsSince(logBefore)) {
+        if (line.startsWith(launchPathRefusedText()))
+            refusals << line;
+    }
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray expected = c.refused ? QByteArray("-1") : QByteArray(c.operateType);
+        EXPECT_EQ(QByteArray(engine.keyEvent(c.key)->keyInfo().operateType), expected);
+        EXPECT_EQ(QByteArray(store.keyFunction(c.key).operateType), expected);
+        EXPECT_EQ(assigned.contains(c.key), !c.refused);
+        if (c.refused) {
+            ASSERT_LT(refused, refusals.size());
+            EXPECT_TRUE(refusals.at(refused++).endsWith(QStringLiteral(": %1)").arg(QString::fromLatin1(c.value)))) 
+                << refusals.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    EXPECT_EQ(refusals.size(), refused);
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+// An imported profile's launch keys are listed before they come in, and a
+// refusal takes the profile without them (and nothing else away).
+TEST_F(ProfileStoreTest, ImportListsItsLaunchKeysAndLeavesThemOutWhenRefused)
+{
+    QTemporaryDir outside;
+    const QByteArray source = QFile::encodeName(outside.filePath(QStringLiteral("coolprofile.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(source));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "1", "Ignored", "", ""));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "3", "Cool", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "1", "7", "D", "8", "1", "0", "/usr/bin/other"));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "4", "A", "8", "1", "0", "Downloads/coolprofile/run.sh"));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "5", "B", "6", "1", "0", "hello"));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "08", "1", "0", "/opt/tool"));
+    const QByteArray sourceBefore = fileBytes(source);
+
+    const QList<customKeyInfo> launches = store.importedLaunchKeys(QFile::decodeName(source));
+    ASSERT_EQ(launches.size(), 2);
+    EXPECT_EQ(QByteArray(launches.at(0).keyCode), QByteArray("4"));
+    EXPECT_EQ(QByteArray(launches.at(0).Value), QByteArray("Downloads/coolprofile/run.sh"));
+    EXPECT_EQ(QByteArray(launches.at(1).keyCode), QByteArray("6"));
+
+    const auto keyCodes = [&](const char* profile) {
+        QList<QByteArray> codes;
+        xml.SelectAllKeyCodes(path(), profile, codes);
+        return codes;
+    };
+    ASSERT_TRUE(store.importProfile(QFile::decodeName(source), false));
+    EXPECT_EQ(keyCodes("3"), (QList<QByteArray>{"5"}));
+    ASSERT_TRUE(store.importProfile(QFile::decodeName(source), true));
+    EXPECT_EQ(keyCodes("4"), (QList<QByteArray>{"4", "5", "6"}));
+    EXPECT_EQ(fileBytes(source), sourceBefore);
 }
 
 } // namespace

@@ -47,8 +47,10 @@ TEST_F(DevicePageTest, NoKeyboardShowsTheTipAndPublishesAnEmptyList)
     EXPECT_EQ(currentHid(), nullptr);
 }
 
-// A kill during the first profile's many saves must not leave a profile with
-// lights or items missing: the file appears under its name once, whole.
+// A kill while the first profile is written must not leave a profile with
+// lights or items missing: the file appears under its name once, whole (moved
+// or linked there complete; a file written in place would also be closed
+// after writing under its name).
 TEST_F(DevicePageTest, NewKeyboardsProfileFileAppearsOnceAndWhole)
 {
     const int id = addKeyboard(kSerialA);
@@ -56,7 +58,7 @@ TEST_F(DevicePageTest, NewKeyboardsProfileFileAppearsOnceAndWhole)
     const int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folderOf(kSerialA)).constData(),
-                                IN_MOVED_TO | IN_CLOSE_WRITE),
+                                IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE),
               0);
     start({id});
 

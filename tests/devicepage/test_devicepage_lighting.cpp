@@ -535,6 +535,59 @@ TEST_F(DevicePageLightingTest, ImportedProfileOfTheSameNameIsDistinguishable)
     EXPECT_NE(shownText(entries.at(0)), shownText(entries.at(1)));
 }
 
+// A profile from elsewhere may make a key start a program: the user sees
+// which key starts what and decides; a refusal imports the rest of it.
+TEST_F(DevicePageLightingTest, ImportAsksBeforeTakingKeysThatStartPrograms)
+{
+    start({addKeyboard(kSerialA)});
+    QTemporaryDir outside;
+    const QByteArray withLaunch = QFile::encodeName(outside.filePath(QStringLiteral("coolprofile.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(withLaunch));
+    ASSERT_TRUE(xml.InsertProFileNode(withLaunch, "1", "Cool", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(withLaunch, "1", "4", "A", "8", "1", "0", "Downloads/coolprofile/run.sh"));
+    ASSERT_TRUE(xml.InsertKeyItem(withLaunch, "1", "5", "B", "6", "1", "0", "hello"));
+    const QByteArray plain = QFile::encodeName(outside.filePath(QStringLiteral("plain.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(plain));
+    ASSERT_TRUE(xml.InsertProFileNode(plain, "1", "Plain", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(plain, "1", "5", "B", "6", "1", "0", "hello"));
+
+    QByteArray source;
+    bool answer = false;
+    QList<QStringList> asked;
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseImportFile = [&](QWidget*, const QString&) { return QFile::decodeName(source); };
+    dialogs.confirmImportLaunchKeys = [&](QWidget*, const QStringList& launchKeys) {
+        asked << launchKeys;
+        return answer;
+    };
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    const auto importedKeys = [&](const char* profile) {
+        QList<QByteArray> codes;
+        xml.SelectAllKeyCodes(profileFile(kSerialA), profile, codes);
+        return codes;
+    };
+
+    source = withLaunch;
+    widget<QPushButton>("pushButton_Import")->click();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked.first().size(), 1);
+    EXPECT_TRUE(asked.first().first().contains(QStringLiteral("Downloads/coolprofile/run.sh")));
+    EXPECT_TRUE(asked.first().first().contains(QStringLiteral("A")));
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Import profile successful"));
+    EXPECT_EQ(importedKeys("2"), (QList<QByteArray>{"5"}));
+
+    answer = true;
+    widget<QPushButton>("pushButton_Import")->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(importedKeys("3"), (QList<QByteArray>{"4", "5"}));
+
+    source = plain;
+    widget<QPushButton>("pushButton_Import")->click();
+    EXPECT_EQ(asked.size(), 2) << "nothing to ask about";
+    EXPECT_EQ(importedKeys("4"), (QList<QByteArray>{"5"}));
+}
+
 // The dialogs start in a folder that exists: the desktop, else the home
 // folder (a missing one would be typed into the name field).
 TEST_F(DevicePageLightingTest, ProfileFileDialogsStartOnTheDesktopOrElseAtHome)

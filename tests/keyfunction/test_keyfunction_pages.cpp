@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +398,39 @@ TEST_F(KeyFunctionFixture, ApplicationDialogStartsOnTheDesktopAndAMissingFileIsN
     EXPECT_TRUE(page.chosenPath().isEmpty());
     clickOk(&page);
     EXPECT_FALSE(item().present);
+}
+
+// Only an absolute path names the program a key starts: a relative one, from
+// the dialog or from an imported profile, is refused and said.
+TEST_F(KeyFunctionFixture, ApplicationPageRefusesARelativePath)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QFile shipped(QStringLiteral("run.sh"));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+    shipped.close();
+    store(kKey, "8", "run.sh");
+
+    DKeyWithAppPage page;
+    page.setFileChooser([](QWidget*, const QString&, const QString&) { return QStringLiteral("run.sh"); });
+    handOver(page);
+    QSignalSpy failed(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    QSignalSpy saved(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    page.loadKeyFunction();
+    EXPECT_EQ(page.chosenPath(), QStringLiteral("run.sh"));
+    clickOk(&page);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(saved.count(), 0);
+
+    page.setFileChooser([](QWidget*, const QString&, const QString&) { return QStringLiteral("run.sh"); });
+    store(kKey, "6", "text");
+    page.loadKeyFunction();
+    child<QPushButton>(&page, "pushButton_selectAppPath")->click();
+    EXPECT_TRUE(page.chosenPath().isEmpty());
+    clickOk(&page);
+    EXPECT_EQ(QByteArray("6"), item().operateType);
+    EXPECT_EQ(saved.count(), 0);
+    QDir::setCurrent(previous);
 }
 
 // ---- Choice pages: every choice ----------------------------------------------

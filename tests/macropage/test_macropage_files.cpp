@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace macrotest;
 
@@ -311,6 +312,10 @@ void MacroFilesTest::exportNeverReplacesOwnFilesAndAsksForOthers()
     QCOMPARE(f.lastToast(), toast.isEmpty() ? previousToast : toast);
     if (replaced) {
         QCOMPARE(int(f.store.SelectAllNodes(file.toLocal8Bit()).size()), 1);
+        // A macro may type a password: the export is its owner's alone.
+        struct stat written {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
+        QCOMPARE(written.st_mode & 07777, mode_t(0600));
     } else {
         QCOMPARE(readFile(file), before);
     }

@@ -8,12 +8,11 @@
 
 #include "storeFixture.h"
 #include "appPlatformAutostart.h"
+#include "childProcess.h"
 
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <vector>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,29 +29,19 @@ enum class Obstacle { FileSizeLimit, ReadOnlyFolder };
 // nothing when the child did not end normally (a signal, a crash).
 std::optional<bool> writeInChild(Obstacle obstacle, const QString& folder, const std::function<bool()>& write)
 {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (obstacle == Obstacle::FileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = kFileSizeLimit;
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(3);
-        } else {
+    const quorixtest::ChildEnd end = quorixtest::runInChild(
+        [&] {
+            if (obstacle == Obstacle::FileSizeLimit)
+                return quorixtest::limitFileSize(kFileSizeLimit);
             if (::chmod(QFile::encodeName(folder).constData(), 0555) != 0)
-                _exit(3);
+                return false;
             // Root writes into any folder whatever its mode; nobody does not.
-            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-                _exit(3);
-        }
-        _exit(write() ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+            return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0);
+        },
+        write);
+    if (!end.exited)
         return std::nullopt;
-    return WEXITSTATUS(status) == 0;
+    return end.result;
 }
 
 // Lets a child that gave up root rights reach and write the file, so that

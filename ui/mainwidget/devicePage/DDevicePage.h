@@ -147,6 +147,9 @@ public:
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
         std::function<QString(QWidget* parent, const QString& startFolder)> chooseApplication;
+        // Whether a profile being imported may keep its keys that start
+        // programs, listed one per line as key and program.
+        std::function<bool(QWidget* parent, const QStringList& launchKeys)> confirmImportLaunchKeys;
         // A message the user should read that needs no answer; returns at once.
         std::function<void(QWidget* parent, const QString& text)> showInformation;
     };
@@ -304,6 +307,8 @@ private:
     void markAssignedKeys();
     void refreshAssignedKeyList();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
+    // A launch key of a profile being imported as the question lists it.
+    QString launchKeyLine(const customKeyInfo& key) const;
     void resendProfileLights(int profileIndex);
     // The editor's record, just loaded from the profile, as the keyboard
     // effect; a custom light goes as the profile stores it.

@@ -139,7 +139,7 @@ void DDevicePage::onShoudUpdateKeyboard(int keyDec)
     if (!button || !record)
         return;
     const QString code = QString::number(keyDec);
-    const customKeyInfo info = m_store.keyItem(keyDec, keyFunctionEngine::unassignedKeyInfo(keyDec));
+    const customKeyInfo info = m_store.keyFunction(keyDec);
     // After a save that did not reach the file the key may have no item.
     const bool assigned = xmlReadNumber(info.operateType) != -1;
     m_assignedKeyList.removeAll(code);

@@ -32,7 +32,25 @@ namespace {
 
 using devicePage::diag;
 
+// Isolated from the text around it, so that a path or a key name keeps its
+// order in a right-to-left language.
+QString leftToRight(const QString& text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 } // namespace
+
+QString DDevicePage::launchKeyLine(const customKeyInfo& key) const
+{
+    const int code = xmlReadNumber(key.keyCode);
+    QString name = m_keyNameMap.value(code);
+    if (name.isEmpty())
+        name = QString::fromUtf8(recordText(key.keyChar));
+    if (name.isEmpty())
+        name = QString::number(code);
+    return leftToRight(name) + QStringLiteral(": ") + leftToRight(QString::fromUtf8(recordText(key.Value)));
+}
 
 DDevicePage::Dialogs DDevicePage::defaultDialogs()
 {
@@ -45,6 +63,20 @@ DDevicePage::Dialogs DDevicePage::defaultDialogs()
         box.setDefaultButton(yes);
         box.exec();
         return box.clickedButton() == yes;
+    };
+    dialogs.confirmImportLaunchKeys = [](QWidget* parent, const QStringList& launchKeys) {
+        const QString text = tr("The imported profile makes these keys start programs:") + QStringLiteral("\n\n")
+                             + launchKeys.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                             + tr("Import these keys too? Without them, the rest of the profile is imported.");
+        QMessageBox box(QMessageBox::Question, tr("Tip"), text, QMessageBox::NoButton, parent);
+        // The names come from the file: never read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.addButton(tr("Yes"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(tr("No"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() != no && box.clickedButton() != nullptr;
     };
     dialogs.chooseExportFolder = [](QWidget* parent, const QString& startFolder) {
         return QFileDialog::getExistingDirectory(parent, tr("Save directory"), startFolder,
@@ -269,7 +301,16 @@ void DDevicePage::on_pushButton_Import_clicked()
     }
     if (!m_store.hasStore())
         return;
-    if (!m_store.importProfile(source)) {
+    // A key that starts a program is the user's to allow, never the file's.
+    const QList<customKeyInfo> launchKeys = m_store.importedLaunchKeys(source);
+    bool withLaunchKeys = false;
+    if (!launchKeys.isEmpty()) {
+        QStringList listed;
+        for (const customKeyInfo& key : launchKeys)
+            listed.append(launchKeyLine(key));
+        withLaunchKeys = m_dialogs.confirmImportLaunchKeys(this, listed);
+    }
+    if (!m_store.importProfile(source, withLaunchKeys)) {
         showNotice(tr("Import profile failed"));
         return;
     }

@@ -118,7 +118,8 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
         && !(dialogs.confirmReplace && dialogs.confirmReplace(this, file)))
         return;
     const QByteArray path = file.toLocal8Bit();
-    const bool written = xml->CreateXmlFile(path) && xml->InsertMacroNode(path, index, name)
+    // An export leaves the data folder: its owner alone may read it.
+    const bool written = xml->CreatePrivateXmlFile(path) && xml->InsertMacroNode(path, index, name)
         && xml->InsertItems(path, events, index, name);
     toast(written ? tr("Export macro successful") : tr("Export macro failed"));
 }

@@ -77,13 +77,27 @@ void DKeyWithAppPage::on_pushButton_selectAppPath_clicked()
     diagnostics::debug(QStringLiteral("--------------- selectAppPath -----------------"));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString path = m_chooseFile(this, tr("Select exe"), folder);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
+    if (path.isEmpty())
+        return;
+    if (!launchPathAccepted(path)) {
+        diagnostics::logFailure(launchPathRefusedText(), path, QString());
+        return;
+    }
+    if (QFileInfo(path).isFile())
         choose(path);
 }
 
 void DKeyWithAppPage::on_pushButton_OK_clicked()
 {
-    if (m_chosenPath.isEmpty() || !QFileInfo(m_chosenPath).isFile())
+    if (m_chosenPath.isEmpty())
+        return;
+    // A path read from the profile (an imported one) may be relative.
+    if (!launchPathAccepted(m_chosenPath)) {
+        diagnostics::logFailure(launchPathRefusedText(), m_chosenPath, QString());
+        reportSaved(false);
+        return;
+    }
+    if (!QFileInfo(m_chosenPath).isFile())
         return;
     saveKeyItem(OperateOpenApp, m_chosenPath.toUtf8());
 }
