@@ -2,10 +2,10 @@
 
 #include "powerStateSource.h"
 
+#include "logindBus.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
-
-#include <atomic>
 
 namespace {
 
@@ -14,36 +14,23 @@ const char kPath[] = "/org/freedesktop/login1";
 const char kInterface[] = "org.freedesktop.login1.Manager";
 const char kSignal[] = "PrepareForSleep";
 
-// Connection names are per process; each source with a bus of its own gets one.
-std::atomic<int> g_connections{0};
-
 } // namespace
 
 PowerStateSource::PowerStateSource(QObject* parent, const QString& busAddress)
     : QObject(parent)
-    , m_busAddress(busAddress)
+    , m_bus(std::make_unique<LogindBus>(busAddress, "power"))
 {
 }
 
-PowerStateSource::~PowerStateSource()
-{
-    if (!m_connectionName.isEmpty())
-        QDBusConnection::disconnectFromBus(m_connectionName);
-}
+PowerStateSource::~PowerStateSource() = default;
 
 bool PowerStateSource::start()
 {
     if (m_started)
         return true;
-    if (!m_busAddress.isEmpty() && m_connectionName.isEmpty())
-        m_connectionName = QStringLiteral("quorix-power-%1").arg(++g_connections);
-    QDBusConnection bus = m_busAddress.isEmpty() ? QDBusConnection::systemBus()
-                                                 : QDBusConnection::connectToBus(m_busAddress, m_connectionName);
-    if (!bus.isConnected()) {
-        const QDBusError error = bus.lastError();
-        m_errorString = error.isValid() ? error.message() : QStringLiteral("no system bus");
+    if (!m_bus->open(&m_errorString))
         return false;
-    }
+    QDBusConnection bus = m_bus->connection();
     m_started = bus.connect(QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
                             QLatin1String(kSignal), this, SLOT(onPrepareForSleep(bool)));
     if (!m_started)

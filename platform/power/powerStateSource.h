@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class LogindBus;
+
 class PowerStateSource : public QObject
 {
     Q_OBJECT
@@ -32,8 +36,7 @@ private slots:
     void onPrepareForSleep(bool start);
 
 private:
-    QString m_busAddress;
-    QString m_connectionName;  // our own connection, when busAddress is given
+    std::unique_ptr<LogindBus> m_bus;
     QString m_errorString;
     bool m_started = false;
 };

@@ -2,6 +2,8 @@
 
 #include "sessionActivitySource.h"
 
+#include "logindBus.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -12,7 +14,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 
 namespace {
 
@@ -23,42 +24,22 @@ const char kSession[] = "org.freedesktop.login1.Session";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
 const char kActive[] = "Active";
 
-// Connection names are per process; each source with a bus of its own gets one.
-std::atomic<int> g_connections{0};
-
 } // namespace
 
 SessionActivitySource::SessionActivitySource(QObject* parent, const QString& busAddress)
     : QObject(parent)
-    , m_busAddress(busAddress)
+    , m_bus(std::make_unique<LogindBus>(busAddress, "session"))
 {
 }
 
-SessionActivitySource::~SessionActivitySource()
-{
-    if (!m_connectionName.isEmpty())
-        QDBusConnection::disconnectFromBus(m_connectionName);
-}
-
-static QDBusConnection busOf(const QString& connectionName)
-{
-    return connectionName.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(connectionName);
-}
+SessionActivitySource::~SessionActivitySource() = default;
 
 bool SessionActivitySource::start()
 {
     if (m_started)
         return true;
-    if (!m_busAddress.isEmpty() && m_connectionName.isEmpty()) {
-        m_connectionName = QStringLiteral("quorix-session-%1").arg(++g_connections);
-        QDBusConnection::connectToBus(m_busAddress, m_connectionName);
-    }
-    const QDBusConnection bus = busOf(m_connectionName);
-    if (!bus.isConnected()) {
-        const QDBusError error = bus.lastError();
-        m_errorString = error.isValid() ? error.message() : QStringLiteral("no system bus");
+    if (!m_bus->open(&m_errorString))
         return false;
-    }
     m_started = true;
     askSession(true);
     return true;
@@ -76,7 +57,7 @@ void SessionActivitySource::askSession(bool byProcess)
                                               QLatin1String(kManager), QStringLiteral("GetSession"));
         call << qEnvironmentVariable("XDG_SESSION_ID");
     }
-    auto* watcher = new QDBusPendingCallWatcher(busOf(m_connectionName).asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus->connection().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, byProcess](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
@@ -98,12 +79,12 @@ void SessionActivitySource::follow(const QString& sessionPath)
 {
     m_sessionPath = sessionPath;
     // Subscribed before the first read, so no change falls between the two.
-    const bool subscribed = busOf(m_connectionName).connect(
+    const bool subscribed = m_bus->connection().connect(
         QLatin1String(kService), sessionPath, QLatin1String(kProperties), QStringLiteral("PropertiesChanged"),
         {QLatin1String(kSession)}, QString(), this,
         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
     if (!subscribed) {
-        emit unavailable(busOf(m_connectionName).lastError().message());
+        emit unavailable(m_bus->connection().lastError().message());
         return;
     }
     readActive();
@@ -114,7 +95,7 @@ void SessionActivitySource::readActive()
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), m_sessionPath,
                                                        QLatin1String(kProperties), QStringLiteral("Get"));
     call << QLatin1String(kSession) << QLatin1String(kActive);
-    auto* watcher = new QDBusPendingCallWatcher(busOf(m_connectionName).asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus->connection().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;

@@ -14,8 +14,12 @@
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 #include <QStringList>
 #include <QVariantMap>
+
+class LogindBus;
 
 class SessionActivitySource : public QObject
 {
@@ -48,8 +52,7 @@ private:
     void readActive();
     void setActive(bool active);
 
-    QString m_busAddress;
-    QString m_connectionName;  // our own connection, when busAddress is given
+    std::unique_ptr<LogindBus> m_bus;
     QString m_errorString;
     QString m_sessionPath;
     bool m_started = false;
