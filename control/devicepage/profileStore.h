@@ -9,6 +9,7 @@
 // profile); without a store (none handed in yet) every read finds nothing and
 // every write fails.
 
+#include "profileModel.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -23,7 +24,7 @@
 class ProfileSession;
 class keyFunctionEngine;
 
-class ProfileStore
+class ProfileStore : public profileModelSource
 {
 public:
     explicit ProfileStore(ProfileSession& session);
@@ -55,6 +56,16 @@ public:
     void loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
 
     // --- Reads ------------------------------------------------------------------
+    // Every read below answers from the profile file as last read. The file
+    // is read again, once, when it changed on disk (its size, modification
+    // time or inode) or the store saved a file since: a write through the
+    // store is seen by the next read, and a switch costs at most one read.
+    const ProfileModel& model() const override;
+    // Forgets the read, so the next read reads the file again.
+    void refreshModel();
+    // True only when the profile file was read and holds no profile of that
+    // number.
+    bool isProfileMissing(int profileIndex) const;
     xmlNodeMap profiles() const;
     proFileInfo profileInfo(const QByteArray& profileKey) const;
     QString profileName(const QByteArray& profileKey) const;
@@ -62,6 +73,10 @@ public:
     std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
     // The key's item in the current profile; `fallback` where it has none.
     customKeyInfo keyItem(int keyCode, const customKeyInfo& fallback) const;
+    // The current profile's game-mode switches over what `info` holds; fields
+    // the profile has no value for stay.
+    void gameModeSettings(functionSettingInfo* info) const;
+    QList<customColorInfo> customColors() const;
 
     // --- Profile operations -------------------------------------------------------
     enum class Outcome { Done, Failed, Refused, Created };
@@ -99,7 +114,22 @@ private:
     QByteArray path() const;
     QByteArray key() const;
 
+    // What the model was read from: a read whose identity differs is stale.
+    struct FileIdentity {
+        QByteArray path;
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        unsigned long long saves = 0;
+        bool operator==(const FileIdentity& other) const;
+    };
+    FileIdentity identity() const;
+
     ProfileSession& m_session;
     xmlInterface* m_xml = nullptr;
     DefaultLight m_defaultLight;
+    mutable ProfileModel m_model;
+    mutable std::optional<FileIdentity> m_modelOf;
 };

@@ -38,6 +38,7 @@ constexpr int kParserOverrun = 3;
 
 std::atomic<xmlBeforeReplaceHook> g_beforeReplace{nullptr};
 std::atomic<unsigned long long> g_saveCount{0};
+std::atomic<unsigned long long> g_openCount{0};
 
 // TinyXML's own scanning steps, which it keeps protected.
 struct TinyXmlSteps : TiXmlBase {
@@ -499,6 +500,7 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed(result, xmlFileStatus::Unreadable, name, file.errorString());
+    g_openCount.fetch_add(1);
     // readAll sizes its buffer by the file; read(kMaxFileSize) would reserve
     // the whole maximum on every call.
     QByteArray raw = file.readAll();
@@ -612,6 +614,11 @@ qint64 xmlPrintedSize(const TiXmlDocument& doc)
 unsigned long long xmlSaveCount()
 {
     return g_saveCount.load();
+}
+
+unsigned long long xmlOpenCount()
+{
+    return g_openCount.load();
 }
 
 void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)

@@ -76,6 +76,10 @@ qint64 xmlPrintedSize(const TiXmlDocument& doc);
 // changed since.
 unsigned long long xmlSaveCount();
 
+// How many files the store has opened for reading in this run: what a
+// profile switch costs is counted in opens.
+unsigned long long xmlOpenCount();
+
 // Test seam: called after the temporary file is complete and before it
 // replaces the target; returning false abandons the save there, as a crash at
 // that moment would. Pass null to remove it.
