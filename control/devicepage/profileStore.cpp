@@ -186,23 +186,37 @@ ProfileStore::FileIdentity ProfileStore::identity() const
     return id;
 }
 
-const ProfileModel& ProfileStore::model() const
+const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts) const
 {
     if (!m_xml) {
         static const ProfileModel none;
         return none;
     }
     const FileIdentity now = identity();
-    if (!m_modelOf || !(*m_modelOf == now)) {
-        m_model = ProfileModel::load(now.path);
-        m_modelOf = now;
+    if (!cache.of || !(*cache.of == now)) {
+        cache.model = ProfileModel::load(now.path, parts);
+        cache.of = now;
     }
-    return m_model;
+    return cache.model;
+}
+
+const ProfileModel& ProfileStore::model() const
+{
+    // A whole read that is still current serves as well.
+    if (m_lightsModel.of && *m_lightsModel.of == identity())
+        return m_lightsModel.model;
+    return cached(m_model, ProfileModel::Parts::WithoutCustomLights);
+}
+
+const ProfileModel& ProfileStore::modelWithCustomLights() const
+{
+    return cached(m_lightsModel, ProfileModel::Parts::Whole);
 }
 
 void ProfileStore::refreshModel()
 {
-    m_modelOf.reset();
+    m_model.of.reset();
+    m_lightsModel.of.reset();
 }
 
 bool ProfileStore::isProfileMissing(int profileIndex) const
@@ -337,17 +351,17 @@ bool ProfileStore::updateKeyboardLight(int ledType, const colorInfoData& item)
 
 int ProfileStore::usingCustomLight() const
 {
-    return model().usingCustomLight(key());
+    return modelWithCustomLights().usingCustomLight(key());
 }
 
 QList<customLedInfo> ProfileStore::customLights() const
 {
-    return model().customLights(key());
+    return modelWithCustomLights().customLights(key());
 }
 
 QList<customLedItemInfo> ProfileStore::customLightItems(const QByteArray& customLightIndex) const
 {
-    return model().customLightItems(key(), customLightIndex);
+    return modelWithCustomLights().customLightItems(key(), customLightIndex);
 }
 
 bool ProfileStore::setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot)

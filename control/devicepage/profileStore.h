@@ -60,6 +60,7 @@ public:
     // is read again, once, when it changed on disk (its size, modification
     // time or inode) or the store saved a file since: a write through the
     // store is seen by the next read, and a switch costs at most one read.
+    // The custom lights, most of a large file, are read only when asked for.
     const ProfileModel& model() const override;
     // Forgets the read, so the next read reads the file again.
     void refreshModel();
@@ -126,10 +127,18 @@ private:
         bool operator==(const FileIdentity& other) const;
     };
     FileIdentity identity() const;
+    struct CachedModel {
+        ProfileModel model;
+        std::optional<FileIdentity> of;
+    };
+    // The model of the current file with those parts, read again when stale.
+    const ProfileModel& cached(CachedModel& cache, ProfileModel::Parts parts) const;
+    // With the custom lights, which only the custom-light page reads.
+    const ProfileModel& modelWithCustomLights() const;
 
     ProfileSession& m_session;
     xmlInterface* m_xml = nullptr;
     DefaultLight m_defaultLight;
-    mutable ProfileModel m_model;
-    mutable std::optional<FileIdentity> m_modelOf;
+    mutable CachedModel m_model;       // without the custom lights
+    mutable CachedModel m_lightsModel; // whole
 };

@@ -204,12 +204,15 @@ void readFunctionAndMacros(const TiXmlElement* config, ProfileModel::Profile& pr
 
 profileModelSource::~profileModelSource() = default;
 
-ProfileModel ProfileModel::load(const QByteArray& path)
+ProfileModel ProfileModel::load(const QByteArray& path, Parts parts)
 {
     ProfileModel model;
     model.m_path = path;
+    model.m_parts = parts;
     TiXmlDocument doc;
-    const TiXmlElement* root = xmlLoadDocument(path, doc, &model.m_read);
+    static const xmlUnbuilt withoutCustomLights{3, {}, "customLight"};
+    const TiXmlElement* root =
+        xmlLoadDocument(path, doc, &model.m_read, parts == Parts::Whole ? nullptr : &withoutCustomLights);
     if (!root)
         return model;
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {

@@ -79,8 +79,12 @@ public:
     };
 
     // Reads the file once. The model of a file that is missing or cannot be
-    // read holds no profile, and read() says why.
-    static ProfileModel load(const QByteArray& path);
+    // read holds no profile, and read() says why. Without custom lights the
+    // read leaves their items unbuilt (they are most of a large file): the
+    // model then holds no custom light, and says so.
+    enum class Parts { Whole, WithoutCustomLights };
+    static ProfileModel load(const QByteArray& path, Parts parts = Parts::Whole);
+    bool hasCustomLights() const { return m_parts == Parts::Whole; }
 
     // The file it was read from.
     const QByteArray& path() const { return m_path; }
@@ -103,6 +107,7 @@ public:
 
 private:
     QByteArray m_path;
+    Parts m_parts = Parts::Whole;
     xmlReadResult m_read;
     xmlNodeMap m_nodes;
     std::vector<Profile> m_profiles;

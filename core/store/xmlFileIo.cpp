@@ -257,7 +257,7 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
                 deepest = std::max(deepest, int(open.size()));
                 if (deepest > limit)
                     return nullptr;
-                if (walk.unbuilt && int(open.size()) == walk.unbuilt->depth && name != walk.unbuilt->keptName)
+                if (walk.unbuilt && int(open.size()) == walk.unbuilt->depth && walk.unbuilt->leavesUnbuilt(name))
                     walk.unbuiltStart = p;
             }
             atStartTag = false;

@@ -205,11 +205,17 @@ TEST_F(ProfileStoreTest, ReadsComeFromOneReadUntilTheFileChanges)
         functionSettingInfo settings;
         store.gameModeSettings(&settings);
         EXPECT_EQ(QByteArray(settings.feature4), QByteArray("1"));
-        EXPECT_EQ(store.customLights().size(), 5);
         return store.loadKeyTable(engine);
     };
     unsigned long long before = xmlOpenCount();
     EXPECT_EQ(readAll(), QList<int>{4});
+    readAll();
+    EXPECT_EQ(xmlOpenCount() - before, 1u);
+    // The custom lights are read when asked for, once; that read serves the
+    // others too.
+    before = xmlOpenCount();
+    EXPECT_EQ(store.customLights().size(), 5);
+    EXPECT_EQ(store.usingCustomLight(), 0);
     readAll();
     EXPECT_EQ(xmlOpenCount() - before, 1u);
 

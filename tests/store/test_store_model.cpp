@@ -218,6 +218,27 @@ TEST_F(ProfileModelTest, TheKeyTableListsEachKeyOnceWithItsPlainItem)
     EXPECT_EQ(QByteArray("1"), recordText(profile->keyRecords.at(profile->table.front().record).repeatNum));
 }
 
+// Read without its custom lights, the model answers everything else alike.
+TEST_F(ProfileModelTest, WithoutCustomLightsOnlyTheCustomLightsAreLeftOut)
+{
+    const ProfileModel part = ProfileModel::load(file, ProfileModel::Parts::WithoutCustomLights);
+    EXPECT_FALSE(part.hasCustomLights());
+    EXPECT_EQ(model.nodes(), part.nodes());
+    const ProfileModel::Profile* whole = model.profile("1");
+    const ProfileModel::Profile* partial = part.profile("1");
+    ASSERT_NE(nullptr, partial);
+    EXPECT_EQ(whole->keyCodes, partial->keyCodes);
+    EXPECT_EQ(allFields(whole->keyRecords), allFields(partial->keyRecords));
+    EXPECT_EQ(allFields(model.customColors("1")), allFields(part.customColors("1")));
+    EXPECT_EQ(fields(*model.lightItem("1", 0, 2)), fields(*part.lightItem("1", 0, 2)));
+    functionSettingInfo a, b;
+    model.functionSetting("1", &a);
+    part.functionSetting("1", &b);
+    EXPECT_EQ(fields(a), fields(b));
+    EXPECT_EQ(allFields(model.boundMacroEvents("1", "3")), allFields(part.boundMacroEvents("1", "3")));
+    EXPECT_TRUE(part.customLights("1").isEmpty());
+}
+
 TEST_F(ProfileModelTest, AFileThatCannotBeReadHoldsNoProfileAndSaysWhy)
 {
     const ProfileModel missing = ProfileModel::load(path("none.xml"));
