@@ -1,5 +1,6 @@
 // Time from opening a profile file to the key table set, as a profile switch
-// does it (one read of the file for every key item), on two files:
+// after a change on disk does it (one read of the whole file into the profile
+// store's model, then the key table from it), on two files:
 //   full    - a legal file near the 4 MiB limit: 256 key items and the rest
 //             custom-light data (goal: 50 ms);
 //   damaged - 10,000 key items in one profile (goal: 200 ms).
@@ -9,6 +10,7 @@
 #include "benchKeyHost.h"
 #include "keyFunctionEngine.h"
 #include "profileSession.h"
+#include "profileStore.h"
 #include "xmlInterface.h"
 
 #include <QCoreApplication>
@@ -74,18 +76,14 @@ double threadCpuMs()
 // What the switch does: one read of the file, then every listed key's record.
 // Wall time, and the CPU time of this thread, which a busy machine does not
 // stretch.
-double loadMs(ProfileSession& session, xmlInterface& store, keyFunctionEngine& engine, double* cpuMs)
+double loadMs(ProfileStore& store, keyFunctionEngine& engine, double* cpuMs)
 {
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMs();
     engine.resetKeyFunctionTable();
-    const ProfileSession::KeyItems items = session.readKeyItems(store);
-    for (const ProfileSession::ListedKey& key : items.keys) {
-        if (keyEventClass* record = engine.keyEvent(key.usage))
-            record->setCustomKeyInfo(key.record >= 0 ? items.records.at(key.record)
-                                                     : keyFunctionEngine::unassignedKeyInfo(key.usage));
-    }
+    store.refreshModel();
+    store.loadKeyTable(engine);
     *cpuMs = threadCpuMs() - cpuStart;
     return timer.nsecsElapsed() / 1e6;
 }
@@ -100,21 +98,23 @@ void run(const char* name, const QByteArray& content, int runs, double goalMs)
         std::fprintf(stderr, "cannot write the profile file\n");
     file.close();
     session.setProfileIndex(1);
-    xmlInterface store;
+    xmlInterface xml;
+    ProfileStore store(session);
+    store.setXml(&xml);
     BenchHost host;
     keyFunctionEngine engine(&host);
     std::vector<double> ms;
     std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         double cpuMs = 0;
-        ms.push_back(loadMs(session, store, engine, &cpuMs));
+        ms.push_back(loadMs(store, engine, &cpuMs));
         cpu.push_back(cpuMs);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
     std::printf("%-8s %5.2f MiB, %5d keys listed: wall median %6.1f ms, worst %6.1f ms; cpu median %6.1f ms, "
                 "worst %6.1f ms; goal %3.0f ms\n",
-                name, content.size() / 1048576.0, int(session.readKeyItems(store).keys.size()), ms[ms.size() / 2],
+                name, content.size() / 1048576.0, int(session.readKeyItems(xml).keys.size()), ms[ms.size() / 2],
                 ms.back(), cpu[cpu.size() / 2], cpu.back(), goalMs);
 }
 

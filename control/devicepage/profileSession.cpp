@@ -79,6 +79,11 @@ ProfileSession::ProfileFileCheck ProfileSession::checkProfileFile(xmlInterface& 
 {
     xmlReadResult read;
     const xmlNodeMap profiles = xml.SelectAllNodes(m_profileXmlPath, &read);
+    return checkProfileFile(read, profiles);
+}
+
+ProfileSession::ProfileFileCheck ProfileSession::checkProfileFile(const xmlReadResult& read, const xmlNodeMap& profiles)
+{
     switch (read.status) {
     case xmlFileStatus::Missing:
         return {ProfileFileState::Missing, QString()};
@@ -149,8 +154,18 @@ int ProfileSession::restoreValue(const char* key, int defaultValue, const char* 
 
 void ProfileSession::restoreProfileIndex(xmlInterface* xml)
 {
+    if (xml) {
+        restoreProfileIndex(ProfileModel::load(m_profileXmlPath));
+        return;
+    }
+    if (const std::optional<int> last = readValue("lastProfileIndex"))
+        m_profileIndex = *last;
+}
+
+void ProfileSession::restoreProfileIndex(const ProfileModel& model)
+{
     const std::optional<int> last = readValue("lastProfileIndex");
-    if (last && (!xml || !isProfileMissing(*xml, *last))) {
+    if (last && !isProfileMissing(model, *last)) {
         m_profileIndex = *last;
         diag(QStringLiteral("-------------------------lastProfileIndex:") + QString::number(m_profileIndex));
         return;
@@ -158,11 +173,13 @@ void ProfileSession::restoreProfileIndex(xmlInterface* xml)
     if (last)
         diagnostics::logFailure(QStringLiteral("Last profile not found, the first profile is used"),
                                 QFile::decodeName(m_profileXmlPath), QStringLiteral("no profile %1").arg(*last));
-    if (xml) {
-        const xmlNodeMap profiles = xml->SelectAllNodes(m_profileXmlPath);
-        if (!profiles.empty())
-            m_profileIndex = xmlReadNumber(profiles.begin()->first.constData());
-    }
+    if (!model.nodes().empty())
+        m_profileIndex = xmlReadNumber(model.nodes().begin()->first.constData());
+}
+
+bool ProfileSession::isProfileMissing(const ProfileModel& model, int profileIndex)
+{
+    return model.loaded() && model.nodes().find(QByteArray::number(profileIndex)) == model.nodes().end();
 }
 
 bool ProfileSession::isProfileMissing(xmlInterface& xml, int profileIndex) const

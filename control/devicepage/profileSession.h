@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QString>
 
+#include "profileModel.h"
 #include "storeRecords.h"
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
         QString reason;  // why a file that is there cannot be used; empty otherwise
     };
     ProfileFileCheck checkProfileFile(xmlInterface& xml) const;
+    // The same, from a read already made of the file.
+    static ProfileFileCheck checkProfileFile(const xmlReadResult& read, const xmlNodeMap& profiles);
 
     // Moves the profile file to "<name>.<yyyyMMdd-HHmmss>.xml" in its folder,
     // "<name>.<yyyyMMdd-HHmmss>-2.xml" and on when that name is taken: a file
@@ -74,9 +77,12 @@ public:
     // no longer holds it; otherwise the first profile in the profile file;
     // without that, the profile number stays.
     void restoreProfileIndex(xmlInterface* xml);
+    // The same, from the profile file as last read.
+    void restoreProfileIndex(const ProfileModel& model);
     // True only when the profile file was read and holds no profile of that
     // number; a file that is missing or unreadable tells nothing.
     bool isProfileMissing(xmlInterface& xml, int profileIndex) const;
+    static bool isProfileMissing(const ProfileModel& model, int profileIndex);
 
     // The key items of the current profile, read from the file in one pass:
     // `records` as the file holds them, and one key per keyCode listed in the

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,7 +83,7 @@ ProfileStore::Repair ProfileStore::repairProfileFile(int keyCount)
     if (!m_xml)
         return repair;
     const QString file = QFile::decodeName(path());
-    const ProfileSession::ProfileFileCheck check = m_session.checkProfileFile(*m_xml);
+    const ProfileSession::ProfileFileCheck check = ProfileSession::checkProfileFile(model().read(), model().nodes());
     switch (check.state) {
     case ProfileSession::ProfileFileState::Usable:
     case ProfileSession::ProfileFileState::Missing:
@@ -185,17 +186,77 @@ bool ProfileStore::loadDefaultCustomLightKeys(int profileIndex, int customLightI
     });
 }
 
+bool ProfileStore::FileIdentity::operator==(const FileIdentity& other) const
+{
+    return path == other.path && exists == other.exists && size == other.size && mtimeNs == other.mtimeNs
+           && inode == other.inode && device == other.device && saves == other.saves;
+}
+
+ProfileStore::FileIdentity ProfileStore::identity() const
+{
+    FileIdentity id;
+    // Taken before the read: a save that lands during it makes the next read
+    // read again.
+    id.saves = xmlSaveCount();
+    id.path = path();
+    struct stat st {};
+    if (!id.path.isEmpty() && ::stat(id.path.constData(), &st) == 0) {
+        id.exists = true;
+        id.size = qint64(st.st_size);
+        id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.inode = quint64(st.st_ino);
+        id.device = quint64(st.st_dev);
+    }
+    return id;
+}
+
+const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts) const
+{
+    if (!m_xml) {
+        static const ProfileModel none;
+        return none;
+    }
+    const FileIdentity now = identity();
+    if (!cache.of || !(*cache.of == now)) {
+        cache.model = ProfileModel::load(now.path, parts);
+        cache.of = now;
+    }
+    return cache.model;
+}
+
+const ProfileModel& ProfileStore::model() const
+{
+    // A whole read that is still current serves as well.
+    if (m_lightsModel.of && *m_lightsModel.of == identity())
+        return m_lightsModel.model;
+    return cached(m_model, ProfileModel::Parts::WithoutCustomLights);
+}
+
+const ProfileModel& ProfileStore::modelWithCustomLights() const
+{
+    return cached(m_lightsModel, ProfileModel::Parts::Whole);
+}
+
+void ProfileStore::refreshModel()
+{
+    m_model.of.reset();
+    m_lightsModel.of.reset();
+}
+
+bool ProfileStore::isProfileMissing(int profileIndex) const
+{
+    return ProfileSession::isProfileMissing(model(), profileIndex);
+}
+
 xmlNodeMap ProfileStore::profiles() const
 {
-    return m_xml ? m_xml->SelectAllNodes(path()) : xmlNodeMap();
+    return model().nodes();
 }
 
 proFileInfo ProfileStore::profileInfo(const QByteArray& profileKey) const
 {
-    proFileInfo info;
-    if (m_xml)
-        m_xml->SelectProFileInfo(path(), profileKey, &info);
-    return info;
+    const ProfileModel::Profile* profile = model().profile(profileKey);
+    return profile ? profile->info : proFileInfo();
 }
 
 QString ProfileStore::profileName(const QByteArray& profileKey) const
@@ -205,18 +266,24 @@ QString ProfileStore::profileName(const QByteArray& profileKey) const
 
 std::optional<colorInfoData> ProfileStore::lightItem(const QByteArray& profileKey, int zone, int ledType) const
 {
-    colorInfoData item;
-    if (!m_xml || !m_xml->SelectLightItem(path(), profileKey, zone, ledType, &item))
-        return std::nullopt;
-    return item;
+    return model().lightItem(profileKey, zone, ledType);
 }
 
 customKeyInfo ProfileStore::keyItem(int keyCode, const customKeyInfo& fallback) const
 {
     customKeyInfo info = fallback;
-    if (m_xml)
-        m_xml->SelectKeyItem(path(), key(), QByteArray::number(keyCode), &info);
+    model().keyItem(key(), QByteArray::number(keyCode), &info);
     return info;
+}
+
+void ProfileStore::gameModeSettings(functionSettingInfo* info) const
+{
+    model().functionSetting(key(), info);
+}
+
+QList<customColorInfo> ProfileStore::customColors() const
+{
+    return model().customColors(key());
 }
 
 ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
@@ -336,23 +403,17 @@ bool ProfileStore::updateKeyboardLight(int ledType, const colorInfoData& item)
 
 int ProfileStore::usingCustomLight() const
 {
-    return m_xml ? m_xml->SelectUsingCustomLedIndex(path(), key()) : -1;
+    return modelWithCustomLights().usingCustomLight(key());
 }
 
 QList<customLedInfo> ProfileStore::customLights() const
 {
-    QList<customLedInfo> lights;
-    if (m_xml)
-        m_xml->SelectAllCustomLeds(path(), key(), lights);
-    return lights;
+    return modelWithCustomLights().customLights(key());
 }
 
 QList<customLedItemInfo> ProfileStore::customLightItems(const QByteArray& customLightIndex) const
 {
-    QList<customLedItemInfo> items;
-    if (m_xml)
-        m_xml->SelectCustomLedItems(path(), key(), customLightIndex, items);
-    return items;
+    return modelWithCustomLights().customLightItems(key(), customLightIndex);
 }
 
 bool ProfileStore::setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot)
@@ -392,30 +453,27 @@ customKeyInfo ProfileStore::keyFunction(int keyCode) const
 QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
 {
     QList<int> assigned;
-    if (!m_xml)
+    const ProfileModel::Profile* profile = model().profile(key());
+    if (!profile)
         return assigned;
-    // One read of the file for all keys: a profile may list many items, and
-    // keys wait while the table is rebuilt.
-    const ProfileSession::KeyItems keyItems = m_session.readKeyItems(*m_xml);
-    for (const ProfileSession::ListedKey& listed : keyItems.keys) {
-        const int code = listed.usage;
-        keyEventClass* record = engine.keyEvent(code);
+    for (const ProfileModel::TableKey& listed : profile->table) {
+        keyEventClass* record = engine.keyEvent(listed.usage);
         if (!record) {
             diagnostics::debug(QStringLiteral("--------------------- key item outside the key table, keyCode:")
-                               + QString::fromLatin1(listed.listedCode));
+                               + QString::number(listed.usage));
             continue;
         }
-        const customKeyInfo* item = listed.record >= 0 ? &keyItems.records.at(listed.record) : nullptr;
+        const customKeyInfo* item = listed.record >= 0 ? &profile->keyRecords.at(listed.record) : nullptr;
         if (item && refusedLaunch(*item)) {
             diagnostics::logFailure(launchPathRefusedText(), QFile::decodeName(path()),
                                     QStringLiteral("profile %1, key %2: %3")
-                                        .arg(QString::fromLatin1(key()), QString::number(code),
+                                        .arg(QString::fromLatin1(key()), QString::number(listed.usage),
                                              QString::fromUtf8(recordText(item->Value))));
             item = nullptr;
         }
-        record->setCustomKeyInfo(item ? *item : keyFunctionEngine::unassignedKeyInfo(code));
+        record->setCustomKeyInfo(item ? *item : keyFunctionEngine::unassignedKeyInfo(listed.usage));
         if (item || listed.record < 0)
-            assigned.append(code);
+            assigned.append(listed.usage);
     }
     return assigned;
 }

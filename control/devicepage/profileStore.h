@@ -9,6 +9,7 @@
 // profile); without a store (none handed in yet) every read finds nothing and
 // every write fails.
 
+#include "profileModel.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
 
@@ -23,7 +24,7 @@
 class ProfileSession;
 class keyFunctionEngine;
 
-class ProfileStore
+class ProfileStore : public profileModelSource
 {
 public:
     explicit ProfileStore(ProfileSession& session);
@@ -57,6 +58,17 @@ public:
     bool loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
 
     // --- Reads ------------------------------------------------------------------
+    // Every read below answers from the profile file as last read. The file
+    // is read again, once, when it changed on disk (its size, modification
+    // time or inode) or the store saved a file since: a write through the
+    // store is seen by the next read, and a switch costs at most one read.
+    // The custom lights, most of a large file, are read only when asked for.
+    const ProfileModel& model() const override;
+    // Forgets the read, so the next read reads the file again.
+    void refreshModel();
+    // True only when the profile file was read and holds no profile of that
+    // number.
+    bool isProfileMissing(int profileIndex) const;
     xmlNodeMap profiles() const;
     proFileInfo profileInfo(const QByteArray& profileKey) const;
     QString profileName(const QByteArray& profileKey) const;
@@ -68,6 +80,10 @@ public:
     // it has none or the item is refused (a launch key whose program path is
     // not absolute).
     customKeyInfo keyFunction(int keyCode) const;
+    // The current profile's game-mode switches over what `info` holds; fields
+    // the profile has no value for stay.
+    void gameModeSettings(functionSettingInfo* info) const;
+    QList<customColorInfo> customColors() const;
 
     // --- Profile operations -------------------------------------------------------
     enum class Outcome { Done, Failed, Refused, Created };
@@ -134,7 +150,30 @@ private:
     // false when it has no such profile or edit refuses.
     bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
 
+    // What the model was read from: a read whose identity differs is stale.
+    struct FileIdentity {
+        QByteArray path;
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        unsigned long long saves = 0;
+        bool operator==(const FileIdentity& other) const;
+    };
+    FileIdentity identity() const;
+    struct CachedModel {
+        ProfileModel model;
+        std::optional<FileIdentity> of;
+    };
+    // The model of the current file with those parts, read again when stale.
+    const ProfileModel& cached(CachedModel& cache, ProfileModel::Parts parts) const;
+    // With the custom lights, which only the custom-light page reads.
+    const ProfileModel& modelWithCustomLights() const;
+
     ProfileSession& m_session;
     xmlInterface* m_xml = nullptr;
     DefaultLight m_defaultLight;
+    mutable CachedModel m_model;       // without the custom lights
+    mutable CachedModel m_lightsModel; // whole
 };

@@ -185,6 +185,11 @@ const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThread{};
 
 keyFunctionHost::~keyFunctionHost() = default;
 
+bool keyFunctionHost::readGameModeSettings(functionSettingInfo*) const
+{
+    return false;
+}
+
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
     , m_host(guiThreadChecked(host, m_checkedHost))
@@ -671,7 +676,8 @@ const functionSettingInfo& keyFunctionEngine::gameModeSwitches(const decodeOutpu
         && m_switches.storeChanges == changes)
         return m_switches.settings;
     m_switches.settings = functionSettingInfo();   // empty fields: nothing blocked
-    m_xmlInterface->SelectFunctionSetting(path, QByteArray::number(profile), &m_switches.settings);
+    if (!m_host->readGameModeSettings(&m_switches.settings))
+        m_xmlInterface->SelectFunctionSetting(path, QByteArray::number(profile), &m_switches.settings);
     m_switches.valid = true;
     m_switches.path = path;
     m_switches.profile = profile;

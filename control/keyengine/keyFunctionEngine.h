@@ -104,6 +104,10 @@ public:
     virtual void deviceKeyPressed(int row, int column) = 0;
     // Makes another profile current; the key table is refilled before it returns.
     virtual void switchProfile(int profileIndex) = 0;
+    // The current profile's game-mode switches over what `info` holds, from
+    // the profile file as the host last read it; false when the host keeps
+    // no such read (the engine then reads the file).
+    virtual bool readGameModeSettings(functionSettingInfo* info) const;
 };
 
 // The profile a macro play reads its bound copy from, taken when the play

@@ -39,6 +39,7 @@ constexpr int kParserOverrun = 3;
 
 std::atomic<xmlBeforeReplaceHook> g_beforeReplace{nullptr};
 std::atomic<unsigned long long> g_saveCount{0};
+std::atomic<unsigned long long> g_openCount{0};
 
 // TinyXML's own scanning steps, which it keeps protected.
 struct TinyXmlSteps : TiXmlBase {
@@ -257,7 +258,7 @@ const char* walkElement(const char* p, TiXmlEncoding encoding, int limit, int& d
                 deepest = std::max(deepest, int(open.size()));
                 if (deepest > limit)
                     return nullptr;
-                if (walk.unbuilt && int(open.size()) == walk.unbuilt->depth && name != walk.unbuilt->keptName)
+                if (walk.unbuilt && int(open.size()) == walk.unbuilt->depth && walk.unbuilt->leavesUnbuilt(name))
                     walk.unbuiltStart = p;
             }
             atStartTag = false;
@@ -500,6 +501,7 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return loadFailed(result, xmlFileStatus::Unreadable, name, file.errorString());
+    g_openCount.fetch_add(1);
     // readAll sizes its buffer by the file; read(kMaxFileSize) would reserve
     // the whole maximum on every call.
     QByteArray raw = file.readAll();
@@ -619,6 +621,11 @@ qint64 xmlPrintedSize(const TiXmlDocument& doc)
 unsigned long long xmlSaveCount()
 {
     return g_saveCount.load();
+}
+
+unsigned long long xmlOpenCount()
+{
+    return g_openCount.load();
 }
 
 void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)

@@ -42,10 +42,17 @@ TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlRea
 
 // The elements depth levels down in the root element (the root is 1) whose
 // content a read does not build, save those named keptName: a profile's key items are
-// a few kilobytes beside megabytes of custom lights.
+// a few kilobytes beside megabytes of custom lights. With onlyName set, only
+// the elements of that name are left unbuilt.
 struct xmlUnbuilt {
     int depth;
     std::string_view keptName;
+    std::string_view onlyName = {};
+    template <typename Name>
+    bool leavesUnbuilt(const Name& name) const
+    {
+        return onlyName.empty() ? name != keptName : name == onlyName;
+    }
 };
 
 // The deepest element nesting that TinyXML reaches while it parses the
@@ -81,6 +88,10 @@ qint64 xmlPrintedSize(const TiXmlDocument& doc);
 // read from a store file compares it to tell whether the file may have
 // changed since.
 unsigned long long xmlSaveCount();
+
+// How many files the store has opened for reading in this run: what a
+// profile switch costs is counted in opens.
+unsigned long long xmlOpenCount();
 
 // Test seam: called after the temporary file is complete and before it
 // replaces the target; returning false abandons the save there, as a crash at

@@ -503,3 +503,59 @@ TEST(ProfileStoreDefaults, DefaultCustomLightFileFollowsTheManifest)
     for (const auto& c : cases)
         EXPECT_EQ(QString::fromLatin1(c.file), ProfileStore::defaultCustomLightFile(c.keyCount)) << c.keyCount;
 }
+
+namespace {
+
+// Everything a profile switch asks of the store costs one read of the file;
+// the file is read again once after a save through any store object, and
+// after a change on disk even when the size stays, and never otherwise.
+TEST_F(ProfileStoreTest, ReadsComeFromOneReadUntilTheFileChanges)
+{
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "1", "-1"));
+    keyenginetest::TestHost host;
+    keyFunctionEngine engine(&host);
+    const auto readAll = [&] {
+        EXPECT_FALSE(store.isProfileMissing(1));
+        EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile1"));
+        EXPECT_TRUE(store.lightItem("1", 0, 2).has_value());
+        functionSettingInfo settings;
+        store.gameModeSettings(&settings);
+        EXPECT_EQ(QByteArray(settings.feature4), QByteArray("1"));
+        return store.loadKeyTable(engine);
+    };
+    unsigned long long before = xmlOpenCount();
+    EXPECT_EQ(readAll(), QList<int>{4});
+    readAll();
+    EXPECT_EQ(xmlOpenCount() - before, 1u);
+    // The custom lights are read when asked for, once; that read serves the
+    // others too.
+    before = xmlOpenCount();
+    EXPECT_EQ(store.customLights().size(), 5);
+    EXPECT_EQ(store.usingCustomLight(), 0);
+    readAll();
+    EXPECT_EQ(xmlOpenCount() - before, 1u);
+
+    // A save through the store.
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "5", "B", "5", "1", "1", "-1"));
+    before = xmlOpenCount();
+    EXPECT_EQ(readAll(), (QList<int>{4, 5}));
+    EXPECT_EQ(xmlOpenCount() - before, 1u);
+
+    // Another program rewrites the file in place, to the same size.
+    QByteArray text = fileBytes(path());
+    const int name = text.indexOf("name=\"Profile1\"");
+    ASSERT_GE(name, 0);
+    text.replace(name, 15, "name=\"Profile2\"");
+    QFile file(QFile::decodeName(path()));
+    const QDateTime saved = QFileInfo(file).lastModified();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(text), text.size());
+    // Its clock may not have moved on since the save; a later edit's has.
+    ASSERT_TRUE(file.setFileTime(saved.addSecs(1), QFileDevice::FileModificationTime));
+    file.close();
+    before = xmlOpenCount();
+    EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile2"));
+    EXPECT_EQ(xmlOpenCount() - before, 1u);
+}
+
+} // namespace

@@ -468,6 +468,43 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
 }
 
+// A switch reads the profile file once, however many parts of the page show
+// it: the key table, the profile's name, the lights, the game-mode page, the
+// key's function page and the list of assigned keys. A switch back to a
+// profile of the same, unchanged file reads nothing.
+TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    page->onKeyboardClicked(4, QStringLiteral("A"));
+    page->onCurIndexChangedOperate(1);
+    transporttest::runEvents(50);
+    // Changed on disk since the page last read it.
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "5", "1", "1", "-1"));
+    colorInfoData keyboard;
+    keyboard.ledType = 2;
+    ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboard));
+
+    unsigned long long before = xmlOpenCount();
+    page->switchProfile(2);
+    ASSERT_TRUE(quorixtest::waitUntil(
+        [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
+    transporttest::runEvents(50);
+    EXPECT_EQ(1u, xmlOpenCount() - before);
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
+
+    before = xmlOpenCount();
+    page->switchProfile(1);
+    ASSERT_TRUE(quorixtest::waitUntil(
+        [&] { return widget<QLabel>("label_currentProfileName")->text() != QStringLiteral("Second"); }));
+    transporttest::runEvents(50);
+    EXPECT_EQ(0u, xmlOpenCount() - before);
+    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+}
+
 // The current keyboard's key reports are answered on its transport's reading
 // thread: a remapped key's answer goes out while the GUI thread runs no
 // events at all, and a profile switch's new table holds from the next report.

@@ -7,6 +7,7 @@
 #include "DCustomEventListPage.h"
 #include "DCustomEventWidget.h"
 #include "DPerformancePage.h"
+#include "profileModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,7 +249,31 @@ TEST(AssignedKeyTile, LongCaptionIsElidedWithItsToolTipAndMarkupIsPlain)
 class AssignedKeyListTest : public KeyFunctionFixture
 {
 protected:
-    void show() { list.showCustomEvents(&xml, profilePath, 1, kKeyNames); }
+    void show(const std::optional<QSet<int>>& keyboardKeys = std::nullopt)
+    {
+        model = ProfileModel::load(profilePath);
+        list.showCustomEvents(&model, "1", kKeyNames, keyboardKeys);
+    }
+    // Profile 1 with these key items, in this order, as a damaged or
+    // hand-edited file may hold them.
+    void writeKeyItems(const QList<QByteArray>& items)
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n"
+                          "<config index=\"1\" name=\"Profile 1\"><light0 /><light1 /><light2 /><customColor />"
+                          "<customLight /><ribbon /><macro>\n";
+        for (const QByteArray& item : items)
+            text += item + "\n";
+        text += "</macro><dpi /><function /><bindMacro /></config>\n"
+                "<config index=\"2\" name=\"Profile 2\" />\n</Parameters>\n";
+        QFile f(QFile::decodeName(profilePath));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(text.size(), f.write(text));
+    }
+    static QByteArray item(const char* code, const char* operateType, const char* value)
+    {
+        return QByteArray("<item keyCode=\"") + code + "\" keyChar=\"K\" operateType=\"" + operateType
+               + "\" repeatNum=\"1\" mode=\"1\" Value=\"" + value + "\" />";
+    }
     QStringList descriptions()
     {
         QStringList out;
@@ -256,6 +281,7 @@ protected:
             out << tile->keyCharacter() + QLatin1Char('=') + tile->description();
         return out;
     }
+    ProfileModel model;
     DCustomEventListPage list;
 };
 
@@ -277,7 +303,7 @@ TEST_F(AssignedKeyListTest, MissingProfileFileShowsNoTipAndNoStoreChangesNothing
     EXPECT_FALSE(list.showsEmptyTip());
     EXPECT_TRUE(list.eventWidget()->tiles().isEmpty());
     DCustomEventWidget* before = list.eventWidget();
-    list.showCustomEvents(nullptr, profilePath, 1, kKeyNames);
+    list.showCustomEvents(nullptr, "1", kKeyNames);
     EXPECT_EQ(before, list.eventWidget());
 }
 
@@ -301,6 +327,52 @@ TEST_F(AssignedKeyListTest, RebuildDuringATileClickDoesNotCrash)
     ASSERT_EQ(2, list.eventWidget()->tiles().size());
     QTest::mouseClick(list.eventWidget()->tiles().value(1), Qt::LeftButton);
     EXPECT_EQ(2, rebuilds);
+}
+
+// A key listed many times shows once, with the item the key table takes for
+// it: the first whose keyCode is the key's number in plain decimal. A key
+// the keyboard does not have shows no tile.
+TEST_F(AssignedKeyListTest, EachKeyShowsOnceWithTheItemTheKeyTableTakes)
+{
+    writeKeyItems({item("004", "5", "-1"), item("4", "7", "2"), item("5", "5", "-1"), item("4", "5", "-1"),
+                   item("+4", "5", "-1"), item("999", "5", "-1"), item("5", "7", "2")});
+    show();
+    EXPECT_EQ((QStringList{"K=Profile:Profile 2", "K=Disable", "K=Disable"}), descriptions());
+    QList<int> keys;
+    for (DCustomEventListItem* tile : list.eventWidget()->tiles())
+        keys << tile->keyDec();
+    EXPECT_EQ((QList<int>{4, 5, 999}), keys);
+
+    show(QSet<int>{4, 5});
+    EXPECT_EQ((QStringList{"K=Profile:Profile 2", "K=Disable"}), descriptions());
+}
+
+// A damaged file with thousands of items for the same keys: a tile per key of
+// the keyboard, built a few at a time from the event loop, so the caller is
+// never held while all of them are made.
+TEST_F(AssignedKeyListTest, ThousandsOfItemsGiveATilePerKeyBuiltInTurns)
+{
+    QList<QByteArray> items;
+    for (int i = 0; i < 10000; ++i)
+        items << item(QByteArray::number(i % 200).constData(), "5", "-1");
+    writeKeyItems(items);
+    QSet<int> keyboard;
+    for (int code = 0; code < 120; ++code)
+        keyboard.insert(code);
+    show(keyboard);
+    EXPECT_FALSE(list.showsEmptyTip());
+    EXPECT_EQ(DCustomEventWidget::kTilesPerTurn, list.eventWidget()->tiles().size());
+    EXPECT_FALSE(list.eventWidget()->isComplete());
+    ASSERT_TRUE(quorixtest::waitUntil([&] { return list.eventWidget()->isComplete(); }));
+    EXPECT_EQ(120, list.eventWidget()->tiles().size());
+
+    // A rebuild while the turns of the last one are still to come starts over.
+    show(keyboard);
+    DCustomEventWidget* first = list.eventWidget();
+    show(QSet<int>{7});
+    ASSERT_TRUE(quorixtest::waitUntil([&] { return list.eventWidget()->isComplete(); }));
+    EXPECT_NE(first, list.eventWidget());
+    EXPECT_EQ(1, list.eventWidget()->tiles().size());
 }
 
 // A description of several lines, or one too long for a line, shows whole

@@ -119,6 +119,11 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
 
     createButtonGroups();
     createColorWheelTool();
+    // The pages read the profile file as the store last read it.
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+        slot.page->setProfileModelSource(&m_store);
+    m_performancePage->setProfileModelSource(&m_store);
+    m_colorWheelTool->setProfileModelSource(&m_store);
 
     m_lightSyncTimer = new QTimer(this);
     connect(m_lightSyncTimer, &QTimer::timeout, this, &DDevicePage::onSendLight0x17Cmd);
@@ -473,6 +478,6 @@ void DDevicePage::updateAllUi()
         slot.page->retranslate();
     m_performancePage->retranslate();
     m_customEventListPage->retranslate();
-    m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
+    showAssignedKeys();
     m_colorWheelTool->retranslate();
 }

@@ -164,6 +164,7 @@ public:
     bool isLightInfoLoading() const override { return m_isLightInfoLoading; }
     bool keyGridPosition(int code, int* row, int* column) const override;
     void deviceKeyPressed(int row, int column) override;
+    bool readGameModeSettings(functionSettingInfo* info) const override;
 
     // --- The objects that hold the page's logic -----------------------------------
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
@@ -306,6 +307,7 @@ private:
     void runProfileSwitch(int profileIndex, std::function<void()> finished);
     void markAssignedKeys();
     void refreshAssignedKeyList();
+    void showAssignedKeys();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
     // A launch key of a profile being imported as the question lists it.
     QString launchKeyLine(const customKeyInfo& key) const;

@@ -129,7 +129,26 @@ void DDevicePage::refreshAssignedKeyList()
     if (ui->stackedWidget_Tool->currentWidget() != ui->page_CustomList)
         return;
     diag(QStringLiteral("------------------------ *** Into CustomList *** ------------------------"));
-    m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
+    showAssignedKeys();
+}
+
+bool DDevicePage::readGameModeSettings(functionSettingInfo* info) const
+{
+    if (!m_store.hasStore())
+        return false;
+    m_store.gameModeSettings(info);
+    return true;
+}
+
+void DDevicePage::showAssignedKeys()
+{
+    if (!m_xmlInterface)
+        return;
+    // A tile per key of the keyboard that the key table gave an item.
+    QSet<int> keys;
+    for (const QString& code : qAsConst(m_assignedKeyList))
+        keys.insert(code.toInt());
+    m_customEventListPage->showCustomEvents(&m_store.model(), profileKey(), m_keyNameMap, keys);
 }
 
 void DDevicePage::onShoudUpdateKeyboard(int keyDec)

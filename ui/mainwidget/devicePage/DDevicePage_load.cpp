@@ -90,8 +90,7 @@ void DDevicePage::applyLoadedKeyboard(const QString& model, std::function<void()
         if (!m_loader.isCurrentLoad(ticket))
             return;
         if (ui->stackedWidget_Tool->currentWidget() == ui->page_CustomList)
-            m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(),
-                                                    m_keyNameMap);
+            showAssignedKeys();
         onCurIndexChangedMainPage(0);
         endLoad(then);
     });
@@ -129,7 +128,10 @@ void DDevicePage::addDefaultLightRecords(int profileIndex)
 
 void DDevicePage::restoreProfileConfig()
 {
-    m_session.restoreProfileIndex(m_xmlInterface);
+    if (m_xmlInterface)
+        m_session.restoreProfileIndex(m_store.model());
+    else
+        m_session.restoreProfileIndex(nullptr);
     m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
     m_keyboardLightModeId = keyboardButtonIdOfLedType(m_lastKeyboardLightType);
     m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");

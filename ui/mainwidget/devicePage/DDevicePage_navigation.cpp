@@ -232,7 +232,7 @@ void DDevicePage::onCurIndexChangedOperate(int selIndex)
         break;
     case 1:
         ui->stackedWidget_Tool->setCurrentWidget(ui->page_CustomList);
-        m_customEventListPage->showCustomEvents(m_xmlInterface, m_session.profileXmlPath(), m_session.profileIndex(), m_keyNameMap);
+        showAssignedKeys();
         break;
     case 2:
     {

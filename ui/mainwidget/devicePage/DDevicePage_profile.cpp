@@ -48,7 +48,7 @@ void DDevicePage::switchProfile(int profileIndex)
 {
     // A switch-profile key may name a profile deleted since: the keyboard
     // stays on its profile rather than on one without a key or a light.
-    if (m_xmlInterface && m_session.isProfileMissing(*m_xmlInterface, profileIndex)) {
+    if (m_xmlInterface && m_store.isProfileMissing(profileIndex)) {
         diagnostics::logFailure(QStringLiteral("Profile not switched"), QFile::decodeName(m_session.profileXmlPath()),
                                 QStringLiteral("no profile %1").arg(profileIndex));
         return;

@@ -8,6 +8,7 @@
 #include "SVColorArea.h"
 #include "SliderToolArea.h"
 #include "lightEffects.h"
+#include "profileModel.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlInterface.h"
 
@@ -190,7 +191,10 @@ void ColorWheelTool::setCurrentProfile(const QByteArray& profileXmlPath, xmlInte
     if (!m_xml)
         return;
     QList<customColorInfo> colors;
-    m_xml->SelectAllCustomColors(m_profileXmlPath, profileKey(), colors);
+    if (const ProfileModel* model = m_models ? m_models->modelOf(m_profileXmlPath) : nullptr)
+        colors = model->customColors(profileKey());
+    else
+        m_xml->SelectAllCustomColors(m_profileXmlPath, profileKey(), colors);
     for (const customColorInfo& color : colors)
         ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
 }
@@ -282,7 +286,15 @@ void ColorWheelTool::clearCustomColors()
 void ColorWheelTool::loadLightConfig(int zone)
 {
     colorInfoData item;
-    if (!m_xml || !m_xml->SelectLightItem(m_profileXmlPath, profileKey(), zone, m_ledType, &item)) {
+    bool found = false;
+    if (const ProfileModel* model = m_xml && m_models ? m_models->modelOf(m_profileXmlPath) : nullptr) {
+        const std::optional<colorInfoData> stored = model->lightItem(profileKey(), zone, m_ledType);
+        found = stored.has_value();
+        item = stored.value_or(item);
+    } else {
+        found = m_xml && m_xml->SelectLightItem(m_profileXmlPath, profileKey(), zone, m_ledType, &item);
+    }
+    if (!found) {
         // No stored item: no mode button is marked, as none was stored.
         showDefaultLightConfig();
         ui->frame_Direction->hide();

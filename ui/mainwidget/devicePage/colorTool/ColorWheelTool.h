@@ -15,6 +15,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class profileModelSource;
 class xmlInterface;
 class QButtonGroup;
 class SVColorArea;
@@ -34,6 +35,8 @@ public:
 
     void retranslate();
     void setCurrentProfile(const QByteArray& profileXmlPath, xmlInterface* xml, int profileIndex);
+    // The profile file as last read, which the tool reads rather than the file.
+    void setProfileModelSource(const profileModelSource* source) { m_models = source; }
     void setLedTarget(int zone, int ledType);
     void setLedType(int ledType);
     void setLedKeyboardOrSide(bool sideSelected);
@@ -147,6 +150,7 @@ private:
     int m_sideBrightnessMax = 0;
     QByteArray m_profileXmlPath;
     xmlInterface* m_xml = nullptr;
+    const profileModelSource* m_models = nullptr;
     int m_profileIndex = 1;
     bool m_lastSaveSucceeded = false;
 };

@@ -4,6 +4,8 @@
 
 #include "DChangProfilePage.h"
 
+#include "profileModel.h"
+
 #include "xmlInterface.h"
 
 #include <QComboBox>
@@ -43,7 +45,8 @@ void DChangProfilePage::loadKeyFunction()
     m_profiles->clear();
     if (!m_state.xml)
         return;
-    for (const auto& entry : m_state.xml->SelectAllNodes(m_state.profileXmlPath))
+    const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr;
+    for (const auto& entry : model ? model->nodes() : m_state.xml->SelectAllNodes(m_state.profileXmlPath))
         m_profiles->addItem(QString::fromUtf8(entry.second), QString::fromLatin1(entry.first));
     m_profiles->setCurrentIndex(0);
     customKeyInfo info;

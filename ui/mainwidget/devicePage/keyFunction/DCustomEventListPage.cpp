@@ -5,6 +5,8 @@
 #include "DCustomEventListPage.h"
 
 #include "DCustomEventWidget.h"
+#include "keyFunctionKinds.h"
+#include "profileModel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,10 +84,11 @@ void DCustomEventListPage::onCustomEventListIsEmpty()
     m_stack->setCurrentWidget(m_emptyPage);
 }
 
-void DCustomEventListPage::showCustomEvents(xmlInterface* xml, const QByteArray& profileXmlPath, int profileIndex,
-                                            QMap<int, QString> keyNameMap)
+void DCustomEventListPage::showCustomEvents(const ProfileModel* model, const QByteArray& profileKey,
+                                            QMap<int, QString> keyNameMap,
+                                            const std::optional<QSet<int>>& keyboardKeys)
 {
-    if (!xml)
+    if (!model)
         return;
     m_stack->setCurrentWidget(m_listPage);
     if (m_eventWidget) {
@@ -99,5 +102,23 @@ void DCustomEventListPage::showCustomEvents(xmlInterface* xml, const QByteArray&
             &DCustomEventListPage::sigCustomEventItemMouseClicked);
     connect(m_eventWidget, &DCustomEventWidget::sigCustomEventListIsEmpty, this,
             &DCustomEventListPage::onCustomEventListIsEmpty);
-    m_eventWidget->setCustomEvents(xml, profileXmlPath, profileIndex, std::move(keyNameMap));
+    // A file that is not there shows neither tiles nor the tip.
+    if (model->read().status == xmlFileStatus::Missing)
+        return;
+    std::vector<DCustomEventWidget::Entry> entries;
+    if (const ProfileModel::Profile* profile = model->profile(profileKey)) {
+        for (const ProfileModel::TableKey& key : profile->table) {
+            if (key.record < 0 || (keyboardKeys && !keyboardKeys->contains(key.usage)))
+                continue;
+            DCustomEventWidget::Entry entry;
+            entry.info = profile->keyRecords.at(key.record);
+            if (xmlReadNumber(entry.info.operateType) == OperateSwitchProfile) {
+                const auto target = model->nodes().find(recordText(entry.info.Value));
+                if (target != model->nodes().end())
+                    entry.profileName = QString::fromUtf8(target->second);
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+    m_eventWidget->setCustomEvents(std::move(entries), std::move(keyNameMap));
 }

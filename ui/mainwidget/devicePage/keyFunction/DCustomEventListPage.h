@@ -5,14 +5,17 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class DCustomEventWidget;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
-class xmlInterface;
+class ProfileModel;
 
 class DCustomEventListPage : public QWidget
 {
@@ -22,9 +25,12 @@ public:
     ~DCustomEventListPage() override;
 
     void retranslate();
-    // Builds the list anew from the profile; without a store nothing changes.
-    void showCustomEvents(xmlInterface* xml, const QByteArray& profileXmlPath, int profileIndex,
-                          QMap<int, QString> keyNameMap);
+    // Builds the list anew from the profile as the model holds it: each key
+    // once, with the item the key table takes for it, in the order the
+    // profile first lists it; only the keyboard's keys when they are given.
+    // Without a model nothing changes.
+    void showCustomEvents(const ProfileModel* model, const QByteArray& profileKey, QMap<int, QString> keyNameMap,
+                          const std::optional<QSet<int>>& keyboardKeys = std::nullopt);
     DCustomEventWidget* eventWidget() const { return m_eventWidget; }
     bool showsEmptyTip() const;
 

@@ -4,12 +4,10 @@
 
 #include "DCustomEventListItem.h"
 #include "FlowLayout.h"
-#include "keyFunctionKinds.h"
-#include "storeRecords.h"
-#include "xmlInterface.h"
 
-#include <QFile>
-#include <QHash>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTileWidth = 206;
@@ -28,45 +26,38 @@ DCustomEventWidget::DCustomEventWidget(QWidget* parent)
 
 DCustomEventWidget::~DCustomEventWidget() = default;
 
-void DCustomEventWidget::setCustomEvents(xmlInterface* xml, const QByteArray& profileXmlPath, int profileIndex,
-                                         QMap<int, QString> keyNameMap)
+void DCustomEventWidget::setCustomEvents(std::vector<Entry> entries, QMap<int, QString> keyNameMap)
 {
     m_keyNameMap = std::move(keyNameMap);
-    if (!QFile::exists(QFile::decodeName(profileXmlPath)))
-        return;
-    const QByteArray profileKey = QByteArray::number(profileIndex);
-    // One read of the file for all items, and one for the profile names, so
-    // that a long list costs no more reads than a short one.
-    QList<QByteArray> keyCodes;
-    QList<customKeyInfo> items;
-    xml->SelectAllKeyItems(profileXmlPath, profileKey, keyCodes, items);
-    if (keyCodes.isEmpty()) {
+    m_entries = std::move(entries);
+    m_next = 0;
+    if (m_entries.empty()) {
         emit sigCustomEventListIsEmpty();
         return;
     }
-    QHash<QByteArray, int> recordOfCode;
-    for (int i = 0; i < items.size(); ++i)
-        recordOfCode.insert(recordText(items.at(i).keyCode), i);
-    const xmlNodeMap profiles = xml->SelectAllNodes(profileXmlPath);
-    for (const QByteArray& keyCode : qAsConst(keyCodes)) {
-        const int found = recordOfCode.value(QByteArray::number(xmlReadNumber(keyCode.constData())), -1);
-        if (found < 0)
-            continue;
-        const customKeyInfo& info = items.at(found);
-        if (xmlReadNumber(info.operateType) == OperateSwitchProfile) {
-            const auto target = profiles.find(recordText(info.Value));
-            m_profileName = target == profiles.end() ? QString() : QString::fromUtf8(target->second);
-        }
-        addCustomEventItem(info);
-    }
+    buildTurn();
 }
 
-void DCustomEventWidget::addCustomEventItem(const customKeyInfo& info)
+void DCustomEventWidget::buildTurn()
+{
+    const std::size_t end = std::min(m_entries.size(), m_next + std::size_t(kTilesPerTurn));
+    for (; m_next < end; ++m_next)
+        addCustomEventItem(m_entries[m_next].info, m_entries[m_next].profileName);
+    if (isComplete()) {
+        m_entries = {};
+        m_next = 0;
+        return;
+    }
+    // Gone with this widget when the list is rebuilt meanwhile.
+    QTimer::singleShot(0, this, [this] { buildTurn(); });
+}
+
+void DCustomEventWidget::addCustomEventItem(const customKeyInfo& info, const QString& profileName)
 {
     auto* tile = new DCustomEventListItem(this);
     connect(tile, &DCustomEventListItem::sigCustomEventItemMouseClicked, this,
             &DCustomEventWidget::sigCustomEventItemMouseClicked);
-    tile->setProfileName(m_profileName);
+    tile->setProfileName(profileName);
     tile->setCustomKeyInfo(info, m_keyNameMap);
     // A tile keeps its width in the rows and grows downwards when its
     // description needs more than the one line.

@@ -4,6 +4,8 @@
 
 #include "DKeyFunctionPageBase.h"
 
+#include "profileModel.h"
+
 #include "xmlInterface.h"
 
 #include <QFrame>
@@ -139,7 +141,10 @@ bool DKeyFunctionPageBase::readOwnItem(int operateType, customKeyInfo* info) con
     copyRecordText(info->keyCode, "-1");
     if (!m_state.xml)
         return false;
-    m_state.xml->SelectKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCodeText(), info);
+    if (const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr)
+        model->keyItem(m_state.profileKey(), keyCodeText(), info);
+    else
+        m_state.xml->SelectKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCodeText(), info);
     return xmlReadNumber(info->keyCode) != -1 && xmlReadNumber(info->operateType) == operateType;
 }
 

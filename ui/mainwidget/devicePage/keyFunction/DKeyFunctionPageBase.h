@@ -44,6 +44,7 @@ public:
         m_state.setXmlPaths(macroXmlPath, profileXmlPath);
     }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
+    void setProfileModelSource(const profileModelSource* source) { m_state.models = source; }
 
     const keyFunctionPageState& state() const { return m_state; }
 

@@ -2,6 +2,8 @@
 
 #include "DPerformancePage.h"
 
+#include "profileModel.h"
+
 #include "diagnostics.h"
 #include "processSpawn.h"
 #include "xmlInterface.h"
@@ -134,7 +136,9 @@ void DPerformancePage::loadGameModeSettings()
     functionSettingInfo info;
     for (char* field : {info.feature1, info.feature2, info.feature3, info.feature4})
         storeCopyText(field, sizeof info.feature1, "0", 1);
-    if (m_state.xml)
+    if (const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr)
+        model->functionSetting(m_state.profileKey(), &info);
+    else if (m_state.xml)
         m_state.xml->SelectFunctionSetting(m_state.profileXmlPath, m_state.profileKey(), &info);
     m_altTab->setChecked(xmlReadNumber(info.feature1) != 0);
     m_altF4->setChecked(xmlReadNumber(info.feature2) != 0);

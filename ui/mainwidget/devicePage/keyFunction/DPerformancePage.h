@@ -29,6 +29,7 @@ public:
     void retranslate();
     void setHidAndXmlInterface(MainHidInterFace* hid, xmlInterface* xml) { m_state.setHidAndXmlInterface(hid, xml); }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
+    void setProfileModelSource(const profileModelSource* source) { m_state.models = source; }
     void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
     {
         m_state.setXmlPaths(macroXmlPath, profileXmlPath);

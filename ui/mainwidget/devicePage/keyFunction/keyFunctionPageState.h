@@ -8,6 +8,8 @@
 #include <QString>
 
 class MainHidInterFace;
+class ProfileModel;
+class profileModelSource;
 class xmlInterface;
 
 struct keyFunctionPageState {
@@ -15,6 +17,9 @@ struct keyFunctionPageState {
     QString keyCharacter;
     MainHidInterFace* hid = nullptr;     // borrowed; kept, never used by a page
     xmlInterface* xml = nullptr;         // borrowed
+    // The profile file as last read, which the pages read rather than the
+    // file; borrowed, may be null.
+    const profileModelSource* models = nullptr;
     int profileIndex = 1;
     // Paths in the local 8-bit encoding, as the store takes them; any length.
     QByteArray macroXmlPath;

@@ -1,0 +1,130 @@
+#pragma once
+// A profile file as the program reads it, built from one read of the file:
+// its profiles with their key items, light items, custom colours, custom
+// lights, game-mode switches and bound macros. Every reader of the current
+// profile file (the device page, its key-function pages, the key engine's
+// game-mode filter) asks this model rather than the file, so that a profile
+// switch costs one read however many things it shows.
+//
+// Each answer is what the matching xmlInterface reader gives for the same
+// file: the same element wins where the file holds several (the first of an
+// index, the first item of a key code), and texts are cut where the records
+// cut them. The model holds no TinyXML node; it is a plain value.
+
+#include "colorInfoData.h"
+#include "storeRecords.h"
+#include "xmlFileIo.h"
+#include "xmlInterface.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class ProfileModel
+{
+public:
+    // One key of the key table as a profile sets it: the usage the listed
+    // keyCode reads as, and the record it takes (the first item whose keyCode
+    // is that usage in plain decimal; none when there is no such item, and
+    // the key then stays without a function). In the order the file first
+    // lists each usage; a usage listed again adds nothing.
+    struct TableKey {
+        int usage = 0;
+        int record = -1; // index into keyRecords(), -1 for none
+    };
+
+    struct BoundMacro {
+        QByteArray index;
+        QByteArray name;
+        QList<macroEventInfo> events; // as the file holds them
+    };
+
+    struct CustomLight {
+        customLedInfo info;
+        bool hasSlot = false; // usingFlagIndex is there
+        int number = 0;       // the index text's value, read whole
+    };
+
+    struct Profile {
+        QByteArray index; // the index attribute whole; null when it is not there
+        proFileInfo info;
+        // Every item's keyCode text, in file order (what SelectAllKeyCodes gives).
+        QList<QByteArray> keyCodes;
+        // One record per distinct keyCode text, from its first item, with "-1"
+        // in the text fields the item lacks (what SelectAllKeyItems gives).
+        QList<customKeyInfo> keyRecords;
+        QHash<QByteArray, int> recordOfCode;
+        // Which attributes each record's item carried: a per-key read keeps
+        // the caller's fields where the item has none. Bits in the order
+        // keyChar, operateType, repeatNum, mode, Value.
+        QList<unsigned char> presentFields;
+        std::vector<TableKey> table;
+        // Light items per zone, each over a default record, with whether its
+        // ledType attribute is there (an item without one is never found).
+        struct Light {
+            colorInfoData data;
+            bool typed = false;
+        };
+        std::array<QList<Light>, 3> lights;
+        QList<customColorInfo> customColors;
+        QList<CustomLight> customLights;
+        QHash<QByteArray, QList<customLedItemInfo>> customLightItems; // by index, the first light of it
+        bool hasFunctionSetting = false;
+        std::array<QByteArray, 4> functionFeatures; // null: the attribute is not there
+        QList<BoundMacro> boundMacros;
+    };
+
+    // Reads the file once. The model of a file that is missing or cannot be
+    // read holds no profile, and read() says why. Without custom lights the
+    // read leaves their items unbuilt (they are most of a large file): the
+    // model then holds no custom light, and says so.
+    enum class Parts { Whole, WithoutCustomLights };
+    static ProfileModel load(const QByteArray& path, Parts parts = Parts::Whole);
+    bool hasCustomLights() const { return m_parts == Parts::Whole; }
+
+    // The file it was read from.
+    const QByteArray& path() const { return m_path; }
+    const xmlReadResult& read() const { return m_read; }
+    bool loaded() const { return m_read.status == xmlFileStatus::Loaded; }
+    // (index, name) of every root element, the first of an index kept.
+    const xmlNodeMap& nodes() const { return m_nodes; }
+    // The first profile whose index text is that key; null when none.
+    const Profile* profile(const QByteArray& key) const;
+
+    // The readers of xmlInterface, answered from the model.
+    void keyItem(const QByteArray& profileKey, const QByteArray& keyCode, customKeyInfo* info) const;
+    std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
+    void functionSetting(const QByteArray& profileKey, functionSettingInfo* info) const;
+    int usingCustomLight(const QByteArray& profileKey) const;
+    QList<customLedInfo> customLights(const QByteArray& profileKey) const;
+    QList<customLedItemInfo> customLightItems(const QByteArray& profileKey, const QByteArray& lightKey) const;
+    QList<customColorInfo> customColors(const QByteArray& profileKey) const;
+    QList<macroEventInfo> boundMacroEvents(const QByteArray& profileKey, const QByteArray& macroKey) const;
+
+private:
+    QByteArray m_path;
+    Parts m_parts = Parts::Whole;
+    xmlReadResult m_read;
+    xmlNodeMap m_nodes;
+    std::vector<Profile> m_profiles;
+};
+
+// Where the pages read the current profile file: the owner keeps the model
+// fresh (see ProfileStore).
+class profileModelSource
+{
+public:
+    virtual ~profileModelSource();
+    virtual const ProfileModel& model() const = 0;
+    // The model when it is of that file; null otherwise (a reader then asks
+    // the store itself).
+    const ProfileModel* modelOf(const QByteArray& path) const
+    {
+        const ProfileModel& m = model();
+        return !path.isEmpty() && m.path() == path ? &m : nullptr;
+    }
+};
