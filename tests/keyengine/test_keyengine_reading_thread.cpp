@@ -322,6 +322,8 @@ TEST_P(Launch, HoldsNoLaterAnswerBackWhileTheGuiThreadIsBusy)
     // Both answered, in order, while the GUI thread has not come to the launch.
     auto holdsA = [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), A); };
     EXPECT_TRUE(writtenWhileBusy(from, holdsA, 5000));
+    // Counted once the answer is out.
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
     EXPECT_TRUE(launcher.launched.isEmpty());
     EXPECT_EQ(before + 2, answers());
     const std::vector<Sent> pressAnswers = withCommand(since(allSent(), sentBefore), c.answerCommand);
