@@ -85,8 +85,8 @@ struct consumerGroupInfo {
     std::array<int, 8> keyCodes{};       // the key-table code of each bit
 };
 
-// What the engine needs of the device page that owns it. Called on the GUI
-// thread only.
+// What the engine needs of the program around it (`keyEngineHost`, a plain
+// object, in the program). Called on the GUI thread only.
 class keyFunctionHost
 {
 public:
