@@ -8,21 +8,25 @@
 //   stress-ng --cpu 8 --vm 4 --vm-bytes 512M --io 2 --hdd 2 --hdd-bytes 256M
 // Answers are paired with reports by content. Printed per program and load:
 // unanswered reports (lost or merged), p50, p99, p99.9, the share answered
-// within 1 ms (one USB frame; unanswered reports count as late), the reports
+// within 1 ms (one USB frame; unanswered reports count as late), the same
+// quantiles split at the moment the reading thread's read took the report
+// (readable -> read: the wait for the reader; read -> answer: the reader's
+// own work and whatever it waited for), the reports
 // declined to the GUI thread (their answers go out through the command queue,
 // written by the transport's writing side; the reading side writes its own
 // answers, and the commands queued before them, through its own handle), and
 // the program/floor ratios.
 //
-// Goals under load: 0 unanswered, p99 at most twice the floor's, 99 % within
-// 1 ms; on a quiet machine the program at the floor.
+// Goals in every round under load: 0 unanswered, read -> answer p99 at most
+// 0.5 ms, p99 at most twice the floor's, within 1 ms at least the floor's
+// share less one point; on a quiet machine p50 at most 1.2 times the floor's.
 //
 // --realtime 1 gives the reading threads (the program's "hidRead" threads and
 // the floor's only thread) the SCHED_RR priority the program asks RealtimeKit
 // for, as a machine with RealtimeKit would grant it (needs CAP_SYS_NICE).
 //
 // Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
-//                           [--realtime 0|1]      (defaults 3000, 3, both, 0)
+//                           [--realtime 0|1]      (defaults 3000, 5, both, 0)
 
 #include "hidsim_commands.h"
 #include "keyPairing.h"
@@ -60,6 +64,9 @@ const char kKeyboards[] = "model=Board26|serial=0123456789abcdef0123456789abcdef
 
 struct Round {
     std::vector<double> latencyUs;     // of the answered reports
+    // Of the answered reports a read was seen to take: readable -> read and read -> answer.
+    std::vector<double> waitUs;
+    std::vector<double> workUs;
     size_t reports = 0;
     size_t unanswered = 0;
     size_t declined = 0;
@@ -67,12 +74,16 @@ struct Round {
 
 struct Totals {
     std::vector<double> latencyUs;
+    std::vector<double> waitUs;
+    std::vector<double> workUs;
     size_t reports = 0;
     size_t unanswered = 0;
     size_t declined = 0;
     void add(const Round& r)
     {
         latencyUs.insert(latencyUs.end(), r.latencyUs.begin(), r.latencyUs.end());
+        waitUs.insert(waitUs.end(), r.waitUs.begin(), r.waitUs.end());
+        workUs.insert(workUs.end(), r.workUs.begin(), r.workUs.end());
         reports += r.reports;
         unanswered += r.unanswered;
         declined += r.declined;
@@ -116,10 +127,13 @@ Round analyse(const QByteArray& text)
 {
     Round round;
     std::vector<uint64_t> readableAt;
+    std::vector<uint64_t> readAt;   // 0: no read was seen to take it
     std::vector<hidsim::Written> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.startsWith("R ")) {
-            readableAt.push_back(line.mid(2).toULongLong());
+            const QList<QByteArray> times = line.mid(2).split(' ');
+            readableAt.push_back(times.value(0).toULongLong());
+            readAt.push_back(times.value(1).toULongLong());
             continue;
         }
         int id = 0;
@@ -152,6 +166,10 @@ Round analyse(const QByteArray& text)
         ++paired;
         next = size_t(j) + 1;
         round.latencyUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], w.timeNs));
+        if (const uint64_t read = readAt[size_t(j)]) {
+            round.waitUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], read));
+            round.workUs.push_back(keyPairing::microsecondsBetween(read, w.timeNs));
+        }
         if (w.handle == commandHandle)
             ++round.declined;
     }
@@ -182,12 +200,21 @@ bool runRound(const Subject& subject, int reports, Round* out)
     return true;
 }
 
+// p50, p99 and p99.9 of one stage.
+void printStage(const char* stage, const std::vector<double>& us)
+{
+    std::printf("      %-17s p50 %.0f us, p99 %.0f us, p99.9 %.0f us (%zu answers)\n", stage, quantile(us, 0.5),
+                quantile(us, 0.99), quantile(us, 0.999), us.size());
+}
+
 void printRound(const char* name, int round, const Round& r)
 {
     std::printf("  round %d %-7s unanswered %zu of %zu, p50 %.0f us, p99 %.0f us, p99.9 %.0f us, within 1 ms "
                 "%.2f %%, declined to the GUI thread %zu\n",
                 round, name, r.unanswered, r.reports, quantile(r.latencyUs, 0.5), quantile(r.latencyUs, 0.99),
                 quantile(r.latencyUs, 0.999), shareWithin(r.latencyUs, r.reports, 1000), r.declined);
+    printStage("readable -> read", r.waitUs);
+    printStage("read -> answer", r.workUs);
     std::fflush(stdout);
 }
 
@@ -201,7 +228,11 @@ void printTotals(const char* load, const Totals& program, const Totals& floor)
     };
     std::printf("%s, all rounds:\n", load);
     line("program", program);
+    printStage("readable -> read", program.waitUs);
+    printStage("read -> answer", program.workUs);
     line("floor", floor);
+    printStage("readable -> read", floor.waitUs);
+    printStage("read -> answer", floor.workUs);
     auto ratio = [&](double q) { return quantile(program.latencyUs, q) / quantile(floor.latencyUs, q); };
     std::printf("  program/floor: p50 %.2f, p99 %.2f, p99.9 %.2f\n", ratio(0.5), ratio(0.99), ratio(0.999));
     std::fflush(stdout);
@@ -318,7 +349,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int reports = 3000;
-    int rounds = 3;
+    int rounds = 5;
     QString load = QStringLiteral("both");
     bool realtime = false;
     for (int i = 1; i + 1 < argc; i += 2) {

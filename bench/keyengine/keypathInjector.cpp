@@ -7,8 +7,9 @@
 // line per round:
 //   run <keyboard id> <reports> <result file>
 // The result file (written whole, then renamed into place) holds one line
-// "R <readable ns>" per report in order, then every report written since the
-// round began as the simulator's written-record lines.
+// "R <readable ns> <read ns>" per report in order (read 0: no read took it),
+// then every report written since the round began as the simulator's
+// written-record lines.
 
 #include "hidsim.h"
 #include "hidsim_commands.h"
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,7 +48,11 @@ hidsim::Report keyReport(int i)
 void runRound(int keyboard, int reports, const std::string& resultPath)
 {
     std::vector<uint64_t> readableAt(size_t(reports), 0);
+    // The preloaded keyboard keeps what is written only for a reader that asks.
+    hidsim::keepWritten(true);
     hidsim::clearWritten(keyboard);
+    hidsim::collectReads(true);
+    hidsim::takeReads();
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
     for (int i = 0; i < reports; ++i) {
@@ -61,11 +67,22 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
 
+    // The first read of each report, of whichever handle: the reading one.
+    std::unordered_map<uint64_t, uint64_t> readAt;
+    for (const hidsim::ReadOf& r : hidsim::takeReads()) {
+        if (r.keyboard == keyboard)
+            readAt.emplace(r.readableNs, r.readNs);
+    }
+    hidsim::collectReads(false);
     std::ostringstream out;
-    for (uint64_t t : readableAt)
-        out << "R " << t << '\n';
+    for (uint64_t t : readableAt) {
+        const auto read = readAt.find(t);
+        out << "R " << t << ' ' << (read == readAt.end() ? 0 : read->second) << '\n';
+    }
     for (const hidsim::Written& w : hidsim::written(keyboard))
         out << hidsim::writtenLine(keyboard, w);
+    hidsim::clearWritten(keyboard);
+    hidsim::keepWritten(false);
     const std::string temporary = resultPath + ".part";
     {
         std::ofstream file(temporary, std::ios::trunc);

@@ -10,7 +10,7 @@ void assertGuiThread(const char* call)
 {
     const QCoreApplication* app = QCoreApplication::instance();
     Q_ASSERT_X(!app || QThread::currentThread() == app->thread(), call,
-               "the key-function engine calls its page on the GUI thread only");
+               "the key-function engine calls its host on the GUI thread only");
     Q_UNUSED(app)
     Q_UNUSED(call)
 }

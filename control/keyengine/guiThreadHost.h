@@ -1,9 +1,9 @@
 #pragma once
-// The page behind the key-function engine owns widgets and state of the GUI
-// thread; a call to it from the transport's reading thread or from a macro
-// play would race them. In debug builds the engine calls its page through
-// this wrapper, which asserts the GUI thread before every call; in release
-// builds the engine calls the page itself.
+// The host behind the key-function engine hands what it is told to widgets
+// and state of the GUI thread; a call to it from the transport's reading
+// thread or from a macro play would race them. In debug builds the engine
+// calls its host through this wrapper, which asserts the GUI thread before
+// every call; in release builds the engine calls the host itself.
 
 #include "keyFunctionEngine.h"
 

@@ -323,7 +323,9 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
         function.value = xmlReadNumber(info.Value);
         break;
     case OperateText:       // its release takes back Ctrl+V, whatever the text
-    case OperateOpenApp:    // its release does nothing
+        break;
+    case OperateOpenApp:    // changes no report; its release does nothing
+        function.handedOver = true;
         break;
     case OperateCombination:
         parseCombination(QString::fromUtf8(recordText(info.Value)), &function.comboMask, &function.value);
@@ -339,20 +341,45 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
 
 void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
 {
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-    m_answerTable[size_t(code)] = reportFunctionOf(info);
+    m_answers.table[size_t(code)] = reportFunctionOf(info);
+    m_answers.launchPaths[size_t(code)] = m_answers.table[size_t(code)].operateType == OperateOpenApp
+        ? QString::fromUtf8(recordText(info.Value))
+        : QString();
+    // While the table is being refilled it is published once it settles.
+    if (!m_answers.settled)
+        return;
+    // Published before the held key is compared under the decoder lock: an
+    // answer that takes the lock after the comparison loads the new table,
+    // one that took it before pressed with the old one and is compared.
+    publishAnswers();
     // A single record saved: its held key is compared now. While the table is
     // being refilled, the held keys are compared with the refilled table once
     // it settles, so a key that keeps its function stays held.
-    if (m_answerTableSettled && releaseChangedHeldKeys(code))
+    if (releaseChangedHeldKeys(code))
         sendKeyReport();
+}
+
+void keyFunctionEngine::publishAnswers()
+{
+    std::atomic_store(&m_publishedAnswers, std::shared_ptr<const answerSnapshot>(
+                                               std::make_shared<answerSnapshot>(m_answers)));
+}
+
+std::shared_ptr<const keyFunctionEngine::answerSnapshot> keyFunctionEngine::loadAnswers() const
+{
+    return std::atomic_load(&m_publishedAnswers);
+}
+
+const keyFunctionEngine::answerSnapshot& keyFunctionEngine::answersFor(const decodeOutput& out) const
+{
+    return out.answers ? *out.answers : m_answers;
 }
 
 void keyFunctionEngine::unsettleAnswerTable()
 {
-    {
-        std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-        m_answerTableSettled = false;
+    if (m_answers.settled) {
+        m_answers.settled = false;
+        publishAnswers();
     }
     // The table is refilled in the same turn of the GUI thread as it is
     // cleared, with no event loop in between.
@@ -365,9 +392,9 @@ void keyFunctionEngine::unsettleAnswerTable()
 void keyFunctionEngine::settleAnswerTable()
 {
     m_settlePending = false;
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-    m_answerTableSettled = true;
+    m_answers.settled = true;
     takeHostProfile();
+    publishAnswers();
     if (releaseChangedHeldKeys(-1))
         sendKeyReport();
 }
@@ -376,23 +403,86 @@ void keyFunctionEngine::takeHostProfile()
 {
     if (!m_host)
         return;
-    m_settledPath = m_host->profileXmlPath();
-    m_settledProfile = m_host->profileIndex();
+    m_answers.path = m_host->profileXmlPath();
+    m_answers.profile = m_host->profileIndex();
 }
 
 void keyFunctionEngine::refreshGameModeSwitches()
 {
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     m_switchRefreshPending = false;
     takeHostProfile();
     if (m_gameModeOn && m_xmlInterface && m_host)
         gameModeSwitches(kGuiThread);
+    publishAnswers();
 }
 
-bool keyFunctionEngine::switchesKnownForSettledProfile() const
+bool keyFunctionEngine::answerSnapshot::switchesKnown() const
 {
-    return m_switches.valid && m_switches.path == m_settledPath && m_switches.profile == m_settledProfile
-        && m_switches.storeChanges == xmlInterface::changeCount();
+    return switches.valid && switches.path == path && switches.profile == profile
+        && switches.storeChanges == xmlInterface::changeCount();
+}
+
+functionSettingInfo keyFunctionEngine::readGameModeSwitches(const QByteArray& path, int profile) const
+{
+    functionSettingInfo settings;   // empty fields: nothing blocked
+    // The host answers from the profile as last read; the file is read only
+    // for a host that keeps none.
+    if (!m_host->readGameModeSettings(&settings))
+        m_xmlInterface->SelectFunctionSetting(path, QByteArray::number(profile), &settings);
+    return settings;
+}
+
+namespace {
+
+// The modifier bit of a usage; 0 for a usage that is no modifier.
+unsigned char modifierBitOf(int usage)
+{
+    return usage >= kModifierUsageFirst && usage <= kModifierUsageLast
+        ? static_cast<unsigned char>(1 << (usage - kModifierUsageFirst))
+        : 0;
+}
+
+} // namespace
+
+bool keyFunctionEngine::mayReadSwitches(const answerSnapshot& answers, const unsigned char* report) const
+{
+    // Only a key report's answer goes through the game-mode filter.
+    if (report[1] != hidReport::CmdKeyboard)
+        return false;
+    unsigned char modifiers = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
+        modifiers = m_outputKeyReport[0];
+    }
+    // A release only takes bits away; a press adds what its function presses.
+    forEachKeyChange(m_lastInputKeyReport, keyStateOf(report), [&](int code, int pressed) {
+        if (!pressed || code < 0 || code >= kKeyCodes)
+            return;
+        const reportFunction& function = answers.table[size_t(code)];
+        switch (function.operateType) {
+        case OperateNone:
+            modifiers |= modifierBitOf(code);
+            break;
+        case OperateRemap:
+            modifiers |= modifierBitOf(function.value);
+            break;
+        case OperateCombination:
+            modifiers |= static_cast<unsigned char>(function.comboMask) | modifierBitOf(function.value);
+            break;
+        case OperateShortcut:
+            if (function.value >= 0 && function.value < int(std::size(kShortcuts)))
+                modifiers |= modifierBitOf(kShortcuts[function.value].modifier);
+            break;
+        case OperateMultimedia:
+        case OperateMouse:
+        case OperateDisable:
+            break;
+        default:
+            modifiers = 0xFF;
+            break;
+        }
+    });
+    return (modifiers & (kModAltOrShift | kModLeftWin | kModRightWin)) != 0;
 }
 
 bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
@@ -414,7 +504,12 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
     if (m_macroHoldOn)
         return leave();
     std::unique_lock<std::recursive_timed_mutex> decoder(m_decoderMutex, std::defer_lock);
-    if (!lockWithin(decoder, kDecoderLockWait) || !m_answerTableSettled)
+    if (!lockWithin(decoder, kDecoderLockWait))
+        return leave();
+    // Loaded under the decoder lock: a table change the GUI thread published
+    // before it compared the held keys (under the same lock) is the one used.
+    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
+    if (!answers || !answers->settled)
         return leave();
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);
@@ -428,13 +523,13 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
         return true;
     }
     // Without a store or a page the game-mode filter has nothing to read.
-    if (m_gameModeOn && m_xmlInterface && m_host && !switchesKnownForSettledProfile()) {
-        // Read on the GUI thread, off the path of this answer.
-        if (!m_switchRefreshPending) {
-            m_switchRefreshPending = true;
+    if (m_gameModeOn && m_xmlInterface && m_host && !answers->switchesKnown()) {
+        // Read on the GUI thread, off the path of this answer; only an answer
+        // that may read them waits for them.
+        if (!m_switchRefreshPending.exchange(true))
             QMetaObject::invokeMethod(this, [this] { refreshGameModeSwitches(); }, Qt::QueuedConnection);
-        }
-        return leave();
+        if (mayReadSwitches(*answers, report))
+            return leave();
     }
 
     bool reportsOnly = true;
@@ -443,8 +538,8 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
         if (code < 0 || code >= kKeyCodes)
             return;
         const heldKey& held = m_heldKeys[size_t(heldSlot(kind, group, code))];
-        const reportFunction& function = !pressed && held.held ? held.function : m_answerTable[size_t(code)];
-        if (function.guiOnly)
+        const reportFunction& function = !pressed && held.held ? held.function : answers->table[size_t(code)];
+        if (function.guiOnly && !function.handedOver)
             reportsOnly = false;
     };
     if (keyReport) {
@@ -459,7 +554,7 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
     if (!reportsOnly)
         return leave();
 
-    decodeReport(report, length, decodeOutput{source, &out});
+    decodeReport(report, length, decodeOutput{source, &out, answers.get()});
     ++m_readingThreadAnswers;
     return true;
 }
@@ -504,6 +599,10 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         decodeOrDefer(data, length);
         return;
     }
+    // The switches the decode may need are read before it takes the decoder
+    // lock, so a slow store holds no answer of the reading thread behind it.
+    if (data[1] == hidReport::CmdKeyboard && m_gameModeOn && m_xmlInterface && m_host)
+        gameModeSwitches(kGuiThread);
     std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     if (m_decoding) {
         // A function of the key report being decoded runs an event loop (a
@@ -664,25 +763,25 @@ void keyFunctionEngine::applyGameModeFilter(const decodeOutput& out)
 
 const functionSettingInfo& keyFunctionEngine::gameModeSwitches(const decodeOutput& out)
 {
-    // Known to be current before the reading thread began its answer.
+    // Known to be current before the reading thread began its answer, or
+    // not needed by it (then a play's modifier meets the switches as last read).
     if (out.onReadingThread())
-        return m_switches.settings;
+        return out.answers->switches.settings;
+    gameModeSwitchesRead& read = m_answers.switches;
     const QByteArray path = m_host->profileXmlPath();
     const int profile = m_host->profileIndex();
     // Taken before the read: a save that lands during it makes the next
     // report read again.
     const unsigned long long changes = xmlInterface::changeCount();
-    if (m_switches.valid && m_switches.path == path && m_switches.profile == profile
-        && m_switches.storeChanges == changes)
-        return m_switches.settings;
-    m_switches.settings = functionSettingInfo();   // empty fields: nothing blocked
-    if (!m_host->readGameModeSettings(&m_switches.settings))
-        m_xmlInterface->SelectFunctionSetting(path, QByteArray::number(profile), &m_switches.settings);
-    m_switches.valid = true;
-    m_switches.path = path;
-    m_switches.profile = profile;
-    m_switches.storeChanges = changes;
-    return m_switches.settings;
+    if (read.valid && read.path == path && read.profile == profile && read.storeChanges == changes)
+        return read.settings;
+    read.settings = readGameModeSwitches(path, profile);
+    read.valid = true;
+    read.path = path;
+    read.profile = profile;
+    read.storeChanges = changes;
+    publishAnswers();
+    return read.settings;
 }
 
 void keyFunctionEngine::decodeLightModeList(const unsigned char* data, bool answer)
@@ -797,8 +896,8 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
         return;
     std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     // On the reading thread lighting follows on the GUI thread; no hold play
-    // runs and the key does nothing but change reports, or the report would
-    // not be here.
+    // runs and the key does nothing but change reports (or launches, which is
+    // handed over below), or the report would not be here.
     if (!out.onReadingThread())
         keyPressLightHook(code, pressed);
 
@@ -808,12 +907,12 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
     heldKey& held = m_heldKeys[size_t(slot)];
     reportFunction function;
     if (pressed) {
-        function = m_answerTable[size_t(code)];
+        function = answersFor(out).table[size_t(code)];
         // Kept before the function runs: a profile switch it starts compares
         // the held keys with the new table.
         held = {true, function};
     } else {
-        function = held.held ? held.function : m_answerTable[size_t(code)];
+        function = held.held ? held.function : answersFor(out).table[size_t(code)];
         held = heldKey();
     }
     // Before the function changes the reports, so a play that lets go of
@@ -833,8 +932,15 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
         switchProfileByKey(function.value, pressed);
         break;
     case OperateOpenApp:
-        if (pressed)
+        if (!pressed)
+            break;
+        if (out.onReadingThread()) {
+            // Started on the GUI thread; nothing the keyboard is told waits for it.
+            const QString path = out.answers->launchPaths[size_t(code)];
+            QMetaObject::invokeMethod(this, [this, path] { launchApplication(path, 1); }, Qt::QueuedConnection);
+        } else {
             launchApplication(QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)), pressed);
+        }
         break;
     default:
         runReportFunction(kind, code, pressed, function, out);
@@ -897,7 +1003,7 @@ bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
         // A disabled key, or one already released, has nothing to take back.
         if (!held.held || held.function.operateType == OperateDisable || (code >= 0 && slotCode != code))
             continue;
-        if (!all && held.function == m_answerTable[size_t(slotCode)])
+        if (!all && held.function == m_answers.table[size_t(slotCode)])
             continue;
         released = releaseHeldKey(slot) || released;
     }

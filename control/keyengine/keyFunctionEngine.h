@@ -16,18 +16,22 @@
 //
 // A key report whose every changed key does nothing but change reports (a
 // plain key, remap, combination, multimedia, mouse, disable or shortcut key)
-// is answered on the transport's reading thread, from a copy of the key table
-// kept for it, so no paint or file read on the GUI thread holds the answer;
-// so is the hand-shake reply, whose game-mode byte later answers depend on.
+// is answered on the transport's reading thread, from an immutable copy of
+// the key table and game mode's switches that the GUI thread publishes
+// (`answerSnapshot`), so no paint, file read or GUI-held lock of that work
+// holds the answer; so is the hand-shake reply, whose game-mode byte later
+// answers depend on, and a launch key's report, whose launch alone is handed
+// to the GUI thread.
 // The order of answers is kept by `readingThreadRules`: once a report is left
 // to the GUI thread, the key reports after it are too, until the GUI thread
 // has decoded them. The decoder state is taken under m_decoderMutex, which the
 // GUI thread holds only briefly outside a decode of its own (the reading
 // thread waits a moment for it and otherwise leaves the report). A report with
-// a macro, text, profile-switch or launch key or a kind of function this
-// engine does not know, a report arriving while a hold play runs, while the
-// key table is being refilled or while game mode's switches are not known for
-// the current profile, is decoded on the GUI thread. An answered report still
+// a macro, text or profile-switch key or a kind of function this engine
+// does not know, a report arriving while a hold play runs, while the
+// key table is being refilled or, when its answer may meet a modifier they
+// block, while game mode's switches are not known for the current profile, is
+// decoded on the GUI thread. An answered report still
 // reaches the GUI thread, for key capture and key-press lighting; that
 // follow-up never holds an answer back.
 //
@@ -40,9 +44,9 @@
 // one. A stopped play releases only what it pressed itself.
 //
 // The answer to a key report is on the path a user feels: it does no file
-// I/O (but the game-mode switches, read once after the profile or any store
-// file changed, when game mode is on and a modifier they can block is held),
-// no painting and no logging on success.
+// I/O, no painting and no logging on success. Game mode's switches are read
+// on the GUI thread, outside any lock an answer takes, once after the profile
+// or any store file changed.
 
 #include "hidReport.h"
 #include "inputAnswerer.h"
@@ -81,8 +85,8 @@ struct consumerGroupInfo {
     std::array<int, 8> keyCodes{};       // the key-table code of each bit
 };
 
-// What the engine needs of the device page that owns it. Called on the GUI
-// thread only.
+// What the engine needs of the program around it (`keyEngineHost`, a plain
+// object, in the program). Called on the GUI thread only.
 class keyFunctionHost
 {
 public:
@@ -241,9 +245,12 @@ private:
     // written at once through the transport's sink for the keyboard that sent
     // the report, and what only the GUI thread does (key capture, lighting,
     // file reads) is left to its follow-up.
+    struct answerSnapshot;
     struct decodeOutput {
         const keyReportSink* source = nullptr;
         keyReportSink* readingSink = nullptr;
+        // What the reading thread answers from; the GUI thread uses its own.
+        const answerSnapshot* answers = nullptr;
         bool onReadingThread() const { return readingSink != nullptr; }
     };
     static const decodeOutput kGuiThread;
@@ -254,6 +261,9 @@ private:
         int operateType = -1;
         // A macro, text, profile-switch or launch key: only the GUI thread runs it.
         bool guiOnly = false;
+        // Runs on the GUI thread, but no later answer depends on it (a launch):
+        // the reading thread answers its report and hands the function over.
+        bool handedOver = false;
         int value = -1;       // the number of the Value field; a combination's usage
         int comboMask = 0;    // a combination's modifier bits
         int mode = -1;        // a macro's play mode and count
@@ -263,6 +273,30 @@ private:
             return operateType == o.operateType && value == o.value && comboMask == o.comboMask && mode == o.mode
                 && repeatNum == o.repeatNum;
         }
+    };
+    // The game-mode switches as last read, and what they were read for.
+    struct gameModeSwitchesRead {
+        bool valid = false;
+        QByteArray path;
+        int profile = -1;
+        unsigned long long storeChanges = 0;
+        functionSettingInfo settings;
+    };
+    // Everything an answer reads that the GUI thread changes: the key table,
+    // whether it is settled, the profile it belongs to and game mode's
+    // switches. The GUI thread changes its own copy and publishes an
+    // immutable copy of it; the reading thread answers from the copy it
+    // loads, so no file read and no lock of the GUI thread's lies on its path.
+    struct answerSnapshot {
+        std::array<reportFunction, kKeyCodes> table{};
+        // The program of each launch key, handed to the GUI thread by an answer.
+        std::array<QString, kKeyCodes> launchPaths{};
+        bool settled = false;
+        QByteArray path;      // the profile the settled table belongs to
+        int profile = -1;
+        gameModeSwitchesRead switches;
+        // Game mode's switches are known for the settled profile and the store as it is.
+        bool switchesKnown() const;
     };
     // What the computer is told is down by the keys held now: modifier bits,
     // key usages and mouse buttons.
@@ -299,10 +333,20 @@ private:
     void settleAnswerTable();
     // The page's current profile, as the settled table and game mode's switches know it.
     void takeHostProfile();
-    // Reads game mode's switches for the current profile (GUI thread), so the
+    // Reads game mode's switches for the current profile when what was read
+    // is stale (GUI thread, holding no lock the reading thread takes), so the
     // reading thread can answer in game mode again.
     void refreshGameModeSwitches();
-    bool switchesKnownForSettledProfile() const;
+    // The one place the switches are read from the store.
+    functionSettingInfo readGameModeSwitches(const QByteArray& path, int profile) const;
+    // The GUI thread's copy becomes the one the reading thread answers from.
+    void publishAnswers();
+    std::shared_ptr<const answerSnapshot> loadAnswers() const;
+    // The table the decode runs on: the reading thread's loaded copy or the GUI thread's own.
+    const answerSnapshot& answersFor(const decodeOutput& out) const;
+    // Whether the answer to this report may read game mode's switches: the
+    // modifiers held now and those its presses add could be ones they block.
+    bool mayReadSwitches(const answerSnapshot& answers, const unsigned char* report) const;
     // Key-press lighting and key capture for a report answered on the reading thread.
     void followAnsweredReport(const unsigned char* data, int length);
     QueueResult queueOnCurrentHid(const hidReport::Frame& report, const decodeOutput& out = kGuiThread);
@@ -369,26 +413,17 @@ private:
     // the reading thread waits for it only a moment.
     mutable std::recursive_timed_mutex m_decoderMutex;
     readingThreadRules m_readingRules;
-    std::array<reportFunction, kKeyCodes> m_answerTable{};
-    bool m_answerTableSettled = false;
+    // The GUI thread's own copy of what answers read, and the copy published
+    // for the reading thread (std::atomic_load and std::atomic_store only).
+    answerSnapshot m_answers;
+    std::shared_ptr<const answerSnapshot> m_publishedAnswers;
     bool m_settlePending = false;              // GUI thread
-    bool m_switchRefreshPending = false;       // guarded by m_decoderMutex
-    // The profile the settled table belongs to.
-    QByteArray m_settledPath;
-    int m_settledProfile = -1;
+    std::atomic<bool> m_switchRefreshPending{false};
     std::atomic<quint64> m_readingThreadAnswers{0};
 
     // Decoder state.
     KeyboardReport m_lastInputKeyReport{};
     std::atomic<bool> m_gameModeOn{false};
-    // The game-mode switches as last read, and what they were read for.
-    struct {
-        bool valid = false;
-        QByteArray path;
-        int profile = -1;
-        unsigned long long storeChanges = 0;
-        functionSettingInfo settings;
-    } m_switches;
     std::array<consumerGroupInfo, 3> m_consumerGroups;
     unsigned char m_consumerReport[3] = {};
     // The key state key-press lighting last saw (GUI thread); answered reports

@@ -9,7 +9,8 @@
 // runs on the GUI thread for another reason (a report handed in directly, a
 // function that waits in an event loop) keeps the reading thread out as well.
 // What the GUI thread does with an answered report afterwards (key capture,
-// key-press lighting) plays no part: it never holds an answer back.
+// key-press lighting, a program launch handed over) plays no part: it never
+// holds an answer back, so only reports that later answers depend on are left.
 //
 // The reading thread never waits here for more than the short hold of the
 // lock, which the GUI thread takes only to record or acknowledge.

@@ -91,6 +91,8 @@ struct State {
     bool keepWritten = true;
     bool collectWritten = false;
     std::vector<hidsim::WrittenTo> collected;   // since the last takeWritten
+    bool collectReads = false;
+    std::vector<hidsim::ReadOf> reads;          // since the last takeReads
     int inits = 0;
     int exits = 0;
     std::wstring globalError = kSuccess;
@@ -526,6 +528,22 @@ std::vector<WrittenTo> takeWritten()
     return taken;
 }
 
+void collectReads(bool collect)
+{
+    Lock lock(state().mutex);
+    state().collectReads = collect;
+    if (!collect)
+        state().reads.clear();
+}
+
+std::vector<ReadOf> takeReads()
+{
+    std::vector<ReadOf> taken;
+    Lock lock(state().mutex);
+    taken.swap(state().reads);
+    return taken;
+}
+
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
@@ -740,6 +758,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         if (!dev->queue.empty() && dev->queue.front().readableNs <= now) {
             size_t n = std::min(length, kReportSize);
             std::memcpy(data, dev->queue.front().data.data(), n);
+            if (state().collectReads)
+                state().reads.push_back({dev->keyboard->id, dev->number, dev->queue.front().readableNs, now});
             dev->queue.pop_front();
             return int(n);
         }

@@ -146,6 +146,18 @@ void collectWritten(bool collect);
 // The reports written since the last take, over every keyboard, in the order
 // they were written.
 std::vector<WrittenTo> takeWritten();
+// While on (off by default), each input report a read hands out is noted:
+// when it became readable (what inject returned) and when the read took it,
+// so a benchmark can tell the wait for the reader from the reader's own work.
+struct ReadOf {
+    int keyboard;
+    int handle;
+    uint64_t readableNs;
+    uint64_t readNs;
+};
+void collectReads(bool collect);
+// The reads noted since the last take, in the order they happened.
+std::vector<ReadOf> takeReads();
 // Waits until `done` holds for the reports written so far, or the timeout
 // passes; returns whether it held.
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs);

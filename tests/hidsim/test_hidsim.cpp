@@ -54,6 +54,7 @@ protected:
             hid_close(d);
         hidsim::keepWritten(true);
         hidsim::collectWritten(false);
+        hidsim::collectReads(false);
         hidsim::reset();
     }
 
@@ -338,6 +339,41 @@ TEST_F(HidSim, WritesAreRecordedWithTimeAndHandle)
     EXPECT_EQ(w[4].data, bytes({0x01, 0x17, 0, 0, 0, 1, 1}));
     hidsim::clearWritten(id);
     EXPECT_TRUE(hidsim::written(id).empty());
+}
+
+// Each report a read takes is noted once, with the moment it became readable
+// (what inject returned), only while reads are collected: a second handle's
+// read of the same report is noted as its own.
+TEST_F(HidSim, ReadsAreNotedWithWhenTheirReportBecameReadable)
+{
+    const int id = hidsim::addKeyboard();
+    hid_device* reader = open(id);
+    hid_device* other = open(id);
+    hidsim::inject(id, bytes({0x01, 0x04}));
+    readAll(reader);
+    EXPECT_TRUE(hidsim::takeReads().empty());
+
+    hidsim::collectReads(true);
+    const uint64_t first = hidsim::inject(id, bytes({0x01, 0x04, 1}));
+    const uint64_t second = hidsim::inject(id, bytes({0x01, 0x04, 2}), 5);
+    Report r{};
+    ASSERT_EQ(64, hid_read_timeout(reader, r.data(), r.size(), 1000));
+    ASSERT_EQ(64, hid_read_timeout(reader, r.data(), r.size(), 1000));
+    const uint64_t after = hidsim::nowNs();
+    const std::vector<hidsim::ReadOf> reads = hidsim::takeReads();
+    ASSERT_EQ(2u, reads.size());
+    EXPECT_EQ(first, reads[0].readableNs);
+    EXPECT_EQ(second, reads[1].readableNs);
+    for (const hidsim::ReadOf& read : reads) {
+        EXPECT_EQ(id, read.keyboard);
+        EXPECT_LE(read.readableNs, read.readNs);
+        EXPECT_LE(read.readNs, after);
+    }
+    EXPECT_TRUE(hidsim::takeReads().empty());
+
+    ASSERT_EQ(64, hid_read_timeout(other, r.data(), r.size(), 1000));
+    hidsim::collectReads(false);   // what was not taken goes with it
+    EXPECT_TRUE(hidsim::takeReads().empty());
 }
 
 // The record a reader asked for: written() only while kept, takeWritten()

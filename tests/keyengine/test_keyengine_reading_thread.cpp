@@ -15,9 +15,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "xmlFileIo.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace keyenginetest;
@@ -190,7 +196,7 @@ TEST_F(ReadingThreadEngineTest, HandShakeReplyHoldsNoKeyAnswerBackWhileTheGuiThr
 
 // ---- Functions only the GUI thread runs -------------------------------------------------
 
-enum class GuiOnly { Macro, Text, ProfileSwitch, Launch, UnknownKind };
+enum class GuiOnly { Macro, Text, ProfileSwitch, UnknownKind };
 
 struct DeclinedCase {
     std::string name;
@@ -206,7 +212,6 @@ class Declined : public ReadingThreadEngineTest, public ::testing::WithParamInte
 TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 {
     const DeclinedCase& c = GetParam();
-    const QString program = QStringLiteral("/opt/tools/run");
     switch (c.kind) {
     case GuiOnly::Macro:
         bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
@@ -218,9 +223,6 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
     case GuiOnly::ProfileSwitch:
         addProfile(2);
         assign(F2, "7", "2");
-        break;
-    case GuiOnly::Launch:
-        assign(F2, "8", program.toUtf8());
         break;
     case GuiOnly::UnknownKind:
         // A kind a later version may add: nothing tells what it does.
@@ -260,9 +262,6 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
     case GuiOnly::ProfileSwitch:
         EXPECT_EQ(2, host.index);
         break;
-    case GuiOnly::Launch:
-        EXPECT_EQ(QStringList{program}, launcher.launched);
-        break;
     case GuiOnly::UnknownKind:
         EXPECT_TRUE(launcher.launched.isEmpty());
         break;
@@ -274,23 +273,80 @@ INSTANTIATE_TEST_SUITE_P(ReadingThread, Declined,
                          ::testing::Values(DeclinedCase{"Macro", GuiOnly::Macro, kEmpty},
                                            DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V})},
                                            DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty},
-                                           DeclinedCase{"Launch", GuiOnly::Launch, kEmpty},
                                            DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty}),
                          CaseName());
 
 TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThread)
 {
-    assign(127, "8", "/opt/tools/mute");   // Mute (Media bit 2) launches a program
+    assign(127, "6", "muted");   // Mute (Media bit 2) types a text
     turnEventLoop();
     const quint64 before = answers();
     const std::vector<Sent> answer = deliver(consumerInput(0x04));
     EXPECT_EQ(before, answers());
-    EXPECT_EQ(QStringList{QStringLiteral("/opt/tools/mute")}, launcher.launched);
+    EXPECT_EQ(QStringLiteral("muted"), QGuiApplication::clipboard()->text());
     // The key itself is withheld from the computer while it is held.
     const std::vector<Sent> consumerAnswer = withCommand(answer, hidReport::CmdConsumer);
     ASSERT_EQ(1u, consumerAnswer.size());
     EXPECT_EQ(consumerInput(0), consumerAnswer[0].data);
 }
+
+// A program launch needs the GUI thread, but no answer after it depends on
+// it: its report is answered on the reading thread, the launch is handed
+// over, and a busy GUI thread holds neither that report nor the ones behind
+// it back. A launch key on the consumer report is withheld the same way.
+struct LaunchCase {
+    std::string name;
+    int code;
+    Report press, then, release;   // the launch key's press and release, a plain key between
+    int answerCommand;
+    std::function<bool(const Sent&)> answersPress;
+};
+void PrintTo(const LaunchCase& c, std::ostream* os) { printName(c, os); }
+
+class Launch : public ReadingThreadEngineTest, public ::testing::WithParamInterface<LaunchCase>
+{
+};
+
+TEST_P(Launch, HoldsNoLaterAnswerBackWhileTheGuiThreadIsBusy)
+{
+    const LaunchCase& c = GetParam();
+    const QString program = QStringLiteral("/opt/tools/run");
+    assign(c.code, "8", program.toUtf8());
+    turnEventLoop();
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, c.press);
+    hidsim::inject(keyboard, c.then);
+    // Both answered, in order, while the GUI thread has not come to the launch.
+    auto holdsA = [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), A); };
+    EXPECT_TRUE(writtenWhileBusy(from, holdsA, 5000));
+    // Counted once the answer is out.
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
+    EXPECT_TRUE(launcher.launched.isEmpty());
+    EXPECT_EQ(before + 2, answers());
+    const std::vector<Sent> pressAnswers = withCommand(since(allSent(), sentBefore), c.answerCommand);
+    ASSERT_FALSE(pressAnswers.empty());
+    EXPECT_TRUE(c.answersPress(pressAnswers.front()));
+
+    // Started on the GUI thread's next turn, once.
+    EXPECT_TRUE(waitUntil([this] { return !launcher.launched.isEmpty(); }));
+    deliver(c.release);
+    keys(0, {});
+    EXPECT_EQ(QStringList{program}, launcher.launched);
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    EXPECT_EQ(0u, engine->reportsLeftToGuiThread());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingThread, Launch,
+    ::testing::Values(LaunchCase{"Key", F2, keyInput(0, {F2}), keyInput(0, {F2, A}), keyInput(0, {A}),
+                                 hidReport::CmdKeyboard, [](const Sent& s) { return keyBytes(s) == kEmpty; }},
+                      // Mute (Media bit 2) is withheld while it is held.
+                      LaunchCase{"ConsumerKey", 127, consumerInput(0x04), keyInput(0, {A}), consumerInput(0),
+                                 hidReport::CmdConsumer, [](const Sent& s) { return s.data == consumerInput(0); }}),
+    CaseName());
 
 // ---- A decode in progress on the GUI thread -----------------------------------------------
 
@@ -359,27 +415,95 @@ TEST_F(ReadingThreadEngineTest, GameModeAnswersOnceItsSwitchesAreKnownForTheStor
     deliver(report(hidReport::CmdHandShake, {1, 1}));   // the keyboard's hand-shake reply
     ASSERT_TRUE(engine->gameModeOn());
 
-    // The switches are not known yet: declined, and read on the GUI thread
-    // behind it although no modifier asked for them.
+    // The switches are not known yet: a key with no modifier they can block
+    // is answered all the same, and they are read on the GUI thread behind it.
     const quint64 before = answers();
     EXPECT_EQ(keyReport(0, {A}), keyBytes(keys(0, {A}).front()));
-    EXPECT_EQ(before, answers());
-    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
     EXPECT_EQ(before + 1, answers());
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 2, answers());
 
     // Tab is withheld next to Alt, as on the GUI thread.
     EXPECT_EQ(keyReport(0x04, {}), keyBytes(keys(0x04, {}).front()));
     EXPECT_EQ(keyReport(0x04, {}), keyBytes(keys(0x04, {Tab}).front()));
     EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
-    EXPECT_EQ(before + 4, answers());
+    EXPECT_EQ(before + 5, answers());
 
-    // Saved again: what was read may be stale, so the GUI thread answers
-    // (with the new switches) until they are read again.
+    // Saved again: what was read may be stale, so the GUI thread answers a
+    // key next to Alt (with the new switches) until they are read again.
     setFunctionSwitches("0", "0", "0", "0");
     EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
-    EXPECT_EQ(before + 4, answers());
-    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
     EXPECT_EQ(before + 5, answers());
+    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    EXPECT_EQ(before + 6, answers());
+}
+
+// The store is slow while game mode's switches are read again after a save
+// (another thread holds it, saving): a key whose answer cannot read the
+// switches is answered on the reading thread all the same, on time.
+std::atomic<bool> g_saving{false};
+std::atomic<bool> g_letSaveFinish{false};
+
+TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches)
+{
+    setFunctionSwitches("1", "0", "0", "0");   // Alt+Tab blocked
+    turnEventLoop();
+    deliver(report(hidReport::CmdHandShake, {1, 1}));
+    ASSERT_TRUE(engine->gameModeOn());
+    keys(0x04, {});
+    keys(0, {});
+    turnEventLoop();
+
+    // Saved again: what was read may be stale until the GUI thread reads it.
+    setFunctionSwitches("1", "0", "0", "0");
+    g_saving = false;
+    g_letSaveFinish = false;
+    xmlSetBeforeReplaceHook([](const QString&) {
+        g_saving = true;
+        while (!g_letSaveFinish)
+            std::this_thread::yield();
+        return true;
+    });
+    std::atomic<bool> saved{false};
+    std::thread saver([&] {
+        store.UpDateFunctionSetting(profilePath, "1", "1", "0", "0", "0");
+        saved = true;
+    });
+    auto within = [](const std::function<bool()>& done, int ms) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    ASSERT_TRUE(within([] { return g_saving.load(); }, 5000));
+
+    std::atomic<bool> asked{false};
+    host.onProfileAsked = [&asked] { asked = true; };
+    const quint64 before = answers();
+    bool answeredWhileTheStoreWasHeld = false;
+    std::thread presser([&] {
+        // The GUI thread has begun to read the switches and waits for the store.
+        if (within([&] { return asked.load(); }, 5000)) {
+            hidsim::inject(keyboard, keyInput(0, {A, B}));
+            answeredWhileTheStoreWasHeld = within([&] { return answers() >= before + 2; }, 2000);
+        }
+        g_letSaveFinish = true;
+    });
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    EXPECT_TRUE(waitUntil([&] { return saved.load(); }, 10000));
+    presser.join();
+    saver.join();
+    xmlSetBeforeReplaceHook(nullptr);
+    host.onProfileAsked = nullptr;
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answeredWhileTheStoreWasHeld);
+    EXPECT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {A, B}); }));
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
 // ---- Hold play --------------------------------------------------------------------------------

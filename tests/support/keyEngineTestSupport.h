@@ -77,7 +77,12 @@ private:
 class TestHost : public keyFunctionHost
 {
 public:
-    QByteArray profileXmlPath() const override { return path; }
+    QByteArray profileXmlPath() const override
+    {
+        if (onProfileAsked)
+            onProfileAsked();
+        return path;
+    }
     int profileIndex() const override { return index; }
     void offerKeyReportToCapturePage(const unsigned char* report, int) override { offered.push_back(report[1]); }
     int keyboardLightModeId() const override { return lightModeId; }
@@ -94,6 +99,8 @@ public:
     std::vector<std::pair<int, int>> lightCalls;
     std::vector<int> offered;                 // command byte of each offered report
     std::function<void(int)> onSwitchProfile;
+    // Called (on the GUI thread) whenever the engine asks for the profile file.
+    std::function<void()> onProfileAsked;
 };
 
 class RecordingLauncher : public appLauncher

@@ -86,6 +86,7 @@ void hostInLayout(QWidget* page, QWidget* host)
 DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClock)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
+    , m_keyHost(std::make_unique<keyEngineHost>(m_session))
     , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
 {
     m_dialogs = defaultDialogs();
@@ -133,7 +134,15 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, this,
             &DDevicePage::onMacroListHaveChangedSendToDevice);
 
-    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(this);
+    m_keyHost->setProfileStore(&m_store);
+    m_keyHost->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
+    connect(m_keyHost.get(), &keyEngineHost::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
+            Qt::DirectConnection);
+    connect(m_keyHost.get(), &keyEngineHost::keyPressLit, this, &DDevicePage::deviceKeyPressed,
+            Qt::DirectConnection);
+    connect(m_keyHost.get(), &keyEngineHost::profileSwitchRequested, this, &DDevicePage::switchProfile,
+            Qt::DirectConnection);
+    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(m_keyHost.get());
     m_keyboards.setAnswerer(m_keyFunctionEngine.get());
     connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
             &DDevicePage::onKeyboardLightModeReply);
@@ -467,9 +476,9 @@ void DDevicePage::updateAllUi()
     if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
         keyFunctions.at(m_keyFunctionId)->setSelected(true);
     const QList<CustomButton*> keyboardModes = keyboardModeButtons();
-    if (m_keyboardLightModeId >= 0 && m_keyboardLightModeId < keyboardModes.size()
-        && keyboardModes.at(m_keyboardLightModeId))
-        keyboardModes.at(m_keyboardLightModeId)->setSelected(true);
+    if (keyboardLightModeId() >= 0 && keyboardLightModeId() < keyboardModes.size()
+        && keyboardModes.at(keyboardLightModeId()))
+        keyboardModes.at(keyboardLightModeId())->setSelected(true);
     const QList<CustomButton*> sideModes = sideModeButtons();
     if (m_sideLightModeId >= 0 && m_sideLightModeId < sideModes.size())
         sideModes.at(m_sideLightModeId)->setSelected(true);

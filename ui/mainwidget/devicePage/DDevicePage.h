@@ -18,6 +18,7 @@
 #include "keyboardLoader.h"
 #include "lightEffects.h"
 #include "lightingCommands.h"
+#include "keyEngineHost.h"
 #include "keyFunctionEngine.h"
 #include "openKeyboardRegistry.h"
 #include "profileSession.h"
@@ -76,7 +77,7 @@ class lightDealMain;
 class profileListItem;
 class xmlInterface;
 
-class DDevicePage : public QWidget, public keyFunctionHost
+class DDevicePage : public QWidget
 {
     Q_OBJECT
 
@@ -107,7 +108,8 @@ public:
     void enterDevicePage();
 
     // --- Profiles ------------------------------------------------------------
-    void switchProfile(int profileIndex) override;
+    // Makes another profile current; the key table is refilled before it returns.
+    void switchProfile(int profileIndex);
     void resetKeyFunctionTable();
     void rebuildProfileList(int reason);
     void clearProfileList();
@@ -156,15 +158,11 @@ public:
     static Dialogs defaultDialogs();
     void setDialogs(Dialogs dialogs);
 
-    // --- What the key-function engine asks of the page ------------------------------
-    QByteArray profileXmlPath() const override { return m_session.profileXmlPath(); }
-    int profileIndex() const override { return m_session.profileIndex(); }
-    void offerKeyReportToCapturePage(const unsigned char* report, int length) override;
-    int keyboardLightModeId() const override { return m_keyboardLightModeId; }
-    bool isLightInfoLoading() const override { return m_isLightInfoLoading; }
-    bool keyGridPosition(int code, int* row, int* column) const override;
-    void deviceKeyPressed(int row, int column) override;
-    bool readGameModeSettings(functionSettingInfo* info) const override;
+    // --- The current profile and light state (the key-function engine's host holds the latter) ---
+    QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
+    int profileIndex() const { return m_session.profileIndex(); }
+    int keyboardLightModeId() const { return m_keyHost->keyboardLightModeId(); }
+    bool isLightInfoLoading() const { return m_keyHost->isLightInfoLoading(); }
 
     // --- The objects that hold the page's logic -----------------------------------
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
@@ -277,6 +275,11 @@ private:
     void createToolPages();
     void createButtonGroups();
     void createColorWheelTool();
+    // What the engine tells the page: the capture pages take keys from a key
+    // report, key-press lighting lights a key.
+    void offerKeyReportToCapturePage(const unsigned char* report, int length);
+    bool keyGridPosition(int code, int* row, int* column) const;
+    void deviceKeyPressed(int row, int column);
 
     // Open keyboards.
     DDeviceListItem* openDevice(const hidStructInfo& info, bool deliverReports);
@@ -373,6 +376,8 @@ private:
     keyboardPage* m_keyboardPage = nullptr;
     ColorWheelTool* m_colorWheelTool = nullptr;
     std::unique_ptr<lightDealMain> m_lightDealMain;
+    // What the engine asks and tells; outlives the engine.
+    std::unique_ptr<keyEngineHost> m_keyHost;
     // The 256 key-function records, the decoder and the macro playback thread.
     std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
     QTimer* m_lightSyncTimer = nullptr;
@@ -416,9 +421,7 @@ private:
 
     // Lighting.
     int m_currentMainPage = -1;
-    int m_keyboardLightModeId = -1;
     int m_sideLightModeId = -1;
-    bool m_isLightInfoLoading = false;
     LightingCommands m_lighting{m_keyboards, m_store};
     // The serial wait, the profile switches and the light-mode inquiry.
     KeyboardLoader m_loader;

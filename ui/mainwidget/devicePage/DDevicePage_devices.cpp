@@ -142,7 +142,7 @@ void DDevicePage::makeDeviceCurrent(DDeviceListItem* item)
     showCurrentIndicator(item);
     setCurrentTransport(item->hidPath());
     replaceKeyboardView(item);
-    m_isLightInfoLoading = false;
+    m_keyHost->setLightInfoLoading(false);
     m_lighting.forgetLightModeInquiry();
     loadCurrentKeyboard(item->hidName(), [this, entry] {
         // The entry may have gone with its keyboard while the load waited.

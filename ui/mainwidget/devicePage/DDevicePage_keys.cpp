@@ -132,14 +132,6 @@ void DDevicePage::refreshAssignedKeyList()
     showAssignedKeys();
 }
 
-bool DDevicePage::readGameModeSettings(functionSettingInfo* info) const
-{
-    if (!m_store.hasStore())
-        return false;
-    m_store.gameModeSettings(info);
-    return true;
-}
-
 void DDevicePage::showAssignedKeys()
 {
     if (!m_xmlInterface)

@@ -77,14 +77,14 @@ void DDevicePage::onSendSetKeyboardColorData()
     m_customLightStored = true;
 
     if (data.ledType != LedCustom) {
-        if (m_isLightInfoLoading)
+        if (isLightInfoLoading())
             m_lightDealMain->setKeyboardLightConfig(data);
         send0x07Cmd(data);
         return;
     }
 
     int slot = kNoSlot;
-    if (m_isLightInfoLoading && !m_sendingStoredLight) {
+    if (isLightInfoLoading() && !m_sendingStoredLight) {
         // The keyboard view holds the colours the user edited. A profile
         // being applied sends what it has stored instead: the view still
         // shows the profile before, which would overwrite this one's light.
@@ -207,14 +207,14 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 {
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
-    if (ledSelMode == 0 && m_keyboardLightModeId == buttonIdOfLedType(LightZoneKeyboard, LedCustom)) {
+    if (ledSelMode == 0 && keyboardLightModeId() == buttonIdOfLedType(LightZoneKeyboard, LedCustom)) {
         if (liveChange)
             m_lightDealMain->updateKeyboardLightConfig(data);
         else if (m_keyboardPage)
             m_keyboardPage->setSelectedKeysColor(data.ledModeR, data.ledModeG, data.ledModeB);
         return;
     }
-    if (!m_isLightInfoLoading || m_currentMainPage != 1)
+    if (!isLightInfoLoading() || m_currentMainPage != 1)
         return;
     if (ledSelMode == 0) {
         if (liveChange)
@@ -248,7 +248,7 @@ void DDevicePage::followCurrentProfileInEditor()
     // The editor writes into the profile it was given; after a switch it must
     // edit and send the new one. On the lighting page the zone shown and its
     // mode are loaded again from the new profile.
-    const bool lightingShown = m_currentMainPage == 1 && m_isLightInfoLoading;
+    const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
     m_colorWheelTool->setCurrentProfile(m_session.profileXmlPath(), m_xmlInterface, m_session.profileIndex());
     if (lightingShown)

@@ -133,7 +133,7 @@ void DDevicePage::restoreProfileConfig()
     else
         m_session.restoreProfileIndex(nullptr);
     m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
-    m_keyboardLightModeId = keyboardButtonIdOfLedType(m_lastKeyboardLightType);
+    m_keyHost->setKeyboardLightModeId(keyboardButtonIdOfLedType(m_lastKeyboardLightType));
     m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
     m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
 }

@@ -38,7 +38,7 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_Custom->show();
     if (selIndex != 0) {
         m_lightDealMain->setHidInterface(currentHid());
-        if (m_isLightInfoLoading)
+        if (isLightInfoLoading())
             showLightingPage();
         else
             m_loader.inquireLightModes();
@@ -151,7 +151,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
-    m_keyboardLightModeId = selIndex;
+    m_keyHost->setKeyboardLightModeId(selIndex);
     initKeyboardLightModeList();
     const int ledType = keyboardLedTypeOfButton(selIndex);
     if (ledType < 0)
@@ -210,7 +210,7 @@ void DDevicePage::onSelectKeyboardLightType(int selLedType)
     const int id = keyboardButtonIdOfLedType(selLedType);
     if (id < 0)
         return;
-    m_keyboardLightModeId = id;
+    m_keyHost->setKeyboardLightModeId(id);
     keyboardModeButtons().at(id)->setSelected(true);
 }
 
@@ -321,7 +321,7 @@ void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brigh
                  .arg(modes.size()));
     }
     m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
-    m_isLightInfoLoading = true;
+    m_keyHost->setLightInfoLoading(true);
     showLightingPage();
     m_loader.lightModesAnswered();
 }

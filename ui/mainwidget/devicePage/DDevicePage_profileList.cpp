@@ -336,7 +336,7 @@ void DDevicePage::onResetoreCurrentProfile()
     m_lastSideLightType = kDefaultSideLedType;
     switchProfile(m_session.profileIndex());
     onCurIndexChanged_Key(kDefaultKind.buttonId);
-    if (m_isLightInfoLoading)
+    if (isLightInfoLoading())
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
 
     if (!m_lighting.resetProfile()) {

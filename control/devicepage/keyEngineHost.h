@@ -1,0 +1,58 @@
+#pragma once
+// The key-function engine's host: what the engine asks of the program and
+// what it tells it, held in a plain object so that no widget lies on the key
+// path. The profile is the session's; the light state is set by whoever shows
+// it; key capture, key-press lighting and profile switches go out as signals
+// that the page's parts subscribe to. The engine calls its host on the GUI
+// thread only, and every subscriber is connected directly: each has handled
+// the call before the engine goes on.
+
+#include "keyFunctionEngine.h"
+
+#include <QObject>
+
+#include <functional>
+
+class ProfileSession;
+class ProfileStore;
+
+class keyEngineHost : public QObject, public keyFunctionHost
+{
+    Q_OBJECT
+public:
+    explicit keyEngineHost(const ProfileSession& session, QObject* parent = nullptr);
+
+    QByteArray profileXmlPath() const override;
+    int profileIndex() const override;
+    void offerKeyReportToCapturePage(const unsigned char* report, int length) override;
+    int keyboardLightModeId() const override { return m_lightModeId; }
+    bool isLightInfoLoading() const override { return m_lightInfoLoading; }
+    bool keyGridPosition(int code, int* row, int* column) const override;
+    void deviceKeyPressed(int row, int column) override;
+    void switchProfile(int profileIndex) override;
+    bool readGameModeSettings(functionSettingInfo* info) const override;
+
+    // The store whose model the game-mode switches are read from; without
+    // one the engine reads them from the file.
+    void setProfileStore(const ProfileStore* store) { m_store = store; }
+    void setKeyboardLightModeId(int id) { m_lightModeId = id; }
+    void setLightInfoLoading(bool loading) { m_lightInfoLoading = loading; }
+    // Where a key code sits on the keyboard view shown now; false when it is not shown.
+    using KeyGrid = std::function<bool(int code, int* row, int* column)>;
+    void setKeyGrid(KeyGrid grid) { m_grid = std::move(grid); }
+
+signals:
+    // A key report, read during the call only: capture pages take keys from it.
+    void keyReportOffered(const unsigned char* report, int length);
+    // A key press lit on the keyboard view (key-press light effects).
+    void keyPressLit(int row, int column);
+    // A profile-switch key: the key table has been refilled when the emit returns.
+    void profileSwitchRequested(int profileIndex);
+
+private:
+    const ProfileSession& m_session;
+    const ProfileStore* m_store = nullptr;
+    int m_lightModeId = -1;
+    bool m_lightInfoLoading = false;
+    KeyGrid m_grid;
+};

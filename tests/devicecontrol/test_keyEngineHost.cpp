@@ -1,0 +1,66 @@
+// The key-function engine's host is a plain object: what the engine tells it
+// (a key report to capture from, a key press to light, a profile to switch
+// to) reaches whoever subscribed, and what it asks (profile, light state,
+// where a key sits) comes from the session and from what was set.
+
+#include "keyEngineHost.h"
+#include "MainHidInterFace.h"
+#include "keyEngineTestSupport.h"
+#include "profileSession.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace keyenginetest;
+
+namespace {
+
+constexpr int kReactive = 10;   // a key-press effect that lights the pressed key's cell
+
+customKeyInfo functionOf(int code, const char* operateType, const char* value)
+{
+    customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
+    copyRecordText(info.operateType, operateType);
+    copyRecordText(info.Value, value);
+    return info;
+}
+
+TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
+{
+    ProfileSession session;
+    session.setProfileXmlPath("/profiles/board.xml");
+    session.setProfileIndex(3);
+    keyEngineHost host(session);
+    host.setKeyboardLightModeId(kReactive);
+    host.setLightInfoLoading(true);
+    host.setKeyGrid([](int code, int* row, int* column) {
+        if (code != A)
+            return false;
+        *row = 3;
+        *column = 5;
+        return true;
+    });
+    std::vector<int> offered;
+    std::vector<std::pair<int, int>> lit;
+    std::vector<int> switched;
+    QObject::connect(&host, &keyEngineHost::keyReportOffered,
+                     [&](const unsigned char* report, int) { offered.push_back(report[1]); });
+    QObject::connect(&host, &keyEngineHost::keyPressLit, [&](int row, int column) { lit.emplace_back(row, column); });
+    QObject::connect(&host, &keyEngineHost::profileSwitchRequested, [&](int profile) { switched.push_back(profile); });
+
+    keyFunctionEngine engine(&host);
+    engine.keyEvent(F2)->setCustomKeyInfo(functionOf(F2, "7", "2"));   // F2 switches to profile 2
+    for (const Report& r : {keyInput(0, {A}), keyInput(0, {}), keyInput(0, {F2}), keyInput(0, {})})
+        engine.onHidDataArrived(r.data(), int(r.size()));
+
+    EXPECT_EQ((std::vector<int>(4, hidReport::CmdKeyboard)), offered);
+    // Only the press of a key the view shows is lit.
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{3, 5}}), lit);
+    EXPECT_EQ(std::vector<int>{2}, switched);
+    EXPECT_EQ(QByteArray("/profiles/board.xml"), host.profileXmlPath());
+    EXPECT_EQ(3, host.profileIndex());
+}
+
+} // namespace
