@@ -210,13 +210,8 @@ ProfileStore::FileIdentity ProfileStore::identity() const
     return id;
 }
 
-const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts) const
+const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts, const FileIdentity& now) const
 {
-    if (!m_xml) {
-        static const ProfileModel none;
-        return none;
-    }
-    const FileIdentity now = identity();
     if (!cache.of || !(*cache.of == now)) {
         cache.model = ProfileModel::load(now.path, parts);
         cache.of = now;
@@ -226,15 +221,22 @@ const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts
 
 const ProfileModel& ProfileStore::model() const
 {
+    static const ProfileModel none;
+    if (!m_xml)
+        return none;
+    const FileIdentity now = identity();
     // A whole read that is still current serves as well.
-    if (m_lightsModel.of && *m_lightsModel.of == identity())
+    if (m_lightsModel.of && *m_lightsModel.of == now)
         return m_lightsModel.model;
-    return cached(m_model, ProfileModel::Parts::WithoutCustomLights);
+    return cached(m_model, ProfileModel::Parts::WithoutCustomLights, now);
 }
 
 const ProfileModel& ProfileStore::modelWithCustomLights() const
 {
-    return cached(m_lightsModel, ProfileModel::Parts::Whole);
+    static const ProfileModel none;
+    if (!m_xml)
+        return none;
+    return cached(m_lightsModel, ProfileModel::Parts::Whole, identity());
 }
 
 void ProfileStore::refreshModel()

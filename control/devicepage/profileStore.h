@@ -167,7 +167,7 @@ private:
         std::optional<FileIdentity> of;
     };
     // The model of the current file with those parts, read again when stale.
-    const ProfileModel& cached(CachedModel& cache, ProfileModel::Parts parts) const;
+    const ProfileModel& cached(CachedModel& cache, ProfileModel::Parts parts, const FileIdentity& now) const;
     // With the custom lights, which only the custom-light page reads.
     const ProfileModel& modelWithCustomLights() const;
 

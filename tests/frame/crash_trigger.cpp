@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     } else if (std::strcmp(mode, "wait") == 0) {
         std::printf("waiting\n");
         std::fflush(stdout);
+        // Waits to be sent a signal; the minute only bounds a test that never sends one.
         std::this_thread::sleep_for(std::chrono::seconds(60));
     } else if (std::strcmp(mode, "abort") == 0) {
         std::abort();

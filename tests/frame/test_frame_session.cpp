@@ -80,6 +80,9 @@ private slots:
         // A keyboard plugged in meanwhile is not opened either.
         const int third = addKeyboard("Board26", "sim-third");
         m_source->injectArrival(QStringLiteral("/sys/devices/usb1/1-3 usb:v0416pB23C"));
+        // Longer than the 500 ms an arrival waits before it enumerates: an
+        // arrival taken in error would have opened the keyboard by now. A
+        // slow machine can only hide that fault, never fail the test.
         QTest::qWait(800);
         QCOMPARE(hidsim::openHandleCount(third), 0);
         QCOMPARE(hidsim::openHandleCount(first) + hidsim::openHandleCount(second), 0);

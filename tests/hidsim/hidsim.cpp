@@ -512,36 +512,48 @@ void keepWritten(bool keep)
     state().keepWritten = keep;
 }
 
-void collectWritten(bool collect)
+namespace {
+
+// A record kept only while a reader collects it; a take hands out what came
+// since the last one.
+template <typename T>
+void setCollecting(bool& flag, std::vector<T>& record, bool collect)
 {
     Lock lock(state().mutex);
-    state().collectWritten = collect;
+    flag = collect;
     if (!collect)
-        state().collected.clear();
+        record.clear();
+}
+
+template <typename T>
+std::vector<T> takeCollected(std::vector<T>& record)
+{
+    std::vector<T> taken;
+    Lock lock(state().mutex);
+    taken.swap(record);
+    return taken;
+}
+
+} // namespace
+
+void collectWritten(bool collect)
+{
+    setCollecting(state().collectWritten, state().collected, collect);
 }
 
 std::vector<WrittenTo> takeWritten()
 {
-    std::vector<WrittenTo> taken;
-    Lock lock(state().mutex);
-    taken.swap(state().collected);
-    return taken;
+    return takeCollected(state().collected);
 }
 
 void collectReads(bool collect)
 {
-    Lock lock(state().mutex);
-    state().collectReads = collect;
-    if (!collect)
-        state().reads.clear();
+    setCollecting(state().collectReads, state().reads, collect);
 }
 
 std::vector<ReadOf> takeReads()
 {
-    std::vector<ReadOf> taken;
-    Lock lock(state().mutex);
-    taken.swap(state().reads);
-    return taken;
+    return takeCollected(state().reads);
 }
 
 bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>& done, int timeoutMs)

@@ -52,9 +52,12 @@ TEST_F(SessionActivityTest, EachChangeOfActiveIsReportedOnce)
     for (bool active : {false, false, true, true, false})
         ASSERT_TRUE(logind.setActive(active));
     ASSERT_TRUE(waitUntil([&] { return changes.count() == 3; }));
-    QTest::qWait(50);
-    EXPECT_EQ((QList<bool>{false, true, false}), reported(changes));
     EXPECT_FALSE(source.isActive());
+    // The bus keeps the order of one sender's signals: once a last change
+    // has arrived, a repeat reported in error would stand before it.
+    ASSERT_TRUE(logind.setActive(true));
+    ASSERT_TRUE(waitUntil([&] { return changes.count() >= 4; }));
+    EXPECT_EQ((QList<bool>{false, true, false, true}), reported(changes));
     EXPECT_EQ(0, unavailable.count());
 }
 
@@ -92,6 +95,8 @@ TEST_F(SessionActivityTest, WithoutASessionNothingIsReported)
         ASSERT_TRUE(source.start());
         ASSERT_TRUE(waitUntil([&] { return unavailable.count() == 1; }));
         peer.setActive(false);
+        // Nothing is subscribed that could say when the change has been
+        // ignored: a slow machine can only hide a fault here, never fail.
         QTest::qWait(50);
         EXPECT_EQ(0, changes.count());
         EXPECT_TRUE(source.isActive());
@@ -104,6 +109,7 @@ TEST(SessionActivityWithoutBus, ABusThatIsNotThereReportsNothing)
     QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
     EXPECT_FALSE(source.start());
     EXPECT_FALSE(source.errorString().isEmpty());
+    // Room for a change that must not come; a slow machine can only hide it.
     QTest::qWait(20);
     EXPECT_EQ(0, changes.count());
 }

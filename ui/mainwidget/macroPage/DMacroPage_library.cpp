@@ -19,7 +19,7 @@ QList<QByteArray> DMacroPage::takenIndices() const
         indices.append(node.first);
     // A number that keys still play stays theirs after its macro is deleted:
     // a new macro under it would replace their copies at its first edit.
-    indices += macroLibrary::boundMacroNumbers(*xml, QString::fromLocal8Bit(macroFilePath));
+    indices += macroLibrary::boundMacroNumbers(QString::fromLocal8Bit(macroFilePath));
     return indices;
 }
 

@@ -6,6 +6,7 @@
 #include "DDataManager.h"
 #include "keyFunctionKinds.h"
 #include "keyLayoutFile.h"
+#include "profileModel.h"
 #include "inputHookTypes.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
@@ -54,7 +55,7 @@ int nextIndex(const QList<QByteArray>& indices)
     return numbers.last() == std::numeric_limits<int>::max() ? numbers.last() : numbers.last() + 1;
 }
 
-QList<QByteArray> boundMacroNumbers(xmlInterface& xml, const QString& libraryPath)
+QList<QByteArray> boundMacroNumbers(const QString& libraryPath)
 {
     QList<QByteArray> numbers;
     const QDir configDir = QFileInfo(libraryPath).absoluteDir();
@@ -66,12 +67,15 @@ QList<QByteArray> boundMacroNumbers(xmlInterface& xml, const QString& libraryPat
             // Only a regular file is read: anything else would never answer.
             if (!QFileInfo(file).isFile())
                 continue;
-            const QByteArray path = QFile::encodeName(file);
-            for (const auto& profile : xml.SelectAllNodes(path)) {
-                QList<QByteArray> codes;
-                QList<customKeyInfo> items;
-                xml.SelectAllKeyItems(path, profile.first, codes, items);
-                for (const customKeyInfo& item : qAsConst(items)) {
+            // One read of each file for all its profiles; the custom lights,
+            // most of a large file, play no part.
+            const ProfileModel profiles =
+                ProfileModel::load(QFile::encodeName(file), ProfileModel::Parts::WithoutCustomLights);
+            for (const auto& node : profiles.nodes()) {
+                const ProfileModel::Profile* profile = profiles.profile(node.first);
+                if (!profile)
+                    continue;
+                for (const customKeyInfo& item : profile->keyRecords) {
                     if (xmlReadNumber(item.operateType) == OperateMacro)
                         numbers.append(recordText(item.Value));
                 }

@@ -26,7 +26,7 @@ int nextIndex(const QList<QByteArray>& indices);
 // follows every later change of the library macro with the number: a new
 // macro must not take one of these, or it would take over the keys of a
 // deleted macro.
-QList<QByteArray> boundMacroNumbers(xmlInterface& xml, const QString& libraryPath);
+QList<QByteArray> boundMacroNumbers(const QString& libraryPath);
 
 // The name of a macro imported from that file: its file name cut before the
 // first ".", within maxNameBytes, "Macro<index>" when nothing is left.
