@@ -1,7 +1,9 @@
 #include "storeRecords.h"
 
 #include <QVector>
+#include <QtGlobal>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -100,4 +102,22 @@ bool launchPathAccepted(const QString& path)
 QString launchPathRefusedText()
 {
     return QStringLiteral("Launch key refused, its program path is not absolute");
+}
+
+int xmlReadNumber(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    const qint64 limit = qint64(INT_MAX) + 1;
+    qint64 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = qMin(limit, value * 10 + (*p - '0'));
+    value = negative ? -value : value;
+    return int(qBound<qint64>(INT_MIN, value, INT_MAX));
 }

@@ -9,6 +9,10 @@
 #include <QString>
 #include <cstddef>
 
+// The numeric value of a stored number or index text, as the store reads it;
+// saturates at the limits of int.
+int xmlReadNumber(const char* text);
+
 // Copies src (length bytes, NUL-terminated or not) into dst of capacity bytes,
 // cutting it at a character boundary when it does not fit, and terminates it.
 void storeCopyText(char* dst, std::size_t capacity, const char* src, std::size_t length);

@@ -52,10 +52,6 @@ struct xmlIndexLess {
 // Index text to name text, one entry per distinct index, in index order.
 using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
 
-// The numeric value of a stored number or index text, as the store reads it;
-// saturates at the limits of int.
-int xmlReadNumber(const char* text);
-
 // What the macro player is asked to honour. Numbers outside these ranges are
 // refused by the fields, clamped at import, and clamped where the store reads
 // them from a file, so the player never sees them.

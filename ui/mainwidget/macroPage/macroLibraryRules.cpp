@@ -9,7 +9,7 @@
 #include "profileModel.h"
 #include "inputHookTypes.h"
 #include "storeRecords.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QDir>
 #include <QFile>

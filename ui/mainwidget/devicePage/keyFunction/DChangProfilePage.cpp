@@ -6,7 +6,7 @@
 
 #include "profileModel.h"
 
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 
 #include "DChangeKeyPage.h"
 
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "DChoicePageBase.h"
 
 #include "wrappingRadioButton.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QButtonGroup>
 #include <QFrame>

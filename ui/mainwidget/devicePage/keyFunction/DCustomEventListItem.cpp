@@ -6,7 +6,7 @@
 
 #include "DKeyCombinationPage.h"
 #include "keyFunctionKinds.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 #include "DKeyCombinationPage.h"
 
 #include "diagnostics.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 
 #include "profileModel.h"
 
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

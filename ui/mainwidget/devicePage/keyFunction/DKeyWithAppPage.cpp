@@ -5,7 +5,7 @@
 #include "DKeyWithAppPage.h"
 
 #include "diagnostics.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "DKeyWithTextPage.h"
 
 #include "diagnostics.h"
-#include "xmlInterface.h"
+#include "storeRecords.h"
 
 #include <QEvent>
 #include <QFrame>
