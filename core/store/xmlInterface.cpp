@@ -613,10 +613,7 @@ bool xmlInterface::InsertMacroNode(const QByteArray& path, const QByteArray& ind
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement macro("macro");
-        macro.SetAttribute("index", index.constData());
-        macro.SetAttribute("name", name.constData());
-        root->InsertEndChild(macro);
+        root->InsertEndChild(macroXml::newMacro(index, name));
         return true;
     });
 }
@@ -625,8 +622,7 @@ bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key,
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        if (TiXmlElement* node = childByIndex(root, key))
-            node->SetAttribute("name", name.constData());
+        macroXml::rename(root, key, name);
         return true;
     });
 }
@@ -640,18 +636,7 @@ bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key,
 bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key)
 {
     QMutexLocker locker(&m_lock);
-    return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return true;
-        if (itemsOf(macro).size() + std::size_t(events.size()) > std::size_t(macroLimits::maxEvents)) {
-            debugLine("-------------- *** [InsertItems] refused: more than "
-                      + QByteArray::number(macroLimits::maxEvents) + " events in macro " + key);
-            return false;
-        }
-        appendMacroEvents(macro, events);
-        return true;
-    });
+    return editRootWithinCap(path, [&](TiXmlElement* root) { return macroXml::appendEvents(root, key, events); });
 }
 
 bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
@@ -672,8 +657,7 @@ void xmlInterface::SelectAll(const QByteArray& path, const QByteArray& key, cons
         readMacroEvents(macro, events);
         debugLine("");
         debugLine("---------------- [SelectAll] ---------------- macroName:" + name);
-        if (const int clamped = clampDelays(events, from))
-            reportClampOnce(path, "macro " + key, delayClampText(), clamped);
+        macroXml::clampReadDelays(path, key, events, from);
     });
 }
 
@@ -681,35 +665,15 @@ macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, c
                                                 const QByteArray& index, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    TiXmlDocument source;
-    xmlReadResult read;
-    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source, &read));
-    // The Latin-1 reading rescues our own older files; a file from elsewhere
-    // that is not UTF-8 is not a macro this program wrote.
-    if (!imported || read.latin1Repaired || !allAttributesUtf8(imported))
-        return macroImportResult::NoMacro;
-    const std::vector<TiXmlElement*> items = itemsOf(imported);
-    if (items.size() > std::size_t(macroLimits::maxEvents))
-        return macroImportResult::TooManyEvents;
-    if (!std::all_of(items.begin(), items.end(), allAttributesUtf8))
-        return macroImportResult::NoMacro;
     QList<macroEventInfo> events;
-    readMacroEvents(imported, events);
-    renewMarks(events);
-    if (const int clamped = clampDelays(events)) {
-        diagnostics::logFailure(delayClampText(), QFile::decodeName(importPath),
-                                QStringLiteral("import, %1 value(s)").arg(clamped));
-    }
-
+    const macroImportResult read = macroXml::importedEvents(importPath, &events);
+    if (read != macroImportResult::Imported)
+        return read;
     TiXmlDocument doc;
     TiXmlElement* root = xmlLoadDocument(libraryPath, doc);
     if (!root)
         return macroImportResult::NotWritten;
-    TiXmlElement macro("macro");
-    macro.SetAttribute("index", index.constData());
-    macro.SetAttribute("name", name.constData());
-    appendMacroEvents(&macro, events);
-    root->InsertEndChild(macro);
+    root->InsertEndChild(macroXml::newMacro(index, name, events));
     if (!fitsReadCap(libraryPath, doc))
         return macroImportResult::TooLarge;
     return xmlSaveDocument(libraryPath, doc) ? macroImportResult::Imported : macroImportResult::NotWritten;
@@ -718,21 +682,7 @@ macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, c
 bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return;
-        bool removed = false;
-        for (TiXmlElement* item : itemsOf(macro)) {
-            if (anyAttributeContains(item, mark)) {
-                debugLine("--------------DeleteItem delCondition;" + mark);
-                macro->RemoveChild(item);
-                removed = true;
-            }
-        }
-        if (!removed)
-            debugLine("-------------- *** Not find [DeleteItem Node] *** --------------");
-    });
+    return editRoot(path, [&](TiXmlElement* root) { macroXml::deleteEvents(root, key, mark); });
 }
 
 bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray&,
@@ -746,21 +696,7 @@ bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, con
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return true;
-        const std::vector<TiXmlElement*> items = itemsOf(macro);
-        const int target = markedItem(items, mark, second);
-        if (target < 0) {
-            debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
-            return true;
-        }
-        TiXmlElement* item = items[std::size_t(target)];
-        item->SetAttribute("delay", recordText(event.delay).constData());
-        item->SetAttribute("type", recordText(event.type).constData());
-        item->SetAttribute("keyCode", recordText(event.keyCode).constData());
-        item->SetAttribute("codeName", recordText(event.codeName).constData());
-        debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+        macroXml::updateEvent(root, key, mark, second, event);
         return true;
     });
 }
@@ -775,21 +711,145 @@ bool xmlInterface::MoveItem(const QByteArray& path, const QByteArray& key, const
                             int second)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        const std::vector<TiXmlElement*> items = itemsOf(macro);
-        const int target = markedItem(items, mark, second);
-        if (target < 0)
-            return;
-        TiXmlElement* item = items[std::size_t(target)];
-        if (up == 1 && target > 0) {
-            macro->InsertBeforeChild(items[std::size_t(target - 1)], *item);
+    return editRoot(path, [&](TiXmlElement* root) { macroXml::moveEvent(root, key, mark, up, second); });
+}
+
+// ---- The macro library's elements and edits ----
+
+TiXmlElement* macroXml::findMacro(TiXmlElement* root, const QByteArray& key)
+{
+    return childByIndex(root, key);
+}
+
+TiXmlElement macroXml::newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events)
+{
+    TiXmlElement macro("macro");
+    macro.SetAttribute("index", index.constData());
+    macro.SetAttribute("name", name.constData());
+    appendMacroEvents(&macro, events);
+    return macro;
+}
+
+QList<macroEventInfo> macroXml::readEvents(TiXmlElement* macro)
+{
+    QList<macroEventInfo> events;
+    readMacroEvents(macro, events);
+    return events;
+}
+
+void macroXml::clampReadDelays(const QByteArray& path, const QByteArray& key, QList<macroEventInfo>& events, int from)
+{
+    if (const int clamped = clampDelays(events, from))
+        reportClampOnce(path, "macro " + key, delayClampText(), clamped);
+}
+
+void macroXml::rename(TiXmlElement* root, const QByteArray& key, const QByteArray& name)
+{
+    if (TiXmlElement* node = childByIndex(root, key))
+        node->SetAttribute("name", name.constData());
+}
+
+void macroXml::remove(TiXmlElement* root, const QByteArray& key)
+{
+    if (TiXmlElement* node = childByIndex(root, key))
+        root->RemoveChild(node);
+}
+
+bool macroXml::appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return true;
+    if (itemsOf(macro).size() + std::size_t(events.size()) > std::size_t(macroLimits::maxEvents)) {
+        debugLine("-------------- *** [InsertItems] refused: more than " + QByteArray::number(macroLimits::maxEvents)
+                  + " events in macro " + key);
+        return false;
+    }
+    appendMacroEvents(macro, events);
+    return true;
+}
+
+void macroXml::deleteEvents(TiXmlElement* root, const QByteArray& key, const QByteArray& mark)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return;
+    bool removed = false;
+    for (TiXmlElement* item : itemsOf(macro)) {
+        if (anyAttributeContains(item, mark)) {
+            debugLine("--------------DeleteItem delCondition;" + mark);
             macro->RemoveChild(item);
-        } else if (up != 1 && std::size_t(target) + 1 < items.size()) {
-            macro->InsertAfterChild(items[std::size_t(target + 1)], *item);
-            macro->RemoveChild(item);
+            removed = true;
         }
-    });
+    }
+    if (!removed)
+        debugLine("-------------- *** Not find [DeleteItem Node] *** --------------");
+}
+
+void macroXml::updateEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int second,
+                           const macroEventInfo& event)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return;
+    const std::vector<TiXmlElement*> items = itemsOf(macro);
+    const int target = markedItem(items, mark, second);
+    if (target < 0) {
+        debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
+        return;
+    }
+    TiXmlElement* item = items[std::size_t(target)];
+    item->SetAttribute("delay", recordText(event.delay).constData());
+    item->SetAttribute("type", recordText(event.type).constData());
+    item->SetAttribute("keyCode", recordText(event.keyCode).constData());
+    item->SetAttribute("codeName", recordText(event.codeName).constData());
+    debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+}
+
+void macroXml::moveEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int up, int second)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    const std::vector<TiXmlElement*> items = itemsOf(macro);
+    const int target = markedItem(items, mark, second);
+    if (target < 0)
+        return;
+    TiXmlElement* item = items[std::size_t(target)];
+    if (up == 1 && target > 0) {
+        macro->InsertBeforeChild(items[std::size_t(target - 1)], *item);
+        macro->RemoveChild(item);
+    } else if (up != 1 && std::size_t(target) + 1 < items.size()) {
+        macro->InsertAfterChild(items[std::size_t(target + 1)], *item);
+        macro->RemoveChild(item);
+    }
+}
+
+macroImportResult macroXml::importedEvents(const QByteArray& importPath, QList<macroEventInfo>* events)
+{
+    TiXmlDocument source;
+    xmlReadResult read;
+    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source, &read));
+    // The Latin-1 reading rescues our own older files; a file from elsewhere
+    // that is not UTF-8 is not a macro this program wrote.
+    if (!imported || read.latin1Repaired || !allAttributesUtf8(imported))
+        return macroImportResult::NoMacro;
+    const std::vector<TiXmlElement*> items = itemsOf(imported);
+    if (items.size() > std::size_t(macroLimits::maxEvents))
+        return macroImportResult::TooManyEvents;
+    if (!std::all_of(items.begin(), items.end(), allAttributesUtf8))
+        return macroImportResult::NoMacro;
+    events->clear();
+    readMacroEvents(imported, *events);
+    renewMarks(*events);
+    if (const int clamped = clampDelays(*events)) {
+        diagnostics::logFailure(delayClampText(), QFile::decodeName(importPath),
+                                QStringLiteral("import, %1 value(s)").arg(clamped));
+    }
+    return macroImportResult::Imported;
+}
+
+bool macroXml::fitsReadCap(const QByteArray& path, const TiXmlDocument& doc)
+{
+    return ::fitsReadCap(path, doc);
 }
 
 // ---- Profiles ----
@@ -999,11 +1059,7 @@ bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& pro
         TiXmlElement* bound = childNamed(profile, "bindMacro");
         if (!bound)
             return false;
-        TiXmlElement macro("macro");
-        macro.SetAttribute("index", index.constData());
-        macro.SetAttribute("name", name.constData());
-        appendMacroEvents(&macro, events);
-        bound->InsertEndChild(macro);
+        bound->InsertEndChild(macroXml::newMacro(index, name, events));
         return true;
     });
 }

@@ -52,16 +52,6 @@ struct xmlIndexLess {
 // Index text to name text, one entry per distinct index, in index order.
 using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
 
-// What the macro player is asked to honour. Numbers outside these ranges are
-// refused by the fields, clamped at import, and clamped where the store reads
-// them from a file, so the player never sees them.
-namespace macroLimits {
-constexpr int maxDelayMs = 60000;    // the wait before one event: at most a minute
-constexpr int minRepeatCount = 1;    // passes of a "play multiple times" key
-constexpr int maxRepeatCount = 9999;
-constexpr int maxEvents = 200;       // events one macro may hold
-} // namespace macroLimits
-
 // Brings the repeat count of a macro key item (operateType "1") into the
 // player's range; other items are left. Says whether it changed anything.
 bool clampMacroKeyItem(customKeyInfo* info);
@@ -293,3 +283,35 @@ bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, c
 // name; nothing when the root has no child.
 std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);
 } // namespace profileXml
+
+// The macro library's elements and the edits of its writers, on a loaded
+// document: the writers above make their change with these, and a store that
+// keeps the document edits it with the same, so both write the same bytes.
+namespace macroXml {
+// The first child element of the root whose index is the key, of any name.
+TiXmlElement* findMacro(TiXmlElement* root, const QByteArray& key);
+// A `macro` with that index and name and one `item` per event, in list order.
+TiXmlElement newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events = {});
+// The events of the element's items, in file order, as the file holds them.
+QList<macroEventInfo> readEvents(TiXmlElement* macro);
+// Delays of events[from...] outside the player's range clamped, said once per
+// file and macro in a run.
+void clampReadDelays(const QByteArray& path, const QByteArray& key, QList<macroEventInfo>& events, int from = 0);
+// The edits of UpDateNodeName, DeleteNode, InsertItems, DeleteItem,
+// UpDateItem and MoveItem on the macro of that index; a root without it is
+// left as it is. appendEvents returns false, and adds nothing, when the macro
+// would hold more than macroLimits::maxEvents events.
+void rename(TiXmlElement* root, const QByteArray& key, const QByteArray& name);
+void remove(TiXmlElement* root, const QByteArray& key);
+bool appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events);
+void deleteEvents(TiXmlElement* root, const QByteArray& key, const QByteArray& mark);
+void updateEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int second,
+                 const macroEventInfo& event);
+void moveEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int up, int second);
+// The events an import of that file adds, as ImportMacroNode adds them: its
+// macro's, with fresh marks and clamped delays; Imported when there are such.
+macroImportResult importedEvents(const QByteArray& importPath, QList<macroEventInfo>* events);
+// Whether the document, printed, stays within what the store reads back; a
+// refusal is said in the daily log.
+bool fitsReadCap(const QByteArray& path, const TiXmlDocument& doc);
+} // namespace macroXml

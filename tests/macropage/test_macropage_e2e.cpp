@@ -13,6 +13,7 @@
 #include "fakeInputHookBackend.h"
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
+#include "macroLibraryStore.h"
 #include "transportTestSupport.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,8 @@ protected:
         desktop = backend.get();
         WindowsHookInterface::setBackend(std::move(backend));
         page = std::make_unique<DMacroPage>();
-        page->setMacroFile(macroPath.constData(), &store);
+        macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
+        page->setMacroFile(macroLibrary.get());
         page->setTickClock([this] { return tick; });
         connect();
     }
@@ -128,6 +130,7 @@ protected:
 
     FakeInputHookBackend* desktop = nullptr;
     quint32 tick = 5000;
+    std::unique_ptr<MacroLibraryStore> macroLibrary;
     std::unique_ptr<DMacroPage> page;
 };
 

@@ -13,6 +13,7 @@
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
+#include "macroLibraryStore.h"
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
@@ -117,6 +118,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     // The store says a failed write in the log itself.
     if (!QFileInfo(QString::fromLocal8Bit(m_macroXmlPath)).isFile())
         m_xmlInterface->CreateXmlFile(m_macroXmlPath);
+    m_macroLibrary = std::make_unique<MacroLibraryStore>(m_macroXmlPath);
 
     // Supported models, from the built-in device list.
     {
@@ -348,7 +350,7 @@ void DMainWidget::createPages()
 
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
-    m_macroPage->setMacroFile(m_macroXmlPath.constData(), m_xmlInterface);
+    m_macroPage->setMacroFile(m_macroLibrary.get());
     connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
             &DDevicePage::sigMacroListHaveChangedSendToDevice);
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <memory>
 
 class DDevicePage;
 class QTimer;
@@ -19,6 +20,7 @@ class DMacroPage;
 class DeviceChangeSource;
 class PowerStateSource;
 class SessionActivitySource;
+class MacroLibraryStore;
 class MainHidInterFace;
 class QAction;
 class QButtonGroup;
@@ -150,6 +152,7 @@ private:
     MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
     xmlInterface* m_xmlInterface = nullptr;
+    std::unique_ptr<MacroLibraryStore> m_macroLibrary; // the library's typed model, for the pages
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
