@@ -56,6 +56,16 @@ const MacroLibraryModel::Macro* MacroLibraryModel::macro(const QByteArray& index
 
 // ---- The store ----
 
+namespace {
+
+template <typename End>
+bool written(End end)
+{
+    return end == End::Written;
+}
+
+} // namespace
+
 MacroLibraryStore::MacroLibraryStore(const QByteArray& path)
     : m_path(path)
 {
@@ -146,24 +156,25 @@ bool MacroLibraryStore::hasMacro(const QByteArray& index) const
     return model().macro(index) != nullptr;
 }
 
-bool MacroLibraryStore::edit(Growth growth, const std::function<bool(TiXmlElement*)>& change,
-                             const std::function<void(TiXmlElement*)>& update)
+MacroLibraryStore::EditEnd MacroLibraryStore::edit(Growth growth, const std::function<bool(TiXmlElement*)>& change,
+                                                   const std::function<void(TiXmlElement*)>& update)
 {
     refresh();
     if (!m_doc)
-        return false;
+        return EditEnd::NotWritten;
     TiXmlElement* root = m_doc->RootElement();
+    if (!change(root))
+        return EditEnd::Refused;
     const unsigned long long before = xmlSaveCount();
-    const bool saved = change(root) && (growth == Growth::Cannot || macroXml::fitsReadCap(m_path, *m_doc))
-        && xmlSaveDocument(m_path, *m_doc);
-    if (!saved) {
-        // The document may hold the change the file did not take.
+    const bool tooLarge = growth == Growth::May && !macroXml::fitsReadCap(m_path, *m_doc);
+    if (tooLarge || !xmlSaveDocument(m_path, *m_doc)) {
+        // The document holds a change the file did not take.
         forget();
-        return false;
+        return tooLarge ? EditEnd::TooLarge : EditEnd::NotWritten;
     }
     update(root);
     keepAfterOwnSave(before, true);
-    return true;
+    return EditEnd::Written;
 }
 
 void MacroLibraryStore::updateEventsOf(TiXmlElement* root, const QByteArray& index)
@@ -175,15 +186,15 @@ void MacroLibraryStore::updateEventsOf(TiXmlElement* root, const QByteArray& ind
 
 bool MacroLibraryStore::addMacro(const QByteArray& index, const QByteArray& name)
 {
-    return edit(
+    return written(edit(
         Growth::May,
         [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name)) != nullptr; },
-        [&](TiXmlElement*) { m_model.m_macros.append({index, true, name, {}}); });
+        [&](TiXmlElement*) { m_model.m_macros.append({index, true, name, {}}); }));
 }
 
 bool MacroLibraryStore::renameMacro(const QByteArray& index, const QByteArray& name)
 {
-    return edit(
+    return written(edit(
         Growth::May,
         [&](TiXmlElement* root) {
             macroXml::rename(root, index, name);
@@ -193,12 +204,12 @@ bool MacroLibraryStore::renameMacro(const QByteArray& index, const QByteArray& n
             const int i = m_model.position(index);
             if (i >= 0)
                 m_model.m_macros[i].name = name;
-        });
+        }));
 }
 
 bool MacroLibraryStore::deleteMacro(const QByteArray& index)
 {
-    return edit(
+    return written(edit(
         Growth::Cannot,
         [&](TiXmlElement* root) {
             macroXml::remove(root, index);
@@ -208,20 +219,20 @@ bool MacroLibraryStore::deleteMacro(const QByteArray& index)
             const int i = m_model.position(index);
             if (i >= 0)
                 m_model.m_macros.removeAt(i);
-        });
+        }));
 }
 
 bool MacroLibraryStore::appendEvents(const QByteArray& index, const QList<macroEventInfo>& events)
 {
-    return edit(
+    return written(edit(
         Growth::May, [&](TiXmlElement* root) { return macroXml::appendEvents(root, index, events); },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); });
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
 }
 
 bool MacroLibraryStore::replaceEvents(const QByteArray& index, const QByteArray& name,
                                       const QList<macroEventInfo>& events)
 {
-    return edit(
+    return written(edit(
         Growth::May,
         [&](TiXmlElement* root) {
             if (events.size() > macroLimits::maxEvents)
@@ -234,41 +245,41 @@ bool MacroLibraryStore::replaceEvents(const QByteArray& index, const QByteArray&
             if (i >= 0)
                 m_model.m_macros.removeAt(i);
             m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
-        });
+        }));
 }
 
 bool MacroLibraryStore::deleteEvents(const QByteArray& index, const QByteArray& mark)
 {
-    return edit(
+    return written(edit(
         Growth::Cannot,
         [&](TiXmlElement* root) {
             macroXml::deleteEvents(root, index, mark);
             return true;
         },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); });
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
 }
 
 bool MacroLibraryStore::updateEvent(const QByteArray& index, const QByteArray& mark, int second,
                                     const macroEventInfo& event)
 {
-    return edit(
+    return written(edit(
         Growth::May,
         [&](TiXmlElement* root) {
             macroXml::updateEvent(root, index, mark, second, event);
             return true;
         },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); });
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
 }
 
 bool MacroLibraryStore::moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second)
 {
-    return edit(
+    return written(edit(
         Growth::Cannot,
         [&](TiXmlElement* root) {
             macroXml::moveEvent(root, index, mark, up ? 1 : 0, second);
             return true;
         },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); });
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
 }
 
 macroImportResult MacroLibraryStore::importMacro(const QByteArray& importPath, const QByteArray& index,
@@ -278,22 +289,22 @@ macroImportResult MacroLibraryStore::importMacro(const QByteArray& importPath, c
     const macroImportResult read = macroXml::importedEvents(importPath, &events);
     if (read != macroImportResult::Imported)
         return read;
-    // Told apart from a failed save: the user can make room.
-    bool tooLarge = false;
-    const bool written = edit(
-        Growth::Cannot,
-        [&](TiXmlElement* root) {
-            if (!root->InsertEndChild(macroXml::newMacro(index, name, events)))
-                return false;
-            tooLarge = !macroXml::fitsReadCap(m_path, *m_doc);
-            return !tooLarge;
-        },
+    switch (edit(
+        Growth::May,
+        [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr; },
         [&](TiXmlElement* root) {
             m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
-        });
-    if (written)
+        })) {
+    case EditEnd::Written:
         return macroImportResult::Imported;
-    return tooLarge ? macroImportResult::TooLarge : macroImportResult::NotWritten;
+    case EditEnd::TooLarge:
+        // Told apart from a failed save: the user can make room.
+        return macroImportResult::TooLarge;
+    case EditEnd::Refused:
+    case EditEnd::NotWritten:
+        break;
+    }
+    return macroImportResult::NotWritten;
 }
 
 bool MacroLibraryStore::exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath)

@@ -122,10 +122,12 @@ private:
     void keepAfterOwnSave(unsigned long long before, bool fileWritten) const;
 
     enum class Growth { Cannot, May };
-    // Changes the document with change (false: refused), saves it once and,
-    // when saved, brings the model along with update.
-    bool edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change,
-              const std::function<void(TiXmlElement* root)>& update);
+    enum class EditEnd { Written, Refused, TooLarge, NotWritten };
+    // Changes the document with change, saves it once and, when saved, brings
+    // the model along with update. A change that returns false (Refused) must
+    // have left the document as it was.
+    EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change,
+                 const std::function<void(TiXmlElement* root)>& update);
     // The model's events of that macro read again from its element.
     void updateEventsOf(TiXmlElement* root, const QByteArray& index);
 
