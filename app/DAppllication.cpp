@@ -36,7 +36,8 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
 
     initConfig();
     // Before the keyboards are opened, so a logout during the start-up still
-    // ends through the quit below; the request waits for the event loop.
+    // ends through the quit below; the request is taken once the main window
+    // is built, or by the event loop.
     m_quitSignals = new appPlatform::QuitSignals(this);
     connect(m_quitSignals, &appPlatform::QuitSignals::quitRequested, this, &DAppllication::onQuitSignal);
     createLogin();

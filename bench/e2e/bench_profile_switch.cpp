@@ -32,7 +32,10 @@
 // Then once, without a profile file in the keyboard's folder:
 //   quit        the signal sent as the folder is loaded, where the program
 //   at a save   writes the keyboard's new profile file; the file must be
-//               whole afterwards (there and complete, or not there at all).
+//               whole afterwards (there and complete, or not there at all);
+// and once with a keyboard whose every identification attempt is refused:
+//   quit        the signal sent as the window is built (the start-up asks
+//   window      that keyboard three times, pausing after each request).
 // Goals: switch <= 50 ms (default, full), <= 200 ms (damaged); first key
 // within 0.5 s after the start-up waits; quit within 1 s at every moment.
 //
@@ -311,9 +314,9 @@ bool firstProfileAnswers(QuorixProcess& program)
 // Brings the program to `moment`, sends the signal and times the end; null
 // content leaves the keyboard's folder without a profile file.
 bool measureQuit(const QByteArray* content, Moment moment, int signalNumber, QuitFigures* out,
-                 QByteArray* profileAfter = nullptr)
+                 QByteArray* profileAfter = nullptr, const QString& keyboardFields = QString())
 {
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial) + keyboardFields);
     if (content && !placeFile(program, *content))
         return false;
     program.setQuitSignalsBlocked(moment == Moment::Start);
@@ -441,5 +444,18 @@ int main(int argc, char** argv)
     }
     std::printf("new file\n  quit after SIGTERM/SIGINT\n");
     printQuit("at save", atSave, torn ? qPrintable(QStringLiteral(", %1 file(s) half-written").arg(torn)) : "");
+
+    // Every attempt of the start-up's exchange is refused (a firmware text
+    // with ':'), so the window's build asks the keyboard three times.
+    QuitFigures unidentified;
+    for (int r = 0; r < quitRounds; ++r) {
+        if (!measureQuit(nullptr, Moment::Window, signalOfRound(r), &unidentified, nullptr,
+                         QStringLiteral("|firmware=x:y,Board26,z"))) {
+            std::fprintf(stderr, "unidentified keyboard: the program did not answer\n");
+            return 1;
+        }
+    }
+    std::printf("a keyboard that never identifies\n  quit after SIGTERM/SIGINT\n");
+    printQuit("window", unidentified);
     return 0;
 }

@@ -216,7 +216,8 @@ const ReplyLogTexts kDateReplyTexts = {"[ReadFile 0x0d - dataTime Before]", "[Re
 // false when none came in time. Every other report read meanwhile (a key the
 // user typed, the hand-shake reply of the keyboard's own open transport) is
 // skipped: the keyboard sends them to every handle, and taking one for the
-// reply would fail the attempt. The wait is bounded as a single read would be.
+// reply would fail the attempt. The wait is bounded as a single read would be,
+// and given up when a quit signal comes.
 bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts& texts, int awaited)
 {
     using Clock = std::chrono::steady_clock;
