@@ -168,7 +168,7 @@ FirmwareFields splitFirmwareText(const QString& prefixed)
 }
 
 // A quit signal ends the exchange where it is: the program is going, and the
-// exchange's pauses and reply waits would hold its quit for seconds a
+// exchange's pauses and reply waits would hold its quit for seconds per
 // keyboard (the first exchange runs on the GUI thread while the main window
 // is built, before the event loop can read the signal).
 bool quitting()
