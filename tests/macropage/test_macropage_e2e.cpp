@@ -13,6 +13,9 @@
 #include "fakeInputHookBackend.h"
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
+#include "profileSession.h"
+#include "profileStore.h"
+#include "xmlMacroLibrarySource.h"
 #include "transportTestSupport.h"
 
 #include <QAbstractButton>
@@ -90,9 +93,15 @@ protected:
     // does after a key changed.
     void bindWithMacroCommandPage(int usage, const QString& caption)
     {
+        ProfileSession session;
+        session.setProfileXmlPath(profilePath);
+        ProfileStore profiles(session);
+        profiles.setXml(&store);
+        const xmlMacroLibrarySource macros(store, macroPath);
         DMacroCmdPage cmd;
         cmd.setProfileIndex(1);
-        cmd.setHidAndXmlInterface(nullptr, &store);
+        cmd.setHidAndProfileStore(nullptr, &profiles);
+        cmd.setMacroLibrary(&macros);
         cmd.setCurrentKey(usage, caption);
         cmd.setXmlPaths(macroPath, profilePath);
         cmd.loadKeyFunction();

@@ -10,6 +10,7 @@
 #include "MainHidInterFace.h"
 #include "appPlatformAutostart.h"
 #include "appPlatformSystem.h"
+#include "builtInDeviceList.h"
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
@@ -17,6 +18,7 @@
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
+#include "xmlMacroLibrarySource.h"
 
 #include <algorithm>
 
@@ -120,15 +122,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     // Supported models, from the built-in device list.
     {
-        // Read in place through the resource system: nothing is unpacked
-        // into a temporary folder that a kill would leave behind.
-        const QByteArray hidListPath = QFile::encodeName(QStringLiteral(":/images/configDir/hidList.xml"));
-        QList<hidListItem> items;
-        xmlReadResult read;
-        m_xmlInterface->SelectHidList(hidListPath, items, &read);
-        if (read.status != xmlFileStatus::Loaded)
-            diagnostics::logFailure(QStringLiteral("Device list not read, no keyboard is supported"),
-                                    QStringLiteral(":/images/configDir/hidList.xml"), read.reason);
+        const QList<hidListItem> items = readBuiltInDeviceList();
         QStringList names;
         QMap<QString, QString> aliases;
         QMap<QString, int> keyCounts;
@@ -336,7 +330,8 @@ void DMainWidget::createPages()
 {
     m_devicePage = new DDevicePage(ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
-    m_devicePage->setMacroFileAndXmlInterface(m_macroXmlPath.constData(), m_xmlInterface);
+    m_macroLibrary = std::make_unique<xmlMacroLibrarySource>(*m_xmlInterface, m_macroXmlPath);
+    m_devicePage->setStores(m_macroXmlPath, m_xmlInterface, m_macroLibrary.get());
 
     m_homePage = new DHomePage(ui->page_Home);
     ui->page_Home->layout()->addWidget(m_homePage);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <memory>
 
 class DDevicePage;
 class QTimer;
@@ -24,6 +25,7 @@ class QAction;
 class QButtonGroup;
 class QMenu;
 class QSettings;
+class macroLibrarySource;
 class xmlInterface;
 
 namespace Ui {
@@ -150,6 +152,8 @@ private:
     MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
     xmlInterface* m_xmlInterface = nullptr;
+    // The macro library as the device page's macro key page lists it.
+    std::unique_ptr<macroLibrarySource> m_macroLibrary;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
