@@ -2,10 +2,21 @@
 
 #include "xmlInterface.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 xmlMacroLibrarySource::xmlMacroLibrarySource(xmlInterface& xml, const QByteArray& path)
     : m_xml(xml)
     , m_path(path)
 {
+}
+
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath)
+{
+    auto store = std::make_shared<xmlInterface>();
+    if (!QFileInfo(QFile::decodeName(macroLibraryPath)).isFile())
+        store->CreateXmlFile(macroLibraryPath);
+    return store;
 }
 
 QList<macroListEntry> xmlMacroLibrarySource::macros() const

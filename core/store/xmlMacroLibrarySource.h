@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class xmlInterface;
 
 class xmlMacroLibrarySource : public macroLibrarySource
@@ -22,3 +24,7 @@ private:
     xmlInterface& m_xml;
     QByteArray m_path;
 };
+
+// The program's one store object, with the macro library's file made where
+// there is none (a failed write is said in the log by the store).
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath);

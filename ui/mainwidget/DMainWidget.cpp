@@ -17,7 +17,6 @@
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
-#include "xmlInterface.h"
 #include "xmlMacroLibrarySource.h"
 
 #include <algorithm>
@@ -27,8 +26,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -115,10 +112,7 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     // The macro library and the program's one store object.
     m_macroXmlPath = (DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml")).toLocal8Bit();
-    m_xmlInterface = new xmlInterface;
-    // The store says a failed write in the log itself.
-    if (!QFileInfo(QString::fromLocal8Bit(m_macroXmlPath)).isFile())
-        m_xmlInterface->CreateXmlFile(m_macroXmlPath);
+    m_xmlInterface = openProgramStore(m_macroXmlPath);
 
     // Supported models, from the built-in device list.
     {
@@ -177,7 +171,6 @@ DMainWidget::~DMainWidget()
     delete m_devicePage;
     delete m_linkagePage;
     delete m_mainHid;
-    delete m_xmlInterface;
     delete m_trayIcon;  // before the menu it shows
     delete m_trayMenu;
     delete ui;
@@ -331,7 +324,7 @@ void DMainWidget::createPages()
     m_devicePage = new DDevicePage(ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
     m_macroLibrary = std::make_unique<xmlMacroLibrarySource>(*m_xmlInterface, m_macroXmlPath);
-    m_devicePage->setStores(m_macroXmlPath, m_xmlInterface, m_macroLibrary.get());
+    m_devicePage->setStores(m_macroXmlPath, m_xmlInterface.get(), m_macroLibrary.get());
 
     m_homePage = new DHomePage(ui->page_Home);
     ui->page_Home->layout()->addWidget(m_homePage);
@@ -343,7 +336,7 @@ void DMainWidget::createPages()
 
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
-    m_macroPage->setMacroFile(m_macroXmlPath.constData(), m_xmlInterface);
+    m_macroPage->setMacroFile(m_macroXmlPath.constData(), m_xmlInterface.get());
     connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
             &DDevicePage::sigMacroListHaveChangedSendToDevice);
 

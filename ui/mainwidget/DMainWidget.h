@@ -151,7 +151,8 @@ private:
     QWidget* m_settingsCover = nullptr;
     MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
-    xmlInterface* m_xmlInterface = nullptr;
+    // The pages go before it (the destructor deletes them).
+    std::shared_ptr<xmlInterface> m_xmlInterface;
     // The macro library as the device page's macro key page lists it.
     std::unique_ptr<macroLibrarySource> m_macroLibrary;
 
