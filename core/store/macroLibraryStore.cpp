@@ -2,6 +2,9 @@
 
 #include "macroLibraryStore.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sys/stat.h>
 #include <tinyxml.h>
 
@@ -322,4 +325,12 @@ bool MacroLibraryStore::exportMacro(const QByteArray& index, const QByteArray& n
     if (written)
         keepAfterOwnSave(before, false);
     return written;
+}
+
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath)
+{
+    auto store = std::make_shared<xmlInterface>();
+    if (!QFileInfo(QFile::decodeName(macroLibraryPath)).isFile())
+        store->CreateXmlFile(macroLibraryPath);
+    return store;
 }

@@ -136,3 +136,7 @@ private:
     mutable MacroLibraryModel m_model;
     mutable std::optional<FileIdentity> m_of;
 };
+
+// The program's one store object, with the macro library's file made where
+// there is none (a failed write is said in the log by the store).
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath);

@@ -896,29 +896,15 @@ bool xmlInterface::InsertKeyItem(const QByteArray& path, const QByteArray& profi
     // A profile without its list of key items cannot take the key: saying so
     // beats saving the file unchanged and calling that success.
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* keys = childNamed(profile, "macro");
-        if (!keys)
-            return false;
-        TiXmlElement item("item");
-        item.SetAttribute("keyCode", keyCode.constData());
-        item.SetAttribute("keyChar", keyChar.constData());
-        item.SetAttribute("operateType", operateType.constData());
-        item.SetAttribute("repeatNum", repeatNum.constData());
-        item.SetAttribute("mode", mode.constData());
-        item.SetAttribute("Value", Value.constData());
-        keys->InsertEndChild(item);
-        return true;
+        return profileXml::appendKeyItem(profile, {keyCode, keyChar, operateType, repeatNum, mode, Value});
     });
 }
 
 bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* keys = childNamed(profile, "macro");
-        if (TiXmlElement* item = firstItemWith(keys, "keyCode", keyCode))
-            keys->RemoveChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeKeyItem(profile, keyCode); });
 }
 
 bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
@@ -997,10 +983,7 @@ int xmlInterface::CountKeyItemsByValue(const QByteArray& path, const QByteArray&
     QMutexLocker locker(&m_lock);
     int count = 0;
     const bool found = readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
-        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
-            if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
-                ++count;
-        }
+        count = profileXml::countKeyItems(profile, operateType, value);
     });
     return found ? count : -1;
 }
@@ -1011,19 +994,7 @@ bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArra
 {
     QMutexLocker locker(&m_lock);
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* function = childNamed(profile, "function");
-        if (!function)
-            return false;
-        TiXmlElement* previous = function->FirstChildElement();
-        TiXmlElement setting("Setting");
-        setting.SetAttribute("feature1", feature1.constData());
-        setting.SetAttribute("feature2", feature2.constData());
-        setting.SetAttribute("feature3", feature3.constData());
-        setting.SetAttribute("feature4", feature4.constData());
-        function->InsertEndChild(setting);
-        if (previous)
-            function->RemoveChild(previous);
-        return true;
+        return profileXml::replaceFunctionSetting(profile, {feature1, feature2, feature3, feature4});
     });
 }
 
@@ -1056,11 +1027,7 @@ bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& pro
 {
     QMutexLocker locker(&m_lock);
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* bound = childNamed(profile, "bindMacro");
-        if (!bound)
-            return false;
-        bound->InsertEndChild(macroXml::newMacro(index, name, events));
-        return true;
+        return profileXml::appendBoundMacro(profile, index, name, events);
     });
 }
 
@@ -1068,15 +1035,8 @@ bool xmlInterface::DeleteBindMacro(const QByteArray& path, const QByteArray& pro
                                    const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* bound = childNamed(profile, "bindMacro");
-        for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
-            if (attributeEquals(macro, "index", index) || (!name.isEmpty() && attributeEquals(macro, "name", name))) {
-                bound->RemoveChild(macro);
-                return;
-            }
-        }
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeBoundMacro(profile, index, name); });
 }
 
 void xmlInterface::SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey,
@@ -1155,10 +1115,16 @@ QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, 
 
 // ---- Whole operations on a profile file, saved once ----
 
-bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit)
+bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved)
 {
     QMutexLocker locker(&m_lock);
-    return editRootWithinCap(path, edit);
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(path, doc);
+    if (!root || !edit(root) || !saveWithinReadCap(path, doc))
+        return false;
+    if (saved)
+        saved(root);
+    return true;
 }
 
 bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit)
@@ -1248,6 +1214,133 @@ bool profileXml::replaceCustomLedItems(TiXmlElement* profile, const QByteArray& 
     return true;
 }
 
+bool profileXml::appendKeyItem(TiXmlElement* profile, const KeyItem& key)
+{
+    TiXmlElement* keys = childNamed(profile, "macro");
+    if (!keys)
+        return false;
+    TiXmlElement item("item");
+    item.SetAttribute("keyCode", key.keyCode.constData());
+    item.SetAttribute("keyChar", key.keyChar.constData());
+    item.SetAttribute("operateType", key.operateType.constData());
+    item.SetAttribute("repeatNum", key.repeatNum.constData());
+    item.SetAttribute("mode", key.mode.constData());
+    item.SetAttribute("Value", key.value.constData());
+    keys->InsertEndChild(item);
+    return true;
+}
+
+TiXmlElement* profileXml::findKeyItem(TiXmlElement* profile, const QByteArray& keyCode)
+{
+    return firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
+}
+
+void profileXml::removeKeyItem(TiXmlElement* profile, const QByteArray& keyCode)
+{
+    if (TiXmlElement* item = findKeyItem(profile, keyCode))
+        item->Parent()->RemoveChild(item);
+}
+
+int profileXml::countKeyItems(TiXmlElement* profile, const QByteArray& operateType, const QByteArray& value)
+{
+    int count = 0;
+    for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+        if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
+            ++count;
+    }
+    return count;
+}
+
+bool profileXml::replaceFunctionSetting(TiXmlElement* profile, const std::array<QByteArray, 4>& features)
+{
+    TiXmlElement* function = childNamed(profile, "function");
+    if (!function)
+        return false;
+    TiXmlElement* previous = function->FirstChildElement();
+    TiXmlElement setting("Setting");
+    setting.SetAttribute("feature1", features[0].constData());
+    setting.SetAttribute("feature2", features[1].constData());
+    setting.SetAttribute("feature3", features[2].constData());
+    setting.SetAttribute("feature4", features[3].constData());
+    function->InsertEndChild(setting);
+    if (previous)
+        function->RemoveChild(previous);
+    return true;
+}
+
+bool profileXml::appendBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                                  const QList<macroEventInfo>& events)
+{
+    TiXmlElement* bound = childNamed(profile, "bindMacro");
+    if (!bound)
+        return false;
+    TiXmlElement macro("macro");
+    macro.SetAttribute("index", index.constData());
+    macro.SetAttribute("name", name.constData());
+    appendMacroEvents(&macro, events);
+    bound->InsertEndChild(macro);
+    return true;
+}
+
+void profileXml::removeBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name)
+{
+    TiXmlElement* bound = childNamed(profile, "bindMacro");
+    for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
+        if (attributeEquals(macro, "index", index) || (!name.isEmpty() && attributeEquals(macro, "name", name))) {
+            bound->RemoveChild(macro);
+            return;
+        }
+    }
+}
+
+bool profileXml::replaceBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                                   const QList<macroEventInfo>& events)
+{
+    removeBoundMacro(profile, index, QByteArray());
+    return appendBoundMacro(profile, index, name, events);
+}
+
+bool profileXml::hasLightItem(TiXmlElement* profile, int zone, int ledType)
+{
+    return lightItem(profile, zone, ledType) != nullptr;
+}
+
+bool profileXml::updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorInfoData& data)
+{
+    TiXmlElement* item = lightItem(profile, zone, ledType);
+    if (!item)
+        return false;
+    writeIntFields(*item, kLightFields, data);
+    return true;
+}
+
+bool profileXml::appendCustomColor(TiXmlElement* profile, const customColorInfo& color)
+{
+    TiXmlElement* colors = childNamed(profile, "customColor");
+    if (!colors)
+        return false;
+    TiXmlElement item("item");
+    writeIntFields(item, kCustomColorFields, color);
+    colors->InsertEndChild(item);
+    return true;
+}
+
+void profileXml::removeCustomColor(TiXmlElement* profile, const QByteArray& index)
+{
+    TiXmlElement* colors = childNamed(profile, "customColor");
+    if (TiXmlElement* item = firstItemWith(colors, "index", index))
+        colors->RemoveChild(item);
+}
+
+bool profileXml::renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name)
+{
+    TiXmlElement* preset = customLedPreset(profile, presetKey);
+    if (!preset)
+        return false;
+    preset->SetAttribute("name", name.constData());
+    return true;
+}
+
 std::optional<std::pair<QByteArray, QByteArray>> profileXml::lastNode(TiXmlElement* root)
 {
     std::optional<std::pair<QByteArray, QByteArray>> last;
@@ -1288,10 +1381,8 @@ bool xmlInterface::UpDateLightItem(const QByteArray& path, const QByteArray& pro
                                    const colorInfoData& data)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        if (TiXmlElement* item = lightItem(profile, zone, ledType))
-            writeIntFields(*item, kLightFields, data);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::updateLightItem(profile, zone, ledType, data); });
 }
 
 bool xmlInterface::IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
@@ -1317,14 +1408,8 @@ bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& p
                                      const customColorInfo& color)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* colors = childNamed(profile, "customColor");
-        if (!colors)
-            return;
-        TiXmlElement item("item");
-        writeIntFields(item, kCustomColorFields, color);
-        colors->InsertEndChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::appendCustomColor(profile, color); });
 }
 
 void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey,
@@ -1343,11 +1428,8 @@ void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArra
 bool xmlInterface::DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* colors = childNamed(profile, "customColor");
-        if (TiXmlElement* item = firstItemWith(colors, "index", index))
-            colors->RemoveChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeCustomColor(profile, index); });
 }
 
 bool xmlInterface::InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
@@ -1404,10 +1486,8 @@ bool xmlInterface::UpDateCustomLedName(const QByteArray& path, const QByteArray&
                                        const QByteArray& presetKey, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        if (TiXmlElement* preset = customLedPreset(profile, presetKey))
-            preset->SetAttribute("name", name.constData());
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::renameCustomLed(profile, presetKey, name); });
 }
 
 bool xmlInterface::UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey,

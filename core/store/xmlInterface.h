@@ -36,6 +36,7 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -207,8 +208,11 @@ public:
     // Loads the file, lets edit change the document under its root and saves
     // it once, when edit returns true and the file stays within what the
     // store reads back. Nothing is written otherwise, and false says why.
+    // After a save, saved (when given) sees the document as written, while
+    // no other operation of the object can write the file.
     using RootEdit = std::function<bool(TiXmlElement* root)>;
-    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit);
+    using SavedRoot = std::function<void(const TiXmlElement* root)>;
+    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new file, as CreateXmlFile makes it, built by edit and saved once over
     // the path.
     bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit);
@@ -279,6 +283,35 @@ bool appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByte
 bool appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey, const customLedItemInfo& item);
 // The preset's items replaced by items; false when it has no such preset.
 bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, const QList<customLedItemInfo>& items);
+// A key item's attributes, as the file keeps them.
+struct KeyItem {
+    QByteArray keyCode, keyChar, operateType, repeatNum, mode, value;
+};
+// At the end of the profile's key items; false when it has no list of them.
+bool appendKeyItem(TiXmlElement* profile, const KeyItem& item);
+// The first key item of that keyCode text; null when none.
+TiXmlElement* findKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
+void removeKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
+// Key items whose operateType and Value are those texts.
+int countKeyItems(TiXmlElement* profile, const QByteArray& operateType, const QByteArray& value);
+// The game-mode switches (feature1 to feature4); false without `function`.
+bool replaceFunctionSetting(TiXmlElement* profile, const std::array<QByteArray, 4>& features);
+// A bound copy of a macro at the end of `bindMacro`; false without it.
+bool appendBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                      const QList<macroEventInfo>& events);
+// The first bound copy whose index is index or whose name is name (an empty
+// name matches by index only).
+void removeBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name);
+// The bound copy of that index (the first) replaced by one at the end of
+// `bindMacro`; false without it.
+bool replaceBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                       const QList<macroEventInfo>& events);
+// The first light item of the zone whose ledType reads as that number.
+bool hasLightItem(TiXmlElement* profile, int zone, int ledType);
+bool updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorInfoData& data);
+bool appendCustomColor(TiXmlElement* profile, const customColorInfo& color);
+void removeCustomColor(TiXmlElement* profile, const QByteArray& index);
+bool renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name);
 // The greatest index among the root's children (by xmlIndexLess), with its
 // name; nothing when the root has no child.
 std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);

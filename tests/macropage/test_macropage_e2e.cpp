@@ -14,6 +14,8 @@
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
 #include "macroLibraryStore.h"
+#include "profileSession.h"
+#include "profileStore.h"
 #include "transportTestSupport.h"
 
 #include <QAbstractButton>
@@ -92,9 +94,15 @@ protected:
     // does after a key changed.
     void bindWithMacroCommandPage(int usage, const QString& caption)
     {
+        ProfileSession session;
+        session.setProfileXmlPath(profilePath);
+        ProfileStore profiles(session);
+        profiles.setXml(&store);
+        const MacroLibraryStore macros(macroPath);
         DMacroCmdPage cmd;
         cmd.setProfileIndex(1);
-        cmd.setHidAndXmlInterface(nullptr, &store);
+        cmd.setHidAndProfileStore(nullptr, &profiles);
+        cmd.setMacroLibrary(&macros);
         cmd.setCurrentKey(usage, caption);
         cmd.setXmlPaths(macroPath, profilePath);
         cmd.loadKeyFunction();

@@ -26,6 +26,7 @@ class QAction;
 class QButtonGroup;
 class QMenu;
 class QSettings;
+class macroLibrarySource;
 class xmlInterface;
 
 namespace Ui {
@@ -151,8 +152,10 @@ private:
     QWidget* m_settingsCover = nullptr;
     MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
-    xmlInterface* m_xmlInterface = nullptr;
-    std::unique_ptr<MacroLibraryStore> m_macroLibrary; // the library's typed model, for the pages
+    // The pages go before it (the destructor deletes them).
+    std::shared_ptr<xmlInterface> m_xmlInterface;
+    // The macro library's typed model: the macro page edits it, the key pages list it.
+    std::unique_ptr<MacroLibraryStore> m_macroLibrary;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
