@@ -1,13 +1,7 @@
 // Profile switches and the first key of a start, timed from the keyboard's
 // side: the real program with one simulated keyboard (preloaded), on three
-// profile files placed in the keyboard's folder before the start:
-//   default - two profiles as the program makes them, small custom lights;
-//   full    - a legal file near the 4 MiB limit: three profiles, each with
-//             256 key items and custom-light data;
-//   damaged - 10,000 key items in the first profile.
-// In every file key A switches to the other profile and key B is remapped,
-// to X in profile 1 and to Z in profile 2, so an answer tells which profile's
-// table answered it.
+// profile files placed in the keyboard's folder before the start (default,
+// full, damaged: see switchProfileFiles.h).
 //
 // Printed per file:
 //   first key   start -> the first answer of B with its stored function (B is
@@ -44,6 +38,7 @@
 #include "hidReport.h"
 #include "keyPairing.h"
 #include "quorixProcess.h"
+#include "switchProfileFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,89 +59,13 @@ namespace {
 
 constexpr int kStartMs = 60000;
 const char kSerial[] = "0123456789abcdef0123456789abcdef";
-constexpr uint8_t kUsageA = 0x04, kUsageB = 0x05, kUsageX = 0x1B, kUsageZ = 0x1D;
-constexpr qint64 kSizeGoal = 4 * 1024 * 1024 - 64 * 1024; // near the cap, under it
+using namespace switchProfileFiles;
 
 uint64_t nowNs()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
-}
-
-QByteArray keyItem(int code, int operateType, const QByteArray& value)
-{
-    return "      <item keyCode=\"" + QByteArray::number(code) + "\" keyChar=\"K\" operateType=\""
-           + QByteArray::number(operateType) + "\" repeatNum=\"1\" mode=\"1\" Value=\"" + value + "\" />\n";
-}
-
-// A's switch and B's remap, then `fillers` text items on other keys.
-QByteArray keyItems(int profile, int fillers)
-{
-    QByteArray items = keyItem(kUsageA, 7, profile == 1 ? "2" : "1")
-                       + keyItem(kUsageB, 0, QByteArray::number(profile == 1 ? kUsageX : kUsageZ));
-    for (int i = 0; i < fillers; ++i)
-        items += keyItem(6 + i % 250, 6, QByteArray("typed text ").repeated(8) + QByteArray::number(i));
-    return items;
-}
-
-QByteArray customLed(int index, int keys)
-{
-    QByteArray text = "      <customLed index=\"" + QByteArray::number(index) + "\" name=\"Custom\" isUsing=\"UnUsing\" "
-                      "usingFlagIndex=\"-1\">\n";
-    for (int k = 0; k < keys; ++k)
-        text += "        <item keyCode=\"" + QByteArray::number(k) + "\" codeName=\"Key\" indexX=\""
-                + QByteArray::number(k / 22) + "\" indexY=\"" + QByteArray::number(k % 22)
-                + "\" colorR=\"255\" colorG=\"128\" colorB=\"0\" transparentNum=\"128\" />\n";
-    return text + "      </customLed>\n";
-}
-
-QByteArray profile(int index, const QByteArray& items, const QByteArray& lights)
-{
-    return "  <config index=\"" + QByteArray::number(index) + "\" name=\"Profile" + QByteArray::number(index)
-           + "\" proFileAppName=\"\" proFileAppIco=\"\">\n"
-             "    <light0><item ledKeyboardOrSide=\"0\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"255\" "
-             "ledModeG=\"0\" ledModeB=\"0\" ledBgR=\"0\" ledBgG=\"0\" ledBgB=\"0\" ledDirection=\"0\" ledModeType=\"0\" "
-             "ledOpenOrClose=\"0\" ledUpdate=\"0\" /></light0>\n"
-             "    <light1><item ledKeyboardOrSide=\"1\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"0\" "
-             "ledModeG=\"255\" ledModeB=\"0\" ledBgR=\"0\" ledBgG=\"0\" ledBgB=\"0\" ledDirection=\"0\" "
-             "ledModeType=\"0\" ledOpenOrClose=\"0\" ledUpdate=\"0\" /></light1>\n"
-             "    <light2 />\n    <customColor />\n    <customLight>\n"
-           + lights + "    </customLight>\n    <ribbon />\n    <macro>\n" + items
-           + "    </macro>\n    <dpi />\n    <function>\n      <Setting feature1=\"0\" feature2=\"0\" feature3=\"0\" "
-             "feature4=\"1\" />\n    </function>\n    <bindMacro />\n  </config>\n";
-}
-
-QByteArray fileOf(const QByteArray& profiles)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n" + profiles + "</Parameters>\n";
-}
-
-QByteArray defaultFile()
-{
-    const QByteArray lights = customLed(0, 104) + customLed(1, 12) + customLed(2, 0) + customLed(3, 0) + customLed(4, 0);
-    return fileOf(profile(1, keyItems(1, 0), lights) + profile(2, keyItems(2, 0), lights));
-}
-
-QByteArray fullFile()
-{
-    constexpr int kProfiles = 3;
-    QByteArray profiles;
-    const qint64 perProfile = kSizeGoal / kProfiles;
-    for (int p = 1; p <= kProfiles; ++p) {
-        const QByteArray items = keyItems(p == 1 ? 1 : 2, 254);
-        QByteArray lights;
-        int index = 0;
-        while (profile(p, items, lights).size() + customLed(0, 132).size() < perProfile)
-            lights += customLed(index++, 132);
-        profiles += profile(p, items, lights);
-    }
-    return fileOf(profiles);
-}
-
-QByteArray damagedFile()
-{
-    return fileOf(profile(1, keyItems(1, 9998), customLed(0, 104)) + profile(2, keyItems(2, 0), customLed(0, 104)));
 }
 
 // The time the keyboard received the first answer carrying `usage` at or

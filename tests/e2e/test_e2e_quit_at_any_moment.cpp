@@ -12,6 +12,7 @@
 
 #include "hidReport.h"
 #include "quorixProcess.h"
+#include "switchProfileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ using Reports = QuorixProcess::Reports;
 constexpr int kWaitMs = 60000;
 const char kSerial[] = "0123456789abcdef0123456789abcdef";
 const char kStopLine[] = "********************--------------------*** Stop collect log:";
-constexpr uint8_t kUsageA = 0x04, kUsageB = 0x05, kUsageX = 0x1B, kUsageZ = 0x1D;
+using namespace switchProfileFiles;
 
 QString profilePath(const QuorixProcess& program)
 {
@@ -62,32 +63,7 @@ TEST(QuitAtAnyMoment, APendingQuitEndsTheKeyboardExchangeOfTheStartUp)
     EXPECT_EQ(countOfCommand(all, hidReport::CmdDeviceInfo), 0u) << program.errorText().right(3000).toStdString();
 }
 
-// --- A damaged profile file --------------------------------------------------
-
-QByteArray keyItem(int code, int operateType, const QByteArray& value)
-{
-    return "      <item keyCode=\"" + QByteArray::number(code) + "\" keyChar=\"K\" operateType=\""
-           + QByteArray::number(operateType) + "\" repeatNum=\"1\" mode=\"1\" Value=\"" + value + "\" />\n";
-}
-
-QByteArray profile(int index, int fillers)
-{
-    // A switches to the other profile; B types X in profile 1, Z in profile 2.
-    QByteArray items = keyItem(kUsageA, 7, index == 1 ? "2" : "1")
-                       + keyItem(kUsageB, 0, QByteArray::number(index == 1 ? kUsageX : kUsageZ));
-    for (int i = 0; i < fillers; ++i)
-        items += keyItem(6 + i % 250, 6, "typed text " + QByteArray::number(i));
-    return "  <config index=\"" + QByteArray::number(index) + "\" name=\"Profile" + QByteArray::number(index)
-           + "\" proFileAppName=\"\" proFileAppIco=\"\">\n    <light0 />\n    <light1 />\n    <light2 />\n"
-             "    <customColor />\n    <customLight />\n    <ribbon />\n    <macro>\n"
-           + items + "    </macro>\n    <dpi />\n    <function />\n    <bindMacro />\n  </config>\n";
-}
-
-QByteArray damagedFile()
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n" + profile(1, 9998) + profile(2, 0)
-           + "</Parameters>\n";
-}
+// --- A damaged profile file (10,000 key items in one profile) ---------------
 
 // The last key-state report written to the keyboard.
 std::optional<hidsim::Report> lastKeyReport(const Reports& all)

@@ -1,0 +1,83 @@
+#include "switchProfileFiles.h"
+
+namespace switchProfileFiles {
+namespace {
+
+QByteArray keyItem(int code, int operateType, const QByteArray& value)
+{
+    return "      <item keyCode=\"" + QByteArray::number(code) + "\" keyChar=\"K\" operateType=\""
+           + QByteArray::number(operateType) + "\" repeatNum=\"1\" mode=\"1\" Value=\"" + value + "\" />\n";
+}
+
+// A's switch and B's remap, then `fillers` text items on other keys.
+QByteArray keyItems(int profile, int fillers)
+{
+    QByteArray items = keyItem(kUsageA, 7, profile == 1 ? "2" : "1")
+                       + keyItem(kUsageB, 0, QByteArray::number(profile == 1 ? kUsageX : kUsageZ));
+    for (int i = 0; i < fillers; ++i)
+        items += keyItem(6 + i % 250, 6, QByteArray("typed text ").repeated(8) + QByteArray::number(i));
+    return items;
+}
+
+QByteArray customLed(int index, int keys)
+{
+    QByteArray text = "      <customLed index=\"" + QByteArray::number(index) + "\" name=\"Custom\" isUsing=\"UnUsing\" "
+                      "usingFlagIndex=\"-1\">\n";
+    for (int k = 0; k < keys; ++k)
+        text += "        <item keyCode=\"" + QByteArray::number(k) + "\" codeName=\"Key\" indexX=\""
+                + QByteArray::number(k / 22) + "\" indexY=\"" + QByteArray::number(k % 22)
+                + "\" colorR=\"255\" colorG=\"128\" colorB=\"0\" transparentNum=\"128\" />\n";
+    return text + "      </customLed>\n";
+}
+
+QByteArray profile(int index, const QByteArray& items, const QByteArray& lights)
+{
+    return "  <config index=\"" + QByteArray::number(index) + "\" name=\"Profile" + QByteArray::number(index)
+           + "\" proFileAppName=\"\" proFileAppIco=\"\">\n"
+             "    <light0><item ledKeyboardOrSide=\"0\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"255\" "
+             "ledModeG=\"0\" ledModeB=\"0\" ledBgR=\"0\" ledBgG=\"0\" ledBgB=\"0\" ledDirection=\"0\" ledModeType=\"0\" "
+             "ledOpenOrClose=\"0\" ledUpdate=\"0\" /></light0>\n"
+             "    <light1><item ledKeyboardOrSide=\"1\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"0\" "
+             "ledModeG=\"255\" ledModeB=\"0\" ledBgR=\"0\" ledBgG=\"0\" ledBgB=\"0\" ledDirection=\"0\" "
+             "ledModeType=\"0\" ledOpenOrClose=\"0\" ledUpdate=\"0\" /></light1>\n"
+             "    <light2 />\n    <customColor />\n    <customLight>\n"
+           + lights + "    </customLight>\n    <ribbon />\n    <macro>\n" + items
+           + "    </macro>\n    <dpi />\n    <function>\n      <Setting feature1=\"0\" feature2=\"0\" feature3=\"0\" "
+             "feature4=\"1\" />\n    </function>\n    <bindMacro />\n  </config>\n";
+}
+
+QByteArray fileOf(const QByteArray& profiles)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Parameters>\n" + profiles + "</Parameters>\n";
+}
+
+} // namespace
+
+QByteArray defaultFile()
+{
+    const QByteArray lights = customLed(0, 104) + customLed(1, 12) + customLed(2, 0) + customLed(3, 0) + customLed(4, 0);
+    return fileOf(profile(1, keyItems(1, 0), lights) + profile(2, keyItems(2, 0), lights));
+}
+
+QByteArray fullFile()
+{
+    constexpr int kProfiles = 3;
+    QByteArray profiles;
+    const qint64 perProfile = kSizeGoal / kProfiles;
+    for (int p = 1; p <= kProfiles; ++p) {
+        const QByteArray items = keyItems(p == 1 ? 1 : 2, 254);
+        QByteArray lights;
+        int index = 0;
+        while (profile(p, items, lights).size() + customLed(0, 132).size() < perProfile)
+            lights += customLed(index++, 132);
+        profiles += profile(p, items, lights);
+    }
+    return fileOf(profiles);
+}
+
+QByteArray damagedFile()
+{
+    return fileOf(profile(1, keyItems(1, 9998), customLed(0, 104)) + profile(2, keyItems(2, 0), customLed(0, 104)));
+}
+
+} // namespace switchProfileFiles
