@@ -22,4 +22,19 @@ public:
     // waits for the GUI thread.
     virtual bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                        keyReportSink& out) = 0;
+    // On the reading thread of `source`, after a read that brought nothing:
+    // what the answerer owes that thread without a report (work handed to it
+    // meanwhile) is done now, answers to `out`. Never waits for the GUI thread.
+    virtual void idleOnReadingThread(const keyReportSink* source, keyReportSink& out)
+    {
+        (void)source;
+        (void)out;
+    }
+    // On the GUI thread, once the answerer has been set on `source` or taken
+    // from it. After a detach the source's reading thread no longer calls it.
+    virtual void answererAttached(const keyReportSink* source, bool attached)
+    {
+        (void)source;
+        (void)attached;
+    }
 };

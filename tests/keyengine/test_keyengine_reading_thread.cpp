@@ -196,12 +196,16 @@ TEST_F(ReadingThreadEngineTest, HandShakeReplyHoldsNoKeyAnswerBackWhileTheGuiThr
 
 // ---- Functions only the GUI thread runs -------------------------------------------------
 
-enum class GuiOnly { Macro, Text, ProfileSwitch, UnknownKind };
+enum class GuiOnly { Text, ProfileSwitch, UnknownKind };
 
 struct DeclinedCase {
     std::string name;
     GuiOnly kind;
     KeyboardReport firstAnswer;   // to the press of the function key
+    // Reports of the roll and its release answered on the reading thread:
+    // those behind the function key, once it has run; its own release when
+    // that runs nothing on the GUI thread.
+    quint64 answeredHere;
 };
 void PrintTo(const DeclinedCase& c, std::ostream* os) { printName(c, os); }
 
@@ -213,10 +217,6 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 {
     const DeclinedCase& c = GetParam();
     switch (c.kind) {
-    case GuiOnly::Macro:
-        bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
-        bindKey(F2, 7, 1);
-        break;
     case GuiOnly::Text:
         assign(F2, "6", "typed text");
         break;
@@ -246,16 +246,12 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
         const std::vector<Sent> answered = keyAnswers();
         return std::any_of(answered.begin(), answered.end(), [](const Sent& s) { return holds(keyBytes(s), A); });
     }));
-    EXPECT_EQ(before, answers());
     const std::vector<Sent> answered = keyAnswers();
     EXPECT_EQ(c.firstAnswer, keyBytes(answered[0]));
     keys(0, {});
+    EXPECT_EQ(before + c.answeredHere, answers());
 
     switch (c.kind) {
-    case GuiOnly::Macro:
-        // Both edges written: the play ends before its last report is out.
-        EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
-        break;
     case GuiOnly::Text:
         EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
         break;
@@ -270,11 +266,40 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingThread, Declined,
-                         ::testing::Values(DeclinedCase{"Macro", GuiOnly::Macro, kEmpty},
-                                           DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V})},
-                                           DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty},
-                                           DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty}),
+                         ::testing::Values(DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V}), 1},
+                                           DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty, 2},
+                                           DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty, 1}),
                          CaseName());
+
+// A macro key's play is started on the GUI thread, but no answer after it
+// depends on it: its report and the ones behind it are answered on the
+// reading thread, in order, while the GUI thread is busy; the play follows.
+TEST_F(ReadingThreadEngineTest, MacroKeyHoldsNoLaterAnswerBackWhileTheGuiThreadIsBusy)
+{
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindKey(F2, 7, 1);
+    turnEventLoop();
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    auto holdsA = [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), A); };
+    EXPECT_TRUE(writtenWhileBusy(from, holdsA, 5000));
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
+    EXPECT_FALSE(engine->isMacroRunning());
+    const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(2u, keyAnswers.size());
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(keyAnswers[1]));
+
+    // Started on the GUI thread's next turn; both edges written.
+    keys(0, {});
+    EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
+    EXPECT_EQ(before + 3, answers());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
 
 TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThread)
 {
@@ -350,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A decode in progress on the GUI thread -----------------------------------------------
 
-TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForThatDecode)
+TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadSwitchesProfilesWaitsForTheSwitch)
 {
     addProfile(2);
     assign(F2, "7", "2");   // in profile 2 the key has no function
@@ -365,13 +390,15 @@ TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForTh
 
     const quint64 before = answers();
     const size_t sentBefore = allSent().size();
-    // Handed to the engine directly: nothing of the transport waits for the
-    // GUI thread, only the decode itself is in progress.
+    // Handed to the engine directly, as a report read before the engine
+    // answered: the reading thread takes it over and the switch runs on the
+    // GUI thread; the key behind it waits for the switch.
     const Report press = keyInput(0, {F2});
     engine->onHidDataArrived(press.data(), int(press.size()));
-    EXPECT_EQ(2, host.index);
     ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {A}); }));
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(2, host.index);
+    // The key behind the switch, answered there with the new table.
+    EXPECT_EQ(before + 1, answers());
     const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
     ASSERT_EQ(2u, keyAnswers.size());
     EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
@@ -397,13 +424,14 @@ TEST_F(ReadingThreadEngineTest, RefilledTableIsUsedOnlyAfterTheEventLoopTurns)
     const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {A}));
     EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
+    // Held back on the reading thread, and answered there once the table settles.
     ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {C}); }));
-    EXPECT_EQ(before, answers());
+    EXPECT_TRUE(waitUntil([&] { return answers() == before + 1; }));
 
     keys(0, {});
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     EXPECT_EQ(keyReport(0, {C}), keyBytes(keys(0, {A}).front()));
-    EXPECT_EQ(before + 2, answers());
+    EXPECT_EQ(before + 3, answers());
 }
 
 // ---- Game mode -------------------------------------------------------------------------------
@@ -508,7 +536,7 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
 
 // ---- Hold play --------------------------------------------------------------------------------
 
-TEST_F(ReadingThreadEngineTest, HoldPlayKeepsKeyReportsOnTheGuiThreadUntilItsKeyIsReleased)
+TEST_F(ReadingThreadEngineTest, HoldPlayLeavesKeyReportsOnTheReadingThreadAndItsKeyReleaseEndsIt)
 {
     bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
     bindKey(F2, 7, 4);
@@ -518,18 +546,18 @@ TEST_F(ReadingThreadEngineTest, HoldPlayKeepsKeyReportsOnTheGuiThreadUntilItsKey
 
     const quint64 before = answers();
     const std::vector<Sent> withA = withCommand(keys(0, {F2, A}), hidReport::CmdKeyboard);
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(before + 1, answers());
     EXPECT_TRUE(std::any_of(withA.begin(), withA.end(), [](const Sent& s) { return holds(keyBytes(s), A); }));
 
     keys(0, {A});   // the hold key's release ends the play
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(before + 2, answers());
     EXPECT_FALSE(engine->isMacroRunning());
     const int played = presses(One);
     runEvents(100);
     EXPECT_EQ(played, presses(One));
 
     EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
-    EXPECT_EQ(before + 1, answers());
+    EXPECT_EQ(before + 3, answers());
 }
 
 // ---- What the GUI thread still does -------------------------------------------------------------
