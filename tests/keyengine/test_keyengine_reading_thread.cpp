@@ -609,6 +609,87 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowUpCase{"Wave", 3, Calls{}, Calls{}, Calls{}, Calls{}}),
     CaseName());
 
+// ---- The GUI thread busy ------------------------------------------------------------------------
+
+// A key's function saved from a page while the key is held and other keys
+// are being answered: the old function is let go by the reading thread,
+// between two answers or on its next idle read, with the GUI thread away from
+// its event loop; every report is answered there, in order.
+TEST_F(ReadingThreadEngineTest, HeldKeyChangedWhileKeysAreAnsweredIsReleasedOnTheReadingThread)
+{
+    assign(F2, "0", "5");   // F2 types B
+    turnEventLoop();
+    keys(0, {F2});
+    ASSERT_EQ(keyReport(0, {B}), lastKeyAnswer());
+    const quint64 before = answers();
+
+    constexpr int kPairs = 20;
+    std::thread typist([this] {
+        for (int i = 0; i < kPairs; ++i) {
+            hidsim::inject(keyboard, keyInput(0, {F2, A}));
+            hidsim::inject(keyboard, keyInput(0, {F2}));
+        }
+    });
+    customKeyInfo info = engine->keyEvent(F2)->keyInfo();
+    copyRecordText(info.Value, "6");   // F2 types C from now on
+    engine->keyEvent(F2)->setCustomKeyInfo(info);
+    typist.join();
+
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2 * kPairs; }, 5000));
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return !holds(lastKeyAnswer(), B); }, 5000));
+    EXPECT_EQ(before + 2 * kPairs, answers());
+    // B pressed once and let go once; A pressed and released in turn, every time.
+    const auto b = edges(B);
+    ASSERT_EQ(2u, b.size());
+    EXPECT_TRUE(b[0].first);
+    EXPECT_FALSE(b[1].first);
+    const auto a = edges(A);
+    ASSERT_EQ(size_t(2 * kPairs), a.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(i % 2 == 0, a[i].first) << "edge " << i;
+    EXPECT_EQ(0, presses(C));
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    EXPECT_EQ(before + 2 * kPairs + 1, answers());
+}
+
+// A capture page that takes its time with a text key's report (the GUI
+// thread spins in it): once the text key's paste has run there, the keys
+// behind it are answered on the reading thread all the same, in order.
+TEST_F(ReadingThreadEngineTest, SlowCapturePageHoldsNoAnswerBehindATextKey)
+{
+    assign(F2, "6", "typed text");
+    turnEventLoop();
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+
+    bool answeredWhileCapturing = false;
+    int offers = 0;
+    host.onOffered = [&](const unsigned char* report) {
+        if (++offers != 1 || report[1] != hidReport::CmdKeyboard)
+            return;
+        hidsim::inject(keyboard, keyInput(0, {F2, A}));
+        hidsim::inject(keyboard, keyInput(0, {F2}));
+        answeredWhileCapturing =
+            quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000);
+    };
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    ASSERT_TRUE(waitUntil([&] { return offers >= 3; }));
+    host.onOffered = nullptr;
+    EXPECT_TRUE(answeredWhileCapturing);
+
+    keys(0, {});
+    const std::vector<Sent> answered = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(4u, answered.size());
+    EXPECT_EQ(keyReport(0x01, {V}), keyBytes(answered[0]));
+    EXPECT_EQ(keyReport(0x01, {V, A}), keyBytes(answered[1]));
+    EXPECT_EQ(keyReport(0x01, {V}), keyBytes(answered[2]));
+    EXPECT_EQ(kEmpty, keyBytes(answered[3]));
+    EXPECT_EQ(before + 2, answers());
+    EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
+}
+
 // ---- Another keyboard made current ------------------------------------------------------------
 
 TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadingThread)
