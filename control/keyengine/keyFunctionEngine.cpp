@@ -260,7 +260,7 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
     // The new keyboard's profile is loaded next.
     unsettleAnswerTable();
     if (here)
-        transferKeyState(leave.transferTo);
+        offerKeyStateToCurrent();
 }
 
 void keyFunctionEngine::forgetInputState()
@@ -547,16 +547,7 @@ void keyFunctionEngine::answererAttached(const keyReportSink* source, bool attac
             if (!isAttached(source))
                 m_attached.push_back(source);
         }
-        if (!guiOwnsKeyState())
-            return;
-        runAsGuiOwner();
-        bool current = false;
-        {
-            std::lock_guard<std::mutex> lock(m_hidMutex);
-            current = m_currentHid == source;
-        }
-        if (current && guiOwnsKeyState() && !m_decoding)
-            transferKeyState(source);
+        offerKeyStateToCurrent();
         return;
     }
     bool wasOwner = false;
@@ -571,6 +562,26 @@ void keyFunctionEngine::answererAttached(const keyReportSink* source, bool attac
     }
     if (wasOwner)
         runAsGuiOwner();
+}
+
+void keyFunctionEngine::offerKeyStateToCurrent()
+{
+    // Not inside a decode here, which goes on with the state after its event loop.
+    if (!guiOwnsKeyState() || m_decoding)
+        return;
+    runAsGuiOwner();
+    const keyReportSink* current = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        current = m_currentHid;
+    }
+    bool answered = false;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        answered = isAttached(current);
+    }
+    if (answered && guiOwnsKeyState())
+        transferKeyState(current);
 }
 
 void keyFunctionEngine::runAsGuiOwner()
@@ -942,6 +953,8 @@ void keyFunctionEngine::decodeGuiOwned(const unsigned char* data, int length, bo
     }
     m_readingRules.endGuiDecode();
     m_decoding = false;
+    // A keyboard that became answered during the decode takes the state up now.
+    offerKeyStateToCurrent();
 }
 
 void keyFunctionEngine::decodeOnGuiThread(const unsigned char* data, int length, bool followedUp)

@@ -14,26 +14,23 @@
 // reads the bound macro copies through the store (which has its own lock),
 // and the answers given on the current keyboard's reading thread.
 //
-// A key report whose every changed key does nothing but change reports (a
-// plain key, remap, combination, multimedia, mouse, disable or shortcut key)
-// is answered on the transport's reading thread, from an immutable copy of
-// the key table and game mode's switches that the GUI thread publishes
-// (`answerSnapshot`), so no paint, file read or GUI-held lock of that work
-// holds the answer; so is the hand-shake reply, whose game-mode byte later
-// answers depend on, and a launch key's report, whose launch alone is handed
-// to the GUI thread.
-// The order of answers is kept by `readingThreadRules`: once a report is left
-// to the GUI thread, the key reports after it are too, until the GUI thread
-// has decoded them. The decoder state is taken under m_decoderMutex, which the
-// GUI thread holds only briefly outside a decode of its own (the reading
-// thread waits a moment for it and otherwise leaves the report). A report with
-// a macro, text or profile-switch key or a kind of function this engine
-// does not know, a report arriving while a hold play runs, while the
-// key table is being refilled or, when its answer may meet a modifier they
-// block, while game mode's switches are not known for the current profile, is
-// decoded on the GUI thread. An answered report still
-// reaches the GUI thread, for key capture and key-press lighting; that
-// follow-up never holds an answer back.
+// The input and held-key state has one owner at a time (`m_stateOwner`): the
+// reading thread of the current keyboard while the engine answers there, else
+// the GUI thread. The GUI thread hands what changes that state (held keys
+// whose function changed, another keyboard made current, a report it got that
+// the reading thread answers) to the owner through a queue, which the reading
+// thread runs before its next answer or on its next idle read turn. Key
+// reports are answered on the reading thread from an immutable copy of the key
+// table and game mode's switches that the GUI thread publishes
+// (`answerSnapshot`), so no paint, file read or GUI-held lock lies on the path
+// of an answer. A function only the GUI thread runs is handed to it: a launch
+// or a macro key's event as a queued call that holds nothing back; a text key,
+// a profile-switch key's press, a kind this engine does not know, or an
+// answer that needs game mode's switches not known yet as one job with the
+// report's answer, and the reading thread holds every later report back until
+// the job has run. A report read while the table is being refilled waits
+// likewise. Answered reports still reach the GUI thread, for key capture and
+// key-press lighting; that follow-up never holds an answer back.
 //
 // Each held key remembers what its press did, and its release takes back
 // exactly that: a key whose function changes while it is held (a profile
@@ -409,6 +406,9 @@ private:
     void handToOwner(ownerRequest request);
     // GUI thread: what was handed over and held back runs, while it owns.
     void runAsGuiOwner();
+    // GUI thread, while it owns the key state: the current keyboard's reading
+    // thread takes it up when the engine answers there.
+    void offerKeyStateToCurrent();
     // Reading thread of `source`: the same, while it owns and no GUI job is out.
     void runAsReadingOwner(const keyReportSink* source, keyReportSink& out);
     void runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source, keyReportSink& out);

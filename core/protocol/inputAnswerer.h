@@ -15,10 +15,10 @@ public:
     virtual ~inputAnswerer() = default;
 
     // On the reading thread of `source`, for one input report (read during the
-    // call only). Returns true when the report has been answered: every answer
-    // went to `out`, in order, and the report then reaches the GUI thread
-    // marked as answered, for what has to happen there (key capture, key-press
-    // lighting). False leaves the report to the GUI thread, untouched. Never
+    // call only). Returns true when the answerer has taken the report: it is
+    // answered to `out` now or, kept in order, on a later call on this thread;
+    // the report then reaches the GUI thread marked as answered, for what has
+    // to happen there (key capture, key-press lighting). False leaves the report to the GUI thread, untouched. Never
     // waits for the GUI thread.
     virtual bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                        keyReportSink& out) = 0;
