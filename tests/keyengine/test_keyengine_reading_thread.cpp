@@ -654,6 +654,35 @@ TEST_F(ReadingThreadEngineTest, HeldKeyChangedWhileKeysAreAnsweredIsReleasedOnTh
     EXPECT_EQ(before + 2 * kPairs + 1, answers());
 }
 
+// The same change with no key pressed after it: the reading thread lets the
+// old function go on its next idle read, not at the user's next key; or,
+// when the transport lets go of the engine first, the GUI thread does.
+TEST_F(ReadingThreadEngineTest, HeldKeyChangedWithNoFurtherKeyIsReleasedAtOnce)
+{
+    for (const bool detach : {false, true}) {
+        SCOPED_TRACE(detach ? "answerer taken away" : "answerer kept");
+        hid->setAnswerer(engine.get());
+        assign(F2, "0", "5");   // F2 types B
+        turnEventLoop();
+        keys(0, {F2});
+        ASSERT_EQ(keyReport(0, {B}), lastKeyAnswer());
+        const int pressedB = presses(B);
+
+        customKeyInfo info = engine->keyEvent(F2)->keyInfo();
+        copyRecordText(info.Value, "6");
+        engine->keyEvent(F2)->setCustomKeyInfo(info);
+        if (detach)
+            hid->setAnswerer(nullptr);
+        EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return lastKeyAnswer() == kEmpty; }, 5000));
+        // Its release takes back nothing more; C is never pressed.
+        keys(0, {});
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+        EXPECT_EQ(pressedB, presses(B));
+        EXPECT_EQ(0, presses(C));
+        EXPECT_EQ(0u, engine->reportsLeftToGuiThread());
+    }
+}
+
 // A capture page that takes its time with a text key's report (the GUI
 // thread spins in it): once the text key's paste has run there, the keys
 // behind it are answered on the reading thread all the same, in order.
