@@ -36,9 +36,10 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
 
     initConfig();
     // Before the keyboards are opened, so a logout during the start-up still
-    // ends through the quit below; the request waits for the event loop.
-    auto* quitSignals = new appPlatform::QuitSignals(this);
-    connect(quitSignals, &appPlatform::QuitSignals::quitRequested, this, &DAppllication::onQuitSignal);
+    // ends through the quit below; the request is taken once the main window
+    // is built, or by the event loop.
+    m_quitSignals = new appPlatform::QuitSignals(this);
+    connect(m_quitSignals, &appPlatform::QuitSignals::quitRequested, this, &DAppllication::onQuitSignal);
     createLogin();
     // After the keyboards are open and without waiting for the user: an
     // autostarted program answers keys while the box stands.
@@ -165,6 +166,10 @@ void DAppllication::onLoginFinished(bool bok)
         return;
     m_loginWidget->fadeOutAndHide();
     m_mainWidget = new DMainWidget;
+    // A signal that came while the window was built is taken now: the build
+    // cut its keyboard exchange short for it, and the event loop, which
+    // would read it only after the window is shown, has not run yet.
+    m_quitSignals->deliverPending();
     if (m_quitSignalled && !m_mainWidget->quitRequested())
         m_mainWidget->onQuitApp();
     if (m_mainWidget->quitRequested()) {

@@ -7,6 +7,9 @@
 class DLoginWidget;
 class DMainWidget;
 class QtLinguist;
+namespace appPlatform {
+class QuitSignals;
+}
 
 // The application object. Its constructor does the whole start-up of the
 // user interface: font, translation, start step, main window (which finds
@@ -51,6 +54,7 @@ private:
     DLoginWidget* m_loginWidget = nullptr;
     DMainWidget* m_mainWidget = nullptr;
     QtLinguist* m_linguist = nullptr;
+    appPlatform::QuitSignals* m_quitSignals = nullptr;
     // A quit signal came while the main window was still being built.
     bool m_quitSignalled = false;
 };

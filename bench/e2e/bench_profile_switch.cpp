@@ -17,11 +17,29 @@
 //   switch      A pressed and let go, then B pressed at once: from A's press
 //               to the answer of B with the new profile's function (median and
 //               worst of the rounds);
-//   quit        SIGTERM sent as the keyboard's folder is loaded -> the end.
+//   quit        a quit signal (SIGTERM and SIGINT in turn) -> the end, median
+//               and worst of the rounds, sent at each moment that may be slow:
+//                 start    at once, before any of the program's code runs
+//                          (it starts with the signals blocked, as a parent
+//                          may leave them, so the signal waits for the
+//                          program's own handler);
+//                 window   as the main window is being built;
+//                 load     as the keyboard's folder is loaded;
+//                 switch   as the switch A asks for begins (its reload);
+//                 idle     with everything loaded and the keys answered.
+//               A round that the signal ends without the program's own quit
+//               (exit code other than 0) is counted beside the figures.
+// Then once, without a profile file in the keyboard's folder:
+//   quit        the signal sent as the folder is loaded, where the program
+//   at a save   writes the keyboard's new profile file; the file must be
+//               whole afterwards (there and complete, or not there at all);
+// and once with a keyboard whose every identification attempt is refused:
+//   quit        the signal sent as the window is built (the start-up asks
+//   window      that keyboard three times, pausing after each request).
 // Goals: switch <= 50 ms (default, full), <= 200 ms (damaged); first key
-// within 0.5 s after the start-up waits; quit within 1 s.
+// within 0.5 s after the start-up waits; quit within 1 s at every moment.
 //
-// Usage: bench_profile_switch [switches]      (default 10)
+// Usage: bench_profile_switch [switches [quit rounds]]      (default 10 3)
 
 #include "hidReport.h"
 #include "keyPairing.h"
@@ -33,9 +51,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
 #include <time.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -174,9 +194,27 @@ bool placeFile(QuorixProcess& program, const QByteArray& content)
 
 const char kFolderMark[] = "onInitLoadHid m_currentDeviceSnInfo";
 
+const char kWindowMark[] = "Into DMainWidget INIT";
+const char kSwitchMark[] = "m_session.profileIndex():2";
+
+enum class Moment { Start, Window, Load, Switch, Idle };
+
+struct MomentName {
+    Moment moment;
+    const char* name;
+};
+const MomentName kMoments[] = {{Moment::Start, "start"}, {Moment::Window, "window"}, {Moment::Load, "load"},
+                               {Moment::Switch, "switch"}, {Moment::Idle, "idle"}};
+
+struct QuitFigures {
+    std::vector<double> times;
+    int notOwnQuit = 0;     // ended by the signal's default action or with a failure code
+};
+
 struct Figures {
-    double firstKey = -1, afterWaits = -1, switchMedian = -1, switchWorst = -1, quit = -1;
+    double firstKey = -1, afterWaits = -1, switchMedian = -1, switchWorst = -1;
     int switchesSeen = 0, oldTableAnswers = 0;
+    QuitFigures quit[std::size(kMoments)];
 };
 
 bool measureStart(const QByteArray& content, Figures* out)
@@ -257,18 +295,100 @@ bool measureSwitches(const QByteArray& content, int switches, Figures* out)
     return true;
 }
 
-bool measureQuit(const QByteArray& content, Figures* out)
+int countOf(const QuorixProcess& program, const char* text)
 {
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    if (!placeFile(program, content) || !program.start())
+    return program.errorText().count(QLatin1String(text));
+}
+
+// B answered with profile 1's function: its table is loaded.
+bool firstProfileAnswers(QuorixProcess& program)
+{
+    const uint64_t begun = nowNs();
+    return QuorixProcess::waitFor([&] {
+        program.control(QStringLiteral("keys 1 00 05"));
+        program.control(QStringLiteral("keys 1 00"));
+        return answeredAt(program, kUsageX, begun) != 0;
+    }, kStartMs);
+}
+
+// Brings the program to `moment`, sends the signal and times the end; null
+// content leaves the keyboard's folder without a profile file.
+bool measureQuit(const QByteArray* content, Moment moment, int signalNumber, QuitFigures* out,
+                 QByteArray* profileAfter = nullptr, const QString& keyboardFields = QString())
+{
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial) + keyboardFields);
+    if (content && !placeFile(program, *content))
         return false;
-    if (!QuorixProcess::waitFor([&] { return markAt(program, kFolderMark) != 0; }, kStartMs))
+    program.setQuitSignalsBlocked(moment == Moment::Start);
+    if (!program.start())
+        return false;
+    const auto seen = [&](const char* mark) {
+        return QuorixProcess::waitFor([&] { return markAt(program, mark) != 0 || !program.isRunning(); }, kStartMs)
+            && program.isRunning();
+    };
+    bool ready = true;
+    switch (moment) {
+    case Moment::Start:
+        break;
+    case Moment::Window:
+        ready = seen(kWindowMark);
+        break;
+    case Moment::Load:
+        ready = seen(kFolderMark);
+        break;
+    case Moment::Switch: {
+        ready = program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs)
+            && firstProfileAnswers(program);
+        const int before = countOf(program, kSwitchMark);
+        program.control(QStringLiteral("keys 1 00 04"));
+        program.control(QStringLiteral("keys 1 00"));
+        ready = ready && QuorixProcess::waitFor([&] { return countOf(program, kSwitchMark) > before; }, kStartMs);
+        break;
+    }
+    case Moment::Idle:
+        ready = program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs)
+            && firstProfileAnswers(program);
+        QThread::msleep(300);
+        break;
+    }
+    if (!ready)
         return false;
     const uint64_t sent = nowNs();
-    if (!program.terminate(30000))
+    if (!program.quitBySignal(signalNumber, 30000))
         return false;
-    out->quit = ms(sent, nowNs());
+    out->times.push_back(ms(sent, nowNs()));
+    if (program.process().exitStatus() != QProcess::NormalExit || program.process().exitCode() != 0)
+        ++out->notOwnQuit;
+    if (profileAfter)
+        *profileAfter = QuorixProcess::readWhole(program.dataFolder() + QStringLiteral("/UserConfig/Board26/")
+                                                 + QLatin1String(kSerial) + QStringLiteral("/quorixProFile.xml"));
     return true;
+}
+
+int signalOfRound(int round)
+{
+    return round % 2 == 0 ? SIGTERM : SIGINT;
+}
+
+bool measureQuits(const QByteArray& content, int rounds, Figures* out)
+{
+    for (size_t m = 0; m < std::size(kMoments); ++m) {
+        for (int r = 0; r < rounds; ++r) {
+            if (!measureQuit(&content, kMoments[m].moment, signalOfRound(r), &out->quit[m]))
+                return false;
+        }
+    }
+    return true;
+}
+
+void printQuit(const char* name, QuitFigures q, const char* note = "")
+{
+    std::sort(q.times.begin(), q.times.end());
+    std::printf("    %-8s median %6.0f ms, worst %6.0f ms of %zu (goal 1000)%s", name, q.times[q.times.size() / 2],
+                q.times.back(), q.times.size(), note);
+    if (q.notOwnQuit)
+        std::printf(", %d not ended by the program's own quit", q.notOwnQuit);
+    std::printf("\n");
 }
 
 } // namespace
@@ -277,8 +397,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int switches = argc > 1 ? std::atoi(argv[1]) : 10;
-    if (switches < 1) {
-        std::fprintf(stderr, "usage: bench_profile_switch [switches]\n");
+    const int quitRounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (switches < 1 || quitRounds < 1) {
+        std::fprintf(stderr, "usage: bench_profile_switch [switches [quit rounds]]\n");
         return 2;
     }
     // Inherited by the program: debug lines stamped with the clock.
@@ -292,7 +413,7 @@ int main(int argc, char** argv)
     for (const File& file : files) {
         Figures f;
         if (!measureStart(file.content, &f) || !measureSwitches(file.content, switches, &f)
-            || !measureQuit(file.content, &f)) {
+            || !measureQuits(file.content, quitRounds, &f)) {
             std::fprintf(stderr, "%s: the program did not answer\n", file.name);
             return 1;
         }
@@ -304,7 +425,37 @@ int main(int argc, char** argv)
                     f.oldTableAnswers ? qPrintable(QStringLiteral(", %1 answered from the old table")
                                                         .arg(f.oldTableAnswers))
                                       : "");
-        std::printf("  quit       %7.0f ms after SIGTERM at the load (goal 1000)\n", f.quit);
+        std::printf("  quit after SIGTERM/SIGINT\n");
+        for (size_t m = 0; m < std::size(kMoments); ++m)
+            printQuit(kMoments[m].name, f.quit[m]);
     }
+
+    QuitFigures atSave;
+    int torn = 0;
+    for (int r = 0; r < quitRounds; ++r) {
+        QByteArray after;
+        if (!measureQuit(nullptr, Moment::Load, signalOfRound(r), &atSave, &after)) {
+            std::fprintf(stderr, "new file: the program did not answer\n");
+            return 1;
+        }
+        // The save finished before the quit, or never began.
+        if (!after.isEmpty() && !after.endsWith("</Parameters>\n"))
+            ++torn;
+    }
+    std::printf("new file\n  quit after SIGTERM/SIGINT\n");
+    printQuit("at save", atSave, torn ? qPrintable(QStringLiteral(", %1 file(s) half-written").arg(torn)) : "");
+
+    // Every attempt of the start-up's exchange is refused (a firmware text
+    // with ':'), so the window's build asks the keyboard three times.
+    QuitFigures unidentified;
+    for (int r = 0; r < quitRounds; ++r) {
+        if (!measureQuit(nullptr, Moment::Window, signalOfRound(r), &unidentified, nullptr,
+                         QStringLiteral("|firmware=x:y,Board26,z"))) {
+            std::fprintf(stderr, "unidentified keyboard: the program did not answer\n");
+            return 1;
+        }
+    }
+    std::printf("a keyboard that never identifies\n  quit after SIGTERM/SIGINT\n");
+    printQuit("window", unidentified);
     return 0;
 }

@@ -79,8 +79,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     };
     xmlInterface xml;
     DDevicePage page;
-    page.setMacroFileAndXmlInterface(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")),
-                                     &xml);
+    page.setStores(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")), &xml, nullptr);
     page.buildDeviceList({info});
     // The keyboard's load (its serial wait) goes on in the event loop.
     waitInEvents([&] { return !page.keyboardLoader().isLoading(); });

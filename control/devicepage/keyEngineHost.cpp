@@ -39,6 +39,16 @@ void keyEngineHost::switchProfile(int profileIndex)
     emit profileSwitchRequested(profileIndex);
 }
 
+std::optional<bool> keyEngineHost::refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
+                                                     const QByteArray& index, const QByteArray& name,
+                                                     const QList<macroEventInfo>& events)
+{
+    // Only the store's own file: a profile file of another keyboard is not its to write.
+    if (!m_store || !m_store->hasStore() || profileXmlPath.isEmpty() || profileXmlPath != m_session.profileXmlPath())
+        return std::nullopt;
+    return m_store->refreshBoundMacro(profileKey, index, name, events);
+}
+
 bool keyEngineHost::readGameModeSettings(functionSettingInfo* info) const
 {
     if (!m_store || !m_store->hasStore())

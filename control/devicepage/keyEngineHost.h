@@ -31,10 +31,14 @@ public:
     void deviceKeyPressed(int row, int column) override;
     void switchProfile(int profileIndex) override;
     bool readGameModeSettings(functionSettingInfo* info) const override;
+    std::optional<bool> refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
+                                          const QByteArray& index, const QByteArray& name,
+                                          const QList<macroEventInfo>& events) override;
 
-    // The store whose model the game-mode switches are read from; without
-    // one the engine reads them from the file.
-    void setProfileStore(const ProfileStore* store) { m_store = store; }
+    // The store whose model the game-mode switches are read from and that
+    // saves the bound copies of macros; without one the engine reads and
+    // writes the file itself.
+    void setProfileStore(ProfileStore* store) { m_store = store; }
     void setKeyboardLightModeId(int id) { m_lightModeId = id; }
     void setLightInfoLoading(bool loading) { m_lightInfoLoading = loading; }
     // Where a key code sits on the keyboard view shown now; false when it is not shown.
@@ -51,7 +55,7 @@ signals:
 
 private:
     const ProfileSession& m_session;
-    const ProfileStore* m_store = nullptr;
+    ProfileStore* m_store = nullptr;
     int m_lightModeId = -1;
     bool m_lightInfoLoading = false;
     KeyGrid m_grid;

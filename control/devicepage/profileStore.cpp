@@ -70,7 +70,7 @@ bool ProfileStore::createProfileFile(int keyCount, bool keepContent)
         return appendNewProfile(root, {"1", "Profile1", "", "", true}, keyCount);
     };
     const QByteArray target = path();
-    if (keepContent ? m_xml->EditProFileRoot(target, build) : m_xml->CreateProFileDocument(target, build))
+    if (keepContent ? saveProfileFile(build) : m_xml->CreateProFileDocument(target, build))
         return true;
     diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
                             QStringLiteral("not written"));
@@ -161,11 +161,29 @@ bool ProfileStore::appendNewProfile(TiXmlElement* root, const NewProfile& item, 
 
 bool ProfileStore::editProfile(int profileIndex, const std::function<bool(TiXmlElement*)>& edit)
 {
-    const QByteArray key = QByteArray::number(profileIndex);
-    return m_xml && m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
-               TiXmlElement* profile = profileXml::findProfile(root, key);
-               return profile && edit(profile);
-           });
+    return editProfile(QByteArray::number(profileIndex), edit);
+}
+
+bool ProfileStore::editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement*)>& edit)
+{
+    return saveProfileFile([&](TiXmlElement* root) {
+        TiXmlElement* profile = profileXml::findProfile(root, profileKey);
+        return profile && edit(profile);
+    });
+}
+
+bool ProfileStore::saveProfileFile(const xmlInterface::RootEdit& edit)
+{
+    if (!m_xml)
+        return false;
+    const QByteArray target = path();
+    return m_xml->EditProFileRoot(target, edit, [&](const TiXmlElement* root) {
+        // The document just written is what a read would find: the model
+        // takes it, and the file's new identity, so no read follows.
+        m_lightsModel.model = ProfileModel::fromDocument(target, root);
+        m_lightsModel.of = identity();
+        m_model = CachedModel();
+    });
 }
 
 bool ProfileStore::addDefaultLightRecords(int profileIndex)
@@ -304,7 +322,7 @@ ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
         return Outcome::Created;
     }
     int profileIndex = 0;
-    const bool written = m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
+    const bool written = saveProfileFile([&](TiXmlElement* root) {
         const auto last = profileXml::lastNode(root);
         diagnostics::debug(QStringLiteral(" key:") + QString::fromUtf8(last ? last->first : QByteArray("1"))
                            + QStringLiteral(" Value:") + (last ? QString::fromUtf8(last->second) : QString()));
@@ -382,7 +400,7 @@ bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
         return false;
     // The profile leaves and comes back, at the end of the file, in one save:
     // nothing between the two can lose it.
-    const bool written = m_xml->EditProFileRoot(path(), [&](TiXmlElement* root) {
+    const bool written = saveProfileFile([&](TiXmlElement* root) {
         TiXmlElement* profile = profileXml::findProfile(root, profileKey);
         if (!profile)
             return false;
@@ -401,6 +419,123 @@ bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
 bool ProfileStore::updateKeyboardLight(int ledType, const colorInfoData& item)
 {
     return m_xml && m_xml->UpDateLightItem(path(), key(), 0, ledType, item);
+}
+
+bool ProfileStore::storeKeyItem(const QByteArray& profileKey, const profileXml::KeyItem& item)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        profileXml::removeKeyItem(profile, item.keyCode);
+        return profileXml::appendKeyItem(profile, item);
+    });
+}
+
+bool ProfileStore::storeMacroKey(const QByteArray& profileKey, const profileXml::KeyItem& item,
+                                 const QByteArray& macroName, const QList<macroEventInfo>& events)
+{
+    const QByteArray macroKind = QByteArray::number(OperateMacro);
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        // Counted before the key's own item is replaced, so saving a key again
+        // with its macro makes no second copy. By index only: a copy the macro
+        // editor refreshed carries the library's name, which may read
+        // "Macro<n>" for another n.
+        // A key whose copy could not be stored would play nothing.
+        if (profileXml::countKeyItems(profile, macroKind, item.value) < 1
+            && !profileXml::replaceBoundMacro(profile, item.value, macroName, events))
+            return false;
+        profileXml::removeKeyItem(profile, item.keyCode);
+        return profileXml::appendKeyItem(profile, item);
+    });
+}
+
+bool ProfileStore::clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        // The macro's copy goes only with the last key that plays it; the
+        // key's own item still counts here.
+        QByteArray lastOfMacro;
+        if (const TiXmlElement* item = profileXml::findKeyItem(profile, keyCode)) {
+            const char* kind = item->Attribute("operateType");
+            const char* value = item->Attribute("Value");
+            if (kind && xmlReadNumber(kind) == OperateMacro
+                && profileXml::countKeyItems(profile, QByteArray::number(OperateMacro), value ? value : "") == 1)
+                lastOfMacro = QByteArray::number(xmlReadNumber(value ? value : ""));
+        }
+        profileXml::removeKeyItem(profile, keyCode);
+        // By index only: a copy the macro editor refreshed carries the
+        // library's name, which may read "Macro<n>" for another macro.
+        if (!lastOfMacro.isNull())
+            profileXml::removeBoundMacro(profile, lastOfMacro, QByteArray());
+        return true;
+    });
+}
+
+bool ProfileStore::storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features)
+{
+    return editProfile(profileKey,
+                       [&](TiXmlElement* profile) { return profileXml::replaceFunctionSetting(profile, features); });
+}
+
+bool ProfileStore::refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
+                                     const QList<macroEventInfo>& events)
+{
+    bool unused = false;
+    const bool written = editProfile(profileKey, [&](TiXmlElement* profile) {
+        // Only macro keys bind a copy; another kind of key whose value
+        // happens to equal the macro's index does not.
+        if (profileXml::countKeyItems(profile, QByteArray::number(OperateMacro), index) <= 0) {
+            unused = true;
+            return false;
+        }
+        // By index only: another macro may carry the same name.
+        return profileXml::replaceBoundMacro(profile, index, name, events);
+    });
+    return written || unused;
+}
+
+bool ProfileStore::updateLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        return profileXml::updateLightItem(profile, zone, ledType, item);
+    });
+}
+
+bool ProfileStore::addLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item)
+{
+    bool there = false;
+    const bool written = editProfile(profileKey, [&](TiXmlElement* profile) {
+        there = profileXml::hasLightItem(profile, zone, ledType);
+        return !there && profileXml::appendLightItem(profile, item);
+    });
+    return written || there;
+}
+
+bool ProfileStore::storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        return profileXml::updateLightItem(profile, zone, ledType, item) || profileXml::appendLightItem(profile, item);
+    });
+}
+
+bool ProfileStore::addCustomColor(const QByteArray& profileKey, const customColorInfo& color)
+{
+    return editProfile(profileKey,
+                       [&](TiXmlElement* profile) { return profileXml::appendCustomColor(profile, color); });
+}
+
+bool ProfileStore::deleteCustomColor(const QByteArray& profileKey, const QByteArray& index)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        profileXml::removeCustomColor(profile, index);
+        return true;
+    });
+}
+
+bool ProfileStore::renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex,
+                                     const QByteArray& name)
+{
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        return profileXml::renameCustomLed(profile, customLightIndex, name);
+    });
 }
 
 int ProfileStore::usingCustomLight() const

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -111,6 +112,39 @@ public:
     // The lighting switch: the keyboard item of that type, switched.
     bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
+    // --- What the pages of the profile store -------------------------------------
+    using KeyItem = profileXml::KeyItem;
+    // Each below is one save of the profile file, built on the document as
+    // read and written only when all of it went in; false, and the file byte
+    // for byte as it was, when the profile lacks the part it changes or the
+    // store refused. The model then holds the change without a read.
+    //
+    // The key's item replaced by this one, at the end of the profile's items.
+    bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item);
+    // A macro key's item, with the profile's copy of its macro (item.value)
+    // when no key of the profile plays that macro yet: a stale copy of that
+    // index goes, one named `macroName` holding `events` comes.
+    bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
+                       const QList<macroEventInfo>& events);
+    // The key's item removed; with the last key that plays a macro goes the
+    // profile's copy of that macro.
+    bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode);
+    // The game-mode switches, feature1 to feature4.
+    bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features);
+    // The profile's copy of a library macro replaced by `events`, when a macro
+    // key of the profile plays it; true without a write when none does.
+    bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
+                           const QList<macroEventInfo>& events);
+    // The light item of the zone and type: updateLightItem changes it only
+    // where it is there; addLightItem adds it only where it is not (true
+    // without a write when it is); storeLightItem does either.
+    bool updateLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    bool addLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    bool storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    bool addCustomColor(const QByteArray& profileKey, const customColorInfo& color);
+    bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
+    bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
+
     // --- Custom lights of the current profile --------------------------------------
     int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
@@ -149,6 +183,10 @@ private:
     // One save of the file with the profile of that number changed by edit;
     // false when it has no such profile or edit refuses.
     bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
+    bool editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
+    // One save of the file with its root changed by edit; the model then
+    // takes the document as written.
+    bool saveProfileFile(const xmlInterface::RootEdit& edit);
 
     // What the model was read from: a read whose identity differs is stale.
     struct FileIdentity {

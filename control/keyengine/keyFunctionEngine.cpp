@@ -170,6 +170,12 @@ bool keyFunctionHost::readGameModeSettings(functionSettingInfo*) const
     return false;
 }
 
+std::optional<bool> keyFunctionHost::refreshBoundMacro(const QByteArray&, const QByteArray&, const QByteArray&,
+                                                       const QByteArray&, const QList<macroEventInfo>&)
+{
+    return std::nullopt;
+}
+
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
     , m_host(guiThreadChecked(host, m_checkedHost))
@@ -1971,9 +1977,14 @@ void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& pro
     const QByteArray macroKind = QByteArray::number(OperateMacro);
     if (m_xmlInterface->CountKeyItemsByValue(profileXmlPath, profileKey, macroKind, index) <= 0)
         return;
-    // By index only: another macro may carry the same name.
-    m_xmlInterface->DeleteBindMacro(profileXmlPath, profileKey, index, QByteArray());
     QList<macroEventInfo> events;
     m_xmlInterface->SelectAll(macroXmlPath, index, name, events);
-    m_xmlInterface->InsertBindMacro(profileXmlPath, profileKey, events, index, name);
+    // The old copy goes and the new one comes in one save, so a failed write
+    // never leaves the keys without a copy to play.
+    if (m_host && m_host->refreshBoundMacro(profileXmlPath, profileKey, index, name, events))
+        return;
+    m_xmlInterface->EditProFileRoot(profileXmlPath, [&](TiXmlElement* root) {
+        TiXmlElement* profile = profileXml::findProfile(root, profileKey);
+        return profile && profileXml::replaceBoundMacro(profile, index, name, events);
+    });
 }

@@ -64,6 +64,7 @@
 #include <vector>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class appLauncher;
 class clipboardLoan;
@@ -109,6 +110,13 @@ public:
     // the profile file as the host last read it; false when the host keeps
     // no such read (the engine then reads the file).
     virtual bool readGameModeSettings(functionSettingInfo* info) const;
+    // Replaces the profile's copy of a library macro by `events` in one save
+    // of the host's store, when a macro key of the profile plays it; says
+    // whether the file holds it. Nothing when the host keeps no store of that
+    // file (the engine then saves it itself).
+    virtual std::optional<bool> refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
+                                                  const QByteArray& index, const QByteArray& name,
+                                                  const QList<macroEventInfo>& events);
 };
 
 // The profile a macro play reads its bound copy from, taken when the play

@@ -213,8 +213,27 @@ ProfileModel ProfileModel::load(const QByteArray& path, Parts parts)
     static const xmlUnbuilt withoutCustomLights{3, {}, "customLight"};
     const TiXmlElement* root =
         xmlLoadDocument(path, doc, &model.m_read, parts == Parts::Whole ? nullptr : &withoutCustomLights);
+    if (root)
+        model.build(root);
+    return model;
+}
+
+ProfileModel ProfileModel::fromDocument(const QByteArray& path, const TiXmlElement* root)
+{
+    ProfileModel model;
+    model.m_path = path;
+    model.m_parts = Parts::Whole;
     if (!root)
         return model;
+    model.m_read.status = xmlFileStatus::Loaded;
+    model.build(root);
+    return model;
+}
+
+void ProfileModel::build(const TiXmlElement* root)
+{
+    const QByteArray& path = m_path;
+    ProfileModel& model = *this;
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* index = e->Attribute("index");
         const char* name = e->Attribute("name");
@@ -233,7 +252,6 @@ ProfileModel ProfileModel::load(const QByteArray& path, Parts parts)
         readFunctionAndMacros(e, profile);
         model.m_profiles.push_back(std::move(profile));
     }
-    return model;
 }
 
 const ProfileModel::Profile* ProfileModel::profile(const QByteArray& key) const

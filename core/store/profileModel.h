@@ -84,6 +84,9 @@ public:
     // model then holds no custom light, and says so.
     enum class Parts { Whole, WithoutCustomLights };
     static ProfileModel load(const QByteArray& path, Parts parts = Parts::Whole);
+    // The model of a document as it was just saved to path, whole, without
+    // reading the file back.
+    static ProfileModel fromDocument(const QByteArray& path, const TiXmlElement* root);
     bool hasCustomLights() const { return m_parts == Parts::Whole; }
 
     // The file it was read from.
@@ -106,6 +109,8 @@ public:
     QList<macroEventInfo> boundMacroEvents(const QByteArray& profileKey, const QByteArray& macroKey) const;
 
 private:
+    void build(const TiXmlElement* root);
+
     QByteArray m_path;
     Parts m_parts = Parts::Whole;
     xmlReadResult m_read;

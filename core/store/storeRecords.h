@@ -59,6 +59,16 @@ inline QByteArray recordText(const char (&field)[N])
     return QByteArray(field, int(qstrnlen(field, N)));
 }
 
+// What the macro player is asked to honour. Numbers outside these ranges are
+// refused by the fields, clamped at import, and clamped where the store reads
+// them from a file, so the player never sees them.
+namespace macroLimits {
+constexpr int maxDelayMs = 60000;    // the wait before one event: at most a minute
+constexpr int minRepeatCount = 1;    // passes of a "play multiple times" key
+constexpr int maxRepeatCount = 9999;
+constexpr int maxEvents = 200;       // events one macro may hold
+} // namespace macroLimits
+
 // One key assignment of a profile (the key item under `macro`).
 struct customKeyInfo {
     char keyCode[16] = {};

@@ -613,10 +613,7 @@ bool xmlInterface::InsertMacroNode(const QByteArray& path, const QByteArray& ind
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement macro("macro");
-        macro.SetAttribute("index", index.constData());
-        macro.SetAttribute("name", name.constData());
-        root->InsertEndChild(macro);
+        root->InsertEndChild(macroXml::newMacro(index, name));
         return true;
     });
 }
@@ -625,8 +622,7 @@ bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key,
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        if (TiXmlElement* node = childByIndex(root, key))
-            node->SetAttribute("name", name.constData());
+        macroXml::rename(root, key, name);
         return true;
     });
 }
@@ -640,18 +636,7 @@ bool xmlInterface::UpDateNodeName(const QByteArray& path, const QByteArray& key,
 bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key)
 {
     QMutexLocker locker(&m_lock);
-    return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return true;
-        if (itemsOf(macro).size() + std::size_t(events.size()) > std::size_t(macroLimits::maxEvents)) {
-            debugLine("-------------- *** [InsertItems] refused: more than "
-                      + QByteArray::number(macroLimits::maxEvents) + " events in macro " + key);
-            return false;
-        }
-        appendMacroEvents(macro, events);
-        return true;
-    });
+    return editRootWithinCap(path, [&](TiXmlElement* root) { return macroXml::appendEvents(root, key, events); });
 }
 
 bool xmlInterface::InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
@@ -672,8 +657,7 @@ void xmlInterface::SelectAll(const QByteArray& path, const QByteArray& key, cons
         readMacroEvents(macro, events);
         debugLine("");
         debugLine("---------------- [SelectAll] ---------------- macroName:" + name);
-        if (const int clamped = clampDelays(events, from))
-            reportClampOnce(path, "macro " + key, delayClampText(), clamped);
+        macroXml::clampReadDelays(path, key, events, from);
     });
 }
 
@@ -681,35 +665,15 @@ macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, c
                                                 const QByteArray& index, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    TiXmlDocument source;
-    xmlReadResult read;
-    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source, &read));
-    // The Latin-1 reading rescues our own older files; a file from elsewhere
-    // that is not UTF-8 is not a macro this program wrote.
-    if (!imported || read.latin1Repaired || !allAttributesUtf8(imported))
-        return macroImportResult::NoMacro;
-    const std::vector<TiXmlElement*> items = itemsOf(imported);
-    if (items.size() > std::size_t(macroLimits::maxEvents))
-        return macroImportResult::TooManyEvents;
-    if (!std::all_of(items.begin(), items.end(), allAttributesUtf8))
-        return macroImportResult::NoMacro;
     QList<macroEventInfo> events;
-    readMacroEvents(imported, events);
-    renewMarks(events);
-    if (const int clamped = clampDelays(events)) {
-        diagnostics::logFailure(delayClampText(), QFile::decodeName(importPath),
-                                QStringLiteral("import, %1 value(s)").arg(clamped));
-    }
-
+    const macroImportResult read = macroXml::importedEvents(importPath, &events);
+    if (read != macroImportResult::Imported)
+        return read;
     TiXmlDocument doc;
     TiXmlElement* root = xmlLoadDocument(libraryPath, doc);
     if (!root)
         return macroImportResult::NotWritten;
-    TiXmlElement macro("macro");
-    macro.SetAttribute("index", index.constData());
-    macro.SetAttribute("name", name.constData());
-    appendMacroEvents(&macro, events);
-    root->InsertEndChild(macro);
+    root->InsertEndChild(macroXml::newMacro(index, name, events));
     if (!fitsReadCap(libraryPath, doc))
         return macroImportResult::TooLarge;
     return xmlSaveDocument(libraryPath, doc) ? macroImportResult::Imported : macroImportResult::NotWritten;
@@ -718,21 +682,7 @@ macroImportResult xmlInterface::ImportMacroNode(const QByteArray& libraryPath, c
 bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return;
-        bool removed = false;
-        for (TiXmlElement* item : itemsOf(macro)) {
-            if (anyAttributeContains(item, mark)) {
-                debugLine("--------------DeleteItem delCondition;" + mark);
-                macro->RemoveChild(item);
-                removed = true;
-            }
-        }
-        if (!removed)
-            debugLine("-------------- *** Not find [DeleteItem Node] *** --------------");
-    });
+    return editRoot(path, [&](TiXmlElement* root) { macroXml::deleteEvents(root, key, mark); });
 }
 
 bool xmlInterface::DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray&,
@@ -746,21 +696,7 @@ bool xmlInterface::UpDateItem(const QByteArray& path, const QByteArray& key, con
 {
     QMutexLocker locker(&m_lock);
     return editRootWithinCap(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        if (!macro)
-            return true;
-        const std::vector<TiXmlElement*> items = itemsOf(macro);
-        const int target = markedItem(items, mark, second);
-        if (target < 0) {
-            debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
-            return true;
-        }
-        TiXmlElement* item = items[std::size_t(target)];
-        item->SetAttribute("delay", recordText(event.delay).constData());
-        item->SetAttribute("type", recordText(event.type).constData());
-        item->SetAttribute("keyCode", recordText(event.keyCode).constData());
-        item->SetAttribute("codeName", recordText(event.codeName).constData());
-        debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+        macroXml::updateEvent(root, key, mark, second, event);
         return true;
     });
 }
@@ -775,21 +711,145 @@ bool xmlInterface::MoveItem(const QByteArray& path, const QByteArray& key, const
                             int second)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        TiXmlElement* macro = childByIndex(root, key);
-        const std::vector<TiXmlElement*> items = itemsOf(macro);
-        const int target = markedItem(items, mark, second);
-        if (target < 0)
-            return;
-        TiXmlElement* item = items[std::size_t(target)];
-        if (up == 1 && target > 0) {
-            macro->InsertBeforeChild(items[std::size_t(target - 1)], *item);
+    return editRoot(path, [&](TiXmlElement* root) { macroXml::moveEvent(root, key, mark, up, second); });
+}
+
+// ---- The macro library's elements and edits ----
+
+TiXmlElement* macroXml::findMacro(TiXmlElement* root, const QByteArray& key)
+{
+    return childByIndex(root, key);
+}
+
+TiXmlElement macroXml::newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events)
+{
+    TiXmlElement macro("macro");
+    macro.SetAttribute("index", index.constData());
+    macro.SetAttribute("name", name.constData());
+    appendMacroEvents(&macro, events);
+    return macro;
+}
+
+QList<macroEventInfo> macroXml::readEvents(TiXmlElement* macro)
+{
+    QList<macroEventInfo> events;
+    readMacroEvents(macro, events);
+    return events;
+}
+
+void macroXml::clampReadDelays(const QByteArray& path, const QByteArray& key, QList<macroEventInfo>& events, int from)
+{
+    if (const int clamped = clampDelays(events, from))
+        reportClampOnce(path, "macro " + key, delayClampText(), clamped);
+}
+
+void macroXml::rename(TiXmlElement* root, const QByteArray& key, const QByteArray& name)
+{
+    if (TiXmlElement* node = childByIndex(root, key))
+        node->SetAttribute("name", name.constData());
+}
+
+void macroXml::remove(TiXmlElement* root, const QByteArray& key)
+{
+    if (TiXmlElement* node = childByIndex(root, key))
+        root->RemoveChild(node);
+}
+
+bool macroXml::appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return true;
+    if (itemsOf(macro).size() + std::size_t(events.size()) > std::size_t(macroLimits::maxEvents)) {
+        debugLine("-------------- *** [InsertItems] refused: more than " + QByteArray::number(macroLimits::maxEvents)
+                  + " events in macro " + key);
+        return false;
+    }
+    appendMacroEvents(macro, events);
+    return true;
+}
+
+void macroXml::deleteEvents(TiXmlElement* root, const QByteArray& key, const QByteArray& mark)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return;
+    bool removed = false;
+    for (TiXmlElement* item : itemsOf(macro)) {
+        if (anyAttributeContains(item, mark)) {
+            debugLine("--------------DeleteItem delCondition;" + mark);
             macro->RemoveChild(item);
-        } else if (up != 1 && std::size_t(target) + 1 < items.size()) {
-            macro->InsertAfterChild(items[std::size_t(target + 1)], *item);
-            macro->RemoveChild(item);
+            removed = true;
         }
-    });
+    }
+    if (!removed)
+        debugLine("-------------- *** Not find [DeleteItem Node] *** --------------");
+}
+
+void macroXml::updateEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int second,
+                           const macroEventInfo& event)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    if (!macro)
+        return;
+    const std::vector<TiXmlElement*> items = itemsOf(macro);
+    const int target = markedItem(items, mark, second);
+    if (target < 0) {
+        debugLine("-------------- *** Not find [UpDateItem Node] *** --------------");
+        return;
+    }
+    TiXmlElement* item = items[std::size_t(target)];
+    item->SetAttribute("delay", recordText(event.delay).constData());
+    item->SetAttribute("type", recordText(event.type).constData());
+    item->SetAttribute("keyCode", recordText(event.keyCode).constData());
+    item->SetAttribute("codeName", recordText(event.codeName).constData());
+    debugLine("--------------UpDateItem UpDateCondition;" + mark + " => " + recordText(event.operateExplain));
+}
+
+void macroXml::moveEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int up, int second)
+{
+    TiXmlElement* macro = childByIndex(root, key);
+    const std::vector<TiXmlElement*> items = itemsOf(macro);
+    const int target = markedItem(items, mark, second);
+    if (target < 0)
+        return;
+    TiXmlElement* item = items[std::size_t(target)];
+    if (up == 1 && target > 0) {
+        macro->InsertBeforeChild(items[std::size_t(target - 1)], *item);
+        macro->RemoveChild(item);
+    } else if (up != 1 && std::size_t(target) + 1 < items.size()) {
+        macro->InsertAfterChild(items[std::size_t(target + 1)], *item);
+        macro->RemoveChild(item);
+    }
+}
+
+macroImportResult macroXml::importedEvents(const QByteArray& importPath, QList<macroEventInfo>* events)
+{
+    TiXmlDocument source;
+    xmlReadResult read;
+    TiXmlElement* imported = importedMacro(xmlLoadDocument(importPath, source, &read));
+    // The Latin-1 reading rescues our own older files; a file from elsewhere
+    // that is not UTF-8 is not a macro this program wrote.
+    if (!imported || read.latin1Repaired || !allAttributesUtf8(imported))
+        return macroImportResult::NoMacro;
+    const std::vector<TiXmlElement*> items = itemsOf(imported);
+    if (items.size() > std::size_t(macroLimits::maxEvents))
+        return macroImportResult::TooManyEvents;
+    if (!std::all_of(items.begin(), items.end(), allAttributesUtf8))
+        return macroImportResult::NoMacro;
+    events->clear();
+    readMacroEvents(imported, *events);
+    renewMarks(*events);
+    if (const int clamped = clampDelays(*events)) {
+        diagnostics::logFailure(delayClampText(), QFile::decodeName(importPath),
+                                QStringLiteral("import, %1 value(s)").arg(clamped));
+    }
+    return macroImportResult::Imported;
+}
+
+bool macroXml::fitsReadCap(const QByteArray& path, const TiXmlDocument& doc)
+{
+    return ::fitsReadCap(path, doc);
 }
 
 // ---- Profiles ----
@@ -836,29 +896,15 @@ bool xmlInterface::InsertKeyItem(const QByteArray& path, const QByteArray& profi
     // A profile without its list of key items cannot take the key: saying so
     // beats saving the file unchanged and calling that success.
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* keys = childNamed(profile, "macro");
-        if (!keys)
-            return false;
-        TiXmlElement item("item");
-        item.SetAttribute("keyCode", keyCode.constData());
-        item.SetAttribute("keyChar", keyChar.constData());
-        item.SetAttribute("operateType", operateType.constData());
-        item.SetAttribute("repeatNum", repeatNum.constData());
-        item.SetAttribute("mode", mode.constData());
-        item.SetAttribute("Value", Value.constData());
-        keys->InsertEndChild(item);
-        return true;
+        return profileXml::appendKeyItem(profile, {keyCode, keyChar, operateType, repeatNum, mode, Value});
     });
 }
 
 bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* keys = childNamed(profile, "macro");
-        if (TiXmlElement* item = firstItemWith(keys, "keyCode", keyCode))
-            keys->RemoveChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeKeyItem(profile, keyCode); });
 }
 
 bool xmlInterface::DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
@@ -937,10 +983,7 @@ int xmlInterface::CountKeyItemsByValue(const QByteArray& path, const QByteArray&
     QMutexLocker locker(&m_lock);
     int count = 0;
     const bool found = readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
-        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
-            if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
-                ++count;
-        }
+        count = profileXml::countKeyItems(profile, operateType, value);
     });
     return found ? count : -1;
 }
@@ -951,19 +994,7 @@ bool xmlInterface::UpDateFunctionSetting(const QByteArray& path, const QByteArra
 {
     QMutexLocker locker(&m_lock);
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* function = childNamed(profile, "function");
-        if (!function)
-            return false;
-        TiXmlElement* previous = function->FirstChildElement();
-        TiXmlElement setting("Setting");
-        setting.SetAttribute("feature1", feature1.constData());
-        setting.SetAttribute("feature2", feature2.constData());
-        setting.SetAttribute("feature3", feature3.constData());
-        setting.SetAttribute("feature4", feature4.constData());
-        function->InsertEndChild(setting);
-        if (previous)
-            function->RemoveChild(previous);
-        return true;
+        return profileXml::replaceFunctionSetting(profile, {feature1, feature2, feature3, feature4});
     });
 }
 
@@ -996,15 +1027,7 @@ bool xmlInterface::InsertBindMacro(const QByteArray& path, const QByteArray& pro
 {
     QMutexLocker locker(&m_lock);
     return editProfileWithinCap(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* bound = childNamed(profile, "bindMacro");
-        if (!bound)
-            return false;
-        TiXmlElement macro("macro");
-        macro.SetAttribute("index", index.constData());
-        macro.SetAttribute("name", name.constData());
-        appendMacroEvents(&macro, events);
-        bound->InsertEndChild(macro);
-        return true;
+        return profileXml::appendBoundMacro(profile, index, name, events);
     });
 }
 
@@ -1012,15 +1035,8 @@ bool xmlInterface::DeleteBindMacro(const QByteArray& path, const QByteArray& pro
                                    const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* bound = childNamed(profile, "bindMacro");
-        for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
-            if (attributeEquals(macro, "index", index) || (!name.isEmpty() && attributeEquals(macro, "name", name))) {
-                bound->RemoveChild(macro);
-                return;
-            }
-        }
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeBoundMacro(profile, index, name); });
 }
 
 void xmlInterface::SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey,
@@ -1099,10 +1115,16 @@ QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, 
 
 // ---- Whole operations on a profile file, saved once ----
 
-bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit)
+bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved)
 {
     QMutexLocker locker(&m_lock);
-    return editRootWithinCap(path, edit);
+    TiXmlDocument doc;
+    TiXmlElement* root = xmlLoadDocument(path, doc);
+    if (!root || !edit(root) || !saveWithinReadCap(path, doc))
+        return false;
+    if (saved)
+        saved(root);
+    return true;
 }
 
 bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit)
@@ -1192,6 +1214,133 @@ bool profileXml::replaceCustomLedItems(TiXmlElement* profile, const QByteArray& 
     return true;
 }
 
+bool profileXml::appendKeyItem(TiXmlElement* profile, const KeyItem& key)
+{
+    TiXmlElement* keys = childNamed(profile, "macro");
+    if (!keys)
+        return false;
+    TiXmlElement item("item");
+    item.SetAttribute("keyCode", key.keyCode.constData());
+    item.SetAttribute("keyChar", key.keyChar.constData());
+    item.SetAttribute("operateType", key.operateType.constData());
+    item.SetAttribute("repeatNum", key.repeatNum.constData());
+    item.SetAttribute("mode", key.mode.constData());
+    item.SetAttribute("Value", key.value.constData());
+    keys->InsertEndChild(item);
+    return true;
+}
+
+TiXmlElement* profileXml::findKeyItem(TiXmlElement* profile, const QByteArray& keyCode)
+{
+    return firstItemWith(childNamed(profile, "macro"), "keyCode", keyCode);
+}
+
+void profileXml::removeKeyItem(TiXmlElement* profile, const QByteArray& keyCode)
+{
+    if (TiXmlElement* item = findKeyItem(profile, keyCode))
+        item->Parent()->RemoveChild(item);
+}
+
+int profileXml::countKeyItems(TiXmlElement* profile, const QByteArray& operateType, const QByteArray& value)
+{
+    int count = 0;
+    for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+        if (attributeEquals(item, "operateType", operateType) && attributeEquals(item, "Value", value))
+            ++count;
+    }
+    return count;
+}
+
+bool profileXml::replaceFunctionSetting(TiXmlElement* profile, const std::array<QByteArray, 4>& features)
+{
+    TiXmlElement* function = childNamed(profile, "function");
+    if (!function)
+        return false;
+    TiXmlElement* previous = function->FirstChildElement();
+    TiXmlElement setting("Setting");
+    setting.SetAttribute("feature1", features[0].constData());
+    setting.SetAttribute("feature2", features[1].constData());
+    setting.SetAttribute("feature3", features[2].constData());
+    setting.SetAttribute("feature4", features[3].constData());
+    function->InsertEndChild(setting);
+    if (previous)
+        function->RemoveChild(previous);
+    return true;
+}
+
+bool profileXml::appendBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                                  const QList<macroEventInfo>& events)
+{
+    TiXmlElement* bound = childNamed(profile, "bindMacro");
+    if (!bound)
+        return false;
+    TiXmlElement macro("macro");
+    macro.SetAttribute("index", index.constData());
+    macro.SetAttribute("name", name.constData());
+    appendMacroEvents(&macro, events);
+    bound->InsertEndChild(macro);
+    return true;
+}
+
+void profileXml::removeBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name)
+{
+    TiXmlElement* bound = childNamed(profile, "bindMacro");
+    for (TiXmlElement* macro = childNamed(bound, "macro"); macro; macro = macro->NextSiblingElement("macro")) {
+        if (attributeEquals(macro, "index", index) || (!name.isEmpty() && attributeEquals(macro, "name", name))) {
+            bound->RemoveChild(macro);
+            return;
+        }
+    }
+}
+
+bool profileXml::replaceBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                                   const QList<macroEventInfo>& events)
+{
+    removeBoundMacro(profile, index, QByteArray());
+    return appendBoundMacro(profile, index, name, events);
+}
+
+bool profileXml::hasLightItem(TiXmlElement* profile, int zone, int ledType)
+{
+    return lightItem(profile, zone, ledType) != nullptr;
+}
+
+bool profileXml::updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorInfoData& data)
+{
+    TiXmlElement* item = lightItem(profile, zone, ledType);
+    if (!item)
+        return false;
+    writeIntFields(*item, kLightFields, data);
+    return true;
+}
+
+bool profileXml::appendCustomColor(TiXmlElement* profile, const customColorInfo& color)
+{
+    TiXmlElement* colors = childNamed(profile, "customColor");
+    if (!colors)
+        return false;
+    TiXmlElement item("item");
+    writeIntFields(item, kCustomColorFields, color);
+    colors->InsertEndChild(item);
+    return true;
+}
+
+void profileXml::removeCustomColor(TiXmlElement* profile, const QByteArray& index)
+{
+    TiXmlElement* colors = childNamed(profile, "customColor");
+    if (TiXmlElement* item = firstItemWith(colors, "index", index))
+        colors->RemoveChild(item);
+}
+
+bool profileXml::renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name)
+{
+    TiXmlElement* preset = customLedPreset(profile, presetKey);
+    if (!preset)
+        return false;
+    preset->SetAttribute("name", name.constData());
+    return true;
+}
+
 std::optional<std::pair<QByteArray, QByteArray>> profileXml::lastNode(TiXmlElement* root)
 {
     std::optional<std::pair<QByteArray, QByteArray>> last;
@@ -1232,10 +1381,8 @@ bool xmlInterface::UpDateLightItem(const QByteArray& path, const QByteArray& pro
                                    const colorInfoData& data)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        if (TiXmlElement* item = lightItem(profile, zone, ledType))
-            writeIntFields(*item, kLightFields, data);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::updateLightItem(profile, zone, ledType, data); });
 }
 
 bool xmlInterface::IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
@@ -1261,14 +1408,8 @@ bool xmlInterface::InsertCustomColor(const QByteArray& path, const QByteArray& p
                                      const customColorInfo& color)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* colors = childNamed(profile, "customColor");
-        if (!colors)
-            return;
-        TiXmlElement item("item");
-        writeIntFields(item, kCustomColorFields, color);
-        colors->InsertEndChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::appendCustomColor(profile, color); });
 }
 
 void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey,
@@ -1287,11 +1428,8 @@ void xmlInterface::SelectAllCustomColors(const QByteArray& path, const QByteArra
 bool xmlInterface::DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        TiXmlElement* colors = childNamed(profile, "customColor");
-        if (TiXmlElement* item = firstItemWith(colors, "index", index))
-            colors->RemoveChild(item);
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::removeCustomColor(profile, index); });
 }
 
 bool xmlInterface::InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
@@ -1348,10 +1486,8 @@ bool xmlInterface::UpDateCustomLedName(const QByteArray& path, const QByteArray&
                                        const QByteArray& presetKey, const QByteArray& name)
 {
     QMutexLocker locker(&m_lock);
-    return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        if (TiXmlElement* preset = customLedPreset(profile, presetKey))
-            preset->SetAttribute("name", name.constData());
-    });
+    return editProfile(path, profileKey,
+                       [&](TiXmlElement* profile) { profileXml::renameCustomLed(profile, presetKey, name); });
 }
 
 bool xmlInterface::UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey,

@@ -36,6 +36,7 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,16 +52,6 @@ struct xmlIndexLess {
 
 // Index text to name text, one entry per distinct index, in index order.
 using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
-
-// What the macro player is asked to honour. Numbers outside these ranges are
-// refused by the fields, clamped at import, and clamped where the store reads
-// them from a file, so the player never sees them.
-namespace macroLimits {
-constexpr int maxDelayMs = 60000;    // the wait before one event: at most a minute
-constexpr int minRepeatCount = 1;    // passes of a "play multiple times" key
-constexpr int maxRepeatCount = 9999;
-constexpr int maxEvents = 200;       // events one macro may hold
-} // namespace macroLimits
 
 // Brings the repeat count of a macro key item (operateType "1") into the
 // player's range; other items are left. Says whether it changed anything.
@@ -217,8 +208,11 @@ public:
     // Loads the file, lets edit change the document under its root and saves
     // it once, when edit returns true and the file stays within what the
     // store reads back. Nothing is written otherwise, and false says why.
+    // After a save, saved (when given) sees the document as written, while
+    // no other operation of the object can write the file.
     using RootEdit = std::function<bool(TiXmlElement* root)>;
-    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit);
+    using SavedRoot = std::function<void(const TiXmlElement* root)>;
+    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new file, as CreateXmlFile makes it, built by edit and saved once over
     // the path.
     bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit);
@@ -289,7 +283,68 @@ bool appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByte
 bool appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey, const customLedItemInfo& item);
 // The preset's items replaced by items; false when it has no such preset.
 bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, const QList<customLedItemInfo>& items);
+// A key item's attributes, as the file keeps them.
+struct KeyItem {
+    QByteArray keyCode, keyChar, operateType, repeatNum, mode, value;
+};
+// At the end of the profile's key items; false when it has no list of them.
+bool appendKeyItem(TiXmlElement* profile, const KeyItem& item);
+// The first key item of that keyCode text; null when none.
+TiXmlElement* findKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
+void removeKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
+// Key items whose operateType and Value are those texts.
+int countKeyItems(TiXmlElement* profile, const QByteArray& operateType, const QByteArray& value);
+// The game-mode switches (feature1 to feature4); false without `function`.
+bool replaceFunctionSetting(TiXmlElement* profile, const std::array<QByteArray, 4>& features);
+// A bound copy of a macro at the end of `bindMacro`; false without it.
+bool appendBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                      const QList<macroEventInfo>& events);
+// The first bound copy whose index is index or whose name is name (an empty
+// name matches by index only).
+void removeBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name);
+// The bound copy of that index (the first) replaced by one at the end of
+// `bindMacro`; false without it.
+bool replaceBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
+                       const QList<macroEventInfo>& events);
+// The first light item of the zone whose ledType reads as that number.
+bool hasLightItem(TiXmlElement* profile, int zone, int ledType);
+bool updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorInfoData& data);
+bool appendCustomColor(TiXmlElement* profile, const customColorInfo& color);
+void removeCustomColor(TiXmlElement* profile, const QByteArray& index);
+bool renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name);
 // The greatest index among the root's children (by xmlIndexLess), with its
 // name; nothing when the root has no child.
 std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);
 } // namespace profileXml
+
+// The macro library's elements and the edits of its writers, on a loaded
+// document: the writers above make their change with these, and a store that
+// keeps the document edits it with the same, so both write the same bytes.
+namespace macroXml {
+// The first child element of the root whose index is the key, of any name.
+TiXmlElement* findMacro(TiXmlElement* root, const QByteArray& key);
+// A `macro` with that index and name and one `item` per event, in list order.
+TiXmlElement newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events = {});
+// The events of the element's items, in file order, as the file holds them.
+QList<macroEventInfo> readEvents(TiXmlElement* macro);
+// Delays of events[from...] outside the player's range clamped, said once per
+// file and macro in a run.
+void clampReadDelays(const QByteArray& path, const QByteArray& key, QList<macroEventInfo>& events, int from = 0);
+// The edits of UpDateNodeName, DeleteNode, InsertItems, DeleteItem,
+// UpDateItem and MoveItem on the macro of that index; a root without it is
+// left as it is. appendEvents returns false, and adds nothing, when the macro
+// would hold more than macroLimits::maxEvents events.
+void rename(TiXmlElement* root, const QByteArray& key, const QByteArray& name);
+void remove(TiXmlElement* root, const QByteArray& key);
+bool appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events);
+void deleteEvents(TiXmlElement* root, const QByteArray& key, const QByteArray& mark);
+void updateEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int second,
+                 const macroEventInfo& event);
+void moveEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int up, int second);
+// The events an import of that file adds, as ImportMacroNode adds them: its
+// macro's, with fresh marks and clamped delays; Imported when there are such.
+macroImportResult importedEvents(const QByteArray& importPath, QList<macroEventInfo>* events);
+// Whether the document, printed, stays within what the store reads back; a
+// refusal is said in the daily log.
+bool fitsReadCap(const QByteArray& path, const TiXmlDocument& doc);
+} // namespace macroXml

@@ -1,5 +1,6 @@
 #include "MainHidInterFace.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include "diagnostics.h"
 #include "keyboardIdentity.h"
@@ -47,6 +48,8 @@ constexpr int kExchangeAttempts = 3;
 constexpr long kExchangePauseMs = 250;
 constexpr int kReplyWaitMs = 500;
 constexpr int kStaleReportLimit = 64;
+// How often the exchange's pauses and reply waits look for a quit signal.
+constexpr long kQuitCheckMicroseconds = 10000;
 // Input reports waiting for the GUI thread; about a second of fast typing
 // with room to spare, a fraction of a second of a flood. Beyond it only key
 // states nobody has answered yet are kept, up to the hard limit (16 seconds
@@ -164,6 +167,28 @@ FirmwareFields splitFirmwareText(const QString& prefixed)
     return {beforeLast.left(secondToLast), beforeLast.mid(secondToLast + 1), prefixed.mid(last + 1)};
 }
 
+// A quit signal ends the exchange where it is: the program is going, and the
+// exchange's pauses and reply waits would hold its quit for seconds per
+// keyboard (the first exchange runs on the GUI thread while the main window
+// is built, before the event loop can read the signal).
+bool quitting()
+{
+    return appPlatform::quitSignalReceived();
+}
+
+// At least `milliseconds`, unless a quit signal comes meanwhile.
+void pauseUnlessQuitting(long milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!quitting()) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        timing::pauseMicroseconds(long(std::min<long long>(left, kQuitCheckMicroseconds)));
+    }
+}
+
 void writeRequest(hid_device* device, const hidReport::Frame& request, const QString& name)
 {
     exchangeLog(QStringLiteral("[WriteFile %1 - Before]").arg(name));
@@ -171,7 +196,7 @@ void writeRequest(hid_device* device, const hidReport::Frame& request, const QSt
     const int result = hid_write(device, request.data(), request.size());
     const int errorCode = result < 0 ? errno : 0;
     exchangeLog(QStringLiteral("[WriteFile %1 - end  errorCode: %2]").arg(name).arg(errorCode));
-    timing::pauseMilliseconds(kExchangePauseMs);
+    pauseUnlessQuitting(kExchangePauseMs);
 }
 
 struct ReplyLogTexts {
@@ -191,7 +216,8 @@ const ReplyLogTexts kDateReplyTexts = {"[ReadFile 0x0d - dataTime Before]", "[Re
 // false when none came in time. Every other report read meanwhile (a key the
 // user typed, the hand-shake reply of the keyboard's own open transport) is
 // skipped: the keyboard sends them to every handle, and taking one for the
-// reply would fail the attempt. The wait is bounded as a single read would be.
+// reply would fail the attempt. The wait is bounded as a single read would be,
+// and given up when a quit signal comes.
 bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts& texts, int awaited)
 {
     using Clock = std::chrono::steady_clock;
@@ -203,14 +229,18 @@ bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts
         report.fill(0);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         errno = 0;
-        result = hid_read_timeout(device, report.data(), report.size(), int(std::max<long long>(left, 0)));
+        const long long slice = std::clamp<long long>(left, 0, kQuitCheckMicroseconds / 1000);
+        result = hid_read_timeout(device, report.data(), report.size(), int(slice));
         errorCode = result < 0 ? errno : 0;
-        if (result <= 0 || report[1] == awaited || left <= 0)
+        // A read that timed out short of the deadline only ended its slice.
+        if (result < 0 || (result > 0 && report[1] == awaited) || left <= 0 || quitting())
             break;
     }
     exchangeLog(QLatin1String(texts.end));
     if (result > 0 && report[1] == awaited)
         return true;
+    if (quitting())
+        return false;   // no reply was missed: the wait was given up
     exchangeLog(QString::fromLatin1(texts.timeout).arg(errorCode));
     return false;
 }
@@ -1017,7 +1047,7 @@ QString MainHidInterFace::identify(const QString& path, int runningNumber, QMap<
     exchangeLog(QStringLiteral("[CreateFile - Successful]"));
 
     QString result = kUnknownKeyboardName;
-    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kExchangeAttempts && !quitting(); ++attempt) {
         QString model;
         const ExchangeOutcome outcome = exchangeAttempt(device, runningNumber, &model, infoMap);
         if (outcome == ExchangeOutcome::Retry)
@@ -1047,6 +1077,8 @@ MainHidInterFace::ExchangeOutcome MainHidInterFace::exchangeAttempt(hid_device* 
     for (int i = 0; i < kStaleReportLimit && hid_read_timeout(device, stale.data(), stale.size(), 0) > 0; ++i) {
     }
     writeRequest(device, hidReport::handShakeWithInfoFlag(), QStringLiteral("0x01"));
+    if (quitting())
+        return ExchangeOutcome::Retry;
     writeRequest(device, hidReport::deviceInfoInquiry(), QStringLiteral("0x0d"));
 
     Frame firstReply;

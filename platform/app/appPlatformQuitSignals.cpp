@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -14,10 +15,13 @@ namespace {
 
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
+std::atomic<bool> g_received{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void onQuitSignal(int sig)
 {
     const int saved = errno;
+    g_received.store(true, std::memory_order_relaxed);
     const unsigned char byte = static_cast<unsigned char>(sig);
     // A full pipe already holds a request; nothing is lost by dropping this one.
     (void)!::write(g_pipe[1], &byte, 1);
@@ -64,6 +68,11 @@ void installQuitSignalHandlers()
     ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 
+bool quitSignalReceived()
+{
+    return g_received.load(std::memory_order_relaxed);
+}
+
 QuitSignals::QuitSignals(QObject* parent)
     : QObject(parent)
 {
@@ -74,7 +83,7 @@ QuitSignals::QuitSignals(QObject* parent)
         return;
     g_notified = true;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readPipe(); });
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { deliverPending(); });
 }
 
 QuitSignals::~QuitSignals()
@@ -96,8 +105,10 @@ QuitSignals::~QuitSignals()
     g_notified = false;
 }
 
-void QuitSignals::readPipe()
+void QuitSignals::deliverPending()
 {
+    if (!m_notifier)
+        return;
     unsigned char bytes[16];
     ssize_t n;
     while ((n = ::read(g_pipe[0], bytes, sizeof(bytes))) > 0) {

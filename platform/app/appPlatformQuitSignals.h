@@ -18,6 +18,11 @@ namespace appPlatform {
 // first thing in main. Repeated calls do nothing.
 void installQuitSignalHandlers();
 
+// True once a quit signal has come in this run, even before the event loop
+// has read it: a long wait on the way (the start-up's keyboard exchange) asks
+// this to end early. Safe on any thread.
+bool quitSignalReceived();
+
 class QuitSignals : public QObject
 {
     Q_OBJECT
@@ -31,13 +36,15 @@ public:
     // then keep their default action.
     bool isActive() const { return m_notifier != nullptr; }
 
+    // Delivers a signal that came while the event loop could not run (the
+    // main window's build) now, instead of when the loop first looks.
+    void deliverPending();
+
 signals:
     // Once per received signal, with its number.
     void quitRequested(int signalNumber);
 
 private:
-    void readPipe();
-
     QSocketNotifier* m_notifier = nullptr;
 };
 

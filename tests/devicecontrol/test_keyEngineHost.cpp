@@ -7,6 +7,11 @@
 #include "MainHidInterFace.h"
 #include "keyEngineTestSupport.h"
 #include "profileSession.h"
+#include "profileStore.h"
+#include "xmlFileIo.h"
+#include "xmlInterface.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,41 @@ TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
     EXPECT_EQ(std::vector<int>{2}, switched);
     EXPECT_EQ(QByteArray("/profiles/board.xml"), host.profileXmlPath());
     EXPECT_EQ(3, host.profileIndex());
+}
+
+// A library macro edited: the engine's refresh of the profile's copy goes
+// through the store of the session's file, whose model then holds it; a
+// profile file that is not the session's is left to the engine.
+TEST(KeyEngineHost, BoundCopiesAreRefreshedThroughTheStore)
+{
+    QTemporaryDir dir;
+    ProfileSession session;
+    session.setProfileXmlPath(QFile::encodeName(dir.filePath(QStringLiteral("profile.xml"))));
+    xmlInterface xml;
+    ProfileStore store(session);
+    store.setXml(&xml);
+    ASSERT_TRUE(store.createProfileFile(108));
+    const QByteArray path = session.profileXmlPath();
+    const QByteArray library = QFile::encodeName(dir.filePath(QStringLiteral("macros.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(library));
+    ASSERT_TRUE(xml.InsertMacroNode(library, "7", "Seven"));
+    ASSERT_TRUE(xml.InsertItems(library, {macroEventInfo{}, macroEventInfo{}, macroEventInfo{}}, "7"));
+    ASSERT_TRUE(xml.InsertKeyItem(path, "1", "4", "A", "1", "1", "1", "7"));
+    ASSERT_TRUE(xml.InsertBindMacro(path, "1", {macroEventInfo{}}, "7", "Macro7"));
+
+    keyEngineHost host(session);
+    host.setProfileStore(&store);
+    keyFunctionEngine engine(&host);
+    engine.setXmlInterface(&xml);
+    ASSERT_EQ(store.model().boundMacroEvents("1", "7").size(), 1);
+    const unsigned long long saves = xmlSaveCount();
+    engine.onMacroListHaveChangedSendToDevice(path, "1", library, QStringLiteral("7"), QStringLiteral("Seven"));
+    EXPECT_EQ(xmlSaveCount() - saves, 1u);
+    const unsigned long long opens = xmlOpenCount();
+    EXPECT_EQ(store.model().boundMacroEvents("1", "7").size(), 3);
+    EXPECT_EQ(xmlOpenCount(), opens);
+
+    EXPECT_FALSE(host.refreshBoundMacro(path + ".other", "1", "7", "Seven", {}).has_value());
 }
 
 } // namespace

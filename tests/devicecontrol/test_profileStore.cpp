@@ -193,6 +193,21 @@ TEST_F(ProfileStoreTest, OneSaveWritesWhatTheRecordByRecordWritesDid)
     EXPECT_TRUE(sameAsReference()) << "add without a file";
 }
 
+QList<macroEventInfo> macroEvents(int count)
+{
+    QList<macroEventInfo> events;
+    for (int i = 0; i < count; ++i) {
+        macroEventInfo event;
+        copyRecordText(event.mark, QByteArray::number(100 + i));
+        copyRecordText(event.delay, "20");
+        copyRecordText(event.type, i % 2 ? "up" : "down");
+        copyRecordText(event.keyCode, QByteArray::number(4 + i / 2));
+        copyRecordText(event.codeName, "K");
+        events.append(event);
+    }
+    return events;
+}
+
 // The profile operations that write, each from the state its preparation
 // leaves; run() says whether the operation said it succeeded.
 struct ProfileWrite {
@@ -229,6 +244,20 @@ protected:
             {"custom light", [] {}, [this] { return store.storeCustomLight("2", paintedRow()); }},
             {"default light records", [] {}, [this] { return store.addDefaultLightRecords(1); }},
             {"default custom lights", [] {}, [this] { return store.addDefaultCustomLights(1, 108); }},
+            {"key item",
+             [this] { ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "1", "-1")); },
+             [this] { return store.storeKeyItem("1", {"4", "A", "6", "1", "1", "a longer text than before"}); }},
+            {"macro key with its copy",
+             [this] { ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "1", "-1")); },
+             [this] { return store.storeMacroKey("1", {"4", "A", "1", "1", "1", "7"}, "Macro7", macroEvents(6)); }},
+            {"bound copy refreshed",
+             [this] {
+                 ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "1", "1", "1", "7"));
+                 ASSERT_TRUE(xml.InsertBindMacro(path(), "1", macroEvents(1), "7", "Macro7"));
+             },
+             [this] { return store.refreshBoundMacro("1", "7", "Seven", macroEvents(6)); }},
+            {"light item added", [] {}, [this] { return store.storeLightItem("1", 0, 9, defaultLight(0, 9)); }},
+            {"custom colour", [] {}, [this] { return store.addCustomColor("1", customColorInfo{3, 1, 9, 8, 7, 128}); }},
         };
     }
 
@@ -556,6 +585,287 @@ TEST_F(ProfileStoreTest, ReadsComeFromOneReadUntilTheFileChanges)
     before = xmlOpenCount();
     EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile2"));
     EXPECT_EQ(xmlOpenCount() - before, 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A write of the pages through the store, against what the pages once wrote
+// record by record: the same preparation of two files, the store's one save
+// on the first, the old sequence on the second; then what the model holds.
+struct PageWrite {
+    const char* name;
+    std::function<void(xmlInterface&, const QByteArray& path)> prepare;
+    std::function<bool(ProfileStore&)> run;
+    std::function<void(xmlInterface&, const QByteArray& path)> recordByRecord;
+    std::function<void(const ProfileStore&)> check;
+};
+
+customKeyInfo keyOf(const ProfileStore& store, int keyCode)
+{
+    customKeyInfo info;
+    copyRecordText(info.keyCode, "-1");
+    store.model().keyItem("1", QByteArray::number(keyCode), &info);
+    return info;
+}
+
+void insertKey(xmlInterface& xml, const QByteArray& path, const char* code, const char* kind, const char* value)
+{
+    ASSERT_TRUE(xml.InsertKeyItem(path, "1", code, "K", kind, "1", "1", value));
+}
+
+const QList<PageWrite>& pageWrites()
+{
+    static const QList<PageWrite> writes = {
+        {"key item",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "4", "5", "-1");
+             insertKey(xml, p, "5", "5", "-1");
+         },
+         [](ProfileStore& s) { return s.storeKeyItem("1", {"4", "A", "3", "1", "1", "0"}); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.DeleteKeyItem(p, "1", "4", "A"));
+             ASSERT_TRUE(xml.InsertKeyItem(p, "1", "4", "A", "3", "1", "1", "0"));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(recordText(keyOf(s, 4).operateType), QByteArray("3"));
+             EXPECT_EQ(recordText(keyOf(s, 5).operateType), QByteArray("5"));
+         }},
+        {"macro key with its copy, over a stale one",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "4", "5", "-1");
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(1), "7", "Macro7"));
+         },
+         [](ProfileStore& s) { return s.storeMacroKey("1", {"4", "A", "1", "3", "2", "7"}, "Macro7", macroEvents(4)); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.DeleteBindMacro(p, "1", "7", QByteArray()));
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(4), "7", "Macro7"));
+             ASSERT_TRUE(xml.DeleteKeyItem(p, "1", "4", "A"));
+             ASSERT_TRUE(xml.InsertKeyItem(p, "1", "4", "A", "1", "3", "2", "7"));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(recordText(keyOf(s, 4).Value), QByteArray("7"));
+             EXPECT_EQ(s.model().boundMacroEvents("1", "7").size(), 4);
+         }},
+        {"macro key whose macro another key plays",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "5", "1", "7");
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(1), "7", "Macro7"));
+         },
+         [](ProfileStore& s) { return s.storeMacroKey("1", {"4", "A", "1", "1", "1", "7"}, "Macro7", macroEvents(4)); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.DeleteKeyItem(p, "1", "4", "A"));
+             ASSERT_TRUE(xml.InsertKeyItem(p, "1", "4", "A", "1", "1", "1", "7"));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(recordText(keyOf(s, 4).operateType), QByteArray("1"));
+             EXPECT_EQ(s.model().boundMacroEvents("1", "7").size(), 1) << "the copy stays as it was";
+         }},
+        {"default of the last key of a macro",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "4", "1", "7");
+             insertKey(xml, p, "5", "5", "-1");
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(2), "8", "Macro7"));
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(2), "7", "Macro7"));
+         },
+         [](ProfileStore& s) { return s.clearKeyItem("1", "4"); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.DeleteKeyItem(p, "1", "4", "K"));
+             ASSERT_TRUE(xml.DeleteBindMacro(p, "1", "7", QByteArray()));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(xmlReadNumber(keyOf(s, 4).keyCode), -1);
+             EXPECT_TRUE(s.model().boundMacroEvents("1", "7").isEmpty());
+             EXPECT_EQ(s.model().boundMacroEvents("1", "8").size(), 2) << "a copy by the same name stays";
+         }},
+        {"default of a key whose macro another key plays",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "4", "1", "7");
+             insertKey(xml, p, "5", "1", "7");
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(2), "7", "Macro7"));
+         },
+         [](ProfileStore& s) { return s.clearKeyItem("1", "4"); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.DeleteKeyItem(p, "1", "4", "K")); },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(xmlReadNumber(keyOf(s, 4).keyCode), -1);
+             EXPECT_EQ(s.model().boundMacroEvents("1", "7").size(), 2);
+         }},
+        {"game-mode switches", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.storeGameModeSettings("1", {"1", "0", "1", "0"}); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.UpDateFunctionSetting(p, "1", "1", "0", "1", "0")); },
+         [](const ProfileStore& s) {
+             functionSettingInfo info;
+             s.model().functionSetting("1", &info);
+             EXPECT_EQ(QByteArray(info.feature1) + QByteArray(info.feature2) + QByteArray(info.feature3)
+                           + QByteArray(info.feature4),
+                       QByteArray("1010"));
+         }},
+        {"bound copy refreshed",
+         [](xmlInterface& xml, const QByteArray& p) {
+             insertKey(xml, p, "4", "1", "7");
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(1), "7", "Macro7"));
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(1), "9", "Seven"));
+         },
+         [](ProfileStore& s) { return s.refreshBoundMacro("1", "7", "Seven", macroEvents(3)); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.DeleteBindMacro(p, "1", "7", QByteArray()));
+             ASSERT_TRUE(xml.InsertBindMacro(p, "1", macroEvents(3), "7", "Seven"));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.model().boundMacroEvents("1", "7").size(), 3);
+             EXPECT_EQ(s.model().boundMacroEvents("1", "9").size(), 1);
+         }},
+        {"light item changed", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) {
+             colorInfoData item = defaultLight(1, 2);
+             item.ledSpeed = 4;
+             return s.updateLightItem("1", 1, 2, item);
+         },
+         [](xmlInterface& xml, const QByteArray& p) {
+             colorInfoData item = defaultLight(1, 2);
+             item.ledSpeed = 4;
+             ASSERT_TRUE(xml.UpDateLightItem(p, "1", 1, 2, item));
+         },
+         [](const ProfileStore& s) { EXPECT_EQ(s.model().lightItem("1", 1, 2).value_or(colorInfoData()).ledSpeed, 4); }},
+        {"light item stored where there is none", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.storeLightItem("1", 0, 9, defaultLight(0, 9)); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLight(0, 9))); },
+         [](const ProfileStore& s) { EXPECT_TRUE(s.model().lightItem("1", 0, 9).has_value()); }},
+        {"light item stored over the one there", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) {
+             colorInfoData item = defaultLight(0, 2);
+             item.ledBgR = 99;
+             return s.storeLightItem("1", 0, 2, item);
+         },
+         [](xmlInterface& xml, const QByteArray& p) {
+             colorInfoData item = defaultLight(0, 2);
+             item.ledBgR = 99;
+             ASSERT_TRUE(xml.UpDateLightItem(p, "1", 0, 2, item));
+         },
+         [](const ProfileStore& s) { EXPECT_EQ(s.model().lightItem("1", 0, 2).value_or(colorInfoData()).ledBgR, 99); }},
+        {"light item added where there is none", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.addLightItem("1", 2, 5, defaultLight(2, 5)); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLight(2, 5))); },
+         [](const ProfileStore& s) { EXPECT_TRUE(s.model().lightItem("1", 2, 5).has_value()); }},
+        {"custom colour added", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.addCustomColor("1", customColorInfo{3, 1, 9, 8, 7, 128}); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.InsertCustomColor(p, "1", customColorInfo{3, 1, 9, 8, 7, 128}));
+         },
+         [](const ProfileStore& s) { EXPECT_EQ(s.model().customColors("1").size(), 1); }},
+        {"custom colour deleted",
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.InsertCustomColor(p, "1", customColorInfo{3, 1, 9, 8, 7, 128}));
+             ASSERT_TRUE(xml.InsertCustomColor(p, "1", customColorInfo{4, 1, 1, 2, 3, 128}));
+         },
+         [](ProfileStore& s) { return s.deleteCustomColor("1", "3"); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.DeleteCustomColor(p, "1", "3")); },
+         [](const ProfileStore& s) {
+             ASSERT_EQ(s.model().customColors("1").size(), 1);
+             EXPECT_EQ(s.model().customColors("1").first().index, 4);
+         }},
+        {"custom light renamed", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.renameCustomLight("1", "2", QStringLiteral("Grün 光").toUtf8()); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.UpDateCustomLedName(p, "1", "2", QStringLiteral("Grün 光").toUtf8()));
+         },
+         [](const ProfileStore& s) {
+             const QList<customLedInfo> lights = s.customLights();
+             ASSERT_EQ(lights.size(), 5);
+             EXPECT_EQ(QString::fromUtf8(lights.at(2).name), QStringLiteral("Grün 光"));
+         }},
+    };
+    return writes;
+}
+
+TEST_F(ProfileStoreTest, PageWritesAreOneSaveOfWhatTheRecordByRecordWritesDid)
+{
+    const QByteArray reference = path() + ".reference";
+    for (const PageWrite& write : pageWrites()) {
+        SCOPED_TRACE(write.name);
+        QFile::remove(QFile::decodeName(path()));
+        ASSERT_TRUE(store.createProfileFile(108));
+        write.prepare(xml, path());
+        QFile::remove(QFile::decodeName(reference));
+        ASSERT_TRUE(QFile::copy(QFile::decodeName(path()), QFile::decodeName(reference)));
+        const QByteArray before = fileBytes(path());
+
+        // Refused, the file stays byte for byte and the model as it was.
+        {
+            RefusedStore refused;
+            EXPECT_FALSE(write.run(store));
+        }
+        EXPECT_EQ(fileBytes(path()), before);
+        store.refreshModel();
+        store.customLights();
+
+        const unsigned long long saves = xmlSaveCount();
+        ASSERT_TRUE(write.run(store));
+        EXPECT_EQ(xmlSaveCount() - saves, 1u);
+        // The model holds the change without reading the file again.
+        const unsigned long long opens = xmlOpenCount();
+        write.check(store);
+        store.customLights();
+        EXPECT_EQ(xmlOpenCount(), opens);
+
+        write.recordByRecord(xml, reference);
+        EXPECT_EQ(fileBytes(path()), fileBytes(reference));
+        // And is what a read of the file finds.
+        store.refreshModel();
+        write.check(store);
+    }
+}
+
+// A write the profile cannot take is refused before the file is touched.
+TEST_F(ProfileStoreTest, PageWritesToAProfileWithoutThePartFailAndWriteNothing)
+{
+    const auto without = [this](const char* element) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile(path().constData()));
+        TiXmlElement* config = doc.RootElement()->FirstChildElement("config");
+        config->RemoveChild(config->FirstChildElement(element));
+        ASSERT_TRUE(doc.SaveFile(path().constData()));
+    };
+    ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "1", "-1"));
+    struct Case {
+        const char* element;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"macro", [this] { return store.storeKeyItem("1", {"4", "A", "3", "1", "1", "0"}); }},
+        {"bindMacro", [this] { return store.storeMacroKey("1", {"4", "A", "1", "1", "1", "7"}, "Macro7", {}); }},
+        {"function", [this] { return store.storeGameModeSettings("1", {"0", "0", "0", "0"}); }},
+        {"light0", [this] { return store.storeLightItem("1", 0, 9, defaultLight(0, 9)); }},
+        {"customColor", [this] { return store.addCustomColor("1", customColorInfo{}); }},
+        {"customLight", [this] { return store.renameCustomLight("1", "0", "New"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        QFile::remove(QFile::decodeName(path()));
+        ASSERT_TRUE(store.createProfileFile(108));
+        ASSERT_TRUE(xml.InsertKeyItem(path(), "1", "4", "A", "5", "1", "1", "-1"));
+        without(c.element);
+        const QByteArray before = fileBytes(path());
+        const unsigned long long saves = xmlSaveCount();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(xmlSaveCount(), saves);
+        EXPECT_EQ(fileBytes(path()), before);
+    }
+    // Another profile's key is not written in a profile that is not there.
+    EXPECT_FALSE(store.clearKeyItem("99", "4"));
+    EXPECT_FALSE(store.storeKeyItem("99", {"4", "A", "3", "1", "1", "0"}));
+}
+
+// A refresh of a macro no key plays writes nothing and is no failure.
+TEST_F(ProfileStoreTest, RefreshOfAMacroNoKeyPlaysWritesNothing)
+{
+    insertKey(xml, path(), "4", "5", "7");
+    const QByteArray before = fileBytes(path());
+    const unsigned long long saves = xmlSaveCount();
+    EXPECT_TRUE(store.refreshBoundMacro("1", "7", "Macro7", macroEvents(2)));
+    EXPECT_EQ(xmlSaveCount(), saves);
+    EXPECT_EQ(fileBytes(path()), before);
 }
 
 } // namespace

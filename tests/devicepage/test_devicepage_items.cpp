@@ -7,6 +7,8 @@
 #include "DDeviceListItem.h"
 #include "keyboardIdentity.h"
 #include "profileListItem.h"
+#include "profileSession.h"
+#include "profileStore.h"
 #include "xmlInterface.h"
 
 #include <QCheckBox>
@@ -226,7 +228,11 @@ void TestDevicePageItems::customLightItemRenameEmptyName()
     QTemporaryDir dir;
     const QByteArray path = makeProfileFile(dir);
     DCustomLightListItem item;
-    item.setProfileFileAndXmlInterface(path, &m_xml);
+    ProfileSession session;
+    session.setProfileXmlPath(path);
+    ProfileStore profiles(session);
+    profiles.setXml(&m_xml);
+    item.setProfileStore(&profiles);
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), QStringLiteral("Using"), 0);
     item.show();
     auto* pages = item.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
@@ -256,7 +262,11 @@ void TestDevicePageItems::customLightItemRenameStoresUtf8()
     QTemporaryDir dir;
     const QByteArray path = makeProfileFile(dir);
     DCustomLightListItem item;
-    item.setProfileFileAndXmlInterface(path, &m_xml);
+    ProfileSession session;
+    session.setProfileXmlPath(path);
+    ProfileStore profiles(session);
+    profiles.setXml(&m_xml);
+    item.setProfileStore(&profiles);
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Custom 3"), QStringLiteral("UnUsing"), -1);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);
@@ -284,7 +294,11 @@ void TestDevicePageItems::customLightItemRenameFailureIsNotSuccess()
     QTemporaryDir dir;
     const QByteArray missing = QFile::encodeName(dir.filePath(QStringLiteral("missing.xml")));
     DCustomLightListItem item;
-    item.setProfileFileAndXmlInterface(missing, &m_xml);
+    ProfileSession session;
+    session.setProfileXmlPath(missing);
+    ProfileStore profiles(session);
+    profiles.setXml(&m_xml);
+    item.setProfileStore(&profiles);
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), QStringLiteral("Using"), 0);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);

@@ -8,6 +8,8 @@
 #include "ArrowWidget.h"
 #include "testSupport.h"
 #include "ui_ColorWheelTool.h"
+#include "profileSession.h"
+#include "profileStore.h"
 #include "xmlInterface.h"
 
 #include <QCheckBox>
@@ -37,7 +39,9 @@ protected:
         ASSERT_TRUE(xml.InsertProFileNode(path, "2", "Profile2", "", ""));
         editor.setSpeedAndBrightnessMaxNum(5, 5);
         editor.setSideLightSpeedAndBrightnessMaxNum(5, 5);
-        editor.setCurrentProfile(path, &xml, 1);
+        session.setProfileXmlPath(path);
+        profiles.setXml(&xml);
+        editor.setCurrentProfile(&profiles, 1);
         changes = std::make_unique<QSignalSpy>(&editor, &ColorWheelTool::sigLightConfigHaveChanged);
     }
     colorInfoData stored(int zone, int ledType, int profile = 1)
@@ -52,6 +56,8 @@ protected:
     QTemporaryDir dir;
     QByteArray path;
     xmlInterface xml;
+    ProfileSession session;
+    ProfileStore profiles{session};
     ColorWheelTool editor;
     std::unique_ptr<QSignalSpy> changes;
 };
@@ -146,7 +152,7 @@ TEST_F(EffectEditor, ChangeRuleGates)
         ColorWheelTool fresh;
         fresh.setSpeedAndBrightnessMaxNum(5, 5);
         fresh.setSideLightSpeedAndBrightnessMaxNum(5, 5);
-        fresh.setCurrentProfile(path, &xml, 1);
+        fresh.setCurrentProfile(&profiles, 1);
         xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(c.zone, 1));
         fresh.setLedKeyboardOrSide(c.sideSelected);
         if (c.target)
@@ -461,7 +467,8 @@ TEST_F(EffectEditor, LongProfilePathIsKeptWhole)
     ASSERT_TRUE(xml.InsertLightItem(longPath, "1", ColorWheelTool::defaultLightRecord(0, 1)));
     ASSERT_TRUE(xml.InsertCustomColor(longPath, "1", customColorInfo{3, 1, 9, 8, 7, 128}));
 
-    editor.setCurrentProfile(longPath, &xml, 1);
+    session.setProfileXmlPath(longPath);
+    editor.setCurrentProfile(&profiles, 1);
     EXPECT_EQ(ui()->widget_BasicColor->customItems().size(), 1);
     editor.setLedTarget(0, 1);
     editor.speedSlider()->setSliderValue(1);
@@ -532,9 +539,9 @@ TEST_F(EffectEditor, CustomColoursFollowTheProfile)
     EXPECT_EQ(colors[0].colorG, 20);
     EXPECT_EQ(colors[0].transparentNum, 128);
 
-    editor.setCurrentProfile(path, &xml, 2);
+    editor.setCurrentProfile(&profiles, 2);
     EXPECT_TRUE(area->customItems().isEmpty());
-    editor.setCurrentProfile(path, &xml, 1);
+    editor.setCurrentProfile(&profiles, 1);
     ASSERT_EQ(area->customItems().size(), 1);
     EXPECT_EQ(area->customRow().at(4), area->customItems().first());
 }

@@ -301,3 +301,17 @@ TEST(QuitSignals, EndSignalsBecomeQuitRequestsOnTheEventLoop)
         EXPECT_EQ(QList<int>{sig}, received);
     }
 }
+
+// A signal that comes while the event loop cannot run (the main window's
+// build) is known at once to whoever waits, and delivered when asked for.
+TEST(QuitSignals, ASignalIsKnownAndDeliveredBeforeTheEventLoopLooks)
+{
+    appPlatform::QuitSignals quit;
+    ASSERT_TRUE(quit.isActive());
+    QList<int> received;
+    QObject::connect(&quit, &appPlatform::QuitSignals::quitRequested, [&](int sig) { received << sig; });
+    ASSERT_EQ(0, ::raise(SIGTERM));
+    EXPECT_TRUE(appPlatform::quitSignalReceived());
+    quit.deliverPending();
+    EXPECT_EQ(QList<int>{SIGTERM}, received);
+}

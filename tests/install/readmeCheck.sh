@@ -25,7 +25,7 @@ section() {
 }
 
 ROWS=$(constant ui/mainwidget/macroPage/macroRecorder.h maxRows)
-EVENTS=$(constant core/store/xmlInterface.h maxEvents)
+EVENTS=$(constant core/store/storeRecords.h maxEvents)
 [ -n "$ROWS" ] && [ -n "$EVENTS" ] || fail "the macro limits are not found in the code"
 MACROS=$(item "a \"play multiple times\" count")
 [ -n "$MACROS" ] || fail "the README has no item on the macro limits"

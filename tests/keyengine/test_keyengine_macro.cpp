@@ -3,6 +3,7 @@
 
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
+#include "xmlFileIo.h"
 
 #include <QFile>
 
@@ -710,6 +711,39 @@ TEST_F(BoundCopy, MissingProfileWritesNothing)
     engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
                                                QStringLiteral("Macro7"));
     EXPECT_EQ(before, readAll(profilePath));
+}
+
+// The store refuses the n-th replace of a file while one lives.
+int g_refuseReplaceAt = 0;
+int g_replaces = 0;
+
+bool refuseNthReplace(const QString&)
+{
+    return ++g_replaces != g_refuseReplaceAt;
+}
+
+// However a refresh ends, the keys of the macro keep a copy to play: the old
+// one, or the new one whole.
+TEST_F(BoundCopy, ARefreshCutShortLeavesTheOldCopyOrTheNewOne)
+{
+    bindKey(F1, 7, 1);
+    const QByteArray before = readAll(profilePath);
+    for (int refuseAt = 1; refuseAt <= 2; ++refuseAt) {
+        SCOPED_TRACE("refused at replace " + std::to_string(refuseAt));
+        QFile file(QFile::decodeName(profilePath));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(before), before.size());
+        file.close();
+        g_refuseReplaceAt = refuseAt;
+        g_replaces = 0;
+        xmlSetBeforeReplaceHook(&refuseNthReplace);
+        refresh("7", "Macro7");
+        xmlSetBeforeReplaceHook(nullptr);
+        const QList<macroEventInfo> events = boundEvents("7");
+        ASSERT_EQ(2, events.size());
+        const bool refreshed = readAll(profilePath) != before;
+        EXPECT_STREQ(refreshed ? "31" : "30", events[0].keyCode);
+    }
 }
 
 TEST_F(BoundCopy, MacrosOfOneNameKeepTheirOwnCopies)

@@ -1,11 +1,16 @@
 #pragma once
 // What the key-function page tests share: a temporary profile file with two
-// profiles, a macro library, the real store, and readers of what the file
-// holds for a key.
+// profiles, a macro library, the real store with the profile store over it,
+// and readers of what the file holds for a key.
 
+#include "profileSession.h"
+#include "profileStore.h"
 #include "storeRecords.h"
 #include "testSupport.h"
 #include "xmlInterface.h"
+#include "macroLibraryStore.h"
+
+#include <memory>
 
 #include <QFile>
 #include <QMap>
@@ -39,6 +44,9 @@ public:
         ASSERT_TRUE(xml.InsertProFileNode(profilePath, "1", "Profile 1", "", ""));
         ASSERT_TRUE(xml.InsertProFileNode(profilePath, "2", "Profile 2", "", ""));
         ASSERT_TRUE(xml.CreateXmlFile(macroPath));
+        session.setProfileXmlPath(profilePath);
+        profiles.setXml(&xml);
+        macros = std::make_unique<MacroLibraryStore>(macroPath);
     }
 
     // A page as the device page opens it for the key.
@@ -46,7 +54,8 @@ public:
     void handOver(Page& page, int key = kKey, const QString& caption = QStringLiteral("A"), int profile = 1)
     {
         page.setProfileIndex(profile);
-        page.setHidAndXmlInterface(nullptr, &xml);
+        page.setHidAndProfileStore(nullptr, &profiles);
+        page.setMacroLibrary(macros.get());
         page.setCurrentKey(key, caption);
         page.setXmlPaths(macroPath, profilePath);
     }
@@ -156,6 +165,9 @@ public:
     xmlInterface xml;
     QByteArray profilePath;
     QByteArray macroPath;
+    ProfileSession session;
+    ProfileStore profiles{session};
+    std::unique_ptr<MacroLibraryStore> macros;
 };
 
 } // namespace keyfunctiontest

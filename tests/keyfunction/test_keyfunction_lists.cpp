@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         KeyFunctionFixture::SetUp();
-        page.setHidAndXmlInterface(nullptr, &xml);
+        page.setHidAndProfileStore(nullptr, &profiles);
         page.setProfileIndex(1);
         page.setXmlPaths(macroPath, profilePath);
         page.loadGameModeSettings();

@@ -1031,3 +1031,107 @@ TEST_F(CaptureTable, FocusedEmptyFieldPromptsAndOkWithoutCaptureSaysSo)
 }
 
 } // namespace
+
+// ---- Saves cut short -----------------------------------------------------------
+
+namespace {
+
+// The store refuses the n-th replace of a file from the moment one lives.
+int g_refuseAt = 0;
+int g_replaces = 0;
+
+bool refuseNthReplace(const QString&)
+{
+    return ++g_replaces != g_refuseAt;
+}
+
+struct RefusedReplace {
+    explicit RefusedReplace(int n)
+    {
+        g_refuseAt = n;
+        g_replaces = 0;
+        xmlSetBeforeReplaceHook(&refuseNthReplace);
+    }
+    ~RefusedReplace() { xmlSetBeforeReplaceHook(nullptr); }
+};
+
+// A write of a page from the state its preparation leaves; run() says whether
+// the page reported it saved.
+struct PageWrite {
+    const char* name;
+    std::function<void(KeyFunctionFixture&)> prepare;
+    std::function<bool(KeyFunctionFixture&)> run;
+};
+
+template <class Page>
+bool okSaid(KeyFunctionFixture& f, int key = kKey)
+{
+    Page page;
+    QSignalSpy saved(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveSuccessful);
+    QSignalSpy failed(&page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed);
+    f.handOver(page, key);
+    page.loadKeyFunction();
+    clickOk(&page);
+    EXPECT_EQ(saved.count() + failed.count(), 1);
+    return saved.count() == 1;
+}
+
+} // namespace
+
+// However a write of a page ends, the profile file holds what it held or the
+// whole change, and the page says which: a key never loses its function to a
+// save that got half way.
+TEST_F(KeyFunctionFixture, ASaveRefusedAtAnyStepLeavesTheOldFileOrTheWholeChange)
+{
+    const PageWrite writes[] = {
+        {"a key's function",
+         [](KeyFunctionFixture& f) { f.store(kKey, "3", "0"); },
+         [](KeyFunctionFixture& f) { return okSaid<DKeyDisablePage>(f); }},
+        {"a macro key with its copy",
+         [](KeyFunctionFixture& f) {
+             f.addMacro(4, "Four", 3);
+             f.store(kKey, "3", "0");
+             QList<macroEventInfo> stale{macroEventInfo{}};
+             ASSERT_TRUE(f.xml.InsertBindMacro(f.profilePath, "1", stale, "4", "Macro4"));
+         },
+         [](KeyFunctionFixture& f) { return okSaid<DMacroCmdPage>(f); }},
+        {"the default of the last key of a macro",
+         [](KeyFunctionFixture& f) {
+             f.addMacro(4, "Four", 3);
+             f.store(kKey, "1", "4");
+             QList<macroEventInfo> copy;
+             f.xml.SelectAll(f.macroPath, "4", "", copy);
+             ASSERT_TRUE(f.xml.InsertBindMacro(f.profilePath, "1", copy, "4", "Macro4"));
+         },
+         [](KeyFunctionFixture& f) { return okSaid<DResetDefaultPage>(f); }},
+    };
+    const auto fresh = [this](const PageWrite& write) {
+        ASSERT_TRUE(xml.CreateXmlFile(profilePath));
+        ASSERT_TRUE(xml.InsertProFileNode(profilePath, "1", "Profile 1", "", ""));
+        ASSERT_TRUE(xml.CreateXmlFile(macroPath));
+        write.prepare(*this);
+    };
+    for (const PageWrite& write : writes) {
+        fresh(write);
+        const QByteArray before = fileBytes();
+        ASSERT_TRUE(write.run(*this)) << write.name;
+        const QByteArray after = fileBytes();
+        ASSERT_NE(after, before) << write.name;
+        // Refused at each replace the write makes, until one it no longer reaches.
+        for (int refuseAt = 1;; ++refuseAt) {
+            SCOPED_TRACE(std::string(write.name) + ", refused at replace " + std::to_string(refuseAt));
+            ASSERT_LT(refuseAt, 20);
+            fresh(write);
+            bool said = false;
+            int replaces = 0;
+            {
+                RefusedReplace refused(refuseAt);
+                said = write.run(*this);
+                replaces = g_replaces;
+            }
+            EXPECT_TRUE(fileBytes() == (said ? after : before)) << (said ? "said saved" : "said failed");
+            if (replaces < refuseAt)
+                break;
+        }
+    }
+}

@@ -1,4 +1,6 @@
-// A macro page on a temporary macro library with the real store, a fake
+// A macro page on a temporary macro library with the real store (the page's
+// library store; the fixture sets up and looks through the XML store, as
+// another writer and reader of the same file would), a fake
 // desktop under the global hooks, a clock the test moves and file dialogs
 // that answer at once. Shared by the macro page's tests.
 #pragma once
@@ -9,6 +11,7 @@
 #include "DMacroPage.h"
 #include "WindowsHookInterface.h"
 #include "fakeInputHookBackend.h"
+#include "macroLibraryStore.h"
 #include "macroRecorder.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
@@ -72,9 +75,10 @@ public:
         WindowsHookInterface::setBackend(std::move(backend));
         libraryPath = dir.filePath(QStringLiteral("quorixMacro.xml")).toLocal8Bit();
         store.CreateXmlFile(libraryPath);
+        macroLibrary = std::make_unique<MacroLibraryStore>(libraryPath);
         page = std::make_unique<DMacroPage>();
         page->resize(1009, 651);
-        page->setMacroFile(libraryPath.constData(), &store);
+        page->setMacroFile(macroLibrary.get());
         page->setTickClock([this] { return tick; });
         DMacroPage::Dialogs d;
         d.chooseExportFolder = [this](QWidget*, const QString&) { return exportFolder; };
@@ -176,6 +180,7 @@ public:
     QTemporaryDir dir;
     QByteArray libraryPath;
     xmlInterface store;
+    std::unique_ptr<MacroLibraryStore> macroLibrary;
     FakeInputHookBackend* desktop = nullptr;
     quint32 tick = 1000;
     QString exportFolder;

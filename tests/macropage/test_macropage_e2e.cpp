@@ -13,6 +13,9 @@
 #include "fakeInputHookBackend.h"
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
+#include "macroLibraryStore.h"
+#include "profileSession.h"
+#include "profileStore.h"
 #include "transportTestSupport.h"
 
 #include <QAbstractButton>
@@ -35,7 +38,8 @@ protected:
         desktop = backend.get();
         WindowsHookInterface::setBackend(std::move(backend));
         page = std::make_unique<DMacroPage>();
-        page->setMacroFile(macroPath.constData(), &store);
+        macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
+        page->setMacroFile(macroLibrary.get());
         page->setTickClock([this] { return tick; });
         connect();
     }
@@ -90,9 +94,15 @@ protected:
     // does after a key changed.
     void bindWithMacroCommandPage(int usage, const QString& caption)
     {
+        ProfileSession session;
+        session.setProfileXmlPath(profilePath);
+        ProfileStore profiles(session);
+        profiles.setXml(&store);
+        const MacroLibraryStore macros(macroPath);
         DMacroCmdPage cmd;
         cmd.setProfileIndex(1);
-        cmd.setHidAndXmlInterface(nullptr, &store);
+        cmd.setHidAndProfileStore(nullptr, &profiles);
+        cmd.setMacroLibrary(&macros);
         cmd.setCurrentKey(usage, caption);
         cmd.setXmlPaths(macroPath, profilePath);
         cmd.loadKeyFunction();
@@ -128,6 +138,7 @@ protected:
 
     FakeInputHookBackend* desktop = nullptr;
     quint32 tick = 5000;
+    std::unique_ptr<MacroLibraryStore> macroLibrary;
     std::unique_ptr<DMacroPage> page;
 };
 

@@ -3,7 +3,8 @@
 // long for a macro or one that would make the library unreadable; an export
 // never replaces the program's own files and asks before replacing any other;
 // the delay fields and the stored delays stay within what the player honours;
-// a row delete or move that the library did not take is said and undone.
+// a row delete or move that the library did not take is said and undone; an
+// insert, a clear or an export reaches its file whole or not at all.
 
 #include "macroPageFixture.h"
 
@@ -40,6 +41,8 @@ private slots:
     void modifyStoresAndShowsTheClampedDelay();
     void failedRowWritesAreSaidAndUndone_data();
     void failedRowWritesAreSaidAndUndone();
+    void writesAreWholeOrNothing_data();
+    void writesAreWholeOrNothing();
 };
 
 namespace {
@@ -106,6 +109,23 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Lets the first save through and abandons every later one before it
+// replaces its file, as a crash or a full disk would, while it lives.
+class OnlyFirstSave
+{
+public:
+    OnlyFirstSave()
+    {
+        s_saves = 0;
+        xmlSetBeforeReplaceHook([](const QString&) { return s_saves++ == 0; });
+    }
+    ~OnlyFirstSave() { xmlSetBeforeReplaceHook(nullptr); }
+
+private:
+    static int s_saves;
+};
+int OnlyFirstSave::s_saves = 0;
 
 } // namespace
 
@@ -435,6 +455,62 @@ void MacroFilesTest::failedRowWritesAreSaidAndUndone()
     QCOMPARE(f.libraryTexts("1"), before);
     f.verifyRowsMatchLibrary("1");
     QCOMPARE(f.page->totalDelayMs(), 60);
+}
+
+void MacroFilesTest::writesAreWholeOrNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("success");
+    QTest::newRow("insert") << "insert" << "Insert successful";
+    QTest::newRow("clear") << "clear" << "Clear record macro successful";
+    QTest::newRow("export") << "export" << "Export macro successful";
+}
+
+// An operation that took several saves left the macro deleted, or an export
+// file without the macro, when a later save failed.
+void MacroFilesTest::writesAreWholeOrNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, success);
+    Fixture f;
+    f.addMacro("1", "Combo",
+               {makeEvent("aaaaaaaaaaaaaaaa", "0", "key", "4", "A", "down"),
+                makeEvent("aaaaaaaaaaaaaaaa", "10", "key", "4", "A", "up")});
+    f.addMacro("2", "Other");
+    f.page->reloadMacroList();
+    const QString library = QString::fromLocal8Bit(f.libraryPath);
+    const QByteArray before = readFile(library);
+    f.exportFolder = f.dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(f.exportFolder));
+    const QString exported = f.exportFolder + QStringLiteral("/Combo.xml");
+    f.pressRow(0);
+    f.enterKey(0x42);
+    {
+        OnlyFirstSave once;
+        if (action == QLatin1String("insert"))
+            f.click("pushButton_InsertMacro");
+        else if (action == QLatin1String("clear"))
+            f.click("pushButton_ClearMacroLst");
+        else
+            f.page->onExportMacroChildList(QStringLiteral("1"), QStringLiteral("Combo"));
+    }
+    if (f.lastToast() != success) {
+        QCOMPARE(readFile(library), before);
+        QVERIFY(!QFileInfo::exists(exported));
+        return;
+    }
+    if (action == QLatin1String("export")) {
+        QCOMPARE(readFile(library), before);
+        const xmlNodeMap nodes = f.store.SelectAllNodes(exported.toLocal8Bit());
+        QCOMPARE(int(nodes.size()), 1);
+        QList<macroEventInfo> events;
+        f.store.SelectAll(exported.toLocal8Bit(), "1", QByteArray(), events);
+        QCOMPARE(events.size(), 2);
+        return;
+    }
+    QCOMPARE(int(f.store.SelectAllNodes(f.libraryPath).size()), 2);
+    QCOMPARE(f.library("1").size(), action == QLatin1String("insert") ? 4 : 0);
+    f.verifyRowsMatchLibrary("1");
 }
 
 QTEST_MAIN(MacroFilesTest)

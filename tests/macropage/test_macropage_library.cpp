@@ -3,7 +3,8 @@
 // play), export and import round trips (a name with "/" and
 // a non-Latin name), names that cannot be file names, failures that are
 // reported, imports without marks, a file that is no macro file, deleting with and without the selection,
-// and a rename that later edits keep.
+// and a rename that later edits keep; the library is read once per change,
+// however much the page shows and edits.
 
 #include "macroPageFixture.h"
 
@@ -33,6 +34,7 @@ private slots:
     void deletedMacroIsNotWrittenBack();
     void renameIsKeptByLaterEdits();
     void renameRefusesEmptyName();
+    void libraryIsReadOncePerChange();
 };
 
 void MacroLibraryTest::addTakesSmallestFreeIndex_data()
@@ -358,6 +360,34 @@ void MacroLibraryTest::renameRefusesEmptyName()
     entry->findChild<QAbstractButton*>(QStringLiteral("pushButton_Save"))->click();
     QCOMPARE(f.lastToast(), QStringLiteral("Modify macro name failed"));
     QCOMPARE(entry->macroName(), QStringLiteral("Keep"));
+}
+
+void MacroLibraryTest::libraryIsReadOncePerChange()
+{
+    Fixture f;
+    f.addMacroWithPairs("1", 2);
+    f.addMacroWithPairs("2", 3);
+    f.addMacroWithPairs("3", 1);
+    unsigned long long opens = xmlOpenCount();
+    f.page->reloadMacroList();
+    for (DMacroListItem* entry : f.page->macroEntries())
+        QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QCOMPARE(f.page->currentIndex(), QStringLiteral("3"));
+    f.pressRow(0);
+    f.click("pushButton_MoveDown");
+    emit f.page->shownEventRows().at(0)->sigDeleteKeyAndMouseEvent();
+    f.click("pushButton_Add");
+    QCOMPARE(f.lastToast(), QStringLiteral("Add macro successful"));
+    QCOMPARE(xmlOpenCount() - opens, 1ULL);
+
+    // Another writer's change is read, once.
+    QVERIFY(f.store.UpDateNodeName(f.libraryPath, "2", "Renamed"));
+    opens = xmlOpenCount();
+    f.page->reloadMacroList();
+    QTest::mouseClick(f.page->macroEntries().at(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QCOMPARE(f.page->currentName(), QStringLiteral("Renamed"));
+    QCOMPARE(xmlOpenCount() - opens, 1ULL);
+    f.verifyRowsMatchLibrary("2");
 }
 
 QTEST_MAIN(MacroLibraryTest)

@@ -104,7 +104,9 @@ void DevicePageTest::open(const QList<int>& ids)
     page->setDialogs(dialogs);
     probe = std::make_unique<DDevicePageProbe>(*page);
     listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
-    page->setMacroFileAndXmlInterface(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")), &xml);
+    const QByteArray macroPath = QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml"));
+    macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
+    page->setStores(macroPath, &xml, macroLibrary.get());
     page->buildDeviceList(found(ids));
 }
 

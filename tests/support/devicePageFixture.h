@@ -17,6 +17,7 @@
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
+#include "macroLibraryStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,6 +171,7 @@ protected:
     static hidsim::Report keyReport(uint8_t usage) { return transporttest::keyReport(usage); }
 
     xmlInterface xml;
+    std::unique_ptr<MacroLibraryStore> macroLibrary;
     QMap<int, QString> models;
     std::unique_ptr<DDevicePage> page;
     // The fixture's page's loader clock (the page owns it); tests move it on

@@ -10,13 +10,14 @@
 #include "MainHidInterFace.h"
 #include "appPlatformAutostart.h"
 #include "appPlatformSystem.h"
+#include "builtInDeviceList.h"
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
+#include "macroLibraryStore.h"
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
-#include "xmlInterface.h"
 
 #include <algorithm>
 
@@ -25,8 +26,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -113,22 +112,12 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     // The macro library and the program's one store object.
     m_macroXmlPath = (DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml")).toLocal8Bit();
-    m_xmlInterface = new xmlInterface;
-    // The store says a failed write in the log itself.
-    if (!QFileInfo(QString::fromLocal8Bit(m_macroXmlPath)).isFile())
-        m_xmlInterface->CreateXmlFile(m_macroXmlPath);
+    m_xmlInterface = openProgramStore(m_macroXmlPath);
+    m_macroLibrary = std::make_unique<MacroLibraryStore>(m_macroXmlPath);
 
     // Supported models, from the built-in device list.
     {
-        // Read in place through the resource system: nothing is unpacked
-        // into a temporary folder that a kill would leave behind.
-        const QByteArray hidListPath = QFile::encodeName(QStringLiteral(":/images/configDir/hidList.xml"));
-        QList<hidListItem> items;
-        xmlReadResult read;
-        m_xmlInterface->SelectHidList(hidListPath, items, &read);
-        if (read.status != xmlFileStatus::Loaded)
-            diagnostics::logFailure(QStringLiteral("Device list not read, no keyboard is supported"),
-                                    QStringLiteral(":/images/configDir/hidList.xml"), read.reason);
+        const QList<hidListItem> items = readBuiltInDeviceList();
         QStringList names;
         QMap<QString, QString> aliases;
         QMap<QString, int> keyCounts;
@@ -183,7 +172,6 @@ DMainWidget::~DMainWidget()
     delete m_devicePage;
     delete m_linkagePage;
     delete m_mainHid;
-    delete m_xmlInterface;
     delete m_trayIcon;  // before the menu it shows
     delete m_trayMenu;
     delete ui;
@@ -336,7 +324,7 @@ void DMainWidget::createPages()
 {
     m_devicePage = new DDevicePage(ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
-    m_devicePage->setMacroFileAndXmlInterface(m_macroXmlPath.constData(), m_xmlInterface);
+    m_devicePage->setStores(m_macroXmlPath, m_xmlInterface.get(), m_macroLibrary.get());
 
     m_homePage = new DHomePage(ui->page_Home);
     ui->page_Home->layout()->addWidget(m_homePage);
@@ -348,7 +336,7 @@ void DMainWidget::createPages()
 
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
-    m_macroPage->setMacroFile(m_macroXmlPath.constData(), m_xmlInterface);
+    m_macroPage->setMacroFile(m_macroLibrary.get());
     connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
             &DDevicePage::sigMacroListHaveChangedSendToDevice);
 

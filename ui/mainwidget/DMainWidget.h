@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <memory>
 
 class DDevicePage;
 class QTimer;
@@ -19,11 +20,13 @@ class DMacroPage;
 class DeviceChangeSource;
 class PowerStateSource;
 class SessionActivitySource;
+class MacroLibraryStore;
 class MainHidInterFace;
 class QAction;
 class QButtonGroup;
 class QMenu;
 class QSettings;
+class macroLibrarySource;
 class xmlInterface;
 
 namespace Ui {
@@ -149,7 +152,10 @@ private:
     QWidget* m_settingsCover = nullptr;
     MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
-    xmlInterface* m_xmlInterface = nullptr;
+    // The pages go before it (the destructor deletes them).
+    std::shared_ptr<xmlInterface> m_xmlInterface;
+    // The macro library's typed model: the macro page edits it, the key pages list it.
+    std::unique_ptr<MacroLibraryStore> m_macroLibrary;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;

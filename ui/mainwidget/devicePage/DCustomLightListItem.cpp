@@ -1,7 +1,7 @@
 #include "DCustomLightListItem.h"
 
 #include "ui_DCustomLightListItem.h"
-#include "xmlInterface.h"
+#include "profileStore.h"
 
 namespace {
 
@@ -31,10 +31,9 @@ DCustomLightListItem::~DCustomLightListItem()
     delete ui;
 }
 
-void DCustomLightListItem::setProfileFileAndXmlInterface(const QByteArray& profileXmlPath, xmlInterface* xml)
+void DCustomLightListItem::setProfileStore(ProfileStore* store)
 {
-    m_profileXmlPath = profileXmlPath;
-    m_xml = xml;
+    m_store = store;
 }
 
 void DCustomLightListItem::setItemInfo(QString profileIndex, QString customLightIndex, QString name,
@@ -81,9 +80,8 @@ void DCustomLightListItem::on_pushButton_Save_clicked()
         return;
     }
     // A name the file did not take is not shown as taken: the field stays open.
-    if (!m_xml
-        || !m_xml->UpDateCustomLedName(m_profileXmlPath, m_profileIndex.toLatin1(), m_customLightIndex.toLatin1(),
-                                       name.toUtf8()))
+    if (!m_store
+        || !m_store->renameCustomLight(m_profileIndex.toLatin1(), m_customLightIndex.toLatin1(), name.toUtf8()))
         return;
     ui->label_CustomItemName->setText(name);
     m_name = name;

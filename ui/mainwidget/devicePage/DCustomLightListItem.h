@@ -10,7 +10,7 @@
 namespace Ui {
 class DCustomLightListItem;
 }
-class xmlInterface;
+class ProfileStore;
 
 class DCustomLightListItem : public QWidget
 {
@@ -19,7 +19,8 @@ public:
     explicit DCustomLightListItem(QWidget* parent = nullptr);
     ~DCustomLightListItem() override;
 
-    void setProfileFileAndXmlInterface(const QByteArray& profileXmlPath, xmlInterface* xml);
+    // Where a new name is stored (borrowed; without one no name is taken).
+    void setProfileStore(ProfileStore* store);
     void setItemInfo(QString profileIndex, QString customLightIndex, QString name, QString isUsing,
                      int usingFlagIndex);
     void setSelected(bool selected);
@@ -52,8 +53,7 @@ protected:
 
 private:
     Ui::DCustomLightListItem* ui;
-    QByteArray m_profileXmlPath;
-    xmlInterface* m_xml = nullptr;
+    ProfileStore* m_store = nullptr;
     QString m_profileIndex = QStringLiteral("-1");
     QString m_customLightIndex = QStringLiteral("-1");
     QString m_name;

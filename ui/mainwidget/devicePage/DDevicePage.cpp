@@ -120,11 +120,6 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
 
     createButtonGroups();
     createColorWheelTool();
-    // The pages read the profile file as the store last read it.
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-        slot.page->setProfileModelSource(&m_store);
-    m_performancePage->setProfileModelSource(&m_store);
-    m_colorWheelTool->setProfileModelSource(&m_store);
 
     m_lightSyncTimer = new QTimer(this);
     connect(m_lightSyncTimer, &QTimer::timeout, this, &DDevicePage::onSendLight0x17Cmd);
@@ -334,10 +329,10 @@ void DDevicePage::createColorWheelTool()
             &DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness);
 }
 
-void DDevicePage::setMacroFileAndXmlInterface(const QByteArray& macroXmlPath, xmlInterface* xml)
+void DDevicePage::setStores(const QByteArray& macroXmlPath, xmlInterface* xml, const macroLibrarySource* macros)
 {
     m_macroXmlPath = macroXmlPath;
-    m_xmlInterface = xml;
+    m_macroLibrary = macros;
     m_store.setXml(xml);
     m_keyFunctionEngine->setXmlInterface(xml);
 }

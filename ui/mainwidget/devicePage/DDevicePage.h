@@ -75,6 +75,7 @@ class keyboardButCustom;
 class keyboardPage;
 class lightDealMain;
 class profileListItem;
+class macroLibrarySource;
 class xmlInterface;
 
 class DDevicePage : public QWidget
@@ -89,8 +90,10 @@ public:
                          std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop());
     ~DDevicePage() override;
 
-    // The macro library's path (local 8-bit encoding) and the program's store.
-    void setMacroFileAndXmlInterface(const QByteArray& macroXmlPath, xmlInterface* xml);
+    // The macro library's path (local 8-bit encoding), the program's store,
+    // which the page's profile store and the key engine take, and the macro
+    // library as the macro key page lists it (borrowed, may be null).
+    void setStores(const QByteArray& macroXmlPath, xmlInterface* xml, const macroLibrarySource* macros);
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
@@ -382,9 +385,9 @@ private:
     std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
     QTimer* m_lightSyncTimer = nullptr;
 
-    // Store and files. Paths are in the local 8-bit encoding the store takes.
-    xmlInterface* m_xmlInterface = nullptr;
+    // The macro library. Paths are in the local 8-bit encoding the store takes.
     QByteArray m_macroXmlPath;
+    const macroLibrarySource* m_macroLibrary = nullptr;
 
     // Open keyboards and the current one; the device list's layout.
     OpenKeyboardRegistry m_keyboards;

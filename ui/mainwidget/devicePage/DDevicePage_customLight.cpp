@@ -133,7 +133,7 @@ void DDevicePage::rebuildCustomLightList()
         connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess, this,
                 &DDevicePage::onModifyCustomLightItemNameSuccess);
         connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, this, &DDevicePage::onCustomLightUsingStatus);
-        item->setProfileFileAndXmlInterface(m_session.profileXmlPath(), m_xmlInterface);
+        item->setProfileStore(&m_store);
         item->setItemInfo(QString::number(m_session.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);

@@ -24,7 +24,6 @@
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
 #include <QFile>
@@ -112,7 +111,8 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     // Every page takes the same hand-over; only the remap and combination
     // pages need the key names, and they put the soft keyboard in their mode.
     ui->stackedWidget_Customize->setCurrentWidget(slot.host);
-    slot.page->setHidAndXmlInterface(currentHid(), m_xmlInterface);
+    slot.page->setHidAndProfileStore(currentHid(), &m_store);
+    slot.page->setMacroLibrary(m_macroLibrary);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
     slot.page->setXmlPaths(m_macroXmlPath, m_session.profileXmlPath());
     if (selIndex == kRemapKind.buttonId)
@@ -134,7 +134,7 @@ void DDevicePage::refreshAssignedKeyList()
 
 void DDevicePage::showAssignedKeys()
 {
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
     // A tile per key of the keyboard that the key table gave an item.
     QSet<int> keys;

@@ -250,7 +250,7 @@ void DDevicePage::followCurrentProfileInEditor()
     // mode are loaded again from the new profile.
     const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
-    m_colorWheelTool->setCurrentProfile(m_session.profileXmlPath(), m_xmlInterface, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
     if (lightingShown)
         onCurIndexChanged_LedSelect(zone);
     else

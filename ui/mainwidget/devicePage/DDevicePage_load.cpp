@@ -13,7 +13,6 @@
 #include "DPerformancePage.h"
 #include "MainHidInterFace.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -73,7 +72,7 @@ void DDevicePage::applyLoadedKeyboard(const QString& model, std::function<void()
     restoreProfileConfig();
     showLightSwitchState();
 
-    m_performancePage->setHidAndXmlInterface(currentHid(), m_xmlInterface);
+    m_performancePage->setHidAndProfileStore(currentHid(), &m_store);
     m_performancePage->setProfileIndex(m_session.profileIndex());
     m_performancePage->setXmlPaths(m_macroXmlPath, m_session.profileXmlPath());
     m_performancePage->loadGameModeSettings();
@@ -128,7 +127,7 @@ void DDevicePage::addDefaultLightRecords(int profileIndex)
 
 void DDevicePage::restoreProfileConfig()
 {
-    if (m_xmlInterface)
+    if (m_store.hasStore())
         m_session.restoreProfileIndex(m_store.model());
     else
         m_session.restoreProfileIndex(nullptr);

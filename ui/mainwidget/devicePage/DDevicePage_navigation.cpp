@@ -75,7 +75,7 @@ void DDevicePage::showLightingPage()
     ui->lightOperateFrame->show();
     ui->pushButton_KeyboardLed->setChecked(true);
     setAllKeysAssigned(false);
-    m_colorWheelTool->setCurrentProfile(m_session.profileXmlPath(), m_xmlInterface, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
     m_keyboardPage->setLightingMode(true);
     m_keyboardPage->setSideLightsVisible(true);

@@ -25,7 +25,6 @@
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
 #include <QFile>
@@ -48,7 +47,7 @@ void DDevicePage::switchProfile(int profileIndex)
 {
     // A switch-profile key may name a profile deleted since: the keyboard
     // stays on its profile rather than on one without a key or a light.
-    if (m_xmlInterface && m_store.isProfileMissing(profileIndex)) {
+    if (m_store.hasStore() && m_store.isProfileMissing(profileIndex)) {
         diagnostics::logFailure(QStringLiteral("Profile not switched"), QFile::decodeName(m_session.profileXmlPath()),
                                 QStringLiteral("no profile %1").arg(profileIndex));
         return;
@@ -66,7 +65,7 @@ void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finis
     m_session.writeValue("lastProfileIndex", profileIndex);
     m_selectedProfileIndex = QString::number(profileIndex);
 
-    if (m_xmlInterface && m_session.hasProfileFile()) {
+    if (m_store.hasStore() && m_session.hasProfileFile()) {
         const QMap<int, keyboardButCustom*> buttons =
             m_keyboardPage ? m_keyboardPage->keyButtonMap() : QMap<int, keyboardButCustom*>();
         for (const QString& code : qAsConst(m_assignedKeyList)) {

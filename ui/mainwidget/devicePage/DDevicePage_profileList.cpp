@@ -17,7 +17,6 @@
 #include "fileDialogStart.h"
 #include "profileListItem.h"
 #include "ui_DDevicePage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
 #include <QFile>
@@ -115,7 +114,7 @@ void DDevicePage::rebuildProfileList(int reason)
     clearProfileList();
     m_profileItemList.clear();
     m_selectedProfileItem = nullptr;
-    if (!m_xmlInterface)
+    if (!m_store.hasStore())
         return;
 
     const xmlNodeMap profiles = m_store.profiles();
@@ -178,7 +177,7 @@ void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString str
     } else {
         entry = qobject_cast<profileListItem*>(sender());
     }
-    if (!entry || !m_xmlInterface)
+    if (!entry || !m_store.hasStore())
         return;
 
     const int profileIndex = xmlReadNumber(strProfileIndex.toLatin1().constData());

@@ -5,8 +5,8 @@
 #include "ArrowWidget.h"
 #include "macroLibraryRules.h"
 #include "macroMenuToolWidget.h"
+#include "macroLibraryStore.h"
 #include "ui_DMacroListItem.h"
-#include "xmlInterface.h"
 
 #include <QMouseEvent>
 
@@ -24,10 +24,9 @@ DMacroListItem::~DMacroListItem()
     delete ui;
 }
 
-void DMacroListItem::setMacroFile(const char* path, xmlInterface* xml)
+void DMacroListItem::setMacroFile(MacroLibraryStore* library)
 {
-    m_path = QByteArray(path);
-    m_xml = xml;
+    m_library = library;
 }
 
 void DMacroListItem::setMacroInfo(QString index, QString name)
@@ -92,7 +91,7 @@ void DMacroListItem::on_pushButton_Save_clicked()
     // The library holds names of at most 63 bytes; a longer one is cut, never
     // split inside a character.
     const QString name = macroLibrary::boundedUtf8(text, macroLibrary::maxNameBytes);
-    if (!m_xml || !m_xml->UpDateNodeName(m_path, m_index.toUtf8(), m_name.toUtf8(), name.toUtf8())) {
+    if (!m_library || !m_library->renameMacro(m_index.toUtf8(), name.toUtf8())) {
         emit sigModifyMacroItemNameFailed();
         return;
     }

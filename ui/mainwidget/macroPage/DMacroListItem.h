@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ArrowWidget.h"
-class xmlInterface;
+class MacroLibraryStore;
 
 namespace Ui {
 class DMacroListItem;
@@ -20,7 +20,7 @@ public:
     explicit DMacroListItem(QWidget* parent);
     ~DMacroListItem() override;
 
-    void setMacroFile(const char* path, xmlInterface* xml);
+    void setMacroFile(MacroLibraryStore* library);
     void setMacroInfo(QString index, QString name);
     void setSelected(bool on);
 
@@ -55,8 +55,7 @@ protected:
 
 private:
     Ui::DMacroListItem* ui;
-    QByteArray m_path;
-    xmlInterface* m_xml = nullptr;
+    MacroLibraryStore* m_library = nullptr;
     QString m_name;
     QString m_index = QStringLiteral("-1");
     QPointer<ArrowWidget> m_popup;

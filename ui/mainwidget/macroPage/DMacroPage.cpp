@@ -9,8 +9,8 @@
 #include "DCatchKeyAndMouseItem.h"
 #include "DMacroListItem.h"
 #include "boundedNumberValidator.h"
+#include "macroLibraryStore.h"
 #include "ui_DMacroPage.h"
-#include "xmlInterface.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -112,11 +112,9 @@ DMacroPage::~DMacroPage()
     delete ui;
 }
 
-void DMacroPage::setMacroFile(const char* path, xmlInterface* store)
+void DMacroPage::setMacroFile(MacroLibraryStore* store)
 {
-    // The path is kept whole: cutting it would name another file.
-    macroFilePath = QByteArray(path);
-    xml = store;
+    library = store;
 }
 
 void DMacroPage::setDialogs(Dialogs d)
@@ -248,11 +246,11 @@ void DMacroPage::reloadMacroList()
     macroItems.clear();
     currentMacroItem = nullptr;
 
-    const xmlNodeMap nodes = xml ? xml->SelectAllNodes(macroFilePath) : xmlNodeMap();
-    if (nodes.empty())
+    const QList<macroListEntry> macros = library ? library->macros() : QList<macroListEntry>();
+    if (macros.isEmpty())
         ui->stackedWidget_2->setCurrentWidget(ui->page_isEmpty);
 
-    for (const auto& node : nodes) {
+    for (const macroListEntry& macro : macros) {
         auto* entry = new DMacroListItem(ui->scrollAreaWidgetContents_2);
         connect(entry, &DMacroListItem::sigMacroItemMouseClicked, this, &DMacroPage::onMacroItemMouseClicked);
         connect(entry, &DMacroListItem::sigModifyMacroItemNameIsEmpty, this,
@@ -263,8 +261,8 @@ void DMacroPage::reloadMacroList()
                 &DMacroPage::onModifyMacroItemNameFailed);
         connect(entry, &DMacroListItem::sigExportMacroChildList, this, &DMacroPage::onExportMacroChildList);
         connect(entry, &DMacroListItem::sigDeleteMacro, this, &DMacroPage::onDeleteMacro);
-        entry->setMacroFile(macroFilePath.constData(), xml);
-        entry->setMacroInfo(QString::fromUtf8(node.first), QString::fromUtf8(node.second));
+        entry->setMacroFile(library);
+        entry->setMacroInfo(QString::fromUtf8(macro.index), QString::fromUtf8(macro.name));
         macroListLayout->insertWidget(macroListLayout->count() - 1, entry);
         if (!currentMacroItem) {
             currentMacroItem = entry;
@@ -306,9 +304,7 @@ void DMacroPage::selectMacro(DMacroListItem* entry, const QString& index, const 
     eventRows.clear();
     setTotalDelay(0);
 
-    QList<macroEventInfo> events;
-    if (xml)
-        xml->SelectAll(macroFilePath, indexKey(), name.toUtf8(), events);
+    const QList<macroEventInfo> events = library ? library->macroEvents(indexKey()) : QList<macroEventInfo>();
     if (events.isEmpty()) {
         ui->stackedWidget_2->setCurrentWidget(ui->page_isEmpty);
         return;
@@ -446,7 +442,7 @@ void DMacroPage::dropEndingClick()
 
 void DMacroPage::saveRecordedEvents()
 {
-    if (!xml || !xml->InsertItems(macroFilePath, recordedEvents, indexKey(), currentMacroName.toUtf8()))
+    if (!library || !library->appendEvents(indexKey(), recordedEvents))
         toast(tr("Save record macro failed"));
     selectMacro(currentMacroItem, currentMacroIndex, currentMacroName);
 }
@@ -569,7 +565,7 @@ void DMacroPage::initPageState()
     ui->pushButton_ClearMacroLst->setToolTip(tr("Clear"));
     ui->pushButton_MoveUp->setToolTip(tr("Up"));
     ui->pushButton_MoveDown->setToolTip(tr("Down"));
-    if (!currentMacroName.isEmpty() && xml && xml->SelectNode(macroFilePath, indexKey()))
+    if (!currentMacroName.isEmpty() && library && library->hasMacro(indexKey()))
         selectMacro(currentMacroItem, currentMacroIndex, currentMacroName);
 }
 

@@ -25,7 +25,7 @@ class QButtonGroup;
 class boundedNumberValidator;
 class QLabel;
 class QVBoxLayout;
-class xmlInterface;
+class MacroLibraryStore;
 
 namespace Ui {
 class DMacroPage;
@@ -47,7 +47,9 @@ public:
     explicit DMacroPage(QWidget* parent = nullptr);
     ~DMacroPage() override;
 
-    void setMacroFile(const char* path, xmlInterface* xml);
+    // The library the page shows and edits; the page keeps nothing of it but
+    // the rows on screen.
+    void setMacroFile(MacroLibraryStore* library);
     // Reads the key names once (the Board22 layout); a failed load is tried
     // again on the next call.
     void loadKeyboardInfo();
@@ -136,7 +138,7 @@ private:
     macroRecording::DelaySetting delaySetting() const;
     // The rows' events top to bottom, as the library should hold them.
     QList<macroEventInfo> shownEvents() const;
-    // Rewrites the macro with the rows shown, under its current name.
+    // Writes the macro again with the rows shown, under its current name.
     bool rewriteMacro();
     // A row edit the library did not take: said, and the rows show the
     // library again.
@@ -161,8 +163,7 @@ private:
     QVBoxLayout* eventListLayout = nullptr;
     bool recording = false;
     CbNotice* notice = nullptr;
-    QByteArray macroFilePath;
-    xmlInterface* xml = nullptr;
+    MacroLibraryStore* library = nullptr;
     WindowsHookInterface hook;
     macroRecording::Recorder recorder;
     macroLibrary::KeyTables keyTables;

@@ -8,8 +8,8 @@
 
 #include "DCatchKeyAndMouseItem.h"
 #include "boundedNumberValidator.h"
+#include "macroLibraryStore.h"
 #include "ui_DMacroPage.h"
-#include "xmlInterface.h"
 
 #include <QDebug>
 
@@ -77,11 +77,8 @@ QList<macroEventInfo> DMacroPage::shownEvents() const
 
 bool DMacroPage::rewriteMacro()
 {
-    if (!xml)
-        return false;
-    const QByteArray name = currentMacroName.toUtf8();
-    return xml->DeleteNode(macroFilePath, indexKey(), name) && xml->InsertMacroNode(macroFilePath, indexKey(), name)
-        && xml->InsertItems(macroFilePath, shownEvents(), indexKey(), name);
+    // One save: a failed write leaves the macro in the library as it was.
+    return library && library->replaceEvents(indexKey(), currentMacroName.toUtf8(), shownEvents());
 }
 
 void DMacroPage::onKeyOrMouseEventClick(QString delay, QString type, QString keyCode, QString codeName,
@@ -223,20 +220,18 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
     int code = 0;
     QString name;
     valuesFor(selectedIsPress, &code, &name);
-    bool written = xml
-        && xml->UpDateItem(macroFilePath, indexKey(), currentMacroName.toUtf8(), selectedMark.toUtf8(),
-                           occurrenceOf(selectedRow),
-                           macroRecording::makeEvent(selectedMark, delayText, type, QString::number(code), name,
-                                                     selectedRow->getOperateExplain()));
+    bool written = library
+        && library->updateEvent(indexKey(), selectedMark.toUtf8(), occurrenceOf(selectedRow),
+                                macroRecording::makeEvent(selectedMark, delayText, type, QString::number(code), name,
+                                                          selectedRow->getOperateExplain()));
     selectedRow->setEventData(delay, type, code, name, selectedRow->getOperateExplain());
 
     if (DCatchKeyAndMouseItem* partner = partnerOf(selectedRow)) {
         valuesFor(!selectedIsPress, &code, &name);
-        written = written && xml
-            && xml->UpDateItem(macroFilePath, indexKey(), currentMacroName.toUtf8(), selectedMark.toUtf8(),
-                               occurrenceOf(partner),
-                               macroRecording::makeEvent(selectedMark, partner->getDelay(), type,
-                                                         QString::number(code), name, partner->getOperateExplain()));
+        written = written && library
+            && library->updateEvent(indexKey(), selectedMark.toUtf8(), occurrenceOf(partner),
+                                    macroRecording::makeEvent(selectedMark, partner->getDelay(), type,
+                                                              QString::number(code), name, partner->getOperateExplain()));
         partner->setEventData(partner->getDelay().toInt(), type, code, name, partner->getOperateExplain());
     }
     if (!written) {
@@ -278,7 +273,7 @@ void DMacroPage::onDeleteKeyAndMouseEvent()
     // again from the rows instead.
     const bool written = mark.isEmpty()
         ? rewriteMacro()
-        : xml && xml->DeleteItem(macroFilePath, indexKey(), currentMacroName.toUtf8(), mark.toUtf8());
+        : library && library->deleteEvents(indexKey(), mark.toUtf8());
     if (!written) {
         rowWriteFailed();
         return;
@@ -303,7 +298,7 @@ void DMacroPage::moveSelectedRow(bool up)
     eventListLayout->removeWidget(selectedRow);
     eventListLayout->insertWidget(target, selectedRow);
     selectedRowPosition = target;
-    if (!xml || !xml->MoveItem(macroFilePath, indexKey(), selectedMark.toUtf8(), up ? 1 : 0, second)) {
+    if (!library || !library->moveEvent(indexKey(), selectedMark.toUtf8(), up, second)) {
         rowWriteFailed();
         return;
     }
@@ -328,9 +323,7 @@ void DMacroPage::on_pushButton_ClearMacroLst_clicked()
     }
     clearEventRows();
     eventRows.clear();
-    const QByteArray name = currentMacroName.toUtf8();
-    const bool written = xml && xml->DeleteNode(macroFilePath, indexKey(), name)
-        && xml->InsertMacroNode(macroFilePath, indexKey(), name);
+    const bool written = library && library->replaceEvents(indexKey(), currentMacroName.toUtf8(), {});
     recordedEvents.clear();
     endEventSelection();
     setTotalDelay(0);

@@ -7,29 +7,29 @@
 #include "DDataManager.h"
 #include "DMacroListItem.h"
 #include "fileDialogStart.h"
+#include "macroLibraryStore.h"
 #include "ui_DMacroPage.h"
-#include "xmlInterface.h"
 
 #include <QFileInfo>
 
 QList<QByteArray> DMacroPage::takenIndices() const
 {
     QList<QByteArray> indices;
-    for (const auto& node : xml->SelectAllNodes(macroFilePath))
-        indices.append(node.first);
+    for (const macroListEntry& macro : library->macros())
+        indices.append(macro.index);
     // A number that keys still play stays theirs after its macro is deleted:
     // a new macro under it would replace their copies at its first edit.
-    indices += macroLibrary::boundMacroNumbers(QString::fromLocal8Bit(macroFilePath));
+    indices += macroLibrary::boundMacroNumbers(QString::fromLocal8Bit(library->path()));
     return indices;
 }
 
 void DMacroPage::on_pushButton_Add_clicked()
 {
-    if (!xml)
+    if (!library)
         return;
     const int index = macroLibrary::firstFreeIndex(takenIndices());
     const QByteArray key = QByteArray::number(index);
-    if (!xml->InsertMacroNode(macroFilePath, key, "Macro" + key)) {
+    if (!library->addMacro(key, "Macro" + key)) {
         toast(tr("Add macro failed"));
         return;
     }
@@ -70,7 +70,7 @@ void DMacroPage::onDeleteMacro(QString strMacroIndex, QString strMacroName)
     entry->hide();
     entry->deleteLater();
     macroItems.removeOne(entry);
-    const bool written = xml && xml->DeleteNode(macroFilePath, strMacroIndex.toUtf8());
+    const bool written = library && library->deleteMacro(strMacroIndex.toUtf8());
     toast(written ? tr("Delete macro successful") : tr("Delete macro failed"));
 
     if (entry == currentMacroItem || current) {
@@ -96,19 +96,14 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
         toast(tr("Please select save directory first"));
         return;
     }
-    if (!xml) {
+    if (!library) {
         toast(tr("Export macro failed"));
         return;
     }
-    const QByteArray index = strMacroIndex.toUtf8();
-    const QByteArray name = strMacroName.toUtf8();
-    QList<macroEventInfo> events;
-    xml->SelectAll(macroFilePath, index, name, events);
-
     const QString file = macroLibrary::exportFilePath(folder, strMacroName, strMacroIndex);
     // The library and the settings are never replaced by an export; any other
     // file only when the user says so.
-    if (macroLibrary::isOwnFile(file, QString::fromLocal8Bit(macroFilePath),
+    if (macroLibrary::isOwnFile(file, QString::fromLocal8Bit(library->path()),
                                 DDataManager::instance()->userConfigDir())) {
         toast(tr("Export macro failed"));
         return;
@@ -117,17 +112,16 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
     if ((existing.exists() || existing.isSymLink())
         && !(dialogs.confirmReplace && dialogs.confirmReplace(this, file)))
         return;
-    const QByteArray path = file.toLocal8Bit();
-    // An export leaves the data folder: its owner alone may read it.
-    const bool written = xml->CreatePrivateXmlFile(path) && xml->InsertMacroNode(path, index, name)
-        && xml->InsertItems(path, events, index, name);
+    // The file is made whole in one save, readable by its owner alone: it
+    // leaves the data folder.
+    const bool written = library->exportMacro(strMacroIndex.toUtf8(), strMacroName.toUtf8(), file.toLocal8Bit());
     toast(written ? tr("Export macro successful") : tr("Export macro failed"));
 }
 
 void DMacroPage::on_pushButton_Import_clicked()
 {
     const QString file = dialogs.chooseImportFile ? dialogs.chooseImportFile(this, dialogStartFolder()) : QString();
-    if (file.isEmpty() || !xml)
+    if (file.isEmpty() || !library)
         return;
 
     const int newIndex = macroLibrary::nextIndex(takenIndices());
@@ -136,7 +130,7 @@ void DMacroPage::on_pushButton_Import_clicked()
 
     // The macro goes in whole, with its events, or not at all; the list is
     // rebuilt after it, so the new macro shows them at once.
-    const macroImportResult result = xml->ImportMacroNode(macroFilePath, file.toLocal8Bit(), newKey, name.toUtf8());
+    const macroImportResult result = library->importMacro(file.toLocal8Bit(), newKey, name.toUtf8());
     if (result == macroImportResult::TooManyEvents) {
         toast(tr("The record of events has reached the limit"));
         return;

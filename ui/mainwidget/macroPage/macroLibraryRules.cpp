@@ -9,7 +9,6 @@
 #include "profileModel.h"
 #include "inputHookTypes.h"
 #include "storeRecords.h"
-#include "storeRecords.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,6 @@
 #include <QMap>
 #include <QString>
 
-class xmlInterface;
-
 namespace macroLibrary {
 
 // Longest macro name the library holds, in UTF-8 bytes.

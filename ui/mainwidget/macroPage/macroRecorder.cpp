@@ -3,8 +3,6 @@
 
 #include "macroRecorder.h"
 
-#include "xmlInterface.h"
-
 #include <QUuid>
 
 #include <algorithm>

@@ -8,9 +8,8 @@
 #include "SVColorArea.h"
 #include "SliderToolArea.h"
 #include "lightEffects.h"
-#include "profileModel.h"
+#include "profileStore.h"
 #include "ui_ColorWheelTool.h"
-#include "xmlInterface.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -167,10 +166,11 @@ void ColorWheelTool::applyLightConfigChange(int kind)
     m_working.ledType = m_ledType;
     m_savedRecord = withZone(m_working, m_ledSelMode);
     emit sigLightConfigHaveChanged(kind, m_ledSelMode);
-    if (m_xml && m_xml->IsLightItemExist(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType)) {
+    // Only a mode the profile holds an item of is stored as it changes.
+    if (m_store && m_store->model().lightItem(profileKey(), m_ledSelMode, m_ledType)) {
         qDebug() << "------------------- isHave == true ------------------ m_ledSelMode" << m_ledSelMode
                  << " m_ledType:" << m_ledType;
-        m_xml->UpDateLightItem(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
+        m_store->updateLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
     } else {
         qDebug() << "------------------- isHave == false ------------------ m_ledType:" << m_ledType;
     }
@@ -178,24 +178,18 @@ void ColorWheelTool::applyLightConfigChange(int kind)
 
 // --- Profile, zone and mode ----------------------------------------------------
 
-void ColorWheelTool::setCurrentProfile(const QByteArray& profileXmlPath, xmlInterface* xml, int profileIndex)
+void ColorWheelTool::setCurrentProfile(ProfileStore* store, int profileIndex)
 {
-    m_profileXmlPath = profileXmlPath;
-    m_xml = xml;
+    m_store = store;
     m_profileIndex = profileIndex;
     m_ledSelMode = 0;
     for (QLineEdit* field : {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B})
         field->clearFocus();
     ui->pushButton_beforeColor->setFocus();
     ui->widget_BasicColor->clearColorItems();
-    if (!m_xml)
+    if (!m_store)
         return;
-    QList<customColorInfo> colors;
-    if (const ProfileModel* model = m_models ? m_models->modelOf(m_profileXmlPath) : nullptr)
-        colors = model->customColors(profileKey());
-    else
-        m_xml->SelectAllCustomColors(m_profileXmlPath, profileKey(), colors);
-    for (const customColorInfo& color : colors)
+    for (const customColorInfo& color : m_store->model().customColors(profileKey()))
         ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
 }
 
@@ -225,8 +219,8 @@ void ColorWheelTool::setLedTarget(int zone, int ledType)
 void ColorWheelTool::setLedType(int ledType)
 {
     m_ledType = ledType;
-    if (m_xml && !m_xml->IsLightItemExist(m_profileXmlPath, profileKey(), m_ledSelMode, ledType))
-        m_xml->InsertLightItem(m_profileXmlPath, profileKey(), defaultLightRecord(m_ledSelMode, ledType));
+    if (m_store)
+        m_store->addLightItem(profileKey(), m_ledSelMode, ledType, defaultLightRecord(m_ledSelMode, ledType));
     loadLightConfig(m_ledSelMode);
 }
 
@@ -263,14 +257,7 @@ bool ColorWheelTool::saveLightConfig()
     m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
     m_working.ledType = m_ledType;
     m_savedRecord = withZone(m_working, m_ledSelMode);
-    m_lastSaveSucceeded = false;
-    if (m_xml) {
-        if (m_xml->IsLightItemExist(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType))
-            m_lastSaveSucceeded =
-                m_xml->UpDateLightItem(m_profileXmlPath, profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
-        else
-            m_lastSaveSucceeded = m_xml->InsertLightItem(m_profileXmlPath, profileKey(), m_savedRecord);
-    }
+    m_lastSaveSucceeded = m_store && m_store->storeLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
     if (m_lastSaveSucceeded)
         qDebug().noquote() << "------------------- Light Config Save OK ------------------";
     else
@@ -287,12 +274,10 @@ void ColorWheelTool::loadLightConfig(int zone)
 {
     colorInfoData item;
     bool found = false;
-    if (const ProfileModel* model = m_xml && m_models ? m_models->modelOf(m_profileXmlPath) : nullptr) {
-        const std::optional<colorInfoData> stored = model->lightItem(profileKey(), zone, m_ledType);
+    if (m_store) {
+        const std::optional<colorInfoData> stored = m_store->model().lightItem(profileKey(), zone, m_ledType);
         found = stored.has_value();
         item = stored.value_or(item);
-    } else {
-        found = m_xml && m_xml->SelectLightItem(m_profileXmlPath, profileKey(), zone, m_ledType, &item);
     }
     if (!found) {
         // No stored item: no mode button is marked, as none was stored.
@@ -503,7 +488,7 @@ void ColorWheelTool::onAddColor(int addIndex)
     const int g = fieldNumber(ui->lineEdit_G);
     const int b = fieldNumber(ui->lineEdit_B);
     ui->widget_BasicColor->addColorItem(addIndex, r, g, b);
-    if (!m_xml)
+    if (!m_store)
         return;
     customColorInfo color;
     color.index = addIndex;
@@ -512,13 +497,13 @@ void ColorWheelTool::onAddColor(int addIndex)
     color.colorG = g;
     color.colorB = b;
     color.transparentNum = 128;
-    m_xml->InsertCustomColor(m_profileXmlPath, profileKey(), color);
+    m_store->addCustomColor(profileKey(), color);
 }
 
 void ColorWheelTool::onDeleteColor(int delIndex)
 {
-    if (m_xml)
-        m_xml->DeleteCustomColor(m_profileXmlPath, profileKey(), QByteArray::number(delIndex));
+    if (m_store)
+        m_store->deleteCustomColor(profileKey(), QByteArray::number(delIndex));
 }
 
 // --- Number fields ----------------------------------------------------------------

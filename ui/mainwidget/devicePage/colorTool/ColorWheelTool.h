@@ -15,8 +15,7 @@
 #include <QWidget>
 
 class QLineEdit;
-class profileModelSource;
-class xmlInterface;
+class ProfileStore;
 class QButtonGroup;
 class SVColorArea;
 class SliderToolArea;
@@ -34,9 +33,9 @@ public:
     ~ColorWheelTool() override;
 
     void retranslate();
-    void setCurrentProfile(const QByteArray& profileXmlPath, xmlInterface* xml, int profileIndex);
-    // The profile file as last read, which the tool reads rather than the file.
-    void setProfileModelSource(const profileModelSource* source) { m_models = source; }
+    // Where the tool reads and stores the profile's light items and colours
+    // (borrowed, may be null: then it reads nothing and stores nothing).
+    void setCurrentProfile(ProfileStore* store, int profileIndex);
     void setLedTarget(int zone, int ledType);
     void setLedType(int ledType);
     void setLedKeyboardOrSide(bool sideSelected);
@@ -148,9 +147,7 @@ private:
     int m_keyboardBrightnessMax = 0;
     int m_sideSpeedMax = 0;
     int m_sideBrightnessMax = 0;
-    QByteArray m_profileXmlPath;
-    xmlInterface* m_xml = nullptr;
-    const profileModelSource* m_models = nullptr;
+    ProfileStore* m_store = nullptr;
     int m_profileIndex = 1;
     bool m_lastSaveSucceeded = false;
 };

@@ -4,8 +4,7 @@
 
 #include "DChangProfilePage.h"
 
-#include "profileModel.h"
-
+#include "profileStore.h"
 #include "storeRecords.h"
 
 #include <QComboBox>
@@ -43,10 +42,9 @@ void DChangProfilePage::loadKeyFunction()
 {
     const QSignalBlocker blocker(m_profiles);
     m_profiles->clear();
-    if (!m_state.xml)
+    if (!m_state.store)
         return;
-    const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr;
-    for (const auto& entry : model ? model->nodes() : m_state.xml->SelectAllNodes(m_state.profileXmlPath))
+    for (const auto& entry : m_state.store->model().nodes())
         m_profiles->addItem(QString::fromUtf8(entry.second), QString::fromLatin1(entry.first));
     m_profiles->setCurrentIndex(0);
     customKeyInfo info;

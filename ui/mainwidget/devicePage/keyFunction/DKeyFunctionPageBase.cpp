@@ -4,8 +4,7 @@
 
 #include "DKeyFunctionPageBase.h"
 
-#include "profileModel.h"
-
+#include "profileStore.h"
 #include "storeRecords.h"
 
 #include <QFrame>
@@ -139,34 +138,32 @@ void DKeyFunctionPageBase::createCaptionForm(const char* titleObjectName)
 bool DKeyFunctionPageBase::readOwnItem(int operateType, customKeyInfo* info) const
 {
     copyRecordText(info->keyCode, "-1");
-    if (!m_state.xml)
+    if (!m_state.store)
         return false;
-    if (const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr)
-        model->keyItem(m_state.profileKey(), keyCodeText(), info);
-    else
-        m_state.xml->SelectKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCodeText(), info);
+    m_state.store->model().keyItem(m_state.profileKey(), keyCodeText(), info);
     return xmlReadNumber(info->keyCode) != -1 && xmlReadNumber(info->operateType) == operateType;
 }
 
 bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum,
                                        const QByteArray& mode)
 {
-    bool written = false;
-    if (m_state.xml) {
-        const QByteArray keyCode = keyCodeText();
-        written = m_state.xml->DeleteKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCode, keyCharText());
-        written = written
-                  && m_state.xml->InsertKeyItem(m_state.profileXmlPath, m_state.profileKey(), keyCode, keyCharText(),
-                                                QByteArray::number(operateType), repeatNum, mode, value);
-    }
+    const bool written = m_state.store
+                         && m_state.store->storeKeyItem(m_state.profileKey(),
+                                                        keyItemOf(operateType, value, repeatNum, mode));
     reportSaved(written);
     return written;
+}
+
+ProfileStore::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QByteArray& value,
+                                                      const QByteArray& repeatNum, const QByteArray& mode) const
+{
+    return {keyCodeText(), keyCharText(), QByteArray::number(operateType), repeatNum, mode, value};
 }
 
 void DKeyFunctionPageBase::reportSaved(bool written)
 {
     // The device page re-reads the key either way, so its engine holds what
-    // the file holds even after a half-done save.
+    // the file holds.
     emit sigShoudUpdateKeyboard(m_state.keyDec);
     if (written)
         emit sigCustomKeyInfoSaveSuccessful();

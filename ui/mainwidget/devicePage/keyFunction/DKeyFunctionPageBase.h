@@ -11,6 +11,7 @@
 
 #include "keyFunctionKinds.h"
 #include "keyFunctionPageState.h"
+#include "profileStore.h"
 #include "storeRecords.h"
 
 #include <QString>
@@ -33,18 +34,18 @@ public:
     // Reads the key's item of the current profile into the page's fields.
     virtual void loadKeyFunction();
 
-    void setHidAndXmlInterface(MainHidInterFace* hid, xmlInterface* xml)
+    void setHidAndProfileStore(MainHidInterFace* hid, ProfileStore* store)
     {
-        m_state.setHidAndXmlInterface(hid, xml);
+        m_state.setHidAndProfileStore(hid, store);
         onStoreHandedOver();
     }
+    void setMacroLibrary(const macroLibrarySource* macros) { m_state.macros = macros; }
     virtual void setCurrentKey(int keyDec, QString keyCharacter) { m_state.setCurrentKey(keyDec, keyCharacter); }
     void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
     {
         m_state.setXmlPaths(macroXmlPath, profileXmlPath);
     }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
-    void setProfileModelSource(const profileModelSource* source) { m_state.models = source; }
 
     const keyFunctionPageState& state() const { return m_state; }
 
@@ -77,10 +78,13 @@ protected:
     // The key's item of the current profile when it is one of operateType;
     // false when the key has none, has another kind, or there is no store.
     bool readOwnItem(int operateType, customKeyInfo* info) const;
-    // Replaces the key's item by one of operateType and emits what the device
-    // page needs: the changed key, then saved or not saved.
+    // Replaces the key's item by one of operateType, in one save, and emits
+    // what the device page needs: the changed key, then saved or not saved.
     bool saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum = "1",
                      const QByteArray& mode = "1");
+    // The key's item as the file keeps it.
+    ProfileStore::KeyItem keyItemOf(int operateType, const QByteArray& value, const QByteArray& repeatNum,
+                                  const QByteArray& mode) const;
     // Tells the device page the outcome of a write already made.
     void reportSaved(bool written);
     // The caption as the profile file keeps it (characters outside Latin-1 as "?").

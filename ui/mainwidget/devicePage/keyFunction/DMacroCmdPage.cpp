@@ -6,8 +6,8 @@
 
 #include "boundedNumberValidator.h"
 #include "diagnostics.h"
+#include "macroLibrarySource.h"
 #include "wrappingRadioButton.h"
-#include "xmlInterface.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -111,12 +111,12 @@ void DMacroCmdPage::showMode(int mode)
 void DMacroCmdPage::fillMacroCombo()
 {
     m_macros->clear();
-    if (!m_state.xml)
+    if (!m_state.macros)
         return;
-    for (const auto& entry : m_state.xml->SelectAllNodes(m_state.macroXmlPath)) {
-        const QString name = QString::fromUtf8(entry.second);
-        m_macros->addItem(name, QString::fromLatin1(entry.first));
-        m_macroNames.insert(xmlReadNumber(entry.first.constData()), name);
+    for (const macroListEntry& entry : m_state.macros->macros()) {
+        const QString name = QString::fromUtf8(entry.name);
+        m_macros->addItem(name, QString::fromLatin1(entry.index));
+        m_macroNames.insert(xmlReadNumber(entry.index.constData()), name);
     }
 }
 
@@ -189,32 +189,16 @@ void DMacroCmdPage::on_pushButton_OK_clicked()
 bool DMacroCmdPage::saveMacroBinding(int count, int mode, int macro)
 {
     m_repeatCount = count;
-    const QByteArray macroText = QByteArray::number(macro);
-    // Counted before the key's own item is replaced, so saving a key again
-    // with its macro makes no second copy. A key whose copy could not be
-    // stored would play nothing: it keeps what it had.
-    if (m_state.xml
-        && m_state.xml->CountKeyItemsByValue(m_state.profileXmlPath, m_state.profileKey(), "1", macroText) < 1
-        && !copyMacroToProfile(macro)) {
-        reportSaved(false);
-        return false;
-    }
-    return saveKeyItem(OperateMacro, macroText, QByteArray::number(count), QByteArray::number(mode));
-}
-
-bool DMacroCmdPage::copyMacroToProfile(int macro)
-{
     const QByteArray index = QByteArray::number(macro);
-    const QByteArray name = QStringLiteral("Macro%1").arg(macro).toUtf8();
-    // By index only: a copy the macro editor refreshed carries the library's
-    // name, which may read "Macro<n>" for another n.
-    m_state.xml->DeleteBindMacro(m_state.profileXmlPath, m_state.profileKey(), index, QByteArray());
-    QList<macroEventInfo> events;
-    m_state.xml->SelectAll(m_state.macroXmlPath, index, name, events);
-    if (!m_state.xml->InsertBindMacro(m_state.profileXmlPath, m_state.profileKey(), events, index, name))
-        return false;
-    // The store saves a profile without its list of copies unchanged.
-    QList<macroEventInfo> copied;
-    m_state.xml->SelectBindMacroItems(m_state.profileXmlPath, m_state.profileKey(), index, copied);
-    return copied.size() == events.size();
+    // The key and the profile's copy of its macro go in together: a key
+    // whose copy could not be stored would play nothing, so it keeps what it had.
+    const QList<macroEventInfo> events = m_state.macros ? m_state.macros->macroEvents(index) : QList<macroEventInfo>();
+    const bool written =
+        m_state.store
+        && m_state.store->storeMacroKey(m_state.profileKey(),
+                                        keyItemOf(OperateMacro, index, QByteArray::number(count),
+                                                  QByteArray::number(mode)),
+                                        QStringLiteral("Macro%1").arg(macro).toUtf8(), events);
+    reportSaved(written);
+    return written;
 }

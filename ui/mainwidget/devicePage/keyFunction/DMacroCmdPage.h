@@ -37,8 +37,6 @@ private:
     void fillMacroCombo();
     void showMode(int mode);
     bool saveMacroBinding(int count, int mode, int macro);
-    // Whether the profile now holds the macro's copy.
-    bool copyMacroToProfile(int macro);
 
     QButtonGroup* m_modes = nullptr;
     QComboBox* m_macros = nullptr;

@@ -2,11 +2,9 @@
 
 #include "DPerformancePage.h"
 
-#include "profileModel.h"
-
 #include "diagnostics.h"
 #include "processSpawn.h"
-#include "xmlInterface.h"
+#include "profileStore.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -136,10 +134,8 @@ void DPerformancePage::loadGameModeSettings()
     functionSettingInfo info;
     for (char* field : {info.feature1, info.feature2, info.feature3, info.feature4})
         storeCopyText(field, sizeof info.feature1, "0", 1);
-    if (const ProfileModel* model = m_state.models ? m_state.models->modelOf(m_state.profileXmlPath) : nullptr)
-        model->functionSetting(m_state.profileKey(), &info);
-    else if (m_state.xml)
-        m_state.xml->SelectFunctionSetting(m_state.profileXmlPath, m_state.profileKey(), &info);
+    if (m_state.store)
+        m_state.store->model().functionSetting(m_state.profileKey(), &info);
     m_altTab->setChecked(xmlReadNumber(info.feature1) != 0);
     m_altF4->setChecked(xmlReadNumber(info.feature2) != 0);
     m_shiftTab->setChecked(xmlReadNumber(info.feature3) != 0);
@@ -148,10 +144,10 @@ void DPerformancePage::loadGameModeSettings()
 
 bool DPerformancePage::saveGameModeSettings()
 {
-    const bool written = m_state.xml
-                         && m_state.xml->UpDateFunctionSetting(m_state.profileXmlPath, m_state.profileKey(),
-                                                               switchText(m_altTab), switchText(m_altF4),
-                                                               switchText(m_shiftTab), switchText(m_windowsKey));
+    const bool written =
+        m_state.store
+        && m_state.store->storeGameModeSettings(m_state.profileKey(), {switchText(m_altTab), switchText(m_altF4),
+                                                                       switchText(m_shiftTab), switchText(m_windowsKey)});
     if (written)
         return true;
     // The boxes show what the file holds, which is what Win Lock blocks.

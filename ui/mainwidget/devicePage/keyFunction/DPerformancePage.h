@@ -27,9 +27,8 @@ public:
     ~DPerformancePage() override;
 
     void retranslate();
-    void setHidAndXmlInterface(MainHidInterFace* hid, xmlInterface* xml) { m_state.setHidAndXmlInterface(hid, xml); }
+    void setHidAndProfileStore(MainHidInterFace* hid, ProfileStore* store) { m_state.setHidAndProfileStore(hid, store); }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
-    void setProfileModelSource(const profileModelSource* source) { m_state.models = source; }
     void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
     {
         m_state.setXmlPaths(macroXmlPath, profileXmlPath);

@@ -8,27 +8,27 @@
 #include <QString>
 
 class MainHidInterFace;
-class ProfileModel;
-class profileModelSource;
-class xmlInterface;
+class ProfileStore;
+class macroLibrarySource;
 
 struct keyFunctionPageState {
     int keyDec = -1;
     QString keyCharacter;
     MainHidInterFace* hid = nullptr;     // borrowed; kept, never used by a page
-    xmlInterface* xml = nullptr;         // borrowed
-    // The profile file as last read, which the pages read rather than the
-    // file; borrowed, may be null.
-    const profileModelSource* models = nullptr;
+    // Every read and write of the profile file; borrowed, may be null (then
+    // a page reads nothing and every save fails).
+    ProfileStore* store = nullptr;
+    // The macro library, as the macro page lists it; borrowed, may be null.
+    const macroLibrarySource* macros = nullptr;
     int profileIndex = 1;
     // Paths in the local 8-bit encoding, as the store takes them; any length.
     QByteArray macroXmlPath;
     QByteArray profileXmlPath;
 
-    void setHidAndXmlInterface(MainHidInterFace* transport, xmlInterface* store)
+    void setHidAndProfileStore(MainHidInterFace* transport, ProfileStore* profiles)
     {
         hid = transport;
-        xml = store;
+        store = profiles;
     }
     void setCurrentKey(int key, const QString& caption)
     {

@@ -1,0 +1,336 @@
+// The macro library's typed model and its store. See macroLibraryStore.h.
+
+#include "macroLibraryStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <tinyxml.h>
+
+// ---- The model ----
+
+MacroLibraryModel MacroLibraryModel::fromRoot(TiXmlElement* root, const xmlReadResult& read)
+{
+    MacroLibraryModel model;
+    model.m_read = read;
+    for (TiXmlElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        Macro macro;
+        const char* index = e->Attribute("index");
+        const char* name = e->Attribute("name");
+        macro.hasIndex = index != nullptr;
+        macro.index = QByteArray(index ? index : "");
+        macro.name = QByteArray(name ? name : "");
+        macro.events = macroXml::readEvents(e);
+        model.m_macros.append(macro);
+    }
+    return model;
+}
+
+MacroLibraryModel MacroLibraryModel::notLoaded(const xmlReadResult& read)
+{
+    MacroLibraryModel model;
+    model.m_read = read;
+    return model;
+}
+
+xmlNodeMap MacroLibraryModel::nodes() const
+{
+    xmlNodeMap nodes;
+    for (const Macro& m : m_macros)
+        nodes.emplace(m.index, m.name);
+    return nodes;
+}
+
+int MacroLibraryModel::position(const QByteArray& index) const
+{
+    for (int i = 0; i < m_macros.size(); ++i) {
+        if (m_macros[i].hasIndex && m_macros[i].index == index)
+            return i;
+    }
+    return -1;
+}
+
+const MacroLibraryModel::Macro* MacroLibraryModel::macro(const QByteArray& index) const
+{
+    const int i = position(index);
+    return i < 0 ? nullptr : &m_macros[i];
+}
+
+// ---- The store ----
+
+namespace {
+
+template <typename End>
+bool written(End end)
+{
+    return end == End::Written;
+}
+
+} // namespace
+
+MacroLibraryStore::MacroLibraryStore(const QByteArray& path)
+    : m_path(path)
+{
+}
+
+MacroLibraryStore::~MacroLibraryStore() = default;
+
+bool MacroLibraryStore::FileIdentity::sameFile(const FileIdentity& other) const
+{
+    return exists == other.exists && size == other.size && mtimeNs == other.mtimeNs && inode == other.inode
+        && device == other.device;
+}
+
+MacroLibraryStore::FileIdentity MacroLibraryStore::identity() const
+{
+    FileIdentity id;
+    // Taken before the stat: a save that lands after it makes the next read
+    // read again.
+    id.saves = xmlSaveCount();
+    struct stat st {};
+    if (!m_path.isEmpty() && ::stat(m_path.constData(), &st) == 0) {
+        id.exists = true;
+        id.size = qint64(st.st_size);
+        id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.inode = quint64(st.st_ino);
+        id.device = quint64(st.st_dev);
+    }
+    return id;
+}
+
+void MacroLibraryStore::refresh() const
+{
+    const FileIdentity now = identity();
+    if (m_of && *m_of == now)
+        return;
+    auto doc = std::make_unique<TiXmlDocument>();
+    xmlReadResult read;
+    TiXmlElement* root = xmlLoadDocument(m_path, *doc, &read);
+    m_model = root ? MacroLibraryModel::fromRoot(root, read) : MacroLibraryModel::notLoaded(read);
+    m_doc = root ? std::move(doc) : nullptr;
+    m_of = now;
+}
+
+void MacroLibraryStore::forget() const
+{
+    m_doc.reset();
+    m_model = MacroLibraryModel();
+    m_of.reset();
+}
+
+void MacroLibraryStore::keepAfterOwnSave(unsigned long long before, bool fileWritten) const
+{
+    const FileIdentity now = identity();
+    // Another save in between may have been of this file.
+    if (!m_of || now.saves != before + 1 || (!fileWritten && !m_of->sameFile(now))) {
+        forget();
+        return;
+    }
+    m_of = now;
+}
+
+const MacroLibraryModel& MacroLibraryStore::model() const
+{
+    refresh();
+    return m_model;
+}
+
+QList<macroListEntry> MacroLibraryStore::macros() const
+{
+    QList<macroListEntry> entries;
+    for (const auto& node : model().nodes())
+        entries.append({node.first, node.second});
+    return entries;
+}
+
+QList<macroEventInfo> MacroLibraryStore::macroEvents(const QByteArray& index) const
+{
+    const MacroLibraryModel::Macro* macro = model().macro(index);
+    if (!macro)
+        return {};
+    QList<macroEventInfo> events = macro->events;
+    macroXml::clampReadDelays(m_path, index, events);
+    return events;
+}
+
+bool MacroLibraryStore::hasMacro(const QByteArray& index) const
+{
+    return model().macro(index) != nullptr;
+}
+
+MacroLibraryStore::EditEnd MacroLibraryStore::edit(Growth growth, const std::function<bool(TiXmlElement*)>& change,
+                                                   const std::function<void(TiXmlElement*)>& update)
+{
+    refresh();
+    if (!m_doc)
+        return EditEnd::NotWritten;
+    TiXmlElement* root = m_doc->RootElement();
+    if (!change(root))
+        return EditEnd::Refused;
+    const unsigned long long before = xmlSaveCount();
+    const bool tooLarge = growth == Growth::May && !macroXml::fitsReadCap(m_path, *m_doc);
+    if (tooLarge || !xmlSaveDocument(m_path, *m_doc)) {
+        // The document holds a change the file did not take.
+        forget();
+        return tooLarge ? EditEnd::TooLarge : EditEnd::NotWritten;
+    }
+    update(root);
+    keepAfterOwnSave(before, true);
+    return EditEnd::Written;
+}
+
+void MacroLibraryStore::updateEventsOf(TiXmlElement* root, const QByteArray& index)
+{
+    const int i = m_model.position(index);
+    if (i >= 0)
+        m_model.m_macros[i].events = macroXml::readEvents(macroXml::findMacro(root, index));
+}
+
+bool MacroLibraryStore::addMacro(const QByteArray& index, const QByteArray& name)
+{
+    return written(edit(
+        Growth::May,
+        [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name)) != nullptr; },
+        [&](TiXmlElement*) { m_model.m_macros.append({index, true, name, {}}); }));
+}
+
+bool MacroLibraryStore::renameMacro(const QByteArray& index, const QByteArray& name)
+{
+    return written(edit(
+        Growth::May,
+        [&](TiXmlElement* root) {
+            macroXml::rename(root, index, name);
+            return true;
+        },
+        [&](TiXmlElement*) {
+            const int i = m_model.position(index);
+            if (i >= 0)
+                m_model.m_macros[i].name = name;
+        }));
+}
+
+bool MacroLibraryStore::deleteMacro(const QByteArray& index)
+{
+    return written(edit(
+        Growth::Cannot,
+        [&](TiXmlElement* root) {
+            macroXml::remove(root, index);
+            return true;
+        },
+        [&](TiXmlElement*) {
+            const int i = m_model.position(index);
+            if (i >= 0)
+                m_model.m_macros.removeAt(i);
+        }));
+}
+
+bool MacroLibraryStore::appendEvents(const QByteArray& index, const QList<macroEventInfo>& events)
+{
+    return written(edit(
+        Growth::May, [&](TiXmlElement* root) { return macroXml::appendEvents(root, index, events); },
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+}
+
+bool MacroLibraryStore::replaceEvents(const QByteArray& index, const QByteArray& name,
+                                      const QList<macroEventInfo>& events)
+{
+    return written(edit(
+        Growth::May,
+        [&](TiXmlElement* root) {
+            if (events.size() > macroLimits::maxEvents)
+                return false;
+            macroXml::remove(root, index);
+            return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr;
+        },
+        [&](TiXmlElement* root) {
+            const int i = m_model.position(index);
+            if (i >= 0)
+                m_model.m_macros.removeAt(i);
+            m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
+        }));
+}
+
+bool MacroLibraryStore::deleteEvents(const QByteArray& index, const QByteArray& mark)
+{
+    return written(edit(
+        Growth::Cannot,
+        [&](TiXmlElement* root) {
+            macroXml::deleteEvents(root, index, mark);
+            return true;
+        },
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+}
+
+bool MacroLibraryStore::updateEvent(const QByteArray& index, const QByteArray& mark, int second,
+                                    const macroEventInfo& event)
+{
+    return written(edit(
+        Growth::May,
+        [&](TiXmlElement* root) {
+            macroXml::updateEvent(root, index, mark, second, event);
+            return true;
+        },
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+}
+
+bool MacroLibraryStore::moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second)
+{
+    return written(edit(
+        Growth::Cannot,
+        [&](TiXmlElement* root) {
+            macroXml::moveEvent(root, index, mark, up ? 1 : 0, second);
+            return true;
+        },
+        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+}
+
+macroImportResult MacroLibraryStore::importMacro(const QByteArray& importPath, const QByteArray& index,
+                                                 const QByteArray& name)
+{
+    QList<macroEventInfo> events;
+    const macroImportResult read = macroXml::importedEvents(importPath, &events);
+    if (read != macroImportResult::Imported)
+        return read;
+    switch (edit(
+        Growth::May,
+        [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr; },
+        [&](TiXmlElement* root) {
+            m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
+        })) {
+    case EditEnd::Written:
+        return macroImportResult::Imported;
+    case EditEnd::TooLarge:
+        // Told apart from a failed save: the user can make room.
+        return macroImportResult::TooLarge;
+    case EditEnd::Refused:
+    case EditEnd::NotWritten:
+        break;
+    }
+    return macroImportResult::NotWritten;
+}
+
+bool MacroLibraryStore::exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath)
+{
+    const QList<macroEventInfo> events = macroEvents(index);
+    if (events.size() > macroLimits::maxEvents)
+        return false;
+    TiXmlDocument doc;
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlNode* root = doc.InsertEndChild(TiXmlElement("Parameters"));
+    if (!root || !root->InsertEndChild(macroXml::newMacro(index, name, events)))
+        return false;
+    const unsigned long long before = xmlSaveCount();
+    const bool written = xmlSaveDocument(targetPath, doc, xmlFileAccess::OwnerOnly);
+    if (written)
+        keepAfterOwnSave(before, false);
+    return written;
+}
+
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath)
+{
+    auto store = std::make_shared<xmlInterface>();
+    if (!QFileInfo(QFile::decodeName(macroLibraryPath)).isFile())
+        store->CreateXmlFile(macroLibraryPath);
+    return store;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The macro library file, read once per change and kept as a typed model:
+// every read of the macro page and the key pages is answered from the model,
+// and every write goes through the store, which edits the document it read,
+// saves the whole file once and updates the model in place. A change of the
+// file by another writer (its size, modification time or inode, or any save
+// of the store's files since) makes the next read read it again.
+//
+// The bytes written are those of xmlInterface's library writers for the same
+// operation: the edits are the same functions (macroXml). A write that fails
+// leaves the file as it was and says so; the model then reads the file again.
+//
+// Used on the GUI thread only. Macro playback never reads the library: it
+// plays the copy bound into the profile.
+
+#include "macroLibrarySource.h"
+#include "storeRecords.h"
+#include "xmlFileIo.h"
+#include "xmlInterface.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// The library as read: one entry per child element of the root, in file
+// order. Holds no TinyXML node.
+class MacroLibraryModel
+{
+public:
+    struct Macro {
+        QByteArray index; // whole, as the file holds it
+        bool hasIndex = false; // an element without an index is never found by one
+        QByteArray name;
+        QList<macroEventInfo> events; // as the file holds them, delays unclamped
+    };
+
+    static MacroLibraryModel fromRoot(TiXmlElement* root, const xmlReadResult& read);
+    static MacroLibraryModel notLoaded(const xmlReadResult& read);
+
+    const xmlReadResult& read() const { return m_read; }
+    bool loaded() const { return m_read.status == xmlFileStatus::Loaded; }
+    const QList<Macro>& elements() const { return m_macros; }
+    // (index, name) of every element, the first of an index kept, in index
+    // order: what xmlInterface::SelectAllNodes gives.
+    xmlNodeMap nodes() const;
+    // The position of the first element with that index; -1 when none.
+    int position(const QByteArray& index) const;
+    const Macro* macro(const QByteArray& index) const;
+
+private:
+    friend class MacroLibraryStore;
+    xmlReadResult m_read;
+    QList<Macro> m_macros;
+};
+
+class MacroLibraryStore : public macroLibrarySource
+{
+public:
+    explicit MacroLibraryStore(const QByteArray& path);
+    ~MacroLibraryStore() override;
+
+    const QByteArray& path() const { return m_path; }
+
+    // --- Reads --------------------------------------------------------------
+    const MacroLibraryModel& model() const;
+    QList<macroListEntry> macros() const override;
+    // Delays outside the player's range come back clamped (said once).
+    QList<macroEventInfo> macroEvents(const QByteArray& index) const override;
+    bool hasMacro(const QByteArray& index) const;
+
+    // --- Writes, each one save of the whole file ------------------------------
+    // Each returns whether the file was written; none writes a file it could
+    // not read. Those that may grow the file refuse to pass what the store
+    // reads back. An index the library lacks leaves the file's content as it
+    // is, saved (as the old writers did).
+    bool addMacro(const QByteArray& index, const QByteArray& name);
+    bool renameMacro(const QByteArray& index, const QByteArray& name);
+    bool deleteMacro(const QByteArray& index);
+    // Appends the events; refused past macroLimits::maxEvents.
+    bool appendEvents(const QByteArray& index, const QList<macroEventInfo>& events);
+    // The macro written again under that name with these events (none:
+    // cleared), after the other macros, in one save.
+    bool replaceEvents(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events);
+    // Removes every event one of whose attribute values contains the mark.
+    bool deleteEvents(const QByteArray& index, const QByteArray& mark);
+    // Sets delay, type, keyCode and codeName of the first event with the mark
+    // (the second with second == 1).
+    bool updateEvent(const QByteArray& index, const QByteArray& mark, int second, const macroEventInfo& event);
+    // One place up (up) or down.
+    bool moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second);
+    // A new macro with that index and name holding the events of the import
+    // file's macro, as xmlInterface::ImportMacroNode adds it.
+    macroImportResult importMacro(const QByteArray& importPath, const QByteArray& index, const QByteArray& name);
+    // A new file holding the macro alone, readable by its owner only: it
+    // leaves the data folder. Replaces what is at the target.
+    bool exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath);
+
+private:
+    struct FileIdentity {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
+        unsigned long long saves = 0;
+        bool sameFile(const FileIdentity& other) const;
+        bool operator==(const FileIdentity& other) const { return sameFile(other) && saves == other.saves; }
+    };
+    FileIdentity identity() const;
+    // Reads the file again when it changed since the model was read.
+    void refresh() const;
+    // Forgets the read: the next read reads the file.
+    void forget() const;
+    // After a save of the store's own: the read stays current when the only
+    // save since `before` was that one and the file is the one it read.
+    void keepAfterOwnSave(unsigned long long before, bool fileWritten) const;
+
+    enum class Growth { Cannot, May };
+    enum class EditEnd { Written, Refused, TooLarge, NotWritten };
+    // Changes the document with change, saves it once and, when saved, brings
+    // the model along with update. A change that returns false (Refused) must
+    // have left the document as it was.
+    EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change,
+                 const std::function<void(TiXmlElement* root)>& update);
+    // The model's events of that macro read again from its element.
+    void updateEventsOf(TiXmlElement* root, const QByteArray& index);
+
+    QByteArray m_path;
+    mutable std::unique_ptr<TiXmlDocument> m_doc; // null when the file gave no root
+    mutable MacroLibraryModel m_model;
+    mutable std::optional<FileIdentity> m_of;
+};
+
+// The program's one store object, with the macro library's file made where
+// there is none (a failed write is said in the log by the store).
+std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath);
