@@ -158,30 +158,10 @@ KeyboardReport keyStateOf(const unsigned char* report)
     return state;
 }
 
-// How long the reading thread waits for the decoder lock that the GUI thread
-// holds for a short change (a saved key, a settled table) before it leaves
-// the report to the GUI thread.
-constexpr auto kDecoderLockWait = std::chrono::microseconds(500);
-
-// Tries the lock until it is taken or `wait` has passed. Not a timed lock:
-// the C++ library takes a steady-clock timed lock through a call that
-// ThreadSanitizer does not follow, and it would then see every decode on the
-// reading thread as unlocked.
-template <class Mutex>
-bool lockWithin(std::unique_lock<Mutex>& lock, std::chrono::microseconds wait)
-{
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!lock.try_lock()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 } // namespace
 
 const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThread{};
+const keyFunctionEngine::decodeOutput keyFunctionEngine::kGuiThreadFollowedUp{nullptr, nullptr, nullptr, nullptr, true};
 
 keyFunctionHost::~keyFunctionHost() = default;
 
@@ -240,43 +220,62 @@ void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
 
 void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
 {
-    bool changed = false;
-    bool hadKeyboard = false;
+    keyReportSink* previous = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);
-        changed = sink != m_currentHid;
-        hadKeyboard = m_currentHid != nullptr;
+        previous = m_currentHid;
     }
+    if (sink == previous)
+        return;
     // Stopped while the old sink is still current: the play's release goes
     // to the keyboard it pressed keys on. Not under m_hidMutex, which the
     // playback thread takes to queue.
-    if (changed) {
-        stopMacroPlays();
-        m_readingRules.forget();
-        // Nothing stays held on a keyboard that is no longer answered for;
-        // the keys' releases come from the next keyboard's reports and find
-        // nothing left to take back. Without a keyboard nothing was told.
-        std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-        if (hadKeyboard) {
-            if (releaseChangedHeldKeys(-1, true))
-                sendKeyReport();
-            forgetInputState();
-        }
-        // The new keyboard's profile is loaded next.
-        unsettleAnswerTable();
+    stopMacroPlays();
+    m_readingRules.forget();
+    m_litKeyReport = KeyboardReport{};
+    m_litConsumerBits = {};
+    // Nothing stays held on a keyboard that is no longer answered for; the
+    // keys' releases come from the next keyboard's reports and find nothing
+    // left to take back. Without a keyboard nothing was told.
+    ownerRequest leave;
+    leave.run = [this, hadKeyboard = previous != nullptr](const decodeOutput& out) {
+        if (!hadKeyboard)
+            return;
+        if (releaseChangedHeldKeys(-1, true, out))
+            sendKeyReportTo(nullptr, out);
+        forgetInputState();
+    };
+    leave.transfers = true;
+    leave.leavingSink = previous;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        leave.transferTo = isAttached(sink) ? sink : nullptr;
     }
-    std::lock_guard<std::mutex> lock(m_hidMutex);
-    m_currentHid = sink;
+    if (guiOwnsKeyState())
+        runAsGuiOwner();
+    // Owned here: released on the old keyboard now, before it stops being current.
+    const bool here = guiOwnsKeyState();
+    if (here)
+        leave.run(kGuiThread);
+    else
+        handToOwner(std::move(leave));
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        m_currentHid = sink;
+    }
+    // The new keyboard's profile is loaded next.
+    unsettleAnswerTable();
+    if (here)
+        offerKeyStateToCurrent();
 }
 
 void keyFunctionEngine::forgetInputState()
 {
     // The next keyboard's first report (the same keyboard's, back after a
     // replug) is all presses: keys held through the change are answered anew.
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
+    // Reports of the old keyboard still held back are not its to answer.
     m_lastInputKeyReport = KeyboardReport{};
-    m_litKeyReport = KeyboardReport{};
-    m_litConsumerBits = {};
+    m_heldBack.clear();
     for (consumerGroupInfo& group : m_consumerGroups) {
         group.lastBits = 0;
         group.assignedMask = 0;
@@ -298,14 +297,17 @@ keyFunctionEngine::QueueResult keyFunctionEngine::queueBuilt(const std::function
                                                              const keyReportSink* only, const decodeOutput& out)
 {
     std::lock_guard<std::mutex> lock(m_hidMutex);
-    if (!m_currentHid || (only && only != m_currentHid))
-        return QueueResult::NoKeyboard;
-    keyReportSink* target = m_currentHid;
-    if (out.onReadingThread()) {
-        // The keyboard stopped being current during the answer.
-        if (out.source != m_currentHid)
+    keyReportSink* target = out.leavingSink;
+    if (!target) {
+        if (!m_currentHid || (only && only != m_currentHid))
             return QueueResult::NoKeyboard;
-        target = out.readingSink;
+        target = m_currentHid;
+        if (out.onReadingThread()) {
+            // The keyboard stopped being current during the answer.
+            if (out.source != m_currentHid)
+                return QueueResult::NoKeyboard;
+            target = out.readingSink;
+        }
     }
     const hidReport::Frame report = build();
     return target->queueReport(report.data(), int(report.size())) < 0 ? QueueResult::Refused : QueueResult::Queued;
@@ -348,21 +350,24 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
 void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
 {
     m_answers.table[size_t(code)] = reportFunctionOf(info);
-    m_answers.launchPaths[size_t(code)] = m_answers.table[size_t(code)].operateType == OperateOpenApp
-        ? QString::fromUtf8(recordText(info.Value))
-        : QString();
+    const int type = m_answers.table[size_t(code)].operateType;
+    m_answers.texts[size_t(code)] =
+        type == OperateOpenApp || type == OperateText ? QString::fromUtf8(recordText(info.Value)) : QString();
     // While the table is being refilled it is published once it settles.
     if (!m_answers.settled)
         return;
-    // Published before the held key is compared under the decoder lock: an
-    // answer that takes the lock after the comparison loads the new table,
-    // one that took it before pressed with the old one and is compared.
+    // Published before the owner compares the held key: it compares with
+    // this table or a later one.
     publishAnswers();
     // A single record saved: its held key is compared now. While the table is
     // being refilled, the held keys are compared with the refilled table once
     // it settles, so a key that keeps its function stays held.
-    if (releaseChangedHeldKeys(code))
-        sendKeyReport();
+    ownerRequest compare;
+    compare.run = [this, code](const decodeOutput& out) {
+        if (releaseChangedHeldKeys(code, false, out))
+            sendKeyReportTo(nullptr, out);
+    };
+    handToOwner(std::move(compare));
 }
 
 void keyFunctionEngine::publishAnswers()
@@ -401,8 +406,12 @@ void keyFunctionEngine::settleAnswerTable()
     m_answers.settled = true;
     takeHostProfile();
     publishAnswers();
-    if (releaseChangedHeldKeys(-1))
-        sendKeyReport();
+    ownerRequest compare;
+    compare.run = [this](const decodeOutput& out) {
+        if (releaseChangedHeldKeys(-1, false, out))
+            sendKeyReportTo(nullptr, out);
+    };
+    handToOwner(std::move(compare));
 }
 
 void keyFunctionEngine::takeHostProfile()
@@ -491,78 +500,374 @@ bool keyFunctionEngine::mayReadSwitches(const answerSnapshot& answers, const uns
     return (modifiers & (kModAltOrShift | kModLeftWin | kModRightWin)) != 0;
 }
 
+// ---- The owner of the key state ------------------------------------------------
+
+bool keyFunctionEngine::guiOwnsKeyState() const
+{
+    return m_stateOwner.load(std::memory_order_acquire) == nullptr;
+}
+
+bool keyFunctionEngine::isAttached(const keyReportSink* sink) const
+{
+    return sink && std::find(m_attached.begin(), m_attached.end(), sink) != m_attached.end();
+}
+
+void keyFunctionEngine::handToOwner(ownerRequest request)
+{
+    if (guiOwnsKeyState()) {
+        // What was handed over before runs first.
+        runAsGuiOwner();
+        if (guiOwnsKeyState()) {
+            request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
+                                            : kGuiThread);
+            if (request.transfers)
+                transferKeyState(request.transferTo);
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    m_requests.push_back(std::move(request));
+    m_requestsPending.store(true, std::memory_order_release);
+    // When the owner hands the key state to the GUI thread meanwhile, it posts
+    // runAsGuiOwner, which runs this after the current turn.
+}
+
+void keyFunctionEngine::transferKeyState(const keyReportSink* to)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        // A keyboard the engine no longer answers on would never take it up.
+        if (!isAttached(to))
+            to = nullptr;
+        m_stateOwner.store(to, std::memory_order_release);
+    }
+    if (!to)
+        QMetaObject::invokeMethod(this, [this] { runAsGuiOwner(); }, Qt::QueuedConnection);
+}
+
+void keyFunctionEngine::answererAttached(const keyReportSink* source, bool attached)
+{
+    if (attached) {
+        {
+            std::lock_guard<std::mutex> lock(m_requestMutex);
+            if (!isAttached(source))
+                m_attached.push_back(source);
+        }
+        offerKeyStateToCurrent();
+        return;
+    }
+    bool wasOwner = false;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_attached.erase(std::remove(m_attached.begin(), m_attached.end(), source), m_attached.end());
+        // The transport has let go of the engine: its reading thread is out,
+        // and what it owned comes back to the GUI thread.
+        wasOwner = m_stateOwner.load(std::memory_order_acquire) == source;
+        if (wasOwner)
+            m_stateOwner.store(nullptr, std::memory_order_release);
+    }
+    if (wasOwner)
+        runAsGuiOwner();
+}
+
+void keyFunctionEngine::offerKeyStateToCurrent()
+{
+    // Not inside a decode here, which goes on with the state after its event loop.
+    if (!guiOwnsKeyState() || m_decoding)
+        return;
+    runAsGuiOwner();
+    const keyReportSink* current = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        current = m_currentHid;
+    }
+    bool answered = false;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        answered = isAttached(current);
+    }
+    if (answered && guiOwnsKeyState())
+        transferKeyState(current);
+}
+
+void keyFunctionEngine::runAsGuiOwner()
+{
+    // Inside a decode whose function runs an event loop: its turn comes after it.
+    if (m_decoding)
+        return;
+    while (guiOwnsKeyState()) {
+        ownerRequest request;
+        {
+            std::lock_guard<std::mutex> lock(m_requestMutex);
+            if (m_requests.empty()) {
+                m_requestsPending.store(false, std::memory_order_release);
+                break;
+            }
+            request = std::move(m_requests.front());
+            m_requests.pop_front();
+        }
+        request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
+                                        : kGuiThread);
+        if (request.transfers)
+            transferKeyState(request.transferTo);
+    }
+    while (guiOwnsKeyState() && !m_decoding && !m_heldBack.empty()) {
+        const PendingReport held = m_heldBack.front();
+        m_heldBack.pop_front();
+        decodeGuiOwned(held.data.data(), held.length, true);
+    }
+}
+
+namespace {
+
+// Keeps the answers of a request in order until the key state has been handed
+// on, so nobody sees them written while the request still owns it.
+class heldAnswers final : public keyReportSink
+{
+public:
+    int queueReport(const unsigned char* report, int) override
+    {
+        hidReport::Frame frame;
+        std::memcpy(frame.data(), report, frame.size());
+        m_reports.push_back(frame);
+        return 0;
+    }
+    void writeTo(keyReportSink& out) const
+    {
+        for (const hidReport::Frame& report : m_reports)
+            out.queueReport(report.data(), int(report.size()));
+    }
+
+private:
+    std::vector<hidReport::Frame> m_reports;
+};
+
+} // namespace
+
+void keyFunctionEngine::runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source,
+                                                  keyReportSink& out)
+{
+    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
+    heldAnswers held;
+    decodeOutput here{source, &held, answers.get(), nullptr, false};
+    // The releases of a keyboard that stops being current go to it.
+    if (request.transfers)
+        here.leavingSink = &held;
+    request.run(here);
+    if (request.transfers)
+        transferKeyState(request.transferTo);
+    held.writeTo(out);
+}
+
+bool keyFunctionEngine::mayAnswerNow(const answerSnapshot* answers) const
+{
+    return m_guiJobs.load(std::memory_order_acquire) == 0 && answers && answers->settled;
+}
+
+void keyFunctionEngine::runAsReadingOwner(const keyReportSink* source, keyReportSink& out)
+{
+    while (m_stateOwner.load(std::memory_order_acquire) == source) {
+        // A GUI job's functions come before anything after them.
+        if (m_guiJobs.load(std::memory_order_acquire) > 0)
+            return;
+        if (m_requestsPending.load(std::memory_order_acquire)) {
+            ownerRequest request;
+            bool taken = false;
+            {
+                // The GUI thread queues at this moment: its request is as good
+                // as later than this turn, and is run at the next one.
+                std::unique_lock<std::mutex> lock(m_requestMutex, std::try_to_lock);
+                if (!lock.owns_lock())
+                    return;
+                if (!m_requests.empty()) {
+                    request = std::move(m_requests.front());
+                    m_requests.pop_front();
+                    taken = true;
+                }
+                if (m_requests.empty())
+                    m_requestsPending.store(false, std::memory_order_release);
+            }
+            if (taken) {
+                runRequestOnReadingThread(request, source, out);
+                continue;
+            }
+        }
+        if (m_heldBack.empty())
+            return;
+        const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
+        if (!mayAnswerNow(answers.get()))
+            return;
+        const PendingReport held = m_heldBack.front();
+        m_heldBack.pop_front();
+        answerAsOwner(held.data.data(), decodeOutput{source, &out, answers.get(), nullptr, false});
+    }
+}
+
+void keyFunctionEngine::holdBack(const unsigned char* report, int length)
+{
+    PendingReport pending{};
+    std::memcpy(pending.data.data(), report, pending.data.size());
+    pending.length = length;
+    pending.followedUp = true;
+    m_heldBack.push_back(pending);
+}
+
+void keyFunctionEngine::idleOnReadingThread(const keyReportSink* source, keyReportSink& out)
+{
+    runAsReadingOwner(source, out);
+}
+
 bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                               keyReportSink& out)
 {
-    const bool keyReport = report[1] == hidReport::CmdKeyboard;
-    const bool handShake = report[1] == hidReport::CmdHandShake;
     // Light-mode lists, echoes and the like answer nothing a key waits for:
     // they go to the GUI thread and hold no key report back.
-    if (!keyReport && !handShake && report[1] != hidReport::CmdConsumer)
+    if (report[1] != hidReport::CmdKeyboard && report[1] != hidReport::CmdHandShake
+        && report[1] != hidReport::CmdConsumer)
         return false;
-    if (!m_readingRules.mayAnswer(report))
-        return false;
+    // What the GUI thread handed over before this report was read comes first.
+    runAsReadingOwner(source, out);
     const auto leave = [&] {
         m_readingRules.leave(report);
         return false;
     };
-    // The release of the key that holds a play has to end it.
-    if (m_macroHoldOn)
+    // Not this thread's key state (a change of keyboard is under way): the
+    // GUI thread hands the report on to whoever owns it, in order.
+    if (m_stateOwner.load(std::memory_order_acquire) != source)
         return leave();
-    std::unique_lock<std::recursive_timed_mutex> decoder(m_decoderMutex, std::defer_lock);
-    if (!lockWithin(decoder, kDecoderLockWait))
-        return leave();
-    // Loaded under the decoder lock: a table change the GUI thread published
-    // before it compared the held keys (under the same lock) is the one used.
-    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
-    if (!answers || !answers->settled)
-        return leave();
+    if (!m_readingRules.mayAnswer(report))
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_hidMutex);
-        if (!source || m_currentHid != source)
+        if (m_currentHid != source)
             return leave();
     }
-    if (handShake) {
+    // Taken either way: answered now, or after what it has to follow (a
+    // function on the GUI thread, a table being refilled), by this thread.
+    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
+    if (!m_heldBack.empty() || !mayAnswerNow(answers.get())) {
+        holdBack(report, length);
+        return true;
+    }
+    answerAsOwner(report, decodeOutput{source, &out, answers.get(), nullptr, false});
+    return true;
+}
+
+bool keyFunctionEngine::needsGuiJob(const keyStep& step)
+{
+    const reportFunction& function = step.function;
+    // A macro key's play is started and stopped on the GUI thread in the
+    // order of its events, and nothing the keyboard is told waits for it; a
+    // profile-switch key's release does nothing.
+    return function.guiOnly && !function.handedOver && function.operateType != OperateMacro
+        && !(function.operateType == OperateSwitchProfile && !step.pressed);
+}
+
+void keyFunctionEngine::decodeAsOwner(const unsigned char* data, int length, const decodeOutput& out)
+{
+    if (!out.onReadingThread()) {
+        decodeGuiOwned(data, length, true);
+        return;
+    }
+    if (!m_heldBack.empty() || !mayAnswerNow(out.answers)) {
+        holdBack(data, length);
+        return;
+    }
+    answerAsOwner(data, out);
+}
+
+void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeOutput& out)
+{
+    const answerSnapshot& answers = *out.answers;
+    if (report[1] == hidReport::CmdHandShake) {
         // Nothing to send; the key reports after it see its game mode.
         if (const std::optional<bool> gameMode = hidReport::handShakeGameMode(report))
             m_gameModeOn = *gameMode;
-        return true;
+        return;
     }
+    bool onGuiThread = false;
     // Without a store or a page the game-mode filter has nothing to read.
-    if (m_gameModeOn && m_xmlInterface && m_host && !answers->switchesKnown()) {
+    if (m_gameModeOn && m_xmlInterface && m_host && !answers.switchesKnown()) {
         // Read on the GUI thread, off the path of this answer; only an answer
-        // that may read them waits for them.
+        // that may read them goes there.
         if (!m_switchRefreshPending.exchange(true))
             QMetaObject::invokeMethod(this, [this] { refreshGameModeSwitches(); }, Qt::QueuedConnection);
-        if (mayReadSwitches(*answers, report))
-            return leave();
+        onGuiThread = mayReadSwitches(answers, report);
     }
 
-    bool reportsOnly = true;
-    // A release runs what its press did, a press what the table says.
-    auto check = [&](int kind, int group, int code, int pressed) {
-        if (code < 0 || code >= kKeyCodes)
-            return;
-        const heldKey& held = m_heldKeys[size_t(heldSlot(kind, group, code))];
-        const reportFunction& function = !pressed && held.held ? held.function : answers->table[size_t(code)];
-        if (function.guiOnly && !function.handedOver)
-            reportsOnly = false;
+    guiJob job;
+    job.command = report[1];
+    job.source = out.source;
+    auto take = [&](int kind, int group, int code, int pressed) {
+        if (code >= 0 && code < kKeyCodes)
+            job.steps.push_back(takeStep(kind, group, code, pressed, answers));
     };
-    if (keyReport) {
-        forEachKeyChange(m_lastInputKeyReport, keyStateOf(report),
-                         [&](int code, int pressed) { check(KindKey, GroupNone, code, pressed); });
+    if (report[1] == hidReport::CmdKeyboard) {
+        const KeyboardReport now = keyStateOf(report);
+        forEachKeyChange(m_lastInputKeyReport, now, [&](int code, int pressed) { take(KindKey, GroupNone, code, pressed); });
+        m_lastInputKeyReport = now;
     } else {
+        for (size_t g = 0; g < m_consumerGroups.size(); ++g) {
+            consumerGroupInfo& group = m_consumerGroups[g];
+            const unsigned char now = report[hidReport::kPayloadOffset + g];
+            forEachConsumerChange(group, group.lastBits, now,
+                                  [&](int code, int pressed) { take(KindConsumer, int(g) + 1, code, pressed); });
+            group.lastBits = now;
+        }
+        // A consumer key whose function runs is withheld while it is held.
         for (size_t g = 0; g < m_consumerGroups.size(); ++g)
-            forEachConsumerChange(m_consumerGroups[g], m_consumerGroups[g].lastBits,
-                                  report[hidReport::kPayloadOffset + g],
-                                  [&](int code, int pressed) { check(KindConsumer, int(g) + 1, code, pressed); });
+            job.consumer[g] = static_cast<unsigned char>(report[hidReport::kPayloadOffset + g]
+                                                         & ~m_consumerGroups[g].assignedMask);
     }
-    if (!reportsOnly)
-        return leave();
-
-    decodeReport(report, length, decodeOutput{source, &out, answers.get()});
+    for (const keyStep& step : job.steps)
+        onGuiThread = onGuiThread || needsGuiJob(step);
+    if (onGuiThread) {
+        postGuiJob(std::move(job));
+        return;
+    }
+    for (const keyStep& step : job.steps)
+        runStep(step, out);
+    if (report[1] == hidReport::CmdKeyboard) {
+        if (m_gameModeOn)
+            applyGameModeFilter(out);
+        sendKeyReportTo(nullptr, out);
+    } else {
+        std::memcpy(m_consumerReport, job.consumer.data(), sizeof m_consumerReport);
+        sendMultimediaTo(m_consumerReport, out);
+    }
     ++m_readingThreadAnswers;
-    return true;
+}
+
+void keyFunctionEngine::postGuiJob(guiJob job)
+{
+    // Counted before it is posted: the owner answers nothing after it until
+    // the GUI thread has run it.
+    m_guiJobs.fetch_add(1, std::memory_order_acq_rel);
+    QMetaObject::invokeMethod(
+        this, [this, job = std::move(job)] { runGuiJob(job); }, Qt::QueuedConnection);
+}
+
+void keyFunctionEngine::runGuiJob(const guiJob& job)
+{
+    bool current = false;
+    {
+        std::lock_guard<std::mutex> lock(m_hidMutex);
+        current = m_currentHid == job.source;
+    }
+    // A keyboard that stopped being current meanwhile has had its keys released.
+    if (current) {
+        for (const keyStep& step : job.steps)
+            runStep(step, kGuiThread);
+        if (job.command == hidReport::CmdKeyboard) {
+            if (m_gameModeOn)
+                applyGameModeFilter(kGuiThread);
+            sendKeyReport();
+        } else {
+            std::memcpy(m_consumerReport, job.consumer.data(), sizeof m_consumerReport);
+            sendMultimediaTo(m_consumerReport, kGuiThread);
+        }
+    }
+    m_guiJobs.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void keyFunctionEngine::followAnsweredReport(const unsigned char* data, int length)
@@ -605,11 +910,29 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         decodeOrDefer(data, length);
         return;
     }
-    // The switches the decode may need are read before it takes the decoder
-    // lock, so a slow store holds no answer of the reading thread behind it.
+    if (!guiOwnsKeyState()) {
+        // The reading thread owns the key state: the report is answered there,
+        // before its next report; capture and lighting have it now.
+        followAnsweredReport(data, length);
+        PendingReport pending{};
+        std::memcpy(pending.data.data(), data, pending.data.size());
+        ownerRequest decode;
+        decode.run = [this, pending, length](const decodeOutput& out) {
+            decodeAsOwner(pending.data.data(), length, out.onReadingThread() ? out : kGuiThreadFollowedUp);
+        };
+        handToOwner(std::move(decode));
+        m_readingRules.acknowledge(data);
+        return;
+    }
+    runAsGuiOwner();
+    decodeGuiOwned(data, length, false);
+}
+
+void keyFunctionEngine::decodeGuiOwned(const unsigned char* data, int length, bool followedUp)
+{
+    // The switches the decode may need are read before it.
     if (data[1] == hidReport::CmdKeyboard && m_gameModeOn && m_xmlInterface && m_host)
         gameModeSwitches(kGuiThread);
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     if (m_decoding) {
         // A function of the key report being decoded runs an event loop (a
         // profile switch may wait for the keyboard's light modes) and the next
@@ -619,27 +942,30 @@ void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, 
         PendingReport pending{};
         std::memcpy(pending.data.data(), data, pending.data.size());
         pending.length = length;
+        pending.followedUp = followedUp;
         m_pendingReports.push_back(pending);
         return;
     }
     m_decoding = true;
     m_readingRules.beginGuiDecode();
-    decodeOnGuiThread(data, length);
+    decodeOnGuiThread(data, length, followedUp);
     while (!m_pendingReports.empty()) {
         const PendingReport pending = m_pendingReports.front();
         m_pendingReports.pop_front();
         if (pending.answerOnly)
             sendSideLightModeInquiry();
         else
-            decodeOnGuiThread(pending.data.data(), pending.length);
+            decodeOnGuiThread(pending.data.data(), pending.length, pending.followedUp);
     }
     m_readingRules.endGuiDecode();
     m_decoding = false;
+    // A keyboard that became answered during the decode takes the state up now.
+    offerKeyStateToCurrent();
 }
 
-void keyFunctionEngine::decodeOnGuiThread(const unsigned char* data, int length)
+void keyFunctionEngine::decodeOnGuiThread(const unsigned char* data, int length, bool followedUp)
 {
-    decodeReport(data, length, kGuiThread);
+    decodeReport(data, length, followedUp ? kGuiThreadFollowedUp : kGuiThread);
     m_readingRules.acknowledge(data);
 }
 
@@ -706,8 +1032,8 @@ int keyFunctionEngine::modifierBitToUsage(int bitValue)
 
 void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length, const decodeOutput& out)
 {
-    // On the reading thread key capture and lighting follow on the GUI thread.
-    if (m_host && !out.onReadingThread())
+    // A report answered on the reading thread has had key capture and lighting.
+    if (m_host && !out.followsUp())
         m_host->offerKeyReportToCapturePage(data, length);
 
     const KeyboardReport now = keyStateOf(data);
@@ -716,7 +1042,7 @@ void keyFunctionEngine::decodeKeyReport(const unsigned char* data, int length, c
         executeKeyFunction(KindKey, GroupNone, usage, pressed, out);
     });
     m_lastInputKeyReport = now;
-    if (!out.onReadingThread())
+    if (!out.followsUp())
         m_litKeyReport = now;
 
     if (m_gameModeOn)
@@ -827,7 +1153,7 @@ void keyFunctionEngine::decodeConsumerReport(const unsigned char* data, const de
             executeKeyFunction(KindConsumer, g + 1, code, pressed, out);
         });
         group.lastBits = now;
-        if (!out.onReadingThread())
+        if (!out.followsUp())
             m_litConsumerBits[size_t(g)] = now;
     }
     if (diagnostics::reportTraceEnabled()) {
@@ -900,39 +1226,67 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
 {
     if (code < 0 || code >= kKeyCodes)
         return;
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
-    // On the reading thread lighting follows on the GUI thread; no hold play
-    // runs and the key does nothing but change reports (or launches, which is
-    // handed over below), or the report would not be here.
-    if (!out.onReadingThread())
+    // A report answered on the reading thread is lit by its follow-up.
+    if (!out.followsUp())
         keyPressLightHook(code, pressed);
+    runStep(takeStep(kind, group, code, pressed, answersFor(out)), out);
+}
 
+keyFunctionEngine::keyStep keyFunctionEngine::takeStep(int kind, int group, int code, int pressed,
+                                                       const answerSnapshot& answers)
+{
     // The answer table follows every record at once, so it is the key's
     // function on either thread. A release takes back what the press did.
-    const int slot = heldSlot(kind, group, code);
-    heldKey& held = m_heldKeys[size_t(slot)];
-    reportFunction function;
+    keyStep step;
+    step.kind = kind;
+    step.group = group;
+    step.code = code;
+    step.pressed = pressed;
+    step.slot = heldSlot(kind, group, code);
+    heldKey& held = m_heldKeys[size_t(step.slot)];
     if (pressed) {
-        function = answersFor(out).table[size_t(code)];
+        step.function = answers.table[size_t(code)];
         // Kept before the function runs: a profile switch it starts compares
         // the held keys with the new table.
-        held = {true, function};
+        held = {true, step.function};
+        // Read now, as the table may be refilled before it runs.
+        step.text = answers.texts[size_t(code)];
     } else {
-        function = held.held ? held.function : answersFor(out).table[size_t(code)];
+        step.function = held.held ? held.function : answers.table[size_t(code)];
         held = heldKey();
     }
     // Before the function changes the reports, so a play that lets go of
     // the same key meanwhile never takes the user's press with it.
     noteUserOutput();
+    if (kind == KindConsumer && step.function.operateType != OperateNone)
+        updateAssignedMask(group, code, pressed);
+    else if (kind == KindConsumer && !pressed)
+        // A bit left withheld would keep the key from the computer for good.
+        updateAssignedMask(group, code, 0);
+    return step;
+}
 
+void keyFunctionEngine::runStep(const keyStep& step, const decodeOutput& out)
+{
+    const reportFunction& function = step.function;
+    const int pressed = step.pressed;
     switch (function.operateType) {
     case OperateMacro:
-        controlMacro(slot, function.mode, function.repeatNum, function.value, pressed);
+        if (out.onReadingThread()) {
+            // Started and stopped on the GUI thread, in the order of the key's events.
+            QMetaObject::invokeMethod(
+                this,
+                [this, step] {
+                    controlMacro(step.slot, step.function.mode, step.function.repeatNum, step.function.value,
+                                 step.pressed);
+                },
+                Qt::QueuedConnection);
+        } else {
+            controlMacro(step.slot, function.mode, function.repeatNum, function.value, pressed);
+        }
         break;
     case OperateText:
-        // Read before it runs, as the table may be refilled later.
-        typeText(pressed ? QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)) : QString(),
-                 pressed);
+        typeText(pressed ? step.text : QString(), pressed);
         break;
     case OperateSwitchProfile:
         switchProfileByKey(function.value, pressed);
@@ -942,24 +1296,18 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
             break;
         if (out.onReadingThread()) {
             // Started on the GUI thread; nothing the keyboard is told waits for it.
-            const QString path = out.answers->launchPaths[size_t(code)];
+            const QString path = step.text;
             QMetaObject::invokeMethod(this, [this, path] { launchApplication(path, 1); }, Qt::QueuedConnection);
         } else {
-            launchApplication(QString::fromUtf8(recordText(m_keyEventList[size_t(code)]->keyInfo().Value)), pressed);
+            launchApplication(step.text, pressed);
         }
         break;
     default:
-        runReportFunction(kind, code, pressed, function, out);
+        runReportFunction(step.kind, step.code, pressed, function, out);
         break;
     }
-
-    if (kind == KindConsumer && function.operateType != OperateNone) {
-        updateAssignedMask(group, code, pressed);
+    if (step.kind == KindConsumer && function.operateType != OperateNone)
         sendKeyReportTo(nullptr, out);
-    } else if (kind == KindConsumer && !pressed) {
-        // A bit left withheld would keep the key from the computer for good.
-        updateAssignedMask(group, code, 0);
-    }
 }
 
 int keyFunctionEngine::heldSlot(int kind, int group, int code)
@@ -968,7 +1316,7 @@ int keyFunctionEngine::heldSlot(int kind, int group, int code)
     return (consumer ? group * kKeyCodes : 0) + code;
 }
 
-bool keyFunctionEngine::releaseHeldKey(int slot)
+bool keyFunctionEngine::releaseHeldKey(int slot, const decodeOutput& out)
 {
     heldKey& held = m_heldKeys[size_t(slot)];
     const reportFunction function = held.function;
@@ -980,28 +1328,47 @@ bool keyFunctionEngine::releaseHeldKey(int slot)
     const int kind = slot < kKeyCodes ? KindKey : KindConsumer;
     const int code = slot % kKeyCodes;
     switch (function.operateType) {
-    case OperateMacro:
+    case OperateMacro: {
         // The hold play this key started; any other play is not this key's.
         // Stopping it sends what it changes itself.
-        if (function.mode == MacroHold && playRunning() && m_play->keySlot == slot)
-            stopMacroPlay();
+        if (function.mode != MacroHold)
+            return false;
+        const auto stop = [this, slot] {
+            if (playRunning() && m_play->keySlot == slot)
+                stopMacroPlay();
+        };
+        if (out.onReadingThread())
+            QMetaObject::invokeMethod(this, stop, Qt::QueuedConnection);
+        else
+            stop();
         return false;
+    }
     case OperateText:
-        typeText(QString(), 0);
+        if (out.onReadingThread()) {
+            pressReportKey(kUsageLeftCtrl, 0);
+            pressReportKey(kUsageV, 0);
+            // The clipboard is the GUI thread's; the release is written first.
+            QMetaObject::invokeMethod(this, [this] { m_clipboard->pasteReleased(); }, Qt::QueuedConnection);
+        } else {
+            typeText(QString(), 0);
+        }
         return true;
     case OperateSwitchProfile:
     case OperateOpenApp:
     case OperateDisable:
         return false;
     default:
-        runReportFunction(kind, code, 0, function);
+        runReportFunction(kind, code, 0, function, out);
         return true;
     }
 }
 
-bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
+bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all, const decodeOutput& out)
 {
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
+    const answerSnapshot& answers = answersFor(out);
+    // A table being refilled is compared once it settles.
+    if (!all && !answers.settled)
+        return false;
     bool released = false;
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
         const int slotCode = slot % kKeyCodes;
@@ -1009,9 +1376,9 @@ bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all)
         // A disabled key, or one already released, has nothing to take back.
         if (!held.held || held.function.operateType == OperateDisable || (code >= 0 && slotCode != code))
             continue;
-        if (!all && held.function == m_answers.table[size_t(slotCode)])
+        if (!all && held.function == answers.table[size_t(slotCode)])
             continue;
-        released = releaseHeldKey(slot) || released;
+        released = releaseHeldKey(slot, out) || released;
     }
     return released;
 }
@@ -1032,7 +1399,6 @@ keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
         else if (usage > 0 && usage < kKeyCodes)
             out.usages[size_t(usage)] = true;
     };
-    std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
         const heldKey& held = m_heldKeys[size_t(slot)];
         if (!held.held)
@@ -1421,12 +1787,13 @@ void keyFunctionEngine::stopMacroPlay()
 
     // The play changes the output no more (it tests `stopped` under the same
     // lock before every change), so what it holds is let go here, without
-    // waiting for its thread. Keys the user still holds stay pressed.
-    heldOutput keys = outputOfHeldKeys();
+    // waiting for its thread. Keys the user still holds stay pressed: the
+    // key state's owner notes them before any function changes the reports.
     bool keysChanged = false;
     bool buttonsChanged = false;
     {
         std::lock_guard<std::mutex> lock(m_keyStateMutex);
+        heldOutput keys = m_userOutput;
         const unsigned char modifiers = play->modifiers & static_cast<unsigned char>(~keys.modifiers);
         m_outputKeyReport[0] &= static_cast<unsigned char>(~modifiers);
         keysChanged = modifiers != 0 || !play->keys.empty();

@@ -14,26 +14,23 @@
 // reads the bound macro copies through the store (which has its own lock),
 // and the answers given on the current keyboard's reading thread.
 //
-// A key report whose every changed key does nothing but change reports (a
-// plain key, remap, combination, multimedia, mouse, disable or shortcut key)
-// is answered on the transport's reading thread, from an immutable copy of
-// the key table and game mode's switches that the GUI thread publishes
-// (`answerSnapshot`), so no paint, file read or GUI-held lock of that work
-// holds the answer; so is the hand-shake reply, whose game-mode byte later
-// answers depend on, and a launch key's report, whose launch alone is handed
-// to the GUI thread.
-// The order of answers is kept by `readingThreadRules`: once a report is left
-// to the GUI thread, the key reports after it are too, until the GUI thread
-// has decoded them. The decoder state is taken under m_decoderMutex, which the
-// GUI thread holds only briefly outside a decode of its own (the reading
-// thread waits a moment for it and otherwise leaves the report). A report with
-// a macro, text or profile-switch key or a kind of function this engine
-// does not know, a report arriving while a hold play runs, while the
-// key table is being refilled or, when its answer may meet a modifier they
-// block, while game mode's switches are not known for the current profile, is
-// decoded on the GUI thread. An answered report still
-// reaches the GUI thread, for key capture and key-press lighting; that
-// follow-up never holds an answer back.
+// The input and held-key state has one owner at a time (`m_stateOwner`): the
+// reading thread of the current keyboard while the engine answers there, else
+// the GUI thread. The GUI thread hands what changes that state (held keys
+// whose function changed, another keyboard made current, a report it got that
+// the reading thread answers) to the owner through a queue, which the reading
+// thread runs before its next answer or on its next idle read turn. Key
+// reports are answered on the reading thread from an immutable copy of the key
+// table and game mode's switches that the GUI thread publishes
+// (`answerSnapshot`), so no paint, file read or GUI-held lock lies on the path
+// of an answer. A function only the GUI thread runs is handed to it: a launch
+// or a macro key's event as a queued call that holds nothing back; a text key,
+// a profile-switch key's press, a kind this engine does not know, or an
+// answer that needs game mode's switches not known yet as one job with the
+// report's answer, and the reading thread holds every later report back until
+// the job has run. A report read while the table is being refilled waits
+// likewise. Answered reports still reach the GUI thread, for key capture and
+// key-press lighting; that follow-up never holds an answer back.
 //
 // Each held key remembers what its press did, and its release takes back
 // exactly that: a key whose function changes while it is held (a profile
@@ -182,6 +179,8 @@ public:
     void onHidDataArrived(const unsigned char* data, int length, bool answered = false);
     bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                keyReportSink& out) override;
+    void idleOnReadingThread(const keyReportSink* source, keyReportSink& out) override;
+    void answererAttached(const keyReportSink* source, bool attached) override;
     // 0xE0 + n when bitValue is exactly 1 << n (n 0-7), else -1.
     static int modifierBitToUsage(int bitValue);
     void echoFullKeyReport(const unsigned char* data);
@@ -259,9 +258,16 @@ private:
         keyReportSink* readingSink = nullptr;
         // What the reading thread answers from; the GUI thread uses its own.
         const answerSnapshot* answers = nullptr;
+        // Written here whichever keyboard is current: the release of what a
+        // keyboard that stops being current held.
+        keyReportSink* leavingSink = nullptr;
+        // Key capture and key-press lighting have had the report already.
+        bool followedUp = false;
         bool onReadingThread() const { return readingSink != nullptr; }
+        bool followsUp() const { return followedUp || onReadingThread(); }
     };
     static const decodeOutput kGuiThread;
+    static const decodeOutput kGuiThreadFollowedUp;
 
     // A key's function as far as the reading thread needs it, and as much
     // as a release needs to take back what the press did.
@@ -297,8 +303,8 @@ private:
     // loads, so no file read and no lock of the GUI thread's lies on its path.
     struct answerSnapshot {
         std::array<reportFunction, kKeyCodes> table{};
-        // The program of each launch key, handed to the GUI thread by an answer.
-        std::array<QString, kKeyCodes> launchPaths{};
+        // The text of each text key and the program of each launch key.
+        std::array<QString, kKeyCodes> texts{};
         bool settled = false;
         QByteArray path;      // the profile the settled table belongs to
         int profile = -1;
@@ -313,6 +319,34 @@ private:
         std::array<bool, kKeyCodes> usages{};
         unsigned char buttons = 0;
     };
+    // One key change of a report: what it runs, with the held-key state
+    // already taken (by the key state's owner).
+    struct keyStep {
+        int kind = KindKey;
+        int group = GroupNone;
+        int code = 0;
+        int pressed = 0;
+        int slot = 0;
+        reportFunction function;
+        QString text;   // a text key's text, a launch key's program
+    };
+    // The functions of one report that run on the GUI thread, in order, with
+    // the report's answer; later answers wait for it.
+    struct guiJob {
+        int command = 0;
+        const keyReportSink* source = nullptr;
+        std::vector<keyStep> steps;
+        std::array<unsigned char, 3> consumer{};
+    };
+    // Work the GUI thread hands to the owner of the key state.
+    struct ownerRequest {
+        std::function<void(const decodeOutput&)> run;
+        // The key state then passes to `transferTo` (null: the GUI thread).
+        bool transfers = false;
+        const keyReportSink* transferTo = nullptr;
+        // The keyboard the request's releases go to, whichever is current.
+        keyReportSink* leavingSink = nullptr;
+    };
     static reportFunction reportFunctionOf(const customKeyInfo& info);
     // The functions that change nothing but the reports.
     void runReportFunction(int kind, int code, int pressed, const reportFunction& function,
@@ -321,10 +355,10 @@ private:
     static int heldSlot(int kind, int group, int code);
     // Takes back what a held key's press did, now; its release then does
     // nothing. True when the keyboard report may have changed.
-    bool releaseHeldKey(int slot);
+    bool releaseHeldKey(int slot, const decodeOutput& out);
     // Every held key whose function is not the table's any more (or every
     // one, `all`) is released; true when any was.
-    bool releaseChangedHeldKeys(int code, bool all = false);
+    bool releaseChangedHeldKeys(int code, bool all, const decodeOutput& out);
     heldOutput outputOfHeldKeys() const;
     // Copies what the held keys press to m_userOutput, which a play reads.
     void noteUserOutput();
@@ -370,8 +404,44 @@ private:
     void pressMultimediaFunction(int value, int pressed, const decodeOutput& out);
     void pressMouseFunction(int value, int pressed, const decodeOutput& out);
 
-    // Decodes on the GUI thread and acknowledges the report to the rules.
-    void decodeOnGuiThread(const unsigned char* data, int length);
+    // ---- The owner of the key state ----------------------------------------
+    // The input and held-key state is touched by one thread at a time: the
+    // reading thread of the current keyboard while the engine answers there,
+    // else the GUI thread. Only the owner hands it on.
+    bool guiOwnsKeyState() const;
+    // Runs `request` now when the GUI thread owns the key state, else queues
+    // it for the owner, which runs it before its next answer.
+    void handToOwner(ownerRequest request);
+    // GUI thread: what was handed over and held back runs, while it owns.
+    void runAsGuiOwner();
+    // GUI thread, while it owns the key state: the current keyboard's reading
+    // thread takes it up when the engine answers there.
+    void offerKeyStateToCurrent();
+    // Reading thread of `source`: the same, while it owns and no GUI job is out.
+    void runAsReadingOwner(const keyReportSink* source, keyReportSink& out);
+    void runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source, keyReportSink& out);
+    // Passes the key state on; to the GUI thread when `to` no longer answers.
+    void transferKeyState(const keyReportSink* to);
+    bool isAttached(const keyReportSink* sink) const;   // under m_requestMutex
+    // The reading thread may answer now, as far as the table and GUI jobs go.
+    bool mayAnswerNow(const answerSnapshot* answers) const;
+    void holdBack(const unsigned char* report, int length);
+    // A report the key state's owner decodes: the reading thread answers it
+    // (or holds it back behind earlier ones), the GUI thread decodes it.
+    void decodeAsOwner(const unsigned char* data, int length, const decodeOutput& out);
+    // The reading thread's answer of one key, consumer or hand-shake report.
+    void answerAsOwner(const unsigned char* report, const decodeOutput& out);
+    void postGuiJob(guiJob job);
+    void runGuiJob(const guiJob& job);
+    // Takes the held-key state of one key change; runs nothing.
+    keyStep takeStep(int kind, int group, int code, int pressed, const answerSnapshot& answers);
+    void runStep(const keyStep& step, const decodeOutput& out);
+    // A function the GUI thread runs that a later answer may depend on.
+    static bool needsGuiJob(const keyStep& step);
+
+    // Decodes on the GUI thread (once no decode runs there) and acknowledges the report.
+    void decodeGuiOwned(const unsigned char* data, int length, bool followedUp);
+    void decodeOnGuiThread(const unsigned char* data, int length, bool followedUp = false);
     void decodeReport(const unsigned char* data, int length, const decodeOutput& out);
     void decodeKeyReport(const unsigned char* data, int length, const decodeOutput& out);
     void applyGameModeFilter(const decodeOutput& out);
@@ -415,11 +485,17 @@ private:
     std::mutex m_hidMutex;                       // guards m_currentHid
     keyReportSink* m_currentHid = nullptr;
 
-    // Guards the decoder state and the answer table. Recursive: the GUI thread
-    // holds it across a decode, whose functions may run an event loop in which
-    // further reports arrive (the rules keep the reading thread out then);
-    // the reading thread waits for it only a moment.
-    mutable std::recursive_timed_mutex m_decoderMutex;
+    // Who owns the input and held-key state: null for the GUI thread, else
+    // the keyboard whose reading thread does. Stored by the owner only (and
+    // by the GUI thread once a detached reading thread is out of the engine).
+    std::atomic<const keyReportSink*> m_stateOwner{nullptr};
+    // A leaf lock, held only to queue or take one request.
+    mutable std::mutex m_requestMutex;
+    std::deque<ownerRequest> m_requests;
+    std::vector<const keyReportSink*> m_attached;   // keyboards the engine answers on
+    std::atomic<bool> m_requestsPending{false};
+    // GUI jobs posted and not done: the owner answers nothing meanwhile.
+    std::atomic<int> m_guiJobs{0};
     readingThreadRules m_readingRules;
     // The GUI thread's own copy of what answers read, and the copy published
     // for the reading thread (std::atomic_load and std::atomic_store only).
@@ -429,7 +505,7 @@ private:
     std::atomic<bool> m_switchRefreshPending{false};
     std::atomic<quint64> m_readingThreadAnswers{0};
 
-    // Decoder state.
+    // Input state, the key state's owner's.
     KeyboardReport m_lastInputKeyReport{};
     std::atomic<bool> m_gameModeOn{false};
     std::array<consumerGroupInfo, 3> m_consumerGroups;
@@ -445,8 +521,12 @@ private:
         // A light-mode list whose signal went out on arrival; only its answer
         // (the side inquiry) waits here.
         bool answerOnly = false;
+        bool followedUp = false;
     };
     std::deque<PendingReport> m_pendingReports;
+    // Reports the owner took and answers once the table is settled and no
+    // GUI job is out, in the order read (the owner's).
+    std::deque<PendingReport> m_heldBack;
 
     // Output state shared with the playback thread. A standard mutex: a
     // QMutex locks inside Qt, where ThreadSanitizer does not see it.
@@ -460,7 +540,7 @@ private:
 
     std::array<std::unique_ptr<keyEventClass>, kKeyCodes> m_keyEventList;
 
-    // What each held key's press did, under m_decoderMutex: its release
+    // What each held key's press did (the key state's owner's): its release
     // takes back exactly that, whatever the table says by then.
     struct heldKey {
         bool held = false;

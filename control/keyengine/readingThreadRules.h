@@ -1,16 +1,14 @@
 #pragma once
-// The order in which a keyboard's key reports are answered when some are
-// answered on the transport's reading thread and some on the GUI thread.
+// The order in which a keyboard's key reports are answered when the reading
+// thread has to leave some to the GUI thread: those of a keyboard whose
+// reading thread does not own the key state (a change of keyboard is under
+// way), which the GUI thread hands on to the owner.
 //
-// The reading thread answers a key report only while no earlier one of the
-// current keyboard waits for the GUI thread: a report it leaves there is
-// recorded here, and every key report after it is left too (and recorded)
-// until the GUI thread has decoded them and acknowledged each. A decode that
-// runs on the GUI thread for another reason (a report handed in directly, a
-// function that waits in an event loop) keeps the reading thread out as well.
-// What the GUI thread does with an answered report afterwards (key capture,
-// key-press lighting, a program launch handed over) plays no part: it never
-// holds an answer back, so only reports that later answers depend on are left.
+// A report the reading thread leaves is recorded here, and every key report
+// after it is left too (and recorded) until the GUI thread has handled them
+// and acknowledged each. A decode that runs on the GUI thread keeps the
+// reading thread out as well. What the GUI thread does with an answered
+// report afterwards (key capture, key-press lighting) plays no part.
 //
 // The reading thread never waits here for more than the short hold of the
 // lock, which the GUI thread takes only to record or acknowledge.

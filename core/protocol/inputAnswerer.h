@@ -15,11 +15,26 @@ public:
     virtual ~inputAnswerer() = default;
 
     // On the reading thread of `source`, for one input report (read during the
-    // call only). Returns true when the report has been answered: every answer
-    // went to `out`, in order, and the report then reaches the GUI thread
-    // marked as answered, for what has to happen there (key capture, key-press
-    // lighting). False leaves the report to the GUI thread, untouched. Never
+    // call only). Returns true when the answerer has taken the report: it is
+    // answered to `out` now or, kept in order, on a later call on this thread;
+    // the report then reaches the GUI thread marked as answered, for what has
+    // to happen there (key capture, key-press lighting). False leaves the report to the GUI thread, untouched. Never
     // waits for the GUI thread.
     virtual bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                        keyReportSink& out) = 0;
+    // On the reading thread of `source`, after a read that brought nothing:
+    // what the answerer owes that thread without a report (work handed to it
+    // meanwhile) is done now, answers to `out`. Never waits for the GUI thread.
+    virtual void idleOnReadingThread(const keyReportSink* source, keyReportSink& out)
+    {
+        (void)source;
+        (void)out;
+    }
+    // On the GUI thread, once the answerer has been set on `source` or taken
+    // from it. After a detach the source's reading thread no longer calls it.
+    virtual void answererAttached(const keyReportSink* source, bool attached)
+    {
+        (void)source;
+        (void)attached;
+    }
 };

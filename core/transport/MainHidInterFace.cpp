@@ -682,6 +682,8 @@ int MainHidInterFace::readTurn(int timeoutMs)
     assertReadingThread();
     Frame report{};
     const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), timeoutMs);
+    if (n == 0 && emitData)
+        answerIdle();
     if (n <= 0)
         return n;
     if (report[1] == hidReport::CmdSerialInquiry && m_serialInquiryOutstanding.exchange(false)) {
@@ -710,16 +712,27 @@ MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report,
         if (m_unseenQueued > 0 || m_unseenEmitting > 0)
             return AnswerResult::Unseen;
     }
-    struct AnswerWriter final : keyReportSink {
-        explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
-        int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
-        MainHidInterFace* hid;
-    } out(this);
+    AnswerWriter out(this);
     // The answerer keeps the reports it leaves to the GUI thread in order
     // with those it answers: it is told on the GUI thread when their decode
     // is done.
     return m_answerer->answerOnReadingThread(this, report.data(), length, out) ? AnswerResult::Answered
                                                                               : AnswerResult::Left;
+}
+
+void MainHidInterFace::answerIdle()
+{
+    std::lock_guard<std::mutex> lock(m_answererMutex);
+    if (!m_answerer)
+        return;
+    {
+        // The same rule as for a report: reports the answerer never saw go first.
+        std::lock_guard<std::mutex> inbound(m_inboundMutex);
+        if (m_unseenQueued > 0 || m_unseenEmitting > 0)
+            return;
+    }
+    AnswerWriter out(this);
+    m_answerer->idleOnReadingThread(this, out);
 }
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)
@@ -816,8 +829,19 @@ void MainHidInterFace::releaseBeforeClose()
 
 void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
 {
-    std::lock_guard<std::mutex> lock(m_answererMutex);
-    m_answerer = answerer;
+    inputAnswerer* previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_answererMutex);
+        previous = m_answerer;
+        m_answerer = answerer;
+    }
+    // Told outside the lock: the reading thread is out of the previous one.
+    if (previous == answerer)
+        return;
+    if (previous)
+        previous->answererAttached(this, false);
+    if (answerer)
+        answerer->answererAttached(this, true);
 }
 
 void MainHidInterFace::deliver(const Frame& report, int length, bool answered, bool unseen)

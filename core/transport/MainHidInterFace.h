@@ -171,6 +171,14 @@ private:
     // has not seen waits for the GUI thread (reading side).
     enum class AnswerResult { Answered, Left, Unseen };
     AnswerResult answerHere(const Frame& report, int length);
+    // A read turn that brought nothing: the answerer does what it owes this thread.
+    void answerIdle();
+    // Where the answerer's answers go: written at once from the reading side.
+    struct AnswerWriter final : keyReportSink {
+        explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
+        int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
+        MainHidInterFace* hid;
+    };
     // Writes an answer from the reading side at once, after the commands
     // queued before it, which it writes first.
     int writeAnswer(const unsigned char* report);

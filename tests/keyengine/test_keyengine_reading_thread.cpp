@@ -196,12 +196,16 @@ TEST_F(ReadingThreadEngineTest, HandShakeReplyHoldsNoKeyAnswerBackWhileTheGuiThr
 
 // ---- Functions only the GUI thread runs -------------------------------------------------
 
-enum class GuiOnly { Macro, Text, ProfileSwitch, UnknownKind };
+enum class GuiOnly { Text, ProfileSwitch, UnknownKind };
 
 struct DeclinedCase {
     std::string name;
     GuiOnly kind;
     KeyboardReport firstAnswer;   // to the press of the function key
+    // Reports of the roll and its release answered on the reading thread:
+    // those behind the function key, once it has run; its own release when
+    // that runs nothing on the GUI thread.
+    quint64 answeredHere;
 };
 void PrintTo(const DeclinedCase& c, std::ostream* os) { printName(c, os); }
 
@@ -213,10 +217,6 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 {
     const DeclinedCase& c = GetParam();
     switch (c.kind) {
-    case GuiOnly::Macro:
-        bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
-        bindKey(F2, 7, 1);
-        break;
     case GuiOnly::Text:
         assign(F2, "6", "typed text");
         break;
@@ -246,16 +246,12 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
         const std::vector<Sent> answered = keyAnswers();
         return std::any_of(answered.begin(), answered.end(), [](const Sent& s) { return holds(keyBytes(s), A); });
     }));
-    EXPECT_EQ(before, answers());
     const std::vector<Sent> answered = keyAnswers();
     EXPECT_EQ(c.firstAnswer, keyBytes(answered[0]));
     keys(0, {});
+    EXPECT_EQ(before + c.answeredHere, answers());
 
     switch (c.kind) {
-    case GuiOnly::Macro:
-        // Both edges written: the play ends before its last report is out.
-        EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
-        break;
     case GuiOnly::Text:
         EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
         break;
@@ -270,11 +266,40 @@ TEST_P(Declined, GoesToTheGuiThreadAndKeepsTheReportsBehindItInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadingThread, Declined,
-                         ::testing::Values(DeclinedCase{"Macro", GuiOnly::Macro, kEmpty},
-                                           DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V})},
-                                           DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty},
-                                           DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty}),
+                         ::testing::Values(DeclinedCase{"Text", GuiOnly::Text, keyReport(0x01, {V}), 1},
+                                           DeclinedCase{"ProfileSwitch", GuiOnly::ProfileSwitch, kEmpty, 2},
+                                           DeclinedCase{"UnknownKind", GuiOnly::UnknownKind, kEmpty, 1}),
                          CaseName());
+
+// A macro key's play is started on the GUI thread, but no answer after it
+// depends on it: its report and the ones behind it are answered on the
+// reading thread, in order, while the GUI thread is busy; the play follows.
+TEST_F(ReadingThreadEngineTest, MacroKeyHoldsNoLaterAnswerBackWhileTheGuiThreadIsBusy)
+{
+    bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
+    bindKey(F2, 7, 1);
+    turnEventLoop();
+
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {A}));
+    auto holdsA = [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), A); };
+    EXPECT_TRUE(writtenWhileBusy(from, holdsA, 5000));
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
+    EXPECT_FALSE(engine->isMacroRunning());
+    const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(2u, keyAnswers.size());
+    EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(keyAnswers[1]));
+
+    // Started on the GUI thread's next turn; both edges written.
+    keys(0, {});
+    EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
+    EXPECT_EQ(before + 3, answers());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
 
 TEST_F(ReadingThreadEngineTest, ConsumerKeyWithAGuiOnlyFunctionGoesToTheGuiThread)
 {
@@ -350,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A decode in progress on the GUI thread -----------------------------------------------
 
-TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForThatDecode)
+TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadSwitchesProfilesWaitsForTheSwitch)
 {
     addProfile(2);
     assign(F2, "7", "2");   // in profile 2 the key has no function
@@ -365,13 +390,15 @@ TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadDecodesWaitsForTh
 
     const quint64 before = answers();
     const size_t sentBefore = allSent().size();
-    // Handed to the engine directly: nothing of the transport waits for the
-    // GUI thread, only the decode itself is in progress.
+    // Handed to the engine directly, as a report read before the engine
+    // answered: the reading thread takes it over and the switch runs on the
+    // GUI thread; the key behind it waits for the switch.
     const Report press = keyInput(0, {F2});
     engine->onHidDataArrived(press.data(), int(press.size()));
-    EXPECT_EQ(2, host.index);
     ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {A}); }));
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(2, host.index);
+    // The key behind the switch, answered there with the new table.
+    EXPECT_EQ(before + 1, answers());
     const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
     ASSERT_EQ(2u, keyAnswers.size());
     EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
@@ -397,13 +424,14 @@ TEST_F(ReadingThreadEngineTest, RefilledTableIsUsedOnlyAfterTheEventLoopTurns)
     const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {A}));
     EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
+    // Held back on the reading thread, and answered there once the table settles.
     ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {C}); }));
-    EXPECT_EQ(before, answers());
+    EXPECT_TRUE(waitUntil([&] { return answers() == before + 1; }));
 
     keys(0, {});
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     EXPECT_EQ(keyReport(0, {C}), keyBytes(keys(0, {A}).front()));
-    EXPECT_EQ(before + 2, answers());
+    EXPECT_EQ(before + 3, answers());
 }
 
 // ---- Game mode -------------------------------------------------------------------------------
@@ -508,7 +536,7 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
 
 // ---- Hold play --------------------------------------------------------------------------------
 
-TEST_F(ReadingThreadEngineTest, HoldPlayKeepsKeyReportsOnTheGuiThreadUntilItsKeyIsReleased)
+TEST_F(ReadingThreadEngineTest, HoldPlayLeavesKeyReportsOnTheReadingThreadAndItsKeyReleaseEndsIt)
 {
     bindMacro(7, {keyDown(One, 0), keyUp(One, 20)});
     bindKey(F2, 7, 4);
@@ -518,18 +546,18 @@ TEST_F(ReadingThreadEngineTest, HoldPlayKeepsKeyReportsOnTheGuiThreadUntilItsKey
 
     const quint64 before = answers();
     const std::vector<Sent> withA = withCommand(keys(0, {F2, A}), hidReport::CmdKeyboard);
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(before + 1, answers());
     EXPECT_TRUE(std::any_of(withA.begin(), withA.end(), [](const Sent& s) { return holds(keyBytes(s), A); }));
 
     keys(0, {A});   // the hold key's release ends the play
-    EXPECT_EQ(before, answers());
+    EXPECT_EQ(before + 2, answers());
     EXPECT_FALSE(engine->isMacroRunning());
     const int played = presses(One);
     runEvents(100);
     EXPECT_EQ(played, presses(One));
 
     EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
-    EXPECT_EQ(before + 1, answers());
+    EXPECT_EQ(before + 3, answers());
 }
 
 // ---- What the GUI thread still does -------------------------------------------------------------
@@ -580,6 +608,116 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowUpCase{"SpeedRespond", 9, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}},
                       FollowUpCase{"Wave", 3, Calls{}, Calls{}, Calls{}, Calls{}}),
     CaseName());
+
+// ---- The GUI thread busy ------------------------------------------------------------------------
+
+// A key's function saved from a page while the key is held and other keys
+// are being answered: the old function is let go by the reading thread,
+// between two answers or on its next idle read, with the GUI thread away from
+// its event loop; every report is answered there, in order.
+TEST_F(ReadingThreadEngineTest, HeldKeyChangedWhileKeysAreAnsweredIsReleasedOnTheReadingThread)
+{
+    assign(F2, "0", "5");   // F2 types B
+    turnEventLoop();
+    keys(0, {F2});
+    ASSERT_EQ(keyReport(0, {B}), lastKeyAnswer());
+    const quint64 before = answers();
+
+    constexpr int kPairs = 20;
+    std::thread typist([this] {
+        for (int i = 0; i < kPairs; ++i) {
+            hidsim::inject(keyboard, keyInput(0, {F2, A}));
+            hidsim::inject(keyboard, keyInput(0, {F2}));
+        }
+    });
+    customKeyInfo info = engine->keyEvent(F2)->keyInfo();
+    copyRecordText(info.Value, "6");   // F2 types C from now on
+    engine->keyEvent(F2)->setCustomKeyInfo(info);
+    typist.join();
+
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2 * kPairs; }, 5000));
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return !holds(lastKeyAnswer(), B); }, 5000));
+    EXPECT_EQ(before + 2 * kPairs, answers());
+    // B pressed once and let go once; A pressed and released in turn, every time.
+    const auto b = edges(B);
+    ASSERT_EQ(2u, b.size());
+    EXPECT_TRUE(b[0].first);
+    EXPECT_FALSE(b[1].first);
+    const auto a = edges(A);
+    ASSERT_EQ(size_t(2 * kPairs), a.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(i % 2 == 0, a[i].first) << "edge " << i;
+    EXPECT_EQ(0, presses(C));
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    EXPECT_EQ(before + 2 * kPairs + 1, answers());
+}
+
+// The same change with no key pressed after it: the reading thread lets the
+// old function go on its next idle read, not at the user's next key; or,
+// when the transport lets go of the engine first, the GUI thread does.
+TEST_F(ReadingThreadEngineTest, HeldKeyChangedWithNoFurtherKeyIsReleasedAtOnce)
+{
+    for (const bool detach : {false, true}) {
+        SCOPED_TRACE(detach ? "answerer taken away" : "answerer kept");
+        hid->setAnswerer(engine.get());
+        assign(F2, "0", "5");   // F2 types B
+        turnEventLoop();
+        keys(0, {F2});
+        ASSERT_EQ(keyReport(0, {B}), lastKeyAnswer());
+        const int pressedB = presses(B);
+
+        customKeyInfo info = engine->keyEvent(F2)->keyInfo();
+        copyRecordText(info.Value, "6");
+        engine->keyEvent(F2)->setCustomKeyInfo(info);
+        if (detach)
+            hid->setAnswerer(nullptr);
+        EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return lastKeyAnswer() == kEmpty; }, 5000));
+        // Its release takes back nothing more; C is never pressed.
+        keys(0, {});
+        EXPECT_EQ(kEmpty, lastKeyAnswer());
+        EXPECT_EQ(pressedB, presses(B));
+        EXPECT_EQ(0, presses(C));
+        EXPECT_EQ(0u, engine->reportsLeftToGuiThread());
+    }
+}
+
+// A capture page that takes its time with a text key's report (the GUI
+// thread spins in it): once the text key's paste has run there, the keys
+// behind it are answered on the reading thread all the same, in order.
+TEST_F(ReadingThreadEngineTest, SlowCapturePageHoldsNoAnswerBehindATextKey)
+{
+    assign(F2, "6", "typed text");
+    turnEventLoop();
+    const quint64 before = answers();
+    const size_t sentBefore = allSent().size();
+
+    bool answeredWhileCapturing = false;
+    int offers = 0;
+    host.onOffered = [&](const unsigned char* report) {
+        if (++offers != 1 || report[1] != hidReport::CmdKeyboard)
+            return;
+        hidsim::inject(keyboard, keyInput(0, {F2, A}));
+        hidsim::inject(keyboard, keyInput(0, {F2}));
+        answeredWhileCapturing =
+            quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000);
+    };
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    ASSERT_TRUE(waitUntil([&] { return offers >= 3; }));
+    host.onOffered = nullptr;
+    EXPECT_TRUE(answeredWhileCapturing);
+
+    keys(0, {});
+    const std::vector<Sent> answered = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
+    ASSERT_EQ(4u, answered.size());
+    EXPECT_EQ(keyReport(0x01, {V}), keyBytes(answered[0]));
+    EXPECT_EQ(keyReport(0x01, {V, A}), keyBytes(answered[1]));
+    EXPECT_EQ(keyReport(0x01, {V}), keyBytes(answered[2]));
+    EXPECT_EQ(kEmpty, keyBytes(answered[3]));
+    EXPECT_EQ(before + 2, answers());
+    EXPECT_EQ(QStringLiteral("typed text"), QGuiApplication::clipboard()->text());
+}
 
 // ---- Another keyboard made current ------------------------------------------------------------
 

@@ -84,7 +84,12 @@ public:
         return path;
     }
     int profileIndex() const override { return index; }
-    void offerKeyReportToCapturePage(const unsigned char* report, int) override { offered.push_back(report[1]); }
+    void offerKeyReportToCapturePage(const unsigned char* report, int) override
+    {
+        offered.push_back(report[1]);
+        if (onOffered)
+            onOffered(report);
+    }
     int keyboardLightModeId() const override { return lightModeId; }
     bool isLightInfoLoading() const override { return lightInfoLoading; }
     bool keyGridPosition(int code, int* row, int* column) const override;
@@ -101,6 +106,8 @@ public:
     std::function<void(int)> onSwitchProfile;
     // Called (on the GUI thread) whenever the engine asks for the profile file.
     std::function<void()> onProfileAsked;
+    // Called (on the GUI thread) with each report offered to a capture page.
+    std::function<void(const unsigned char*)> onOffered;
 };
 
 class RecordingLauncher : public appLauncher
