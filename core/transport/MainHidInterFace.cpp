@@ -579,15 +579,46 @@ void MainHidInterFace::readLoop()
     requestRealtimePriority();
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
-        if (readTurn(kReadBoundMs) >= 0) {
+        if (readTurn(readBoundMs()) >= 0) {
             retry = kFirstReadRetry;
+            wakeForFollowUps(false);
             continue;
         }
+        wakeForFollowUps(true);
         markFailed();
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
     }
+    wakeForFollowUps(true);
+}
+
+int MainHidInterFace::readBoundMs() const
+{
+    if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
+        return kReadBoundMs;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_followUpsDue - std::chrono::steady_clock::now());
+    return int(std::clamp<long long>(left.count(), 0, kReadBoundMs));
+}
+
+void MainHidInterFace::wakeForFollowUps(bool now)
+{
+    if (m_followUpsDue == std::chrono::steady_clock::time_point::max()
+        || (!now && std::chrono::steady_clock::now() < m_followUpsDue))
+        return;
+    m_followUpsDue = std::chrono::steady_clock::time_point::max();
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        if (m_drainPosted || m_inbound.empty())
+            return;
+        m_drainPosted = true;
+    }
+    postDrain();
+}
+
+void MainHidInterFace::postDrain()
+{
+    QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
 }
 
 bool MainHidInterFace::writeTurn()
@@ -792,23 +823,35 @@ void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
 
 void MainHidInterFace::deliver(const Frame& report, int length, bool answered, bool unseen)
 {
-    bool wasEmpty = false;
+    // Every wake of the GUI thread is a thread the scheduler tends to run on
+    // this one's processor, ahead of it: under load that cost the reading
+    // thread the next report's prompt read. An answered report is only
+    // followed up there, so those are woken for once per span.
+    const auto now = std::chrono::steady_clock::now();
+    bool post = false;
     bool firstLoss = false;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
-        wasEmpty = m_inbound.empty();
         if (keepInbound(report, answered)) {
             m_inbound.push_back(Inbound{report, length, answered, unseen});
             m_unseenQueued += unseen ? 1 : 0;
         } else {
             firstLoss = m_droppedReports.fetch_add(1) == 0;
         }
+        if (!m_drainPosted && !m_inbound.empty()) {
+            if (!answered || now >= m_followUpsDue)
+                post = m_drainPosted = true;
+            else if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
+                m_followUpsDue = now + kFollowUpDelay;
+        }
+        if (m_drainPosted)
+            m_followUpsDue = std::chrono::steady_clock::time_point::max();
     }
     if (firstLoss)
         diagnostics::log(QStringLiteral("Input reports dropped: the program fell behind the keyboard at %1")
                              .arg(m_strHidPath));
-    if (wasEmpty)
-        QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
+    if (post)
+        postDrain();
 }
 
 bool MainHidInterFace::keepInbound(const Frame& report, bool answered) const
@@ -834,6 +877,7 @@ void MainHidInterFace::drainInbound()
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         batch.swap(m_inbound);
+        m_drainPosted = false;
         m_unseenEmitting += m_unseenQueued;
         m_unseenQueued = 0;
     }
