@@ -230,6 +230,11 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
     this->threadIndex = threadIndex;
     m_strHidName = strHidName;
 
+    m_followUpTimer = new QTimer(this);
+    m_followUpTimer->setSingleShot(true);
+    m_followUpTimer->setInterval(kFollowUpDelay);
+    connect(m_followUpTimer, &QTimer::timeout, this, &MainHidInterFace::drainInbound);
+
     m_shakeHandsTimer = new QTimer(this);
     connect(m_shakeHandsTimer, &QTimer::timeout, this, &MainHidInterFace::onShakeHandsRuning);
 
@@ -609,7 +614,7 @@ void MainHidInterFace::wakeForFollowUps(bool now)
     m_followUpsDue = std::chrono::steady_clock::time_point::max();
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
-        if (m_drainPosted || m_inbound.empty())
+        if (m_drainPosted || m_followUpTimerArmed || m_inbound.empty())
             return;
         m_drainPosted = true;
     }
@@ -823,10 +828,11 @@ void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
 
 void MainHidInterFace::deliver(const Frame& report, int length, bool answered, bool unseen)
 {
-    // Every wake of the GUI thread is a thread the scheduler tends to run on
-    // this one's processor, ahead of it: under load that cost the reading
-    // thread the next report's prompt read. An answered report is only
-    // followed up there, so those are woken for once per span.
+    // The scheduler tends to run a thread this one wakes on this one's
+    // processor, ahead of it: under load, waking the GUI thread for every
+    // report cost the reading thread the next report's prompt read. An
+    // answered report is only followed up there: it waits for the GUI
+    // thread's own look after a span, or wakes it once its span has passed.
     const auto now = std::chrono::steady_clock::now();
     bool post = false;
     bool firstLoss = false;
@@ -839,12 +845,17 @@ void MainHidInterFace::deliver(const Frame& report, int length, bool answered, b
             firstLoss = m_droppedReports.fetch_add(1) == 0;
         }
         if (!m_drainPosted && !m_inbound.empty()) {
-            if (!answered || now >= m_followUpsDue)
-                post = m_drainPosted = true;
-            else if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
-                m_followUpsDue = now + kFollowUpDelay;
+            if (!answered) {
+                post = true;
+            } else if (!m_followUpTimerArmed) {
+                if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
+                    m_followUpsDue = now + kFollowUpDelay;
+                else
+                    post = now >= m_followUpsDue;
+            }
+            m_drainPosted = post;
         }
-        if (m_drainPosted)
+        if (m_drainPosted || m_followUpTimerArmed)
             m_followUpsDue = std::chrono::steady_clock::time_point::max();
     }
     if (firstLoss)
@@ -878,9 +889,14 @@ void MainHidInterFace::drainInbound()
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         batch.swap(m_inbound);
         m_drainPosted = false;
+        // Reports came: more may follow, and the GUI thread looks for them
+        // itself after a span rather than being woken by the reading thread.
+        m_followUpTimerArmed = !batch.empty();
         m_unseenEmitting += m_unseenQueued;
         m_unseenQueued = 0;
     }
+    if (!batch.empty())
+        m_followUpTimer->start();
     for (const Inbound& item : batch) {
         // Queued to this object's thread by `deliver`, so a direct emission
         // reaches the receivers on the GUI thread.

@@ -70,11 +70,12 @@ public:
     ~MainHidInterFace() override;
 
     // Reports answered on the reading side reach the GUI thread (key capture,
-    // key-press lighting) at most this late: it is woken for them once per
-    // such span, not once per report, so a burst of typing does not wake it a
-    // thousand times a second onto the reading thread's processor. A report
-    // the GUI thread must handle itself wakes it at once, with every report
-    // queued before it.
+    // key-press lighting) at most about this late: the reading thread wakes
+    // it for the first of them once this span has passed, and while they keep
+    // coming the GUI thread looks again after each span on its own, so a
+    // burst of typing does not wake it a thousand times a second onto the
+    // reading thread's processor. A report the GUI thread must handle itself
+    // wakes it at once, with every report queued before it.
     static constexpr std::chrono::milliseconds kFollowUpDelay{10};
 
     // Opens the keyboard at `path` (vendor and product id play no part).
@@ -281,6 +282,11 @@ private:
     // A drain is posted to the GUI thread and has not yet taken the queue
     // (guarded by m_inboundMutex): what is queued meanwhile goes with it.
     bool m_drainPosted = false;
+    // The last drain took reports, so the GUI thread drains again when
+    // m_followUpTimer fires (guarded by m_inboundMutex): answered reports
+    // queued meanwhile wait for it instead of waking it.
+    bool m_followUpTimerArmed = false;
+    QTimer* m_followUpTimer = nullptr;
     // When the answered reports queued with no drain posted are due on the
     // GUI thread; the reading thread's alone (max: none is waiting).
     std::chrono::steady_clock::time_point m_followUpsDue = std::chrono::steady_clock::time_point::max();
