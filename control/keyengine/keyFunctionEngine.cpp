@@ -911,9 +911,11 @@ void keyFunctionEngine::executeKeyFunction(int kind, int group, int code, int pr
         // Kept before the function runs: a profile switch it starts compares
         // the held keys with the new table.
         held = {true, function};
+        m_heldSlotBits[size_t(slot / 64)] |= uint64_t(1) << (slot % 64);
     } else {
         function = held.held ? held.function : answersFor(out).table[size_t(code)];
         held = heldKey();
+        m_heldSlotBits[size_t(slot / 64)] &= ~(uint64_t(1) << (slot % 64));
     }
     // Before the function changes the reports, so a play that lets go of
     // the same key meanwhile never takes the user's press with it.
@@ -1028,9 +1030,13 @@ keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
     };
     std::lock_guard<std::recursive_timed_mutex> decoder(m_decoderMutex);
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
-        const heldKey& held = m_heldKeys[size_t(slot)];
-        if (!held.held)
+        const uint64_t bits = m_heldSlotBits[size_t(slot / 64)] >> (slot % 64);
+        if (!bits) {
+            slot |= 63;   // nothing held in the rest of this word
             continue;
+        }
+        slot += __builtin_ctzll(bits);
+        const heldKey& held = m_heldKeys[size_t(slot)];
         const reportFunction& f = held.function;
         switch (f.operateType) {
         case OperateNone:
