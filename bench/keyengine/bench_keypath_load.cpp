@@ -122,18 +122,22 @@ bool makeFifo(const QString& path)
 }
 
 // Pairs the answers the round wrote with its reports. Answers written through
-// the handle that writes the hand-shakes were given on the GUI thread.
+// another handle than the one that read the reports were given on the GUI
+// thread (the program's writing side has a handle of its own).
 Round analyse(const QByteArray& text)
 {
     Round round;
     std::vector<uint64_t> readableAt;
     std::vector<uint64_t> readAt;   // 0: no read was seen to take it
+    std::map<int, size_t> readsByHandle;
     std::vector<hidsim::Written> written;
     for (const QByteArray& line : text.split('\n')) {
         if (line.startsWith("R ")) {
-            const QList<QByteArray> times = line.mid(2).split(' ');
-            readableAt.push_back(times.value(0).toULongLong());
-            readAt.push_back(times.value(1).toULongLong());
+            const QList<QByteArray> fields = line.mid(2).split(' ');
+            readableAt.push_back(fields.value(0).toULongLong());
+            readAt.push_back(fields.value(1).toULongLong());
+            if (readAt.back())
+                ++readsByHandle[fields.value(2).toInt()];
             continue;
         }
         int id = 0;
@@ -141,17 +145,10 @@ Round analyse(const QByteArray& text)
         if (!line.isEmpty() && hidsim::parseWrittenLine(line.toStdString(), &id, &w))
             written.push_back(w);
     }
-    // The writing side writes the hand-shakes, all but one now and then that
-    // the reading side writes ahead of an answer.
-    std::map<int, int> handShakesByHandle;
-    for (const hidsim::Written& w : written) {
-        if (w.data[1] == 0x01)
-            ++handShakesByHandle[w.handle];
-    }
-    int commandHandle = -1;
-    for (const auto& [handle, count] : handShakesByHandle) {
-        if (commandHandle < 0 || count > handShakesByHandle[commandHandle])
-            commandHandle = handle;
+    int readingHandle = -1;
+    for (const auto& [handle, count] : readsByHandle) {
+        if (readingHandle < 0 || count > readsByHandle[readingHandle])
+            readingHandle = handle;
     }
     round.reports = readableAt.size();
     size_t next = 0;
@@ -170,7 +167,7 @@ Round analyse(const QByteArray& text)
             round.waitUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], read));
             round.workUs.push_back(keyPairing::microsecondsBetween(read, w.timeNs));
         }
-        if (w.handle == commandHandle)
+        if (w.handle != readingHandle)
             ++round.declined;
     }
     round.unanswered = round.reports - paired;

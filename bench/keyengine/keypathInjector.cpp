@@ -7,9 +7,9 @@
 // line per round:
 //   run <keyboard id> <reports> <result file>
 // The result file (written whole, then renamed into place) holds one line
-// "R <readable ns> <read ns>" per report in order (read 0: no read took it),
-// then every report written since the round began as the simulator's
-// written-record lines.
+// "R <readable ns> <read ns> <handle>" per report in order (read 0 and handle
+// -1: no read took it), then every report written since the round began as
+// the simulator's written-record lines.
 
 #include "hidsim.h"
 #include "hidsim_commands.h"
@@ -68,16 +68,18 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
 
     // The first read of each report, of whichever handle: the reading one.
-    std::unordered_map<uint64_t, uint64_t> readAt;
+    std::unordered_map<uint64_t, hidsim::ReadOf> readAt;
     for (const hidsim::ReadOf& r : hidsim::takeReads()) {
         if (r.keyboard == keyboard)
-            readAt.emplace(r.readableNs, r.readNs);
+            readAt.emplace(r.readableNs, r);
     }
     hidsim::collectReads(false);
     std::ostringstream out;
     for (uint64_t t : readableAt) {
         const auto read = readAt.find(t);
-        out << "R " << t << ' ' << (read == readAt.end() ? 0 : read->second) << '\n';
+        const bool taken = read != readAt.end();
+        out << "R " << t << ' ' << (taken ? read->second.readNs : 0) << ' ' << (taken ? read->second.handle : -1)
+            << '\n';
     }
     for (const hidsim::Written& w : hidsim::written(keyboard))
         out << hidsim::writtenLine(keyboard, w);

@@ -1251,9 +1251,11 @@ keyFunctionEngine::keyStep keyFunctionEngine::takeStep(int kind, int group, int 
         held = {true, step.function};
         // Read now, as the table may be refilled before it runs.
         step.text = answers.texts[size_t(code)];
+        m_heldSlotBits[size_t(step.slot / 64)] |= uint64_t(1) << (step.slot % 64);
     } else {
         step.function = held.held ? held.function : answers.table[size_t(code)];
         held = heldKey();
+        m_heldSlotBits[size_t(step.slot / 64)] &= ~(uint64_t(1) << (step.slot % 64));
     }
     // Before the function changes the reports, so a play that lets go of
     // the same key meanwhile never takes the user's press with it.
@@ -1400,9 +1402,13 @@ keyFunctionEngine::heldOutput keyFunctionEngine::outputOfHeldKeys() const
             out.usages[size_t(usage)] = true;
     };
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
-        const heldKey& held = m_heldKeys[size_t(slot)];
-        if (!held.held)
+        const uint64_t bits = m_heldSlotBits[size_t(slot / 64)] >> (slot % 64);
+        if (!bits) {
+            slot |= 63;   // nothing held in the rest of this word
             continue;
+        }
+        slot += __builtin_ctzll(bits);
+        const heldKey& held = m_heldKeys[size_t(slot)];
         const reportFunction& f = held.function;
         switch (f.operateType) {
         case OperateNone:

@@ -547,6 +547,10 @@ private:
         reportFunction function;
     };
     std::array<heldKey, 4 * kKeyCodes> m_heldKeys{};
+    // Which of m_heldKeys are held, a bit each (same lock): what the held
+    // keys press is worked out on the reading thread at every key change,
+    // where a scan of every slot cost more than the rest of the answer.
+    std::array<uint64_t, 4 * kKeyCodes / 64> m_heldSlotBits{};
 
     // The current play (GUI thread); null or ended or stopped when none runs.
     std::shared_ptr<macroPlay> m_play;

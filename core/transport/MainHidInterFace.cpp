@@ -260,6 +260,11 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
     this->threadIndex = threadIndex;
     m_strHidName = strHidName;
 
+    m_followUpTimer = new QTimer(this);
+    m_followUpTimer->setSingleShot(true);
+    m_followUpTimer->setInterval(kFollowUpDelay);
+    connect(m_followUpTimer, &QTimer::timeout, this, &MainHidInterFace::drainInbound);
+
     m_shakeHandsTimer = new QTimer(this);
     connect(m_shakeHandsTimer, &QTimer::timeout, this, &MainHidInterFace::onShakeHandsRuning);
 
@@ -609,15 +614,46 @@ void MainHidInterFace::readLoop()
     requestRealtimePriority();
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
-        if (readTurn(kReadBoundMs) >= 0) {
+        if (readTurn(readBoundMs()) >= 0) {
             retry = kFirstReadRetry;
+            wakeForFollowUps(false);
             continue;
         }
+        wakeForFollowUps(true);
         markFailed();
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
     }
+    wakeForFollowUps(true);
+}
+
+int MainHidInterFace::readBoundMs() const
+{
+    if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
+        return kReadBoundMs;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_followUpsDue - std::chrono::steady_clock::now());
+    return int(std::clamp<long long>(left.count(), 0, kReadBoundMs));
+}
+
+void MainHidInterFace::wakeForFollowUps(bool now)
+{
+    if (m_followUpsDue == std::chrono::steady_clock::time_point::max()
+        || (!now && std::chrono::steady_clock::now() < m_followUpsDue))
+        return;
+    m_followUpsDue = std::chrono::steady_clock::time_point::max();
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        if (m_drainPosted || m_followUpTimerArmed || m_inbound.empty())
+            return;
+        m_drainPosted = true;
+    }
+    postDrain();
+}
+
+void MainHidInterFace::postDrain()
+{
+    QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
 }
 
 bool MainHidInterFace::writeTurn()
@@ -846,23 +882,41 @@ void MainHidInterFace::setAnswerer(inputAnswerer* answerer)
 
 void MainHidInterFace::deliver(const Frame& report, int length, bool answered, bool unseen)
 {
-    bool wasEmpty = false;
+    // The scheduler tends to run a thread this one wakes on this one's
+    // processor, ahead of it: under load, waking the GUI thread for every
+    // report cost the reading thread the next report's prompt read. An
+    // answered report is only followed up there: it waits for the GUI
+    // thread's own look after a span, or wakes it once its span has passed.
+    const auto now = std::chrono::steady_clock::now();
+    bool post = false;
     bool firstLoss = false;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
-        wasEmpty = m_inbound.empty();
         if (keepInbound(report, answered)) {
             m_inbound.push_back(Inbound{report, length, answered, unseen});
             m_unseenQueued += unseen ? 1 : 0;
         } else {
             firstLoss = m_droppedReports.fetch_add(1) == 0;
         }
+        if (!m_drainPosted && !m_inbound.empty()) {
+            if (!answered) {
+                post = true;
+            } else if (!m_followUpTimerArmed) {
+                if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
+                    m_followUpsDue = now + kFollowUpDelay;
+                else
+                    post = now >= m_followUpsDue;
+            }
+            m_drainPosted = post;
+        }
+        if (m_drainPosted || m_followUpTimerArmed)
+            m_followUpsDue = std::chrono::steady_clock::time_point::max();
     }
     if (firstLoss)
         diagnostics::log(QStringLiteral("Input reports dropped: the program fell behind the keyboard at %1")
                              .arg(m_strHidPath));
-    if (wasEmpty)
-        QMetaObject::invokeMethod(this, [this] { drainInbound(); }, Qt::QueuedConnection);
+    if (post)
+        postDrain();
 }
 
 bool MainHidInterFace::keepInbound(const Frame& report, bool answered) const
@@ -888,9 +942,15 @@ void MainHidInterFace::drainInbound()
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         batch.swap(m_inbound);
+        m_drainPosted = false;
+        // Reports came: more may follow, and the GUI thread looks for them
+        // itself after a span rather than being woken by the reading thread.
+        m_followUpTimerArmed = !batch.empty();
         m_unseenEmitting += m_unseenQueued;
         m_unseenQueued = 0;
     }
+    if (!batch.empty())
+        m_followUpTimer->start();
     for (const Inbound& item : batch) {
         // Queued to this object's thread by `deliver`, so a direct emission
         // reaches the receivers on the GUI thread.

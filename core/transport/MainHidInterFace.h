@@ -50,6 +50,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -67,6 +68,15 @@ class MainHidInterFace : public QThread, public keyReportSink, public colourFram
 public:
     MainHidInterFace(int threadIndex, QString strHidName, QObject* parent = nullptr);
     ~MainHidInterFace() override;
+
+    // Reports answered on the reading side reach the GUI thread (key capture,
+    // key-press lighting) at most about this late: the reading thread wakes
+    // it for the first of them once this span has passed, and while they keep
+    // coming the GUI thread looks again after each span on its own, so a
+    // burst of typing does not wake it a thousand times a second onto the
+    // reading thread's processor. A report the GUI thread must handle itself
+    // wakes it at once, with every report queued before it.
+    static constexpr std::chrono::milliseconds kFollowUpDelay{10};
 
     // Opens the keyboard at `path` (vendor and product id play no part).
     // Returns 0, or -1 when the device cannot be opened.
@@ -192,8 +202,17 @@ private:
     void noteWrittenLocked(const unsigned char* report);
     // At a close, with no transport thread left: see hidApi_Close.
     void releaseBeforeClose();
-    // Appends an input report for the GUI thread (reading side).
+    // Appends an input report for the GUI thread (reading side), waking it
+    // at once for a report it must handle, and for answered ones only once
+    // their follow-up span has passed.
     void deliver(const Frame& report, int length, bool answered, bool unseen);
+    // Reading side: wakes the GUI thread for the answered reports queued when
+    // their span has passed, or at once when `now` is true.
+    void wakeForFollowUps(bool now);
+    // Reading side: how long the next read may block, so answered reports
+    // are not kept past their span by a quiet keyboard.
+    int readBoundMs() const;
+    void postDrain();
     // Whether a report still fits the queue (under m_inboundMutex).
     bool keepInbound(const Frame& report, bool answered) const;
     // Emits the queued input reports (thread of this object).
@@ -268,6 +287,17 @@ private:
     // Reports the answerer saw and left are its own to keep in order.
     int m_unseenQueued = 0;
     int m_unseenEmitting = 0;
+    // A drain is posted to the GUI thread and has not yet taken the queue
+    // (guarded by m_inboundMutex): what is queued meanwhile goes with it.
+    bool m_drainPosted = false;
+    // The last drain took reports, so the GUI thread drains again when
+    // m_followUpTimer fires (guarded by m_inboundMutex): answered reports
+    // queued meanwhile wait for it instead of waking it.
+    bool m_followUpTimerArmed = false;
+    QTimer* m_followUpTimer = nullptr;
+    // When the answered reports queued with no drain posted are due on the
+    // GUI thread; the reading thread's alone (max: none is waiting).
+    std::chrono::steady_clock::time_point m_followUpsDue = std::chrono::steady_clock::time_point::max();
     std::mutex m_answererMutex;            // held while the answerer is called
     inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
     std::atomic<quint64> m_droppedReports{0};

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -185,6 +186,44 @@ TEST_F(TransportAnswers, AnAnsweredReportIsWrittenWithoutTheGuiThread)
     EXPECT_TRUE(delivered[0].answered);
     // Not answered a second time on the GUI thread.
     EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
+}
+
+// A burst of answered reports, one a millisecond as fast typing or a game
+// sends them, while the GUI thread idles in its event loop: it learns of them
+// in batches, woken at most once per follow-up span (and once more for the
+// burst's tail), never once per report, and still sees every one in order.
+TEST_F(TransportAnswers, AnsweredReportsWakeAnIdleGuiThreadOncePerSpanNotPerReport)
+{
+    struct WakeCounter : QObject {
+        int wakes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            wakes += event->type() == QEvent::MetaCall ? 1 : 0;
+            return false;
+        }
+    } counter;
+    hid->installEventFilter(&counter);
+    constexpr int kReports = 40;
+    QEventLoop idle;
+    onDelivery = [&](uint8_t) {
+        if (delivered.size() == size_t(kReports))
+            idle.quit();
+    };
+    QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReports; ++i)
+        hidsim::inject(keyboard, keyReport(i % 2 ? kA : kB), i + 1);
+    idle.exec();
+    const auto spanMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    hid->removeEventFilter(&counter);
+
+    ASSERT_EQ(size_t(kReports), delivered.size());
+    for (int i = 0; i < kReports; ++i) {
+        EXPECT_EQ(i % 2 ? kA : kB, delivered[size_t(i)].usage) << i;
+        EXPECT_TRUE(delivered[size_t(i)].answered) << i;
+    }
+    EXPECT_LE(counter.wakes, int(spanMs / MainHidInterFace::kFollowUpDelay) + 2)
+        << "over " << spanMs.count() << " ms";
 }
 
 // The answerer is asked about every report and keeps its own answers in
