@@ -184,9 +184,16 @@ private:
     // false when it has no such profile or edit refuses.
     bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
     bool editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
+    // As editProfile, where edit returns whether the profile held what it
+    // changes: true, and no save, when it did not.
+    bool editWherePresent(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
     // One save of the file with its root changed by edit; the model then
     // takes the document as written.
     bool saveProfileFile(const xmlInterface::RootEdit& edit);
+    // A new file built by build, saved once over the present one; the model
+    // takes it as saveProfileFile's does.
+    bool createFile(const xmlInterface::RootEdit& build);
+    void takeSaved(const QByteArray& target, const TiXmlElement* root);
 
     // What the model was read from: a read whose identity differs is stale.
     struct FileIdentity {
