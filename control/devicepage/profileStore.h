@@ -25,6 +25,17 @@
 class ProfileSession;
 class keyFunctionEngine;
 
+// The program's store object as the main window hands it on (borrowed; null
+// before it is open): a profile store and the key engine bind to it, so the
+// widgets between never touch it.
+struct ProgramStore {
+    ProgramStore(xmlInterface* store = nullptr)
+        : xml(store)
+    {
+    }
+    xmlInterface* xml;
+};
+
 class ProfileStore : public profileModelSource
 {
 public:
