@@ -107,7 +107,8 @@ public:
     // (Created).
     Outcome addProfile(int keyCount, int* added);
     bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
-    // Refused: the last profile stays.
+    // Refused: the last profile stays. Done, without a save, when the file
+    // holds no such profile.
     Outcome deleteProfile(const QByteArray& profileKey);
     // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
     bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
@@ -120,7 +121,8 @@ public:
     // The profile emptied to its name with the default lights; false (and
     // nothing changed) when the store refused.
     bool resetProfile(const QByteArray& profileKey, int keyCount);
-    // The lighting switch: the keyboard item of that type, switched.
+    // The lighting switch: the keyboard item of that type, switched; true
+    // without a save when the current profile has no such item.
     bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
     // --- What the pages of the profile store -------------------------------------
@@ -160,6 +162,8 @@ public:
     int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
     QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
+    // The light's keyboard slot; true without a save when the current
+    // profile has no such light.
     bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
     // The light's keys replaced by `items`; false when any did not reach the file.
     bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
