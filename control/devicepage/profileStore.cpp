@@ -69,10 +69,9 @@ bool ProfileStore::createProfileFile(int keyCount, bool keepContent)
     const xmlInterface::RootEdit build = [&](TiXmlElement* root) {
         return appendNewProfile(root, {"1", "Profile1", "", "", true}, keyCount);
     };
-    const QByteArray target = path();
-    if (keepContent ? saveProfileFile(build) : m_xml->CreateProFileDocument(target, build))
+    if (keepContent ? saveProfileFile(build) : createFile(build))
         return true;
-    diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(target),
+    diagnostics::logFailure(QStringLiteral("Profile file not created"), QFile::decodeName(path()),
                             QStringLiteral("not written"));
     return false;
 }
@@ -177,13 +176,34 @@ bool ProfileStore::saveProfileFile(const xmlInterface::RootEdit& edit)
     if (!m_xml)
         return false;
     const QByteArray target = path();
-    return m_xml->EditProFileRoot(target, edit, [&](const TiXmlElement* root) {
-        // The document just written is what a read would find: the model
-        // takes it, and the file's new identity, so no read follows.
-        m_lightsModel.model = ProfileModel::fromDocument(target, root);
-        m_lightsModel.of = identity();
-        m_model = CachedModel();
+    return m_xml->EditProFileRoot(target, edit, [&](const TiXmlElement* root) { takeSaved(target, root); });
+}
+
+bool ProfileStore::createFile(const xmlInterface::RootEdit& build)
+{
+    if (!m_xml)
+        return false;
+    const QByteArray target = path();
+    return m_xml->CreateProFileDocument(target, build, [&](const TiXmlElement* root) { takeSaved(target, root); });
+}
+
+void ProfileStore::takeSaved(const QByteArray& target, const TiXmlElement* root)
+{
+    // The document just written is what a read would find: the model takes
+    // it, and the file's new identity, so no read follows.
+    m_lightsModel.model = ProfileModel::fromDocument(target, root);
+    m_lightsModel.of = identity();
+    m_model = CachedModel();
+}
+
+bool ProfileStore::editWherePresent(const QByteArray& profileKey, const std::function<bool(TiXmlElement*)>& edit)
+{
+    bool absent = false;
+    const bool written = editProfile(profileKey, [&](TiXmlElement* profile) {
+        absent = !edit(profile);
+        return !absent;
     });
+    return written || absent;
 }
 
 bool ProfileStore::addDefaultLightRecords(int profileIndex)
@@ -313,7 +333,7 @@ ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
     if (!m_session.hasProfileFile()) {
         // The first profile as a new keyboard's file never had it: a linked
         // program and no light records.
-        const bool created = m_xml->CreateProFileDocument(path(), [&](TiXmlElement* root) {
+        const bool created = createFile([&](TiXmlElement* root) {
             return appendNewProfile(root, {"1", "Profile1", "TEST.EXE", "EXEico", false}, keyCount);
         });
         if (!created)
@@ -339,7 +359,10 @@ ProfileStore::Outcome ProfileStore::addProfile(int keyCount, int* added)
 
 bool ProfileStore::renameProfile(const QByteArray& profileKey, const QString& name, const QString& application)
 {
-    return m_xml && m_xml->UpDateProFileInfo(path(), profileKey, name.toUtf8(), application.toUtf8(), "");
+    return editProfile(profileKey, [&](TiXmlElement* profile) {
+        profileXml::setProfileInfo(profile, name.toUtf8(), application.toUtf8(), "");
+        return true;
+    });
 }
 
 ProfileStore::Outcome ProfileStore::deleteProfile(const QByteArray& profileKey)
@@ -348,7 +371,12 @@ ProfileStore::Outcome ProfileStore::deleteProfile(const QByteArray& profileKey)
         return Outcome::Failed;
     if (profiles().size() <= 1)
         return Outcome::Refused;
-    return m_xml->DeleteNode(path(), profileKey) ? Outcome::Done : Outcome::Failed;
+    bool missing = false;
+    const bool written = saveProfileFile([&](TiXmlElement* root) {
+        missing = !profileXml::removeNode(root, profileKey);
+        return !missing;
+    });
+    return written || missing ? Outcome::Done : Outcome::Failed;
 }
 
 bool ProfileStore::exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder)
@@ -388,10 +416,15 @@ bool ProfileStore::importProfile(const QString& source, bool withLaunchKeys)
     if (!m_xml)
         return false;
     const QByteArray profileKey = importedProfileKey(source);
-    return !profileKey.isNull()
-           && m_xml->ImportProFileNode(path(), QFile::encodeName(source), profileKey,
-                                       withLaunchKeys ? xmlInterface::LaunchKeys::Keep
-                                                      : xmlInterface::LaunchKeys::Leave);
+    const std::unique_ptr<TiXmlElement> imported =
+        profileKey.isNull() ? nullptr : m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
+    if (!imported)
+        return false;
+    return saveProfileFile([&](TiXmlElement* root) {
+        profileXml::appendImportedProfile(
+            root, *imported, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
+        return true;
+    });
 }
 
 bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
@@ -418,7 +451,9 @@ bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)
 
 bool ProfileStore::updateKeyboardLight(int ledType, const colorInfoData& item)
 {
-    return m_xml && m_xml->UpDateLightItem(path(), key(), 0, ledType, item);
+    return editWherePresent(key(), [&](TiXmlElement* profile) {
+        return profileXml::updateLightItem(profile, LightZoneKeyboard, ledType, item);
+    });
 }
 
 bool ProfileStore::storeKeyItem(const QByteArray& profileKey, const profileXml::KeyItem& item)
@@ -555,8 +590,9 @@ QList<customLedItemInfo> ProfileStore::customLightItems(const QByteArray& custom
 
 bool ProfileStore::setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot)
 {
-    return m_xml
-           && m_xml->UpDateCustomLedUsing(path(), key(), customLightIndex, isUsing ? "Using" : "UnUsing", slot);
+    return editWherePresent(key(), [&](TiXmlElement* profile) {
+        return profileXml::setCustomLedUsing(profile, customLightIndex, isUsing ? "Using" : "UnUsing", slot);
+    });
 }
 
 bool ProfileStore::storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items)

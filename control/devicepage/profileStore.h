@@ -25,6 +25,17 @@
 class ProfileSession;
 class keyFunctionEngine;
 
+// The program's store object as the main window hands it on (borrowed; null
+// before it is open): a profile store and the key engine bind to it, so the
+// widgets between never touch it.
+struct ProgramStore {
+    ProgramStore(xmlInterface* store = nullptr)
+        : xml(store)
+    {
+    }
+    xmlInterface* xml;
+};
+
 class ProfileStore : public profileModelSource
 {
 public:
@@ -96,7 +107,8 @@ public:
     // (Created).
     Outcome addProfile(int keyCount, int* added);
     bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
-    // Refused: the last profile stays.
+    // Refused: the last profile stays. Done, without a save, when the file
+    // holds no such profile.
     Outcome deleteProfile(const QByteArray& profileKey);
     // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
     bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
@@ -109,7 +121,8 @@ public:
     // The profile emptied to its name with the default lights; false (and
     // nothing changed) when the store refused.
     bool resetProfile(const QByteArray& profileKey, int keyCount);
-    // The lighting switch: the keyboard item of that type, switched.
+    // The lighting switch: the keyboard item of that type, switched; true
+    // without a save when the current profile has no such item.
     bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
     // --- What the pages of the profile store -------------------------------------
@@ -149,6 +162,8 @@ public:
     int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
     QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
+    // The light's keyboard slot; true without a save when the current
+    // profile has no such light.
     bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
     // The light's keys replaced by `items`; false when any did not reach the file.
     bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
@@ -184,9 +199,16 @@ private:
     // false when it has no such profile or edit refuses.
     bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
     bool editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
+    // As editProfile, where edit returns whether the profile held what it
+    // changes: true, and no save, when it did not.
+    bool editWherePresent(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
     // One save of the file with its root changed by edit; the model then
     // takes the document as written.
     bool saveProfileFile(const xmlInterface::RootEdit& edit);
+    // A new file built by build, saved once over the present one; the model
+    // takes it as saveProfileFile's does.
+    bool createFile(const xmlInterface::RootEdit& build);
+    void takeSaved(const QByteArray& target, const TiXmlElement* root);
 
     // What the model was read from: a read whose identity differs is stale.
     struct FileIdentity {

@@ -598,10 +598,7 @@ xmlNodeMap xmlInterface::SelectAllNodes(const QByteArray& path, xmlReadResult* r
 bool xmlInterface::DeleteNode(const QByteArray& path, const QByteArray& key)
 {
     QMutexLocker locker(&m_lock);
-    return editRoot(path, [&](TiXmlElement* root) {
-        if (TiXmlElement* node = childByIndex(root, key))
-            root->RemoveChild(node);
-    });
+    return editRoot(path, [&](TiXmlElement* root) { profileXml::removeNode(root, key); });
 }
 
 bool xmlInterface::DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray&)
@@ -751,8 +748,7 @@ void macroXml::rename(TiXmlElement* root, const QByteArray& key, const QByteArra
 
 void macroXml::remove(TiXmlElement* root, const QByteArray& key)
 {
-    if (TiXmlElement* node = childByIndex(root, key))
-        root->RemoveChild(node);
+    profileXml::removeNode(root, key);
 }
 
 bool macroXml::appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events)
@@ -868,9 +864,7 @@ bool xmlInterface::UpDateProFileInfo(const QByteArray& path, const QByteArray& p
 {
     QMutexLocker locker(&m_lock);
     return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        profile->SetAttribute("name", name.constData());
-        profile->SetAttribute("proFileAppName", proFileAppName.constData());
-        profile->SetAttribute("proFileAppIco", proFileAppIco.constData());
+        profileXml::setProfileInfo(profile, name, proFileAppName, proFileAppIco);
     });
 }
 
@@ -1072,28 +1066,21 @@ bool xmlInterface::ImportProFileNode(const QByteArray& profilePath, const QByteA
                                      const QByteArray& profileKey, LaunchKeys launchKeys)
 {
     QMutexLocker locker(&m_lock);
-    TiXmlDocument imported;
-    const TiXmlElement* profile = findProfile(xmlLoadDocument(importPath, imported), profileKey);
+    const std::unique_ptr<TiXmlElement> profile = SelectProFileNode(importPath, profileKey);
     if (!profile)
         return false;
-    return editRoot(profilePath, [&](TiXmlElement* root) {
-        TiXmlElement copy(*profile);
-        if (launchKeys == LaunchKeys::Leave) {
-            TiXmlElement* keys = childNamed(&copy, "macro");
-            for (TiXmlElement* item : itemsOf(keys)) {
-                if (xmlReadNumber(item->Attribute("operateType")) == OperateOpenApp)
-                    keys->RemoveChild(item);
-            }
-        }
-        xmlNodeMap existing;
-        collectNodes(root, existing);
-        if (!existing.empty()) {
-            const qint64 greatest = xmlReadNumber(existing.rbegin()->first.constData());
-            if (greatest >= xmlReadNumber(profileKey.constData()))
-                copy.SetAttribute("index", QByteArray::number(greatest + 1).constData());
-        }
-        root->InsertEndChild(copy);
-    });
+    return editRoot(profilePath,
+                    [&](TiXmlElement* root) { profileXml::appendImportedProfile(root, *profile, launchKeys); });
+}
+
+std::unique_ptr<TiXmlElement> xmlInterface::SelectProFileNode(const QByteArray& path, const QByteArray& profileKey,
+                                                              xmlReadResult* result)
+{
+    QMutexLocker locker(&m_lock);
+    std::unique_ptr<TiXmlElement> copy;
+    readProfile(path, profileKey, result,
+                [&](TiXmlElement* profile) { copy.reset(static_cast<TiXmlElement*>(profile->Clone())); });
+    return copy;
 }
 
 QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey,
@@ -1127,11 +1114,16 @@ bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit,
     return true;
 }
 
-bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit)
+bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved)
 {
     QMutexLocker locker(&m_lock);
     TiXmlDocument doc;
-    return edit(newDocument(doc)) && saveWithinReadCap(path, doc);
+    TiXmlElement* root = newDocument(doc);
+    if (!edit(root) || !saveWithinReadCap(path, doc))
+        return false;
+    if (saved)
+        saved(root);
+    return true;
 }
 
 TiXmlElement* profileXml::findProfile(TiXmlElement* root, const QByteArray& key)
@@ -1341,6 +1333,52 @@ bool profileXml::renameCustomLed(TiXmlElement* profile, const QByteArray& preset
     return true;
 }
 
+void profileXml::setProfileInfo(TiXmlElement* profile, const QByteArray& name, const QByteArray& proFileAppName,
+                                const QByteArray& proFileAppIco)
+{
+    profile->SetAttribute("name", name.constData());
+    profile->SetAttribute("proFileAppName", proFileAppName.constData());
+    profile->SetAttribute("proFileAppIco", proFileAppIco.constData());
+}
+
+bool profileXml::removeNode(TiXmlElement* root, const QByteArray& key)
+{
+    TiXmlElement* node = childByIndex(root, key);
+    return node && root->RemoveChild(node);
+}
+
+void profileXml::appendImportedProfile(TiXmlElement* root, const TiXmlElement& profile,
+                                       xmlInterface::LaunchKeys launchKeys)
+{
+    TiXmlElement copy(profile);
+    if (launchKeys == xmlInterface::LaunchKeys::Leave) {
+        TiXmlElement* keys = childNamed(&copy, "macro");
+        for (TiXmlElement* item : itemsOf(keys)) {
+            if (xmlReadNumber(item->Attribute("operateType")) == OperateOpenApp)
+                keys->RemoveChild(item);
+        }
+    }
+    // An index the file may already use makes way for one after its greatest.
+    const char* own = profile.Attribute("index");
+    if (const auto last = lastNode(root)) {
+        const qint64 greatest = xmlReadNumber(last->first.constData());
+        if (greatest >= xmlReadNumber(own ? own : ""))
+            copy.SetAttribute("index", QByteArray::number(greatest + 1).constData());
+    }
+    root->InsertEndChild(copy);
+}
+
+bool profileXml::setCustomLedUsing(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& isUsing,
+                                   int usingFlagIndex)
+{
+    TiXmlElement* preset = customLedPreset(profile, presetKey);
+    if (!preset)
+        return false;
+    preset->SetAttribute("isUsing", isUsing.constData());
+    preset->SetAttribute("usingFlagIndex", usingFlagIndex);
+    return true;
+}
+
 std::optional<std::pair<QByteArray, QByteArray>> profileXml::lastNode(TiXmlElement* root)
 {
     std::optional<std::pair<QByteArray, QByteArray>> last;
@@ -1495,10 +1533,7 @@ bool xmlInterface::UpDateCustomLedUsing(const QByteArray& path, const QByteArray
 {
     QMutexLocker locker(&m_lock);
     return editProfile(path, profileKey, [&](TiXmlElement* profile) {
-        if (TiXmlElement* preset = customLedPreset(profile, presetKey)) {
-            preset->SetAttribute("isUsing", isUsing.constData());
-            preset->SetAttribute("usingFlagIndex", usingFlagIndex);
-        }
+        profileXml::setCustomLedUsing(profile, presetKey, isUsing, usingFlagIndex);
     });
 }
 

@@ -198,6 +198,9 @@ public:
     enum class LaunchKeys { Keep, Leave };
     bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey,
                            LaunchKeys launchKeys = LaunchKeys::Keep);
+    // A copy of the file's profile, owned by the caller; null when it has none.
+    std::unique_ptr<TiXmlElement> SelectProFileNode(const QByteArray& path, const QByteArray& profileKey,
+                                                    xmlReadResult* result = nullptr);
     // The key items of that kind in the import file's profile, every one in
     // file order (a key may be listed twice).
     QList<customKeyInfo> SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey, int operateType,
@@ -214,8 +217,8 @@ public:
     using SavedRoot = std::function<void(const TiXmlElement* root)>;
     bool EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new file, as CreateXmlFile makes it, built by edit and saved once over
-    // the path.
-    bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit);
+    // the path; saved as for EditProFileRoot.
+    bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new document as CreateXmlFile makes it, readable by its owner only:
     // for exports, which leave the data folder.
     bool CreatePrivateXmlFile(const QByteArray& path);
@@ -312,6 +315,18 @@ bool updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorIn
 bool appendCustomColor(TiXmlElement* profile, const customColorInfo& color);
 void removeCustomColor(TiXmlElement* profile, const QByteArray& index);
 bool renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name);
+// The edits of UpDateProFileInfo, DeleteNode, ImportProFileNode and
+// UpDateCustomLedUsing. removeNode takes the root's first child of that
+// index, of any element name, and says whether there was one;
+// setCustomLedUsing is false when the profile has no such preset.
+void setProfileInfo(TiXmlElement* profile, const QByteArray& name, const QByteArray& proFileAppName,
+                    const QByteArray& proFileAppIco);
+bool removeNode(TiXmlElement* root, const QByteArray& key);
+// A copy of an imported profile after the root's others; it takes the
+// greatest index of the root plus one when that index is not below its own.
+void appendImportedProfile(TiXmlElement* root, const TiXmlElement& profile, xmlInterface::LaunchKeys launchKeys);
+bool setCustomLedUsing(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& isUsing,
+                       int usingFlagIndex);
 // The greatest index among the root's children (by xmlIndexLess), with its
 // name; nothing when the root has no child.
 std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);

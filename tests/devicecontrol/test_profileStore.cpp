@@ -615,6 +615,40 @@ void insertKey(xmlInterface& xml, const QByteArray& path, const char* code, cons
     ASSERT_TRUE(xml.InsertKeyItem(path, "1", code, "K", kind, "1", "1", value));
 }
 
+// The file the import cases take their profile from: its last profile, "3",
+// with a launch key between two others.
+const QByteArray& importSource()
+{
+    static QTemporaryDir dir;
+    static const QByteArray source = QFile::encodeName(dir.filePath(QStringLiteral("imported.xml")));
+    return source;
+}
+
+void writeImportSource(xmlInterface& xml)
+{
+    const QByteArray& source = importSource();
+    ASSERT_TRUE(xml.CreateXmlFile(source));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "1", "Ignored", "", ""));
+    ASSERT_TRUE(xml.InsertProFileNode(source, "3", "Cool", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "4", "A", "5", "1", "0", "-1"));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "5", "B", "8", "1", "0", "/usr/bin/true"));
+    ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "6", "1", "0", "hello"));
+    ASSERT_TRUE(xml.InsertLightItem(source, "3", defaultLight(0, 7)));
+}
+
+QList<QByteArray> modelKeyCodes(const ProfileStore& store, const QByteArray& profileKey)
+{
+    const ProfileModel::Profile* profile = store.model().profile(profileKey);
+    return profile ? profile->keyCodes : QList<QByteArray>{"no profile"};
+}
+
+colorInfoData switchedOff()
+{
+    colorInfoData item = defaultLight(0, 2);
+    item.ledOpenOrClose = 1;
+    return item;
+}
+
 const QList<PageWrite>& pageWrites()
 {
     static const QList<PageWrite> writes = {
@@ -775,6 +809,70 @@ const QList<PageWrite>& pageWrites()
              ASSERT_EQ(lights.size(), 5);
              EXPECT_EQ(QString::fromUtf8(lights.at(2).name), QStringLiteral("Grün 光"));
          }},
+        {"profile renamed", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.renameProfile("1", QStringLiteral("Mine 名"), QStringLiteral("/usr/bin/app")); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.UpDateProFileInfo(p, "1", QStringLiteral("Mine 名").toUtf8(), "/usr/bin/app", ""));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.profileName("1"), QStringLiteral("Mine 名"));
+             EXPECT_EQ(recordText(s.profileInfo("1").proFileAppName), QByteArray("/usr/bin/app"));
+         }},
+        {"profile deleted",
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertProFileNode(p, "2", "Two", "", "")); },
+         [](ProfileStore& s) { return s.deleteProfile("1") == ProfileStore::Outcome::Done; },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.DeleteNode(p, "1")); },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.profiles().size(), 1u);
+             EXPECT_EQ(s.model().profile("1"), nullptr);
+         }},
+        {"profile imported with its launch keys",
+         [](xmlInterface& xml, const QByteArray&) { writeImportSource(xml); },
+         [](ProfileStore& s) { return s.importProfile(QFile::decodeName(importSource()), true); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.ImportProFileNode(p, importSource(), "3")); },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.profileName("3"), QStringLiteral("Cool"));
+             EXPECT_EQ(modelKeyCodes(s, "3"), (QList<QByteArray>{"4", "5", "6"}));
+             EXPECT_TRUE(s.lightItem("3", 0, 7).has_value());
+         }},
+        {"profile imported without its launch keys, after the greatest index",
+         [](xmlInterface& xml, const QByteArray& p) {
+             writeImportSource(xml);
+             ASSERT_TRUE(xml.InsertProFileNode(p, "4", "Four", "", ""));
+         },
+         [](ProfileStore& s) { return s.importProfile(QFile::decodeName(importSource()), false); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.ImportProFileNode(p, importSource(), "3", xmlInterface::LaunchKeys::Leave));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.profileName("5"), QStringLiteral("Cool"));
+             EXPECT_EQ(modelKeyCodes(s, "5"), (QList<QByteArray>{"4", "6"}));
+             EXPECT_EQ(s.model().profile("3"), nullptr);
+         }},
+        {"keyboard light switched", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.updateKeyboardLight(2, switchedOff()); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.UpDateLightItem(p, "1", 0, 2, switchedOff())); },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(s.lightItem("1", 0, 2).value_or(colorInfoData()).ledOpenOrClose, 1);
+         }},
+        {"custom light put in use", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.setCustomLightUsing("2", true, 0); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.UpDateCustomLedUsing(p, "1", "2", "Using", 0)); },
+         [](const ProfileStore& s) {
+             const QList<customLedInfo> lights = s.customLights();
+             ASSERT_EQ(lights.size(), 5);
+             EXPECT_EQ(QByteArray(lights.at(2).isUsing), QByteArray("Using"));
+             EXPECT_EQ(lights.at(2).usingFlagIndex, 0);
+         }},
+        {"custom light taken out of use", [](xmlInterface&, const QByteArray&) {},
+         [](ProfileStore& s) { return s.setCustomLightUsing("0", false, -1); },
+         [](xmlInterface& xml, const QByteArray& p) {
+             ASSERT_TRUE(xml.UpDateCustomLedUsing(p, "1", "0", "UnUsing", -1));
+         },
+         [](const ProfileStore& s) {
+             EXPECT_EQ(QByteArray(s.customLights().at(0).isUsing), QByteArray("UnUsing"));
+             EXPECT_EQ(s.usingCustomLight(), 1);
+         }},
     };
     return writes;
 }
@@ -866,6 +964,79 @@ TEST_F(ProfileStoreTest, RefreshOfAMacroNoKeyPlaysWritesNothing)
     EXPECT_TRUE(store.refreshBoundMacro("1", "7", "Macro7", macroEvents(2)));
     EXPECT_EQ(xmlSaveCount(), saves);
     EXPECT_EQ(fileBytes(path()), before);
+}
+
+} // namespace
+
+namespace {
+
+// A file the store makes is what the model holds: the first read after it
+// opens nothing.
+TEST_F(ProfileStoreTest, AFileTheStoreMakesNeedsNoRead)
+{
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"create", [this] { return store.createProfileFile(108); }},
+        {"add without a file",
+         [this] {
+             int added = 0;
+             return store.addProfile(61, &added) == ProfileStore::Outcome::Created;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(QFile::decodeName(path())));
+        ASSERT_TRUE(c.make());
+        const unsigned long long opens = xmlOpenCount();
+        EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile1"));
+        EXPECT_EQ(store.customLights().size(), 5);
+        EXPECT_EQ(xmlOpenCount(), opens);
+    }
+}
+
+// What the profile does not hold is not changed, and that is no failure.
+TEST_F(ProfileStoreTest, WritesThatFindNothingToChangeSucceedWithoutASave)
+{
+    ASSERT_TRUE(xml.InsertProFileNode(path(), "2", "Two", "", ""));
+    const QByteArray before = fileBytes(path());
+    const unsigned long long saves = xmlSaveCount();
+    EXPECT_EQ(store.deleteProfile("9"), ProfileStore::Outcome::Done);
+    EXPECT_TRUE(store.updateKeyboardLight(9, defaultLight(0, 9)));
+    EXPECT_TRUE(store.setCustomLightUsing("9", true, 0));
+    EXPECT_EQ(xmlSaveCount(), saves);
+    EXPECT_EQ(fileBytes(path()), before);
+    // Without the profile itself, each fails.
+    session.setProfileIndex(9);
+    EXPECT_FALSE(store.updateKeyboardLight(2, defaultLight(0, 2)));
+    EXPECT_FALSE(store.setCustomLightUsing("0", true, 0));
+    EXPECT_FALSE(store.renameProfile("9", QStringLiteral("Nine"), QString()));
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+} // namespace
+
+namespace {
+
+// No write may take the profile file past the size the store reads back: the
+// file would be there and never load again.
+TEST_F(ProfileStoreTest, WritesPastTheReadCapAreRefused)
+{
+    constexpr qint64 kReadCap = 4 * 1024 * 1024;
+    constexpr qint64 kRoom = 64;
+    writeImportSource(xml);
+    ASSERT_TRUE(store.renameProfile("1", QString(), QString()));
+    const qint64 base = QFileInfo(QFile::decodeName(path())).size();
+    const QString padding(int(kReadCap - kRoom - base), QLatin1Char('n'));
+    ASSERT_TRUE(store.renameProfile("1", padding, QString()));
+    ASSERT_EQ(QFileInfo(QFile::decodeName(path())).size(), kReadCap - kRoom);
+    const QByteArray before = fileBytes(path());
+
+    EXPECT_FALSE(store.importProfile(QFile::decodeName(importSource())));
+    EXPECT_FALSE(store.renameProfile("1", padding + QString(kRoom + 1, QLatin1Char('n')), QString()));
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(store.profiles().size(), 1u);
 }
 
 } // namespace

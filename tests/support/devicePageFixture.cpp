@@ -106,7 +106,7 @@ void DevicePageTest::open(const QList<int>& ids)
     listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
     const QByteArray macroPath = QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml"));
     macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
-    page->setStores(macroPath, &xml, macroLibrary.get());
+    page->setStores(macroPath, ProgramStore{&xml}, macroLibrary.get());
     page->buildDeviceList(found(ids));
 }
 

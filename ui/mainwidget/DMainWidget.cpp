@@ -324,7 +324,7 @@ void DMainWidget::createPages()
 {
     m_devicePage = new DDevicePage(ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
-    m_devicePage->setStores(m_macroXmlPath, m_xmlInterface.get(), m_macroLibrary.get());
+    m_devicePage->setStores(m_macroXmlPath, ProgramStore{m_xmlInterface.get()}, m_macroLibrary.get());
 
     m_homePage = new DHomePage(ui->page_Home);
     ui->page_Home->layout()->addWidget(m_homePage);

@@ -329,12 +329,12 @@ void DDevicePage::createColorWheelTool()
             &DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness);
 }
 
-void DDevicePage::setStores(const QByteArray& macroXmlPath, xmlInterface* xml, const macroLibrarySource* macros)
+void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros)
 {
     m_macroXmlPath = macroXmlPath;
     m_macroLibrary = macros;
-    m_store.setXml(xml);
-    m_keyFunctionEngine->setXmlInterface(xml);
+    m_store.setXml(store.xml);
+    m_keyFunctionEngine->setXmlInterface(store.xml);
 }
 
 QPoint DDevicePage::noticePosition() const

@@ -76,7 +76,6 @@ class keyboardPage;
 class lightDealMain;
 class profileListItem;
 class macroLibrarySource;
-class xmlInterface;
 
 class DDevicePage : public QWidget
 {
@@ -93,7 +92,7 @@ public:
     // The macro library's path (local 8-bit encoding), the program's store,
     // which the page's profile store and the key engine take, and the macro
     // library as the macro key page lists it (borrowed, may be null).
-    void setStores(const QByteArray& macroXmlPath, xmlInterface* xml, const macroLibrarySource* macros);
+    void setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros);
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
