@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,30 +221,6 @@ bool ProfileStore::loadDefaultCustomLightKeys(int profileIndex, int customLightI
     return editProfile(profileIndex, [&](TiXmlElement* profile) {
         return addDefaultCustomLightKeys(profile, customLightIndex, keyCount);
     });
-}
-
-bool ProfileStore::FileIdentity::operator==(const FileIdentity& other) const
-{
-    return path == other.path && exists == other.exists && size == other.size && mtimeNs == other.mtimeNs
-           && inode == other.inode && device == other.device && saves == other.saves;
-}
-
-ProfileStore::FileIdentity ProfileStore::identity() const
-{
-    FileIdentity id;
-    // Taken before the read: a save that lands during it makes the next read
-    // read again.
-    id.saves = xmlSaveCount();
-    id.path = path();
-    struct stat st {};
-    if (!id.path.isEmpty() && ::stat(id.path.constData(), &st) == 0) {
-        id.exists = true;
-        id.size = qint64(st.st_size);
-        id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        id.inode = quint64(st.st_ino);
-        id.device = quint64(st.st_dev);
-    }
-    return id;
 }
 
 const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts, const FileIdentity& now) const

@@ -211,17 +211,8 @@ private:
     void takeSaved(const QByteArray& target, const TiXmlElement* root);
 
     // What the model was read from: a read whose identity differs is stale.
-    struct FileIdentity {
-        QByteArray path;
-        bool exists = false;
-        qint64 size = 0;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        quint64 device = 0;
-        unsigned long long saves = 0;
-        bool operator==(const FileIdentity& other) const;
-    };
-    FileIdentity identity() const;
+    using FileIdentity = xmlFileIdentity;
+    FileIdentity identity() const { return xmlFileIdentity::of(path()); }
     struct CachedModel {
         ProfileModel model;
         std::optional<FileIdentity> of;

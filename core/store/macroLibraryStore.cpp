@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 #include <tinyxml.h>
 
 // ---- The model ----
@@ -75,29 +74,6 @@ MacroLibraryStore::MacroLibraryStore(const QByteArray& path)
 }
 
 MacroLibraryStore::~MacroLibraryStore() = default;
-
-bool MacroLibraryStore::FileIdentity::sameFile(const FileIdentity& other) const
-{
-    return exists == other.exists && size == other.size && mtimeNs == other.mtimeNs && inode == other.inode
-        && device == other.device;
-}
-
-MacroLibraryStore::FileIdentity MacroLibraryStore::identity() const
-{
-    FileIdentity id;
-    // Taken before the stat: a save that lands after it makes the next read
-    // read again.
-    id.saves = xmlSaveCount();
-    struct stat st {};
-    if (!m_path.isEmpty() && ::stat(m_path.constData(), &st) == 0) {
-        id.exists = true;
-        id.size = qint64(st.st_size);
-        id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        id.inode = quint64(st.st_ino);
-        id.device = quint64(st.st_dev);
-    }
-    return id;
-}
 
 void MacroLibraryStore::refresh() const
 {

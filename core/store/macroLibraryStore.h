@@ -102,17 +102,8 @@ public:
     bool exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath);
 
 private:
-    struct FileIdentity {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        quint64 device = 0;
-        unsigned long long saves = 0;
-        bool sameFile(const FileIdentity& other) const;
-        bool operator==(const FileIdentity& other) const { return sameFile(other) && saves == other.saves; }
-    };
-    FileIdentity identity() const;
+    using FileIdentity = xmlFileIdentity;
+    FileIdentity identity() const { return xmlFileIdentity::of(m_path); }
     // Reads the file again when it changed since the model was read.
     void refresh() const;
     // Forgets the read: the next read reads the file.

@@ -632,3 +632,25 @@ void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)
 {
     g_beforeReplace.store(hook);
 }
+
+xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)
+{
+    xmlFileIdentity id;
+    id.saves = xmlSaveCount();
+    id.path = path;
+    struct stat st {};
+    if (!path.isEmpty() && ::stat(path.constData(), &st) == 0) {
+        id.exists = true;
+        id.size = qint64(st.st_size);
+        id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.inode = quint64(st.st_ino);
+        id.device = quint64(st.st_dev);
+    }
+    return id;
+}
+
+bool xmlFileIdentity::sameFile(const xmlFileIdentity& other) const
+{
+    return path == other.path && exists == other.exists && size == other.size && mtimeNs == other.mtimeNs
+           && inode == other.inode && device == other.device;
+}

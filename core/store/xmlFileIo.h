@@ -89,6 +89,26 @@ qint64 xmlPrintedSize(const TiXmlDocument& doc);
 // changed since.
 unsigned long long xmlSaveCount();
 
+// What a reader that keeps what it read from a store file compares to tell
+// whether the file may have changed since: the file as stat sees it (size,
+// modification time, inode, device) and the store's save count.
+struct xmlFileIdentity {
+    QByteArray path;
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    unsigned long long saves = 0;
+
+    // The save count is taken before the stat: a save that lands after it
+    // makes the next comparison differ.
+    static xmlFileIdentity of(const QByteArray& path);
+    // All but the save count.
+    bool sameFile(const xmlFileIdentity& other) const;
+    bool operator==(const xmlFileIdentity& other) const { return sameFile(other) && saves == other.saves; }
+};
+
 // How many files the store has opened for reading in this run: what a
 // profile switch costs is counted in opens.
 unsigned long long xmlOpenCount();
