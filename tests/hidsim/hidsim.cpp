@@ -59,7 +59,8 @@ struct hid_device_ {
     hid_device_info* info = nullptr;
     std::condition_variable readable;  // waits with the state's mutex
     int readers = 0;                   // reads waiting on `readable`
-    bool closing = false;              // hid_close waits for the readers to leave
+    int wakers = 0;                    // injections about to wake `readable` unlocked
+    bool closing = false;              // hid_close waits for readers and wakers to leave
 };
 
 namespace {
@@ -207,7 +208,12 @@ void freeInfo(hid_device_info* info)
     }
 }
 
-uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs)
+// Queues the report on every open vendor handle of the keyboard. Readers are
+// woken here, under the lock, unless `woken` is given: then the handles that
+// got the report are put there, each counted in `wakers`, for the caller to
+// wake after it has let go of the lock (see wakeUnlocked).
+uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs,
+                     std::vector<hid_device*>* woken = nullptr)
 {
     for (hid_device* dev : kb.handles) {
         if (!dev->vendorInterface || dev->connection != kb.connection)
@@ -219,9 +225,32 @@ uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs)
         auto pos = std::upper_bound(dev->queue.begin(), dev->queue.end(), readableNs,
                                     [](uint64_t t, const Pending& p) { return t < p.readableNs; });
         dev->queue.insert(pos, Pending{readableNs, report});
-        dev->readable.notify_all();
+        if (woken) {
+            ++dev->wakers;
+            woken->push_back(dev);
+        } else {
+            dev->readable.notify_all();
+        }
     }
     return readableNs;
+}
+
+// Wakes the readers of handles queueLocked counted, with the lock released:
+// a reader woken under it would only sleep again on the lock, which the
+// kernel's own queue of a hidraw file never makes it do. The lock is taken
+// again to let a closing handle go.
+void wakeUnlocked(Lock& lock, const std::vector<hid_device*>& woken)
+{
+    if (woken.empty())
+        return;
+    lock.unlock();
+    for (hid_device* dev : woken)
+        dev->readable.notify_all();
+    lock.lock();
+    for (hid_device* dev : woken) {
+        if (--dev->wakers == 0 && dev->closing)
+            dev->readable.notify_all();
+    }
 }
 
 void putText(Report& r, const std::string& text, size_t maxLength)
@@ -477,7 +506,10 @@ uint64_t inject(int id, const Report& report, int delayMs)
     auto kb = findLocked(id);
     if (!kb || !kb->plugged)
         return when;
-    return queueLocked(*kb, report, when);
+    std::vector<hid_device*> woken;
+    queueLocked(*kb, report, when, &woken);
+    wakeUnlocked(lock, woken);
+    return when;
 }
 
 uint64_t injectKeys(int id, uint8_t modifiers, const std::vector<uint8_t>& usages)
@@ -848,7 +880,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     // what it still uses.
     dev->closing = true;
     dev->readable.notify_all();
-    dev->readable.wait(lock, [dev] { return dev->readers == 0; });
+    dev->readable.wait(lock, [dev] { return dev->readers == 0 && dev->wakers == 0; });
     auto& handles = dev->keyboard->handles;
     handles.erase(std::remove(handles.begin(), handles.end(), dev), handles.end());
     freeInfo(dev->info);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -585,6 +586,33 @@ TEST_F(HidSim, BlockedReadLetsOtherThreadsWriteAndClose)
     ASSERT_EQ(bounded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(unbounded.get().first, -1);
     EXPECT_EQ(bounded.get().first, -1);
+    EXPECT_EQ(hidsim::openHandleCount(id), 0);
+}
+
+// An injection wakes a handle's readers after it has let go of the
+// simulator's lock; a close that comes in between waits for that wake, so no
+// injection touches a handle that is gone (AddressSanitizer and
+// ThreadSanitizer runs see it if one does).
+TEST_F(HidSim, InjectionsRacingClosesNeverWakeAClosedHandle)
+{
+    const int id = hidsim::addKeyboard();
+    std::atomic<bool> stop{false};
+    std::thread injector([&] {
+        while (!stop.load())
+            hidsim::injectKeys(id, 0, {0x04});
+    });
+    int delivered = 0;
+    for (int i = 0; i < 300; ++i) {
+        hid_device* d = hid_open_path(hidsim::path(id).c_str());
+        ASSERT_NE(d, nullptr);
+        Report r{};
+        // Blocks until an injection lands on this handle and wakes it.
+        delivered += hid_read_timeout(d, r.data(), r.size(), 10000) == 64;
+        hid_close(d);
+    }
+    stop = true;
+    injector.join();
+    EXPECT_EQ(delivered, 300);
     EXPECT_EQ(hidsim::openHandleCount(id), 0);
 }
 
