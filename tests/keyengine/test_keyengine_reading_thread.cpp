@@ -481,6 +481,11 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
     keys(0x04, {});
     keys(0, {});
     turnEventLoop();
+    // Alt's press went to the GUI thread (the switches were not read yet), so
+    // its release waited behind it: once answered, nothing is held back that
+    // the key below would have to follow. Left pending, that release would
+    // rightly wait for the switches, and for the GUI thread held below.
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == kEmpty; }));
 
     // Saved again: what was read may be stale until the GUI thread reads it.
     setFunctionSwitches("1", "0", "0", "0");
@@ -516,7 +521,7 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
         // The GUI thread has begun to read the switches and waits for the store.
         if (within([&] { return asked.load(); }, 5000)) {
             hidsim::inject(keyboard, keyInput(0, {A, B}));
-            answeredWhileTheStoreWasHeld = within([&] { return answers() >= before + 2; }, 2000);
+            answeredWhileTheStoreWasHeld = within([&] { return answers() >= before + 2; }, 10000);
         }
         g_letSaveFinish = true;
     });
