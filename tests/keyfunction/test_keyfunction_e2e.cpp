@@ -309,14 +309,18 @@ protected:
     }
 
     // A key of the real keyboard, pressed and let go of; waits until both
-    // reports have been answered.
+    // reports have been answered and the GUI thread has had both: it learns
+    // of answered reports a little after the answers went out.
     void pressOnKeyboard(uint8_t modifiers, uint8_t usage)
     {
         const size_t before = hidsim::written(id).size();
+        int seen = 0;
+        QObject context;
+        QObject::connect(currentHid(), &MainHidInterFace::sigHidDataArrived, &context,
+                         [&seen](const hidReport::Frame& data, int, int) { seen += data[1] == hidReport::CmdKeyboard; });
         hidsim::injectKeys(id, modifiers, {usage});
         hidsim::injectKeys(id, 0, {});
-        ASSERT_TRUE(waitUntil([&] { return hidsim::written(id).size() >= before + 2; }));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return hidsim::written(id).size() >= before + 2 && seen >= 2; }));
     }
 
     void clickSoftKey(int usage, const char* caption)
