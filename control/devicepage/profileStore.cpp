@@ -378,12 +378,15 @@ QByteArray ProfileStore::importedProfileKey(const QString& source) const
     return found.empty() ? QByteArray() : found.rbegin()->first;
 }
 
-QList<customKeyInfo> ProfileStore::importedLaunchKeys(const QString& source) const
+QList<ProfileStore::LaunchKey> ProfileStore::importedLaunchKeys(const QString& source) const
 {
     const QByteArray profileKey = importedProfileKey(source);
     if (!m_xml || profileKey.isNull())
         return {};
-    return m_xml->SelectKeyItemsOfKind(QFile::encodeName(source), profileKey, OperateOpenApp);
+    QList<LaunchKey> keys;
+    for (const customKeyInfo& item : m_xml->SelectKeyItemsOfKind(QFile::encodeName(source), profileKey, OperateOpenApp))
+        keys.append({xmlReadNumber(item.keyCode), item});
+    return keys;
 }
 
 bool ProfileStore::importProfile(const QString& source, bool withLaunchKeys)

@@ -114,7 +114,11 @@ public:
     bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
     // The launch keys of the profile an import of `source` would take, every
     // item of that kind in file order.
-    QList<customKeyInfo> importedLaunchKeys(const QString& source) const;
+    struct LaunchKey {
+        int usage = 0;
+        customKeyInfo item;
+    };
+    QList<LaunchKey> importedLaunchKeys(const QString& source) const;
     // The last profile of `source`, added after the others; without its
     // launch keys unless the user has agreed to them.
     bool importProfile(const QString& source, bool withLaunchKeys = true);

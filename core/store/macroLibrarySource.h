@@ -10,6 +10,7 @@
 struct macroListEntry {
     QByteArray index;
     QByteArray name;
+    int number = 0; // the index's numeric value, as the store reads it
 };
 
 class macroLibrarySource

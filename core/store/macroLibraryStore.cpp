@@ -116,7 +116,7 @@ QList<macroListEntry> MacroLibraryStore::macros() const
 {
     QList<macroListEntry> entries;
     for (const auto& node : model().nodes())
-        entries.append({node.first, node.second});
+        entries.append({node.first, node.second, xmlReadNumber(node.first.constData())});
     return entries;
 }
 

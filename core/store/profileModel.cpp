@@ -100,7 +100,9 @@ void readKeyItems(const QByteArray& path, const TiXmlElement* keys, ProfileModel
         if (tabled.contains(usage))
             continue;
         tabled.insert(usage);
-        profile.table.push_back({usage, profile.recordOfCode.value(QByteArray::number(usage), -1)});
+        const int record = profile.recordOfCode.value(QByteArray::number(usage), -1);
+        const int operateType = record < 0 ? -1 : xmlReadNumber(profile.keyRecords.at(record).operateType);
+        profile.table.push_back({usage, record, operateType});
     }
 }
 

@@ -35,6 +35,7 @@ public:
     struct TableKey {
         int usage = 0;
         int record = -1; // index into keyRecords(), -1 for none
+        int operateType = -1; // the record's kind of function, -1 for none
     };
 
     struct BoundMacro {

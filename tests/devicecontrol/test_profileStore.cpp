@@ -497,11 +497,11 @@ TEST_F(ProfileStoreTest, ImportListsItsLaunchKeysAndLeavesThemOutWhenRefused)
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "08", "1", "0", "/opt/tool"));
     const QByteArray sourceBefore = fileBytes(source);
 
-    const QList<customKeyInfo> launches = store.importedLaunchKeys(QFile::decodeName(source));
+    const QList<ProfileStore::LaunchKey> launches = store.importedLaunchKeys(QFile::decodeName(source));
     ASSERT_EQ(launches.size(), 2);
-    EXPECT_EQ(QByteArray(launches.at(0).keyCode), QByteArray("4"));
-    EXPECT_EQ(QByteArray(launches.at(0).Value), QByteArray("Downloads/coolprofile/run.sh"));
-    EXPECT_EQ(QByteArray(launches.at(1).keyCode), QByteArray("6"));
+    EXPECT_EQ(QByteArray(launches.at(0).item.keyCode), QByteArray("4"));
+    EXPECT_EQ(QByteArray(launches.at(0).item.Value), QByteArray("Downloads/coolprofile/run.sh"));
+    EXPECT_EQ(QByteArray(launches.at(1).item.keyCode), QByteArray("6"));
 
     const auto keyCodes = [&](const char* profile) {
         QList<QByteArray> codes;

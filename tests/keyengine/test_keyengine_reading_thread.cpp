@@ -502,16 +502,7 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
         store.UpDateFunctionSetting(profilePath, "1", "1", "0", "0", "0");
         saved = true;
     });
-    auto within = [](const std::function<bool()>& done, int ms) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    };
-    ASSERT_TRUE(within([] { return g_saving.load(); }, 5000));
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([] { return g_saving.load(); }, 5000));
 
     std::atomic<bool> asked{false};
     host.onProfileAsked = [&asked] { asked = true; };
@@ -519,9 +510,9 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
     bool answeredWhileTheStoreWasHeld = false;
     std::thread presser([&] {
         // The GUI thread has begun to read the switches and waits for the store.
-        if (within([&] { return asked.load(); }, 5000)) {
+        if (quorixtest::waitWithoutEvents([&] { return asked.load(); }, 5000)) {
             hidsim::inject(keyboard, keyInput(0, {A, B}));
-            answeredWhileTheStoreWasHeld = within([&] { return answers() >= before + 2; }, 10000);
+            answeredWhileTheStoreWasHeld = quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 10000);
         }
         g_letSaveFinish = true;
     });

@@ -315,7 +315,7 @@ private:
     void showAssignedKeys();
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
     // A launch key of a profile being imported as the question lists it.
-    QString launchKeyLine(const customKeyInfo& key) const;
+    QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
     void resendProfileLights(int profileIndex);
     // The editor's record, just loaded from the profile, as the keyboard
     // effect; a custom light goes as the profile stores it.

@@ -40,9 +40,10 @@ QString leftToRight(const QString& text)
 
 } // namespace
 
-QString DDevicePage::launchKeyLine(const customKeyInfo& key) const
+QString DDevicePage::launchKeyLine(const ProfileStore::LaunchKey& launch) const
 {
-    const int code = xmlReadNumber(key.keyCode);
+    const int code = launch.usage;
+    const customKeyInfo& key = launch.item;
     QString name = m_keyNameMap.value(code);
     if (name.isEmpty())
         name = QString::fromUtf8(recordText(key.keyChar));
@@ -301,11 +302,11 @@ void DDevicePage::on_pushButton_Import_clicked()
     if (!m_store.hasStore())
         return;
     // A key that starts a program is the user's to allow, never the file's.
-    const QList<customKeyInfo> launchKeys = m_store.importedLaunchKeys(source);
+    const QList<ProfileStore::LaunchKey> launchKeys = m_store.importedLaunchKeys(source);
     bool withLaunchKeys = false;
     if (!launchKeys.isEmpty()) {
         QStringList listed;
-        for (const customKeyInfo& key : launchKeys)
+        for (const ProfileStore::LaunchKey& key : launchKeys)
             listed.append(launchKeyLine(key));
         withLaunchKeys = m_dialogs.confirmImportLaunchKeys(this, listed);
     }

@@ -112,7 +112,7 @@ void DCustomEventListPage::showCustomEvents(const ProfileModel* model, const QBy
                 continue;
             DCustomEventWidget::Entry entry;
             entry.info = profile->keyRecords.at(key.record);
-            if (xmlReadNumber(entry.info.operateType) == OperateSwitchProfile) {
+            if (key.operateType == OperateSwitchProfile) {
                 const auto target = model->nodes().find(recordText(entry.info.Value));
                 if (target != model->nodes().end())
                     entry.profileName = QString::fromUtf8(target->second);

@@ -116,7 +116,7 @@ void DMacroCmdPage::fillMacroCombo()
     for (const macroListEntry& entry : m_state.macros->macros()) {
         const QString name = QString::fromUtf8(entry.name);
         m_macros->addItem(name, QString::fromLatin1(entry.index));
-        m_macroNames.insert(xmlReadNumber(entry.index.constData()), name);
+        m_macroNames.insert(entry.number, name);
     }
 }
 
