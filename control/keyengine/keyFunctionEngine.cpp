@@ -627,19 +627,32 @@ class heldAnswers final : public keyReportSink
 public:
     int queueReport(const unsigned char* report, int) override
     {
-        hidReport::Frame frame;
-        std::memcpy(frame.data(), report, frame.size());
-        m_reports.push_back(frame);
+        Item item;
+        std::memcpy(item.report.data(), report, item.report.size());
+        m_items.push_back(std::move(item));
         return 0;
     }
-    void writeTo(keyReportSink& out) const
+    bool queueForGuiThread(std::function<void()> work) override
     {
-        for (const hidReport::Frame& report : m_reports)
-            out.queueReport(report.data(), int(report.size()));
+        m_items.push_back(Item{{}, std::move(work)});
+        return true;
+    }
+    void writeTo(keyReportSink& out)
+    {
+        for (Item& item : m_items) {
+            if (item.work)
+                out.queueForGuiThread(std::move(item.work));
+            else
+                out.queueReport(item.report.data(), int(item.report.size()));
+        }
     }
 
 private:
-    std::vector<hidReport::Frame> m_reports;
+    struct Item {
+        hidReport::Frame report;
+        std::function<void()> work;
+    };
+    std::vector<Item> m_items;
 };
 
 } // namespace
@@ -715,6 +728,12 @@ void keyFunctionEngine::holdBack(const unsigned char* report, int length)
 void keyFunctionEngine::idleOnReadingThread(const keyReportSink* source, keyReportSink& out)
 {
     runAsReadingOwner(source, out);
+}
+
+bool keyFunctionEngine::owesReadingTurn(const keyReportSink* source) const
+{
+    // The held-back queue is the owner's: read only on its thread.
+    return m_stateOwner.load(std::memory_order_acquire) == source && !m_heldBack.empty();
 }
 
 bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
@@ -822,7 +841,7 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
     for (const keyStep& step : job.steps)
         onGuiThread = onGuiThread || needsGuiJob(step);
     if (onGuiThread) {
-        postGuiJob(std::move(job));
+        postGuiJob(std::move(job), out.readingSink);
         return;
     }
     for (const keyStep& step : job.steps)
@@ -838,13 +857,52 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
     ++m_readingThreadAnswers;
 }
 
-void keyFunctionEngine::postGuiJob(guiJob job)
+void keyFunctionEngine::postGuiJob(guiJob job, keyReportSink* ordered)
 {
     // Counted before it is posted: the owner answers nothing after it until
     // the GUI thread has run it.
     m_guiJobs.fetch_add(1, std::memory_order_acq_rel);
+    quint64 sequence = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        sequence = ++m_jobSequence;
+        m_jobs.push_back(queuedJob{sequence, std::move(job)});
+    }
+    // The keyboard's own queue keeps the job ahead of the reports read after
+    // it (a full-key report the GUI thread echoes must not overtake the
+    // job's answer); the post runs it should the keyboard's queue be dropped
+    // at a close. Whichever comes first runs it.
+    if (ordered) {
+        const std::weak_ptr<int> alive = m_alive;
+        ordered->queueForGuiThread([this, alive, sequence] {
+            if (!alive.expired())
+                runGuiJobsThrough(sequence);
+        });
+    }
     QMetaObject::invokeMethod(
-        this, [this, job = std::move(job)] { runGuiJob(job); }, Qt::QueuedConnection);
+        this, [this, sequence] { runGuiJobsThrough(sequence); }, Qt::QueuedConnection);
+}
+
+void keyFunctionEngine::runGuiJobsThrough(quint64 sequence)
+{
+    m_jobsDueThrough = std::max(m_jobsDueThrough, sequence);
+    // A job runs an event loop (a profile switch waits for the light modes):
+    // the jobs due meanwhile run after it, in order.
+    if (m_runningJobs)
+        return;
+    m_runningJobs = true;
+    for (;;) {
+        guiJob job;
+        {
+            std::lock_guard<std::mutex> lock(m_jobMutex);
+            if (m_jobs.empty() || m_jobs.front().sequence > m_jobsDueThrough)
+                break;
+            job = std::move(m_jobs.front().job);
+            m_jobs.pop_front();
+        }
+        runGuiJob(job);
+    }
+    m_runningJobs = false;
 }
 
 void keyFunctionEngine::runGuiJob(const guiJob& job)

@@ -180,6 +180,7 @@ public:
     bool answerOnReadingThread(const keyReportSink* source, const unsigned char* report, int length,
                                keyReportSink& out) override;
     void idleOnReadingThread(const keyReportSink* source, keyReportSink& out) override;
+    bool owesReadingTurn(const keyReportSink* source) const override;
     void answererAttached(const keyReportSink* source, bool attached) override;
     // 0xE0 + n when bitValue is exactly 1 << n (n 0-7), else -1.
     static int modifierBitToUsage(int bitValue);
@@ -431,7 +432,12 @@ private:
     void decodeAsOwner(const unsigned char* data, int length, const decodeOutput& out);
     // The reading thread's answer of one key, consumer or hand-shake report.
     void answerAsOwner(const unsigned char* report, const decodeOutput& out);
-    void postGuiJob(guiJob job);
+    // Queued to the GUI thread behind the reports `ordered` delivered so far
+    // (when it keeps that order), and posted as well: it runs once, before
+    // any report read after it.
+    void postGuiJob(guiJob job, keyReportSink* ordered);
+    // GUI thread: runs the queued jobs up to `sequence`, in order.
+    void runGuiJobsThrough(quint64 sequence);
     void runGuiJob(const guiJob& job);
     // Takes the held-key state of one key change; runs nothing.
     keyStep takeStep(int kind, int group, int code, int pressed, const answerSnapshot& answers);
@@ -496,6 +502,20 @@ private:
     std::atomic<bool> m_requestsPending{false};
     // GUI jobs posted and not done: the owner answers nothing meanwhile.
     std::atomic<int> m_guiJobs{0};
+    // The jobs themselves, in the order posted. A leaf lock, held only to
+    // queue or take one job.
+    std::mutex m_jobMutex;
+    struct queuedJob {
+        quint64 sequence;
+        guiJob job;
+    };
+    std::deque<queuedJob> m_jobs;
+    quint64 m_jobSequence = 0;      // guarded by m_jobMutex
+    quint64 m_jobsDueThrough = 0;   // GUI thread
+    bool m_runningJobs = false;     // GUI thread
+    // Work queued behind a keyboard's reports may outlive the engine: it
+    // runs only while this lives (it goes on the GUI thread, where the work runs).
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     readingThreadRules m_readingRules;
     // The GUI thread's own copy of what answers read, and the copy published
     // for the reading thread (std::atomic_load and std::atomic_store only).

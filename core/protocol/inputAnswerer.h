@@ -30,6 +30,15 @@ public:
         (void)source;
         (void)out;
     }
+    // On the reading thread of `source`, after each call above: true while the
+    // answerer holds reports this thread answers once the GUI thread is done
+    // with something (a function only it runs). The thread then looks again
+    // within a millisecond rather than waiting out its read.
+    virtual bool owesReadingTurn(const keyReportSink* source) const
+    {
+        (void)source;
+        return false;
+    }
     // On the GUI thread, once the answerer has been set on `source` or taken
     // from it. After a detach the source's reading thread no longer calls it.
     virtual void answererAttached(const keyReportSink* source, bool attached)

@@ -33,6 +33,9 @@ using KeyboardBytes = std::array<unsigned char, 8>;
 // must not close the device under a read in flight) waits no longer than one
 // such read; a quiet keyboard costs one wake-up per bound.
 constexpr int kReadBoundMs = 100;
+// While the answerer holds reports behind the GUI thread: the GUI thread
+// cannot interrupt a read, so the reader looks again this soon.
+constexpr int kOwedTurnMs = 1;
 // A keyboard whose reads fail (unplugged, and closed only when its removal
 // notice comes, if ever) is tried again after pauses that grow to a second,
 // instead of being read in a tight loop for the rest of the run.
@@ -630,10 +633,11 @@ void MainHidInterFace::readLoop()
 
 int MainHidInterFace::readBoundMs() const
 {
+    const int bound = m_answererOwesTurn ? kOwedTurnMs : kReadBoundMs;
     if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
-        return kReadBoundMs;
+        return bound;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_followUpsDue - std::chrono::steady_clock::now());
-    return int(std::clamp<long long>(left.count(), 0, kReadBoundMs));
+    return int(std::clamp<long long>(left.count(), 0, bound));
 }
 
 void MainHidInterFace::wakeForFollowUps(bool now)
@@ -738,8 +742,10 @@ int MainHidInterFace::readTurn(int timeoutMs)
 MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report, int length)
 {
     std::lock_guard<std::mutex> lock(m_answererMutex);
-    if (!m_answerer)
+    if (!m_answerer) {
+        m_answererOwesTurn = false;
         return AnswerResult::Unseen;
+    }
     {
         // Reports delivered while there was no answerer (or before this one
         // was set) are not the answerer's to order: until the GUI thread has
@@ -752,15 +758,18 @@ MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report,
     // The answerer keeps the reports it leaves to the GUI thread in order
     // with those it answers: it is told on the GUI thread when their decode
     // is done.
-    return m_answerer->answerOnReadingThread(this, report.data(), length, out) ? AnswerResult::Answered
-                                                                              : AnswerResult::Left;
+    const bool taken = m_answerer->answerOnReadingThread(this, report.data(), length, out);
+    m_answererOwesTurn = m_answerer->owesReadingTurn(this);
+    return taken ? AnswerResult::Answered : AnswerResult::Left;
 }
 
 void MainHidInterFace::answerIdle()
 {
     std::lock_guard<std::mutex> lock(m_answererMutex);
-    if (!m_answerer)
+    if (!m_answerer) {
+        m_answererOwesTurn = false;
         return;
+    }
     {
         // The same rule as for a report: reports the answerer never saw go first.
         std::lock_guard<std::mutex> inbound(m_inboundMutex);
@@ -769,6 +778,7 @@ void MainHidInterFace::answerIdle()
     }
     AnswerWriter out(this);
     m_answerer->idleOnReadingThread(this, out);
+    m_answererOwesTurn = m_answerer->owesReadingTurn(this);
 }
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)
@@ -893,7 +903,7 @@ void MainHidInterFace::deliver(const Frame& report, int length, bool answered, b
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
         if (keepInbound(report, answered)) {
-            m_inbound.push_back(Inbound{report, length, answered, unseen});
+            m_inbound.push_back(Inbound{report, length, answered, unseen, {}});
             m_unseenQueued += unseen ? 1 : 0;
         } else {
             firstLoss = m_droppedReports.fetch_add(1) == 0;
@@ -915,6 +925,22 @@ void MainHidInterFace::deliver(const Frame& report, int length, bool answered, b
     if (firstLoss)
         diagnostics::log(QStringLiteral("Input reports dropped: the program fell behind the keyboard at %1")
                              .arg(m_strHidPath));
+    if (post)
+        postDrain();
+}
+
+void MainHidInterFace::queueGuiWork(std::function<void()> work)
+{
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_inboundMutex);
+        Inbound item{};
+        item.work = std::move(work);
+        m_inbound.push_back(std::move(item));
+        post = !m_drainPosted;
+        m_drainPosted = true;
+        m_followUpsDue = std::chrono::steady_clock::time_point::max();
+    }
     if (post)
         postDrain();
 }
@@ -952,6 +978,10 @@ void MainHidInterFace::drainInbound()
     if (!batch.empty())
         m_followUpTimer->start();
     for (const Inbound& item : batch) {
+        if (item.work) {
+            item.work();
+            continue;
+        }
         // Queued to this object's thread by `deliver`, so a direct emission
         // reaches the receivers on the GUI thread.
         emit sigHidDataArrived(item.report, item.length, threadIndex, item.answered);

@@ -187,6 +187,11 @@ private:
     struct AnswerWriter final : keyReportSink {
         explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
         int queueReport(const unsigned char* answer, int) override { return hid->writeAnswer(answer); }
+        bool queueForGuiThread(std::function<void()> work) override
+        {
+            hid->queueGuiWork(std::move(work));
+            return true;
+        }
         MainHidInterFace* hid;
     };
     // Writes an answer from the reading side at once, after the commands
@@ -206,6 +211,9 @@ private:
     // at once for a report it must handle, and for answered ones only once
     // their follow-up span has passed.
     void deliver(const Frame& report, int length, bool answered, bool unseen);
+    // Appends the answerer's work for the GUI thread behind the reports
+    // delivered so far and wakes it at once (reading side).
+    void queueGuiWork(std::function<void()> work);
     // Reading side: wakes the GUI thread for the answered reports queued when
     // their span has passed, or at once when `now` is true.
     void wakeForFollowUps(bool now);
@@ -278,6 +286,7 @@ private:
         int length;
         bool answered;
         bool unseen;     // the answerer was not asked
+        std::function<void()> work;   // set: no report, work of the answerer's
     };
     mutable std::mutex m_inboundMutex;
     std::deque<Inbound> m_inbound;   // guarded by m_inboundMutex
@@ -300,6 +309,9 @@ private:
     std::chrono::steady_clock::time_point m_followUpsDue = std::chrono::steady_clock::time_point::max();
     std::mutex m_answererMutex;            // held while the answerer is called
     inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
+    // The answerer holds reports it answers once the GUI thread is done with
+    // something: the next read is short (reading thread's alone).
+    bool m_answererOwesTurn = false;
     std::atomic<quint64> m_droppedReports{0};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_serialInquiryOutstanding{false};

@@ -745,3 +745,45 @@ TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadi
 }
 
 } // namespace
+
+// A function the GUI thread runs keeps its answers in the order of the
+// reports: a report read before it is answered before them, one read after it
+// (here the keyboard's full-key reports, which the GUI thread echoes) after
+// them, even when the GUI thread takes up both reports in one turn.
+TEST_F(ReadingThreadEngineTest, GuiThreadFunctionAnswersInTheOrderOfTheReports)
+{
+    assign(A, "0", "5");          // A types B
+    assign(F2, "6", "typed");     // F2 types a text: only the GUI thread does
+    turnEventLoop();
+    auto fullKey = [](uint8_t mark) { return report(hidReport::CmdFullKey, {0, 0xFD, mark}); };
+    auto isEcho = [](const Report& r, uint8_t mark) {
+        return r[1] == hidReport::CmdFullKey && r[6] == 0xFD && r[7] == mark;
+    };
+
+    const size_t from = writtenCount();
+    hidsim::inject(keyboard, fullKey(1));
+    hidsim::inject(keyboard, keyInput(0, {A, F2}));
+    hidsim::inject(keyboard, fullKey(2));
+    // Taken only once the reader is done with the report before it.
+    hidsim::inject(keyboard, fullKey(3));
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+        return std::any_of(all.begin() + long(from), all.end(),
+                           [&](const hidsim::Written& w) { return isEcho(w.data, 3); });
+    }));
+
+    std::vector<std::string> order;
+    const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+    for (size_t i = from; i < all.size(); ++i) {
+        const Report& r = all[i].data;
+        if (isKeyboardReport(r) && holds(keyState(r), B) && (order.empty() || order.back() != "B"))
+            order.push_back("B");
+        for (uint8_t mark = 1; mark <= 3; ++mark) {
+            if (isEcho(r, mark))
+                order.push_back("echo " + std::to_string(mark));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"echo 1", "B", "echo 2", "echo 3"}), order);
+    keys(0, {});
+}
