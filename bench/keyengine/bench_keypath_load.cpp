@@ -36,6 +36,7 @@
 // Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
 //                           [--realtime 0|1] [--slices S]
 //                           (defaults 3000 reports per round and program, 5, both, 0, 10)
+// Slices hold whole press and release pairs, so an odd N is taken as N + 1.
 
 #include "hidsim_commands.h"
 #include "keyPairing.h"
