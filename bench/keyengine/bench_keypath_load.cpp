@@ -2,10 +2,16 @@
 // side: from the moment a key report becomes readable to the moment its
 // answer is written, beside a floor program that only blocks in its read and
 // writes the answer at once, both on the simulated keyboard (preloaded) with
-// the same injector inside them (keypathInjector.cpp). Rounds alternate
-// between the two, first on a quiet machine, then under a desktop-like load
-// that the benchmark starts and stops itself:
+// the same injector inside them (keypathInjector.cpp), first on a quiet
+// machine, then under a desktop-like load that the benchmark starts and stops
+// itself:
 //   stress-ng --cpu 8 --vm 4 --vm-bytes 512M --io 2 --hdd 2 --hdd-bytes 256M
+// That load swings over seconds, so a round that measured the program for a
+// few seconds and then the floor for the next few would compare them under
+// different load. Each round therefore gives each of the two its reports in
+// slices (10 by default) that alternate as program, floor, floor, program,
+// ... (the next round starts with the floor), so both meet the same stretches
+// of the load; a round's figures for each are those of its slices together.
 // Answers are paired with reports by content. Printed per program and load:
 // unanswered reports (lost or merged), p50, p99, p99.9, the share answered
 // within 1 ms (one USB frame; unanswered reports count as late), the same
@@ -17,16 +23,20 @@
 // answers, and the commands queued before them, through its own handle), and
 // the program/floor ratios.
 //
-// Goals in every round under load: 0 unanswered, read -> answer p99 at most
-// 0.5 ms, p99 at most twice the floor's, within 1 ms at least the floor's
-// share less one point; on a quiet machine p50 at most 1.2 times the floor's.
+// Goals in every round: 0 unanswered and read -> answer p99 at most 0.5 ms;
+// under load p99 at most twice the floor's and within 1 ms at least the
+// floor's share less one point (with --realtime 1: at least the floor's share
+// and p99 at most 1.5 times the floor's); on a quiet machine p50 at most 1.2
+// times the floor's. After the totals each round's verdict is printed.
 //
 // --realtime 1 gives the reading threads (the program's "hidRead" threads and
 // the floor's only thread) the SCHED_RR priority the program asks RealtimeKit
 // for, as a machine with RealtimeKit would grant it (needs CAP_SYS_NICE).
 //
 // Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
-//                           [--realtime 0|1]      (defaults 3000, 5, both, 0)
+//                           [--realtime 0|1] [--slices S]
+//                           (defaults 3000 reports per round and program, 5, both, 0, 10)
+// Slices hold whole press and release pairs, so an odd N is taken as N + 1.
 
 #include "hidsim_commands.h"
 #include "keyPairing.h"
@@ -70,15 +80,7 @@ struct Round {
     size_t reports = 0;
     size_t unanswered = 0;
     size_t declined = 0;
-};
-
-struct Totals {
-    std::vector<double> latencyUs;
-    std::vector<double> waitUs;
-    std::vector<double> workUs;
-    size_t reports = 0;
-    size_t unanswered = 0;
-    size_t declined = 0;
+    // A round is the union of its slices, the totals that of the rounds.
     void add(const Round& r)
     {
         latencyUs.insert(latencyUs.end(), r.latencyUs.begin(), r.latencyUs.end());
@@ -89,6 +91,7 @@ struct Totals {
         declined += r.declined;
     }
 };
+using Totals = Round;
 
 double quantile(std::vector<double> values, double q)
 {
@@ -151,30 +154,23 @@ Round analyse(const QByteArray& text)
             readingHandle = handle;
     }
     round.reports = readableAt.size();
-    size_t next = 0;
-    size_t paired = 0;
     const keyPairing::AnswerUsage same = [](uint8_t usage) { return usage; };
-    for (const hidsim::Written& w : written) {
-        if (w.data[1] != 0x04)
-            continue;
-        const long j = keyPairing::pairedReport(w, readableAt, next, same);
-        if (j < 0)
-            continue;
-        ++paired;
-        next = size_t(j) + 1;
-        round.latencyUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], w.timeNs));
-        if (const uint64_t read = readAt[size_t(j)]) {
-            round.waitUs.push_back(keyPairing::microsecondsBetween(readableAt[size_t(j)], read));
+    const size_t paired = keyPairing::pairAnswers(written, readableAt, same, [&](const hidsim::Written& w, size_t j) {
+        round.latencyUs.push_back(keyPairing::microsecondsBetween(readableAt[j], w.timeNs));
+        if (const uint64_t read = readAt[j]) {
+            round.waitUs.push_back(keyPairing::microsecondsBetween(readableAt[j], read));
             round.workUs.push_back(keyPairing::microsecondsBetween(read, w.timeNs));
         }
         if (w.handle != readingHandle)
             ++round.declined;
-    }
+    });
     round.unanswered = round.reports - paired;
     return round;
 }
 
-bool runRound(const Subject& subject, int reports, Round* out)
+// One slice of a round: `reports` key reports into one subject, its figures
+// added to `out`.
+bool runSlice(const Subject& subject, int reports, Round* out)
 {
     QFile::remove(subject.result);
     const int fd = ::open(QFile::encodeName(subject.fifo).constData(), O_WRONLY | O_CLOEXEC);
@@ -188,13 +184,77 @@ bool runRound(const Subject& subject, int reports, Round* out)
         return false;
     QElapsedTimer clock;
     clock.start();
+    // The reports take a millisecond each; only then is the result close, and
+    // the wait for it is a small part of a slice.
+    QThread::msleep(unsigned(reports));
     while (!QFile::exists(subject.result)) {
         if (clock.elapsed() > reports + 60000)
             return false;
-        QThread::msleep(50);
+        QThread::msleep(1);
     }
-    *out = analyse(QuorixProcess::readWhole(subject.result));
+    out->add(analyse(QuorixProcess::readWhole(subject.result)));
     return true;
+}
+
+// How many of a subject's `reports` in a round its slice `k` of `slices`
+// takes: whole press and release pairs, spread evenly, so no slice leaves a
+// key held.
+int sliceReports(int reports, int slices, int k)
+{
+    const int pairs = reports / 2;
+    return 2 * (pairs / slices + (k < pairs % slices ? 1 : 0));
+}
+
+// The goals a round is held to, with the program's and the floor's figures of
+// that round; the goals missed, or none.
+std::vector<std::string> missedGoals(const Round& program, const Round& floor, bool stressed, bool realtime)
+{
+    std::vector<std::string> missed;
+    auto say = [&](const char* format, auto... values) {
+        char text[160];
+        std::snprintf(text, sizeof text, format, values...);
+        missed.emplace_back(text);
+    };
+    // NaN (nothing measured) misses every goal it is compared with.
+    if (program.unanswered > 0)
+        say("unanswered %zu > 0", program.unanswered);
+    const double work99 = quantile(program.workUs, 0.99);
+    if (!(work99 <= 500))
+        say("read -> answer p99 %.0f us > 500 us", work99);
+    if (stressed) {
+        const double within = shareWithin(program.latencyUs, program.reports, 1000);
+        const double floorWithin = shareWithin(floor.latencyUs, floor.reports, 1000);
+        const double slack = realtime ? 0 : 1;
+        if (!(within >= floorWithin - slack)) {
+            if (realtime)
+                say("within 1 ms %.2f %% < %.2f %%", within, floorWithin);
+            else
+                say("within 1 ms %.2f %% < %.2f %% - 1", within, floorWithin);
+        }
+        const double p99 = quantile(program.latencyUs, 0.99);
+        const double floorP99 = quantile(floor.latencyUs, 0.99);
+        const double factor = realtime ? 1.5 : 2;
+        if (!(p99 <= factor * floorP99))
+            say("p99 %.0f us > %.1f x %.0f us", p99, factor, floorP99);
+    } else {
+        const double p50 = quantile(program.latencyUs, 0.5);
+        const double floorP50 = quantile(floor.latencyUs, 0.5);
+        if (!(p50 <= 1.2 * floorP50))
+            say("p50 %.0f us > 1.2 x %.0f us", p50, floorP50);
+    }
+    return missed;
+}
+
+void printVerdicts(const std::vector<Round>& program, const std::vector<Round>& floor, bool stressed, bool realtime)
+{
+    for (size_t r = 0; r < program.size() && r < floor.size(); ++r) {
+        const std::vector<std::string> missed = missedGoals(program[r], floor[r], stressed, realtime);
+        std::string why;
+        for (const std::string& m : missed)
+            why += (why.empty() ? "" : "; ") + m;
+        std::printf("  round %zu: %s%s\n", r + 1, missed.empty() ? "met" : "missed: ", why.c_str());
+    }
+    std::fflush(stdout);
 }
 
 // p50, p99 and p99.9 of one stage.
@@ -254,7 +314,7 @@ bool raiseThreads(qint64 pid, const QByteArray& name)
     return raised;
 }
 
-bool runLoad(const QString& load, int reports, int rounds, const QString& work, bool realtime)
+bool runLoad(const QString& load, int reports, int rounds, int slices, const QString& work, bool realtime)
 {
     const bool stressed = load == QLatin1String("stress");
     QProcess stress;
@@ -305,28 +365,40 @@ bool runLoad(const QString& load, int reports, int rounds, const QString& work, 
         std::fprintf(stderr, "the program or the floor did not start\n");
     } else {
         QThread::msleep(kSettleMs);
-        std::printf("%s%s (load average at start %s), %d rounds of %d key reports at 1000/s:\n", qPrintable(load),
-                    realtime ? ", reading threads real-time" : "", qPrintable(loadAverage()), rounds, reports);
+        std::printf("%s%s (load average at start %s), %d rounds of %d key reports at 1000/s, in %d alternating "
+                    "slices:\n",
+                    qPrintable(load), realtime ? ", reading threads real-time" : "", qPrintable(loadAverage()),
+                    rounds, reports, slices);
         Totals programTotals, floorTotals;
+        std::vector<Round> programRounds, floorRounds;
         for (int r = 1; r <= rounds && ok; ++r) {
-            // Alternate which goes first, so neither always meets the load's
-            // first moments.
+            // Program, floor, floor, program, ...: each pair of slices has one
+            // of each, and which goes first alternates from pair to pair and
+            // from round to round, so neither always meets a stretch's first
+            // moments.
             const Subject* order[2] = {&program, &floor};
             if (r % 2 == 0)
                 std::swap(order[0], order[1]);
-            for (const Subject* s : order) {
-                Round result;
-                ok = ok && runRound(*s, reports, &result);
-                if (!ok)
-                    break;
-                printRound(s->name, r, result);
-                (s == &program ? programTotals : floorTotals).add(result);
+            Round programRound, floorRound;
+            for (int k = 0; k < 2 * slices && ok; ++k) {
+                const Subject* s = order[((k + 1) / 2) % 2];
+                ok = runSlice(*s, sliceReports(reports, slices, k / 2), s == &program ? &programRound : &floorRound);
             }
+            if (!ok)
+                break;
+            for (const Subject* s : order)
+                printRound(s->name, r, s == &program ? programRound : floorRound);
+            programTotals.add(programRound);
+            floorTotals.add(floorRound);
+            programRounds.push_back(programRound);
+            floorRounds.push_back(floorRound);
         }
-        if (!ok)
+        if (!ok) {
             std::fprintf(stderr, "a round did not finish\n");
-        else
+        } else {
             printTotals(qPrintable(load), programTotals, floorTotals);
+            printVerdicts(programRounds, floorRounds, stressed, realtime);
+        }
         std::printf("  load average at end %s\n", qPrintable(loadAverage()));
     }
     floorProcess.terminate();
@@ -349,9 +421,12 @@ int main(int argc, char** argv)
     int rounds = 5;
     QString load = QStringLiteral("both");
     bool realtime = false;
+    int slices = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--reports") == 0)
             reports = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--slices") == 0)
+            slices = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--load") == 0)
@@ -359,13 +434,16 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--realtime") == 0)
             realtime = std::atoi(argv[i + 1]) != 0;
     }
+    // Slices hold whole press and release pairs.
+    reports += reports % 2;
+    slices = std::min(slices, reports / 2);
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
     bool ok = true;
     for (const QString& l : {QStringLiteral("quiet"), QStringLiteral("stress")}) {
         if (load == QLatin1String("both") || load == l)
-            ok = runLoad(l, reports, rounds, work.path(), realtime) && ok;
+            ok = runLoad(l, reports, rounds, slices, work.path(), realtime) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -60,4 +60,26 @@ inline long pairedReport(const hidsim::Written& answer, const std::vector<uint64
     return -1;
 }
 
+// Pairs the key answers among `written`, in order, with the reports they
+// answer and calls paired(answer, report index) for each pair. Returns how
+// many paired.
+template <typename Paired>
+size_t pairAnswers(const std::vector<hidsim::Written>& written, const std::vector<uint64_t>& readableAt,
+                   const AnswerUsage& answerUsage, Paired&& paired)
+{
+    size_t next = 0;
+    size_t count = 0;
+    for (const hidsim::Written& w : written) {
+        if (w.data[1] != hidReport::CmdKeyboard)
+            continue;
+        const long j = pairedReport(w, readableAt, next, answerUsage);
+        if (j < 0)
+            continue;
+        ++count;
+        next = size_t(j) + 1;
+        paired(w, size_t(j));
+    }
+    return count;
+}
+
 } // namespace keyPairing

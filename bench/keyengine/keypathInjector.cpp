@@ -4,8 +4,11 @@
 // each became readable and what the process wrote back in memory until the
 // round is over, so no file I/O of the simulator's runs beside the process
 // being measured. Driven through the FIFO named by BENCH_KEYPATH_CONTROL, one
-// line per round:
+// line per run (a slice of a benchmark round):
 //   run <keyboard id> <reports> <result file>
+// After the last report the run waits until every report has an answer paired
+// with it, the way the benchmark pairs them, or at most kSettleMs, so a short
+// run costs little more than its reports.
 // The result file (written whole, then renamed into place) holds one line
 // "R <readable ns> <read ns> <handle>" per report in order (read 0 and handle
 // -1: no read took it), then every report written since the round began as
@@ -32,7 +35,8 @@
 namespace {
 
 constexpr long kPeriodNs = 1000000;
-// Answers still on their way when the last report has gone in.
+// The longest wait for answers still on their way when the last report has
+// gone in.
 constexpr int kSettleMs = 1500;
 
 hidsim::Report keyReport(int i)
@@ -65,7 +69,12 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
         }
         readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(i));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    const keyPairing::AnswerUsage same = [](uint8_t usage) { return usage; };
+    const auto allAnswered = [&](const std::vector<hidsim::Written>& written) {
+        return keyPairing::pairAnswers(written, readableAt, same, [](const hidsim::Written&, size_t) {})
+            == readableAt.size();
+    };
+    hidsim::waitWritten(keyboard, allAnswered, kSettleMs);
 
     // The first read of each report, of whichever handle: the reading one.
     std::unordered_map<uint64_t, hidsim::ReadOf> readAt;
