@@ -21,7 +21,9 @@
 // declined to the GUI thread (their answers go out through the command queue,
 // written by the transport's writing side; the reading side writes its own
 // answers, and the commands queued before them, through its own handle), and
-// the program/floor ratios.
+// the program/floor ratios, and where the answers later than 1 ms lost their
+// time: the injector woke the reader late, the reader read late after the
+// wake (it was not run), or it answered late after the read.
 //
 // Goals in every round: 0 unanswered and read -> answer p99 at most 0.5 ms;
 // under load p99 at most twice the floor's and within 1 ms at least the
@@ -69,6 +71,7 @@ namespace {
 constexpr int kKeyboard = 1;
 constexpr int kStartMs = 60000;
 constexpr int kSettleMs = 2000;
+constexpr double kLateUs = 1000;   // one USB frame
 constexpr int kLoadRampMs = 5000;
 const char kKeyboards[] = "model=Board26|serial=0123456789abcdef0123456789abcdef";
 
@@ -80,6 +83,13 @@ struct Round {
     size_t reports = 0;
     size_t unanswered = 0;
     size_t declined = 0;
+    // Answers later than 1 ms by where the time went: the injector woke the
+    // reader late (the simulated keyboard's doing, not the reader's), the
+    // reader read late after it was woken, or it answered late after the read.
+    size_t late = 0;
+    size_t lateWake = 0;
+    size_t lateRead = 0;
+    size_t lateAnswer = 0;
     // A round is the union of its slices, the totals that of the rounds.
     void add(const Round& r)
     {
@@ -89,6 +99,10 @@ struct Round {
         reports += r.reports;
         unanswered += r.unanswered;
         declined += r.declined;
+        late += r.late;
+        lateWake += r.lateWake;
+        lateRead += r.lateRead;
+        lateAnswer += r.lateAnswer;
     }
 };
 using Totals = Round;
@@ -132,6 +146,7 @@ Round analyse(const QByteArray& text)
     Round round;
     std::vector<uint64_t> readableAt;
     std::vector<uint64_t> readAt;   // 0: no read was seen to take it
+    std::vector<uint64_t> wokenAt;
     std::map<int, size_t> readsByHandle;
     std::vector<hidsim::Written> written;
     for (const QByteArray& line : text.split('\n')) {
@@ -139,6 +154,7 @@ Round analyse(const QByteArray& text)
             const QList<QByteArray> fields = line.mid(2).split(' ');
             readableAt.push_back(fields.value(0).toULongLong());
             readAt.push_back(fields.value(1).toULongLong());
+            wokenAt.push_back(fields.value(3).toULongLong());
             if (readAt.back())
                 ++readsByHandle[fields.value(2).toInt()];
             continue;
@@ -163,6 +179,17 @@ Round analyse(const QByteArray& text)
         }
         if (w.handle != readingHandle)
             ++round.declined;
+        if (keyPairing::microsecondsBetween(readableAt[j], w.timeNs) <= kLateUs)
+            return;
+        ++round.late;
+        const uint64_t read = readAt[j];
+        // Each stretch of more than half the limit; one answer can count in more than one.
+        if (wokenAt[j] && keyPairing::microsecondsBetween(readableAt[j], wokenAt[j]) > kLateUs / 2)
+            ++round.lateWake;
+        if (read && wokenAt[j] && keyPairing::microsecondsBetween(std::max(readableAt[j], wokenAt[j]), read) > kLateUs / 2)
+            ++round.lateRead;
+        if (read && keyPairing::microsecondsBetween(read, w.timeNs) > kLateUs / 2)
+            ++round.lateAnswer;
     });
     round.unanswered = round.reports - paired;
     return round;
@@ -283,13 +310,20 @@ void printTotals(const char* load, const Totals& program, const Totals& floor)
                     name, t.unanswered, t.reports, quantile(t.latencyUs, 0.5), quantile(t.latencyUs, 0.99),
                     quantile(t.latencyUs, 0.999), shareWithin(t.latencyUs, t.reports, 1000), t.declined);
     };
+    auto late = [](const Totals& t) {
+        std::printf("      later than 1 ms: %zu; of them woken more than 0.5 ms late by the injector %zu, read more "
+                    "than 0.5 ms after the wake %zu, answered more than 0.5 ms after the read %zu\n",
+                    t.late, t.lateWake, t.lateRead, t.lateAnswer);
+    };
     std::printf("%s, all rounds:\n", load);
     line("program", program);
     printStage("readable -> read", program.waitUs);
     printStage("read -> answer", program.workUs);
+    late(program);
     line("floor", floor);
     printStage("readable -> read", floor.waitUs);
     printStage("read -> answer", floor.workUs);
+    late(floor);
     auto ratio = [&](double q) { return quantile(program.latencyUs, q) / quantile(floor.latencyUs, q); };
     std::printf("  program/floor: p50 %.2f, p99 %.2f, p99.9 %.2f\n", ratio(0.5), ratio(0.99), ratio(0.999));
     std::fflush(stdout);

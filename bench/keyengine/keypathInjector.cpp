@@ -10,8 +10,9 @@
 // with it, the way the benchmark pairs them, or at most kSettleMs, so a short
 // run costs little more than its reports.
 // The result file (written whole, then renamed into place) holds one line
-// "R <readable ns> <read ns> <handle>" per report in order (read 0 and handle
-// -1: no read took it), then every report written since the round began as
+// "R <readable ns> <read ns> <handle> <woken ns>" per report in order (read 0
+// and handle -1: no read took it; woken: when the injection had woken the
+// readers), then every report written since the round began as
 // the simulator's written-record lines.
 
 #include "hidsim.h"
@@ -52,6 +53,9 @@ hidsim::Report keyReport(int i)
 void runRound(int keyboard, int reports, const std::string& resultPath)
 {
     std::vector<uint64_t> readableAt(size_t(reports), 0);
+    // When the injection had woken the report's readers: the stretch from
+    // readable to here is the injector's own, no reader's.
+    std::vector<uint64_t> wokenAt(size_t(reports), 0);
     // The preloaded keyboard keeps what is written only for a reader that asks.
     hidsim::keepWritten(true);
     hidsim::clearWritten(keyboard);
@@ -68,6 +72,7 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
         }
         readableAt[size_t(i)] = hidsim::inject(keyboard, keyReport(i));
+        wokenAt[size_t(i)] = hidsim::nowNs();
     }
     const keyPairing::AnswerUsage same = [](uint8_t usage) { return usage; };
     const auto allAnswered = [&](const std::vector<hidsim::Written>& written) {
@@ -84,11 +89,12 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
     }
     hidsim::collectReads(false);
     std::ostringstream out;
-    for (uint64_t t : readableAt) {
+    for (size_t i = 0; i < readableAt.size(); ++i) {
+        const uint64_t t = readableAt[i];
         const auto read = readAt.find(t);
         const bool taken = read != readAt.end();
         out << "R " << t << ' ' << (taken ? read->second.readNs : 0) << ' ' << (taken ? read->second.handle : -1)
-            << '\n';
+            << ' ' << wokenAt[i] << '\n';
     }
     for (const hidsim::Written& w : hidsim::written(keyboard))
         out << hidsim::writtenLine(keyboard, w);
