@@ -134,10 +134,13 @@ TEST_P(HeldKeyChange, ReleaseAfterTheChangeLeavesNothingHeld)
     EXPECT_EQ(0, lastMouseButtons());
     EXPECT_TRUE(lastConsumerEmpty());
 
-    // Nothing goes on afterwards either (a play that was left running).
-    const size_t written = writtenCount();
+    // Nothing goes on afterwards either (a play that was left running). The
+    // transport's own hand-shake, due every 700 ms, may come meanwhile on a
+    // slow machine: it is no answer.
+    const size_t answered = allSent().size();
     runEvents(60);
-    EXPECT_EQ(written, writtenCount());
+    const std::vector<Sent> after = allSent();
+    ASSERT_EQ(answered, after.size()) << "written afterwards: command 0x" << std::hex << int(after.back().data[1]);
 }
 
 const Function kRemapB{"0", "5", "1"};
