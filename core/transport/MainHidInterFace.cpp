@@ -964,20 +964,34 @@ bool MainHidInterFace::keepInbound(const Frame& report, bool answered) const
 
 void MainHidInterFace::drainInbound()
 {
-    std::deque<Inbound> batch;
+    size_t queued = 0;
     {
         std::lock_guard<std::mutex> lock(m_inboundMutex);
-        batch.swap(m_inbound);
+        queued = m_inbound.size();
         m_drainPosted = false;
         // Reports came: more may follow, and the GUI thread looks for them
         // itself after a span rather than being woken by the reading thread.
-        m_followUpTimerArmed = !batch.empty();
-        m_unseenEmitting += m_unseenQueued;
-        m_unseenQueued = 0;
+        m_followUpTimerArmed = queued > 0;
     }
-    if (!batch.empty())
+    if (queued > 0)
         m_followUpTimer->start();
-    for (const Inbound& item : batch) {
+    // One at a time from the front, and only as many as were queued when the
+    // turn began: a receiver that runs an event loop of its own (a profile
+    // switch waiting for the keyboard) drains again inside it, and that drain
+    // must take the reports queued behind this one before any newer one.
+    for (; queued > 0; --queued) {
+        Inbound item;
+        {
+            std::lock_guard<std::mutex> lock(m_inboundMutex);
+            if (m_inbound.empty())
+                break;   // a drain inside a receiver took them
+            item = std::move(m_inbound.front());
+            m_inbound.pop_front();
+            if (item.unseen) {
+                --m_unseenQueued;
+                ++m_unseenEmitting;
+            }
+        }
         if (item.work) {
             item.work();
             continue;

@@ -299,6 +299,32 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
 }
 
 // Commands queued before the report was read go out before its answer.
+// A receiver that runs an event loop of its own (a profile switch waiting for
+// the keyboard) while more reports wait behind its own, taken up in the same
+// turn, and a newer one comes meanwhile: the GUI thread still gets them all
+// in read order.
+TEST_F(TransportAnswers, AReceiverInANestedEventLoopSeesTheReportsAfterItsOwnInReadOrder)
+{
+    hid->setAnswerer(nullptr);
+    bool nested = false;
+    onDelivery = [&](uint8_t usage) {
+        if (usage != kB || nested)
+            return;
+        nested = true;
+        hidsim::injectKeys(keyboard, 0, {kC});
+        waitUntil([&] { return delivered.size() == 3; });
+    };
+    hidsim::injectKeys(keyboard, 0, {kB});
+    hidsim::injectKeys(keyboard, 0, {kA});
+    // Both read before the GUI thread takes up either.
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
+    std::vector<uint8_t> order;
+    for (const Delivered& d : delivered)
+        order.push_back(d.usage);
+    EXPECT_EQ((std::vector<uint8_t>{kB, kA, kC}), order);
+}
+
 TEST_F(TransportAnswers, AnAnswerGoesBehindCommandsAlreadyQueued)
 {
     constexpr int kCommands = 5000;
