@@ -744,8 +744,6 @@ TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadi
     EXPECT_EQ(before + 1, answers());
 }
 
-} // namespace
-
 // A function the GUI thread runs keeps its answers in the order of the
 // reports: a report read before it is answered before them, one read after it
 // (here the keyboard's full-key reports, which the GUI thread echoes) after
@@ -787,3 +785,5 @@ TEST_F(ReadingThreadEngineTest, GuiThreadFunctionAnswersInTheOrderOfTheReports)
     EXPECT_EQ((std::vector<std::string>{"echo 1", "B", "echo 2", "echo 3"}), order);
     keys(0, {});
 }
+
+} // namespace

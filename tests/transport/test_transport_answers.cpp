@@ -298,7 +298,6 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
     EXPECT_FALSE(delivered[1].answered);
 }
 
-// Commands queued before the report was read go out before its answer.
 // A receiver that runs an event loop of its own (a profile switch waiting for
 // the keyboard) while more reports wait behind its own, taken up in the same
 // turn, and a newer one comes meanwhile: the GUI thread still gets them all
@@ -325,6 +324,7 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopSeesTheReportsAfterItsOwnInR
     EXPECT_EQ((std::vector<uint8_t>{kB, kA, kC}), order);
 }
 
+// Commands queued before the report was read go out before its answer.
 TEST_F(TransportAnswers, AnAnswerGoesBehindCommandsAlreadyQueued)
 {
     constexpr int kCommands = 5000;
