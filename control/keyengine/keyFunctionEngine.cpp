@@ -518,10 +518,7 @@ void keyFunctionEngine::handToOwner(ownerRequest request)
         // What was handed over before runs first.
         runAsGuiOwner();
         if (guiOwnsKeyState()) {
-            request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
-                                            : kGuiThread);
-            if (request.transfers)
-                transferKeyState(request.transferTo);
+            runRequestOnGuiThread(request);
             return;
         }
     }
@@ -530,6 +527,14 @@ void keyFunctionEngine::handToOwner(ownerRequest request)
     m_requestsPending.store(true, std::memory_order_release);
     // When the owner hands the key state to the GUI thread meanwhile, it posts
     // runAsGuiOwner, which runs this after the current turn.
+}
+
+void keyFunctionEngine::runRequestOnGuiThread(ownerRequest& request)
+{
+    request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
+                                    : kGuiThread);
+    if (request.transfers)
+        transferKeyState(request.transferTo);
 }
 
 void keyFunctionEngine::transferKeyState(const keyReportSink* to)
@@ -606,10 +611,7 @@ void keyFunctionEngine::runAsGuiOwner()
             request = std::move(m_requests.front());
             m_requests.pop_front();
         }
-        request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
-                                        : kGuiThread);
-        if (request.transfers)
-            transferKeyState(request.transferTo);
+        runRequestOnGuiThread(request);
     }
     while (guiOwnsKeyState() && !m_decoding && !m_heldBack.empty()) {
         const PendingReport held = m_heldBack.front();
@@ -764,11 +766,7 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
     // Taken either way: answered now, or after what it has to follow (a
     // function on the GUI thread, a table being refilled), by this thread.
     const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
-    if (!m_heldBack.empty() || !mayAnswerNow(answers.get())) {
-        holdBack(report, length);
-        return true;
-    }
-    answerAsOwner(report, decodeOutput{source, &out, answers.get(), nullptr, false});
+    decodeAsOwner(report, length, decodeOutput{source, &out, answers.get(), nullptr, false});
     return true;
 }
 
@@ -844,9 +842,15 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
         postGuiJob(std::move(job), out.readingSink);
         return;
     }
+    runJob(job, out);
+    ++m_readingThreadAnswers;
+}
+
+void keyFunctionEngine::runJob(const guiJob& job, const decodeOutput& out)
+{
     for (const keyStep& step : job.steps)
         runStep(step, out);
-    if (report[1] == hidReport::CmdKeyboard) {
+    if (job.command == hidReport::CmdKeyboard) {
         if (m_gameModeOn)
             applyGameModeFilter(out);
         sendKeyReportTo(nullptr, out);
@@ -854,7 +858,6 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
         std::memcpy(m_consumerReport, job.consumer.data(), sizeof m_consumerReport);
         sendMultimediaTo(m_consumerReport, out);
     }
-    ++m_readingThreadAnswers;
 }
 
 void keyFunctionEngine::postGuiJob(guiJob job, keyReportSink* ordered)
@@ -913,18 +916,8 @@ void keyFunctionEngine::runGuiJob(const guiJob& job)
         current = m_currentHid == job.source;
     }
     // A keyboard that stopped being current meanwhile has had its keys released.
-    if (current) {
-        for (const keyStep& step : job.steps)
-            runStep(step, kGuiThread);
-        if (job.command == hidReport::CmdKeyboard) {
-            if (m_gameModeOn)
-                applyGameModeFilter(kGuiThread);
-            sendKeyReport();
-        } else {
-            std::memcpy(m_consumerReport, job.consumer.data(), sizeof m_consumerReport);
-            sendMultimediaTo(m_consumerReport, kGuiThread);
-        }
-    }
+    if (current)
+        runJob(job, kGuiThread);
     m_guiJobs.fetch_sub(1, std::memory_order_acq_rel);
 }
 

@@ -55,6 +55,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 #include <atomic>
@@ -336,7 +337,9 @@ private:
     struct guiJob {
         int command = 0;
         const keyReportSink* source = nullptr;
-        std::vector<keyStep> steps;
+        // Inline: every key report answered builds one, and a report changes
+        // a few keys at most.
+        QVarLengthArray<keyStep, 8> steps;
         std::array<unsigned char, 3> consumer{};
     };
     // Work the GUI thread hands to the owner of the key state.
@@ -421,6 +424,7 @@ private:
     // Reading thread of `source`: the same, while it owns and no GUI job is out.
     void runAsReadingOwner(const keyReportSink* source, keyReportSink& out);
     void runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source, keyReportSink& out);
+    void runRequestOnGuiThread(ownerRequest& request);
     // Passes the key state on; to the GUI thread when `to` no longer answers.
     void transferKeyState(const keyReportSink* to);
     bool isAttached(const keyReportSink* sink) const;   // under m_requestMutex
@@ -439,6 +443,8 @@ private:
     // GUI thread: runs the queued jobs up to `sequence`, in order.
     void runGuiJobsThrough(quint64 sequence);
     void runGuiJob(const guiJob& job);
+    // A report's functions in order, then its answer.
+    void runJob(const guiJob& job, const decodeOutput& out);
     // Takes the held-key state of one key change; runs nothing.
     keyStep takeStep(int kind, int group, int code, int pressed, const answerSnapshot& answers);
     void runStep(const keyStep& step, const decodeOutput& out);

@@ -739,12 +739,13 @@ int MainHidInterFace::readTurn(int timeoutMs)
     return n;
 }
 
-MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report, int length)
+template <typename Ask>
+bool MainHidInterFace::askAnswerer(Ask&& ask)
 {
     std::lock_guard<std::mutex> lock(m_answererMutex);
     if (!m_answerer) {
         m_answererOwesTurn = false;
-        return AnswerResult::Unseen;
+        return false;
     }
     {
         // Reports delivered while there was no answerer (or before this one
@@ -752,33 +753,31 @@ MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report,
         // had them, nothing is answered here.
         std::lock_guard<std::mutex> inbound(m_inboundMutex);
         if (m_unseenQueued > 0 || m_unseenEmitting > 0)
-            return AnswerResult::Unseen;
+            return false;
     }
     AnswerWriter out(this);
+    ask(*m_answerer, out);
+    m_answererOwesTurn = m_answerer->owesReadingTurn(this);
+    return true;
+}
+
+MainHidInterFace::AnswerResult MainHidInterFace::answerHere(const Frame& report, int length)
+{
     // The answerer keeps the reports it leaves to the GUI thread in order
     // with those it answers: it is told on the GUI thread when their decode
     // is done.
-    const bool taken = m_answerer->answerOnReadingThread(this, report.data(), length, out);
-    m_answererOwesTurn = m_answerer->owesReadingTurn(this);
+    bool taken = false;
+    const bool asked = askAnswerer([&](inputAnswerer& answerer, keyReportSink& out) {
+        taken = answerer.answerOnReadingThread(this, report.data(), length, out);
+    });
+    if (!asked)
+        return AnswerResult::Unseen;
     return taken ? AnswerResult::Answered : AnswerResult::Left;
 }
 
 void MainHidInterFace::answerIdle()
 {
-    std::lock_guard<std::mutex> lock(m_answererMutex);
-    if (!m_answerer) {
-        m_answererOwesTurn = false;
-        return;
-    }
-    {
-        // The same rule as for a report: reports the answerer never saw go first.
-        std::lock_guard<std::mutex> inbound(m_inboundMutex);
-        if (m_unseenQueued > 0 || m_unseenEmitting > 0)
-            return;
-    }
-    AnswerWriter out(this);
-    m_answerer->idleOnReadingThread(this, out);
-    m_answererOwesTurn = m_answerer->owesReadingTurn(this);
+    askAnswerer([this](inputAnswerer& answerer, keyReportSink& out) { answerer.idleOnReadingThread(this, out); });
 }
 
 int MainHidInterFace::writeAnswer(const unsigned char* report)

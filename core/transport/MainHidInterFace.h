@@ -183,6 +183,11 @@ private:
     AnswerResult answerHere(const Frame& report, int length);
     // A read turn that brought nothing: the answerer does what it owes this thread.
     void answerIdle();
+    // Calls ask(answerer, its writer) under m_answererMutex; false, without
+    // the call, when there is no answerer or a report it never saw still
+    // waits for the GUI thread (that report goes first).
+    template <typename Ask>
+    bool askAnswerer(Ask&& ask);
     // Where the answerer's answers go: written at once from the reading side.
     struct AnswerWriter final : keyReportSink {
         explicit AnswerWriter(MainHidInterFace* hid) : hid(hid) {}
