@@ -41,19 +41,13 @@ xmlNodeMap MacroLibraryModel::nodes() const
     return nodes;
 }
 
-int MacroLibraryModel::position(const QByteArray& index) const
-{
-    for (int i = 0; i < m_macros.size(); ++i) {
-        if (m_macros[i].hasIndex && m_macros[i].index == index)
-            return i;
-    }
-    return -1;
-}
-
 const MacroLibraryModel::Macro* MacroLibraryModel::macro(const QByteArray& index) const
 {
-    const int i = position(index);
-    return i < 0 ? nullptr : &m_macros[i];
+    for (const Macro& m : m_macros) {
+        if (m.hasIndex && m.index == index)
+            return &m;
+    }
+    return nullptr;
 }
 
 // ---- The store ----

@@ -45,13 +45,10 @@ public:
     static MacroLibraryModel notLoaded(const xmlReadResult& read);
 
     const xmlReadResult& read() const { return m_read; }
-    bool loaded() const { return m_read.status == xmlFileStatus::Loaded; }
-    const QList<Macro>& elements() const { return m_macros; }
     // (index, name) of every element, the first of an index kept, in index
     // order: what xmlInterface::SelectAllNodes gives.
     xmlNodeMap nodes() const;
-    // The position of the first element with that index; -1 when none.
-    int position(const QByteArray& index) const;
+    // The first element with that index; null when none.
     const Macro* macro(const QByteArray& index) const;
 
 private:
