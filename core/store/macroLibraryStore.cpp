@@ -41,19 +41,13 @@ xmlNodeMap MacroLibraryModel::nodes() const
     return nodes;
 }
 
-int MacroLibraryModel::position(const QByteArray& index) const
-{
-    for (int i = 0; i < m_macros.size(); ++i) {
-        if (m_macros[i].hasIndex && m_macros[i].index == index)
-            return i;
-    }
-    return -1;
-}
-
 const MacroLibraryModel::Macro* MacroLibraryModel::macro(const QByteArray& index) const
 {
-    const int i = position(index);
-    return i < 0 ? nullptr : &m_macros[i];
+    for (const Macro& m : m_macros) {
+        if (m.hasIndex && m.index == index)
+            return &m;
+    }
+    return nullptr;
 }
 
 // ---- The store ----
@@ -135,8 +129,7 @@ bool MacroLibraryStore::hasMacro(const QByteArray& index) const
     return model().macro(index) != nullptr;
 }
 
-MacroLibraryStore::EditEnd MacroLibraryStore::edit(Growth growth, const std::function<bool(TiXmlElement*)>& change,
-                                                   const std::function<void(TiXmlElement*)>& update)
+MacroLibraryStore::EditEnd MacroLibraryStore::edit(Growth growth, const std::function<bool(TiXmlElement*)>& change)
 {
     refresh();
     if (!m_doc)
@@ -151,114 +144,76 @@ MacroLibraryStore::EditEnd MacroLibraryStore::edit(Growth growth, const std::fun
         forget();
         return tooLarge ? EditEnd::TooLarge : EditEnd::NotWritten;
     }
-    update(root);
+    // The document is what the file now holds: the model is taken from it
+    // again, without a read.
+    m_model = MacroLibraryModel::fromRoot(root, m_model.read());
     keepAfterOwnSave(before, true);
     return EditEnd::Written;
 }
 
-void MacroLibraryStore::updateEventsOf(TiXmlElement* root, const QByteArray& index)
-{
-    const int i = m_model.position(index);
-    if (i >= 0)
-        m_model.m_macros[i].events = macroXml::readEvents(macroXml::findMacro(root, index));
-}
-
 bool MacroLibraryStore::addMacro(const QByteArray& index, const QByteArray& name)
 {
-    return written(edit(
-        Growth::May,
-        [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name)) != nullptr; },
-        [&](TiXmlElement*) { m_model.m_macros.append({index, true, name, {}}); }));
+    return written(edit(Growth::May, [&](TiXmlElement* root) {
+        return root->InsertEndChild(macroXml::newMacro(index, name)) != nullptr;
+    }));
 }
 
 bool MacroLibraryStore::renameMacro(const QByteArray& index, const QByteArray& name)
 {
-    return written(edit(
-        Growth::May,
-        [&](TiXmlElement* root) {
-            macroXml::rename(root, index, name);
-            return true;
-        },
-        [&](TiXmlElement*) {
-            const int i = m_model.position(index);
-            if (i >= 0)
-                m_model.m_macros[i].name = name;
-        }));
+    return written(edit(Growth::May, [&](TiXmlElement* root) {
+        macroXml::rename(root, index, name);
+        return true;
+    }));
 }
 
 bool MacroLibraryStore::deleteMacro(const QByteArray& index)
 {
-    return written(edit(
-        Growth::Cannot,
-        [&](TiXmlElement* root) {
-            macroXml::remove(root, index);
-            return true;
-        },
-        [&](TiXmlElement*) {
-            const int i = m_model.position(index);
-            if (i >= 0)
-                m_model.m_macros.removeAt(i);
-        }));
+    return written(edit(Growth::Cannot, [&](TiXmlElement* root) {
+        macroXml::remove(root, index);
+        return true;
+    }));
 }
 
 bool MacroLibraryStore::appendEvents(const QByteArray& index, const QList<macroEventInfo>& events)
 {
-    return written(edit(
-        Growth::May, [&](TiXmlElement* root) { return macroXml::appendEvents(root, index, events); },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+    return written(
+        edit(Growth::May, [&](TiXmlElement* root) { return macroXml::appendEvents(root, index, events); }));
 }
 
 bool MacroLibraryStore::replaceEvents(const QByteArray& index, const QByteArray& name,
                                       const QList<macroEventInfo>& events)
 {
-    return written(edit(
-        Growth::May,
-        [&](TiXmlElement* root) {
-            if (events.size() > macroLimits::maxEvents)
-                return false;
-            macroXml::remove(root, index);
-            return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr;
-        },
-        [&](TiXmlElement* root) {
-            const int i = m_model.position(index);
-            if (i >= 0)
-                m_model.m_macros.removeAt(i);
-            m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
-        }));
+    return written(edit(Growth::May, [&](TiXmlElement* root) {
+        if (events.size() > macroLimits::maxEvents)
+            return false;
+        macroXml::remove(root, index);
+        return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr;
+    }));
 }
 
 bool MacroLibraryStore::deleteEvents(const QByteArray& index, const QByteArray& mark)
 {
-    return written(edit(
-        Growth::Cannot,
-        [&](TiXmlElement* root) {
-            macroXml::deleteEvents(root, index, mark);
-            return true;
-        },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+    return written(edit(Growth::Cannot, [&](TiXmlElement* root) {
+        macroXml::deleteEvents(root, index, mark);
+        return true;
+    }));
 }
 
 bool MacroLibraryStore::updateEvent(const QByteArray& index, const QByteArray& mark, int second,
                                     const macroEventInfo& event)
 {
-    return written(edit(
-        Growth::May,
-        [&](TiXmlElement* root) {
-            macroXml::updateEvent(root, index, mark, second, event);
-            return true;
-        },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+    return written(edit(Growth::May, [&](TiXmlElement* root) {
+        macroXml::updateEvent(root, index, mark, second, event);
+        return true;
+    }));
 }
 
 bool MacroLibraryStore::moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second)
 {
-    return written(edit(
-        Growth::Cannot,
-        [&](TiXmlElement* root) {
-            macroXml::moveEvent(root, index, mark, up ? 1 : 0, second);
-            return true;
-        },
-        [&](TiXmlElement* root) { updateEventsOf(root, index); }));
+    return written(edit(Growth::Cannot, [&](TiXmlElement* root) {
+        macroXml::moveEvent(root, index, mark, up ? 1 : 0, second);
+        return true;
+    }));
 }
 
 macroImportResult MacroLibraryStore::importMacro(const QByteArray& importPath, const QByteArray& index,
@@ -268,12 +223,9 @@ macroImportResult MacroLibraryStore::importMacro(const QByteArray& importPath, c
     const macroImportResult read = macroXml::importedEvents(importPath, &events);
     if (read != macroImportResult::Imported)
         return read;
-    switch (edit(
-        Growth::May,
-        [&](TiXmlElement* root) { return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr; },
-        [&](TiXmlElement* root) {
-            m_model.m_macros.append({index, true, name, macroXml::readEvents(root->LastChild()->ToElement())});
-        })) {
+    switch (edit(Growth::May, [&](TiXmlElement* root) {
+        return root->InsertEndChild(macroXml::newMacro(index, name, events)) != nullptr;
+    })) {
     case EditEnd::Written:
         return macroImportResult::Imported;
     case EditEnd::TooLarge:

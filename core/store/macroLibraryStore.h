@@ -2,9 +2,10 @@
 // The macro library file, read once per change and kept as a typed model:
 // every read of the macro page and the key pages is answered from the model,
 // and every write goes through the store, which edits the document it read,
-// saves the whole file once and updates the model in place. A change of the
-// file by another writer (its size, modification time or inode, or any save
-// of the store's files since) makes the next read read it again.
+// saves the whole file once and takes the model again from that document,
+// without a read. A change of the file by another writer (its size,
+// modification time or inode, or any save of the store's files since) makes
+// the next read read it again.
 //
 // The bytes written are those of xmlInterface's library writers for the same
 // operation: the edits are the same functions (macroXml). A write that fails
@@ -44,17 +45,13 @@ public:
     static MacroLibraryModel notLoaded(const xmlReadResult& read);
 
     const xmlReadResult& read() const { return m_read; }
-    bool loaded() const { return m_read.status == xmlFileStatus::Loaded; }
-    const QList<Macro>& elements() const { return m_macros; }
     // (index, name) of every element, the first of an index kept, in index
     // order: what xmlInterface::SelectAllNodes gives.
     xmlNodeMap nodes() const;
-    // The position of the first element with that index; -1 when none.
-    int position(const QByteArray& index) const;
+    // The first element with that index; null when none.
     const Macro* macro(const QByteArray& index) const;
 
 private:
-    friend class MacroLibraryStore;
     xmlReadResult m_read;
     QList<Macro> m_macros;
 };
@@ -114,13 +111,10 @@ private:
 
     enum class Growth { Cannot, May };
     enum class EditEnd { Written, Refused, TooLarge, NotWritten };
-    // Changes the document with change, saves it once and, when saved, brings
-    // the model along with update. A change that returns false (Refused) must
+    // Changes the document with change, saves it once and, when saved, takes
+    // the model from the document. A change that returns false (Refused) must
     // have left the document as it was.
-    EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change,
-                 const std::function<void(TiXmlElement* root)>& update);
-    // The model's events of that macro read again from its element.
-    void updateEventsOf(TiXmlElement* root, const QByteArray& index);
+    EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change);
 
     QByteArray m_path;
     mutable std::unique_ptr<TiXmlDocument> m_doc; // null when the file gave no root

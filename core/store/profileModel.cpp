@@ -234,12 +234,10 @@ ProfileModel ProfileModel::fromDocument(const QByteArray& path, const TiXmlEleme
 
 void ProfileModel::build(const TiXmlElement* root)
 {
-    const QByteArray& path = m_path;
-    ProfileModel& model = *this;
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* index = e->Attribute("index");
         const char* name = e->Attribute("name");
-        model.m_nodes.emplace(QByteArray(index ? index : ""), QByteArray(name ? name : ""));
+        m_nodes.emplace(QByteArray(index ? index : ""), QByteArray(name ? name : ""));
         if (e->ValueStr() != "config")
             continue;
         Profile profile;
@@ -248,11 +246,11 @@ void ProfileModel::build(const TiXmlElement* root)
         copyAttribute(e, "name", profile.info.name);
         copyAttribute(e, "proFileAppName", profile.info.proFileAppName);
         copyAttribute(e, "proFileAppIco", profile.info.proFileAppIco);
-        readKeyItems(path, childNamed(e, "macro"), profile);
+        readKeyItems(m_path, childNamed(e, "macro"), profile);
         readLights(e, profile);
         readCustomLights(e, profile);
         readFunctionAndMacros(e, profile);
-        model.m_profiles.push_back(std::move(profile));
+        m_profiles.push_back(std::move(profile));
     }
 }
 

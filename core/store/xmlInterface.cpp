@@ -10,7 +10,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 namespace {
@@ -316,6 +315,18 @@ bool editProfileWithinCap(const QByteArray& path, const QByteArray& key, Edit&& 
     TiXmlDocument doc;
     TiXmlElement* profile = findProfile(xmlLoadDocument(path, doc), key);
     return profile && edit(profile) && saveWithinReadCap(path, doc);
+}
+
+// The document under root changed by edit and saved within the read cap;
+// saved, when given, then sees it as written.
+bool saveEdited(const QByteArray& path, TiXmlDocument& doc, TiXmlElement* root, const xmlInterface::RootEdit& edit,
+                const xmlInterface::SavedRoot& saved)
+{
+    if (!root || !edit(root) || !saveWithinReadCap(path, doc))
+        return false;
+    if (saved)
+        saved(root);
+    return true;
 }
 
 // ---- Numbers handed to the macro player ----
@@ -1107,11 +1118,7 @@ bool xmlInterface::EditProFileRoot(const QByteArray& path, const RootEdit& edit,
     QMutexLocker locker(&m_lock);
     TiXmlDocument doc;
     TiXmlElement* root = xmlLoadDocument(path, doc);
-    if (!root || !edit(root) || !saveWithinReadCap(path, doc))
-        return false;
-    if (saved)
-        saved(root);
-    return true;
+    return saveEdited(path, doc, root, edit, saved);
 }
 
 bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved)
@@ -1119,11 +1126,7 @@ bool xmlInterface::CreateProFileDocument(const QByteArray& path, const RootEdit&
     QMutexLocker locker(&m_lock);
     TiXmlDocument doc;
     TiXmlElement* root = newDocument(doc);
-    if (!edit(root) || !saveWithinReadCap(path, doc))
-        return false;
-    if (saved)
-        saved(root);
-    return true;
+    return saveEdited(path, doc, root, edit, saved);
 }
 
 TiXmlElement* profileXml::findProfile(TiXmlElement* root, const QByteArray& key)
@@ -1266,11 +1269,7 @@ bool profileXml::appendBoundMacro(TiXmlElement* profile, const QByteArray& index
     TiXmlElement* bound = childNamed(profile, "bindMacro");
     if (!bound)
         return false;
-    TiXmlElement macro("macro");
-    macro.SetAttribute("index", index.constData());
-    macro.SetAttribute("name", name.constData());
-    appendMacroEvents(&macro, events);
-    bound->InsertEndChild(macro);
+    bound->InsertEndChild(macroXml::newMacro(index, name, events));
     return true;
 }
 
