@@ -36,7 +36,7 @@ struct ProgramStore {
     xmlInterface* xml;
 };
 
-class ProfileStore : public profileModelSource
+class ProfileStore
 {
 public:
     explicit ProfileStore(ProfileSession& session);
@@ -75,7 +75,7 @@ public:
     // time or inode) or the store saved a file since: a write through the
     // store is seen by the next read, and a switch costs at most one read.
     // The custom lights, most of a large file, are read only when asked for.
-    const ProfileModel& model() const override;
+    const ProfileModel& model() const;
     // Forgets the read, so the next read reads the file again.
     void refreshModel();
     // True only when the profile file was read and holds no profile of that

@@ -204,7 +204,6 @@ void readFunctionAndMacros(const TiXmlElement* config, ProfileModel::Profile& pr
 
 } // namespace
 
-profileModelSource::~profileModelSource() = default;
 
 ProfileModel ProfileModel::load(const QByteArray& path, Parts parts)
 {

@@ -119,18 +119,3 @@ private:
     std::vector<Profile> m_profiles;
 };
 
-// Where the pages read the current profile file: the owner keeps the model
-// fresh (see ProfileStore).
-class profileModelSource
-{
-public:
-    virtual ~profileModelSource();
-    virtual const ProfileModel& model() const = 0;
-    // The model when it is of that file; null otherwise (a reader then asks
-    // the store itself).
-    const ProfileModel* modelOf(const QByteArray& path) const
-    {
-        const ProfileModel& m = model();
-        return !path.isEmpty() && m.path() == path ? &m : nullptr;
-    }
-};
