@@ -447,57 +447,37 @@ functionSettingInfo keyFunctionEngine::readGameModeSwitches(const QByteArray& pa
     return settings;
 }
 
-namespace {
-
-// The modifier bit of a usage; 0 for a usage that is no modifier.
-unsigned char modifierBitOf(int usage)
-{
-    return usage >= kModifierUsageFirst && usage <= kModifierUsageLast
-        ? static_cast<unsigned char>(1 << (usage - kModifierUsageFirst))
-        : 0;
-}
-
-} // namespace
-
-bool keyFunctionEngine::mayReadSwitches(const answerSnapshot& answers, const unsigned char* report) const
+bool keyFunctionEngine::mayReadSwitches(const guiJob& job, unsigned char userBefore, unsigned char userAfter) const
 {
     // Only a key report's answer goes through the game-mode filter.
-    if (report[1] != hidReport::CmdKeyboard)
+    if (job.command != hidReport::CmdKeyboard)
         return false;
-    unsigned char modifiers = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_keyStateMutex);
-        modifiers = m_outputKeyReport[0];
-    }
-    // A release only takes bits away; a press adds what its function presses.
-    forEachKeyChange(m_lastInputKeyReport, keyStateOf(report), [&](int code, int pressed) {
-        if (!pressed || code < 0 || code >= kKeyCodes)
-            return;
-        const reportFunction& function = answers.table[size_t(code)];
-        switch (function.operateType) {
+    for (const keyStep& step : job.steps) {
+        if (!step.pressed)
+            continue;
+        switch (step.function.operateType) {
         case OperateNone:
-            modifiers |= modifierBitOf(code);
-            break;
         case OperateRemap:
-            modifiers |= modifierBitOf(function.value);
-            break;
         case OperateCombination:
-            modifiers |= static_cast<unsigned char>(function.comboMask) | modifierBitOf(function.value);
-            break;
         case OperateShortcut:
-            if (function.value >= 0 && function.value < int(std::size(kShortcuts)))
-                modifiers |= modifierBitOf(kShortcuts[function.value].modifier);
-            break;
         case OperateMultimedia:
         case OperateMouse:
         case OperateDisable:
-            break;
+            break;   // what it presses is in userAfter
         default:
-            modifiers = 0xFF;
-            break;
+            return true;   // a play or the GUI thread may press any modifier
         }
-    });
-    return (modifiers & (kModAltOrShift | kModLeftWin | kModRightWin)) != 0;
+    }
+    unsigned char output = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_keyStateMutex);
+        output = m_outputKeyReport[0];
+    }
+    // A release clears its modifiers, so of what the held keys pressed only
+    // what they still press stays; the rest of the output (a play's) stays
+    // unless a release clears it, which this leaves out to err on the safe side.
+    const unsigned char left = static_cast<unsigned char>((output & ~userBefore) | userAfter);
+    return (left & (kModAltOrShift | kModLeftWin | kModRightWin)) != 0;
 }
 
 // ---- The owner of the key state ------------------------------------------------
@@ -802,14 +782,15 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
             m_gameModeOn = *gameMode;
         return;
     }
-    bool onGuiThread = false;
     // Without a store or a page the game-mode filter has nothing to read.
-    if (m_gameModeOn && m_xmlInterface && m_host && !answers.switchesKnown()) {
+    const bool switchesUnknown = m_gameModeOn && m_xmlInterface && m_host && !answers.switchesKnown();
+    unsigned char userBefore = 0;
+    if (switchesUnknown) {
         // Read on the GUI thread, off the path of this answer; only an answer
         // that may read them goes there.
         if (!m_switchRefreshPending.exchange(true))
             QMetaObject::invokeMethod(this, [this] { refreshGameModeSwitches(); }, Qt::QueuedConnection);
-        onGuiThread = mayReadSwitches(answers, report);
+        userBefore = outputOfHeldKeys().modifiers;
     }
 
     guiJob job;
@@ -836,6 +817,7 @@ void keyFunctionEngine::answerAsOwner(const unsigned char* report, const decodeO
             job.consumer[g] = static_cast<unsigned char>(report[hidReport::kPayloadOffset + g]
                                                          & ~m_consumerGroups[g].assignedMask);
     }
+    bool onGuiThread = switchesUnknown && mayReadSwitches(job, userBefore, outputOfHeldKeys().modifiers);
     for (const keyStep& step : job.steps)
         onGuiThread = onGuiThread || needsGuiJob(step);
     if (onGuiThread) {

@@ -390,9 +390,11 @@ private:
     std::shared_ptr<const answerSnapshot> loadAnswers() const;
     // The table the decode runs on: the reading thread's loaded copy or the GUI thread's own.
     const answerSnapshot& answersFor(const decodeOutput& out) const;
-    // Whether the answer to this report may read game mode's switches: the
-    // modifiers held now and those its presses add could be ones they block.
-    bool mayReadSwitches(const answerSnapshot& answers, const unsigned char* report) const;
+    // Whether the answer to a job may read game mode's switches: the modifiers
+    // left once its steps have run could be ones they block. `userBefore` and
+    // `userAfter` are what the held keys pressed before and after its steps
+    // were taken.
+    bool mayReadSwitches(const guiJob& job, unsigned char userBefore, unsigned char userAfter) const;
     // Key-press lighting and key capture for a report answered on the reading thread.
     void followAnsweredReport(const unsigned char* data, int length);
     QueueResult queueOnCurrentHid(const hidReport::Frame& report, const decodeOutput& out = kGuiThread);

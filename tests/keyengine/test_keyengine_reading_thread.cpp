@@ -466,6 +466,59 @@ TEST_F(ReadingThreadEngineTest, GameModeAnswersOnceItsSwitchesAreKnownForTheStor
     EXPECT_EQ(before + 6, answers());
 }
 
+// A release that leaves no modifier the switches can block is answered on the
+// reading thread while they are unknown; one that leaves such a modifier held
+// still waits for them on the GUI thread.
+struct StaleSwitchesReleaseCase {
+    std::string name;
+    std::vector<Assignment> assignments;
+    uint8_t heldModifiers;
+    std::vector<uint8_t> heldKeys;
+    uint8_t leftModifiers;
+    std::vector<uint8_t> leftKeys;
+    KeyboardReport answer;
+    bool onReadingThread;
+};
+void PrintTo(const StaleSwitchesReleaseCase& c, std::ostream* os) { printName(c, os); }
+
+class StaleSwitchesRelease : public ReadingThreadEngineTest,
+                             public ::testing::WithParamInterface<StaleSwitchesReleaseCase>
+{
+};
+
+TEST_P(StaleSwitchesRelease, WaitsForTheSwitchesOnlyWhenABlockableModifierStaysHeld)
+{
+    const StaleSwitchesReleaseCase& c = GetParam();
+    assignAll(c.assignments);
+    setFunctionSwitches("1", "0", "1", "0");   // Alt+Tab and Shift+Tab blocked
+    turnEventLoop();
+    deliver(report(hidReport::CmdHandShake, {1, 1}));
+    ASSERT_TRUE(engine->gameModeOn());
+    keys(c.heldModifiers, c.heldKeys);
+    // The press read the switches on the GUI thread; a save makes them stale.
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() != kEmpty; }));
+    turnEventLoop();
+    setFunctionSwitches("1", "0", "1", "0");
+
+    const quint64 before = answers();
+    EXPECT_EQ(c.answer, keyBytes(keys(c.leftModifiers, c.leftKeys).back()));
+    EXPECT_EQ(before + (c.onReadingThread ? 1 : 0), answers());
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingThread, StaleSwitchesRelease,
+    ::testing::Values(
+        StaleSwitchesReleaseCase{"AltAlone", {}, 0x04, {}, 0, {}, kEmpty, true},
+        StaleSwitchesReleaseCase{"AltWithAKeyStaying", {}, 0x04, {A}, 0, {A}, keyReport(0, {A}), true},
+        StaleSwitchesReleaseCase{"KeyRemappedToAlt", {{F2, "0", "226"}}, 0, {F2}, 0, {}, kEmpty, true},
+        StaleSwitchesReleaseCase{"AltWhileShiftStays", {}, 0x06, {}, 0x02, {}, keyReport(0x02, {}), false},
+        StaleSwitchesReleaseCase{"AltWhileAKeyRemappedToShiftStays", {{F2, "0", "225"}}, 0x04, {F2}, 0, {F2},
+                                 keyReport(0x02, {}), false}),
+    CaseName());
+
 // The store is slow while game mode's switches are read again after a save
 // (another thread holds it, saving): a key whose answer cannot read the
 // switches is answered on the reading thread all the same, on time.
