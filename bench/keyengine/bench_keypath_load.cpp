@@ -35,9 +35,12 @@
 // the floor's only thread) the SCHED_RR priority the program asks RealtimeKit
 // for, as a machine with RealtimeKit would grant it (needs CAP_SYS_NICE).
 //
+// --program floor runs a second floor in the program's place: the verdicts of
+// two equal programs show how far the per-round goals are decided by chance.
+//
 // Usage: bench_keypath_load [--reports N] [--rounds R] [--load quiet|stress|both]
-//                           [--realtime 0|1] [--slices S]
-//                           (defaults 3000 reports per round and program, 5, both, 0, 10)
+//                           [--realtime 0|1] [--slices S] [--program quorix|floor]
+//                           (defaults 3000 reports per round and program, 5, both, 0, 10, quorix)
 // Slices hold whole press and release pairs, so an odd N is taken as N + 1.
 
 #include "hidsim_commands.h"
@@ -348,7 +351,22 @@ bool raiseThreads(qint64 pid, const QByteArray& name)
     return raised;
 }
 
-bool runLoad(const QString& load, int reports, int rounds, int slices, const QString& work, bool realtime)
+// Starts a floor program whose injector listens on `fifo`.
+bool startFloor(QProcess* process, const QString& fifo)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HIDSIM_PRELOAD_LIBRARY ":" KEYPATH_INJECTOR));
+    env.insert(QStringLiteral("HIDSIM_KEYBOARDS"), QString::fromLatin1(kKeyboards));
+    env.remove(QStringLiteral("HIDSIM_WRITTEN"));
+    env.remove(QStringLiteral("HIDSIM_CONTROL"));
+    env.insert(QStringLiteral("BENCH_KEYPATH_CONTROL"), fifo);
+    process->setProcessEnvironment(env);
+    process->start(QStringLiteral(KEYPATH_FLOOR), QStringList());
+    return process->waitForStarted(10000) && process->waitForReadyRead(30000);
+}
+
+bool runLoad(const QString& load, int reports, int rounds, int slices, const QString& work, bool realtime,
+             bool floorAgainstFloor)
 {
     const bool stressed = load == QLatin1String("stress");
     QProcess stress;
@@ -371,27 +389,26 @@ bool runLoad(const QString& load, int reports, int rounds, int slices, const QSt
     QFile::remove(floor.fifo);
     bool ok = makeFifo(program.fifo) && makeFifo(floor.fifo);
 
+    // In a calibration run a second floor stands in for the program.
     QuorixProcess quorix(QString::fromLatin1(kKeyboards));
-    quorix.setRecordWritten(false);
-    quorix.addEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(KEYPATH_INJECTOR));
-    quorix.addEnvironment(QStringLiteral("BENCH_KEYPATH_CONTROL"), program.fifo);
-    ok = ok && quorix.start()
-        && quorix.waitLoaded(QStringLiteral("Board26"), QStringLiteral("0123456789abcdef0123456789abcdef"), kStartMs);
-
+    QProcess stand;
+    if (floorAgainstFloor) {
+        ok = ok && startFloor(&stand, program.fifo);
+    } else {
+        quorix.setRecordWritten(false);
+        quorix.addEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(KEYPATH_INJECTOR));
+        quorix.addEnvironment(QStringLiteral("BENCH_KEYPATH_CONTROL"), program.fifo);
+        ok = ok && quorix.start()
+            && quorix.waitLoaded(QStringLiteral("Board26"), QStringLiteral("0123456789abcdef0123456789abcdef"),
+                                 kStartMs);
+    }
     QProcess floorProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HIDSIM_PRELOAD_LIBRARY ":" KEYPATH_INJECTOR));
-    env.insert(QStringLiteral("HIDSIM_KEYBOARDS"), QString::fromLatin1(kKeyboards));
-    env.remove(QStringLiteral("HIDSIM_WRITTEN"));
-    env.remove(QStringLiteral("HIDSIM_CONTROL"));
-    env.insert(QStringLiteral("BENCH_KEYPATH_CONTROL"), floor.fifo);
-    floorProcess.setProcessEnvironment(env);
-    floorProcess.start(QStringLiteral(KEYPATH_FLOOR), QStringList());
-    ok = ok && floorProcess.waitForStarted(10000) && floorProcess.waitForReadyRead(30000);
+    ok = ok && startFloor(&floorProcess, floor.fifo);
     if (ok && realtime) {
         // The floor reads on its main thread; the injectors' threads stay as
         // they are in both.
-        ok = raiseThreads(quorix.pid(), "hidRead") && raiseThreads(floorProcess.processId(), QByteArray());
+        ok = (floorAgainstFloor ? raiseThreads(stand.processId(), QByteArray()) : raiseThreads(quorix.pid(), "hidRead"))
+            && raiseThreads(floorProcess.processId(), QByteArray());
         if (!ok)
             std::fprintf(stderr, "no real-time priority could be set (CAP_SYS_NICE?)\n");
     }
@@ -399,9 +416,10 @@ bool runLoad(const QString& load, int reports, int rounds, int slices, const QSt
         std::fprintf(stderr, "the program or the floor did not start\n");
     } else {
         QThread::msleep(kSettleMs);
-        std::printf("%s%s (load average at start %s), %d rounds of %d key reports at 1000/s, in %d alternating "
+        std::printf("%s%s%s (load average at start %s), %d rounds of %d key reports at 1000/s, in %d alternating "
                     "slices:\n",
-                    qPrintable(load), realtime ? ", reading threads real-time" : "", qPrintable(loadAverage()),
+                    qPrintable(load), realtime ? ", reading threads real-time" : "",
+                    floorAgainstFloor ? ", a second floor in the program's place" : "", qPrintable(loadAverage()),
                     rounds, reports, slices);
         Totals programTotals, floorTotals;
         std::vector<Round> programRounds, floorRounds;
@@ -435,9 +453,12 @@ bool runLoad(const QString& load, int reports, int rounds, int slices, const QSt
         }
         std::printf("  load average at end %s\n", qPrintable(loadAverage()));
     }
-    floorProcess.terminate();
-    floorProcess.waitForFinished(10000);
-    quorix.terminate(30000);
+    for (QProcess* floorLike : {&floorProcess, &stand}) {
+        floorLike->terminate();
+        floorLike->waitForFinished(10000);
+    }
+    if (!floorAgainstFloor)
+        quorix.terminate(30000);
     if (stressed) {
         // stress-ng stops its own workers when it is told to stop.
         stress.terminate();
@@ -456,6 +477,7 @@ int main(int argc, char** argv)
     QString load = QStringLiteral("both");
     bool realtime = false;
     int slices = 10;
+    bool floorAgainstFloor = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--reports") == 0)
             reports = std::max(2, std::atoi(argv[i + 1]));
@@ -467,6 +489,8 @@ int main(int argc, char** argv)
             load = QString::fromLatin1(argv[i + 1]);
         else if (std::strcmp(argv[i], "--realtime") == 0)
             realtime = std::atoi(argv[i + 1]) != 0;
+        else if (std::strcmp(argv[i], "--program") == 0)
+            floorAgainstFloor = std::strcmp(argv[i + 1], "floor") == 0;
     }
     // Slices hold whole press and release pairs.
     reports += reports % 2;
@@ -477,7 +501,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const QString& l : {QStringLiteral("quiet"), QStringLiteral("stress")}) {
         if (load == QLatin1String("both") || load == l)
-            ok = runLoad(l, reports, rounds, slices, work.path(), realtime) && ok;
+            ok = runLoad(l, reports, rounds, slices, work.path(), realtime, floorAgainstFloor) && ok;
     }
     return ok ? 0 : 1;
 }
