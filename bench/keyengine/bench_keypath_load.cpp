@@ -65,7 +65,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,35 +142,32 @@ bool makeFifo(const QString& path)
 }
 
 // Pairs the answers the round wrote with its reports. Answers written through
-// another handle than the one that read the reports were given on the GUI
-// thread (the program's writing side has a handle of its own).
+// a handle that read nothing were given on the GUI thread (the program's
+// writing side has a handle of its own).
 Round analyse(const QByteArray& text)
 {
     Round round;
     std::vector<uint64_t> readableAt;
     std::vector<uint64_t> readAt;   // 0: no read was seen to take it
     std::vector<uint64_t> wokenAt;
-    std::map<int, size_t> readsByHandle;
+    std::set<int> readingHandles;
     std::vector<hidsim::Written> written;
     for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith("H ")) {
+            readingHandles.insert(line.mid(2).toInt());
+            continue;
+        }
         if (line.startsWith("R ")) {
             const QList<QByteArray> fields = line.mid(2).split(' ');
             readableAt.push_back(fields.value(0).toULongLong());
             readAt.push_back(fields.value(1).toULongLong());
             wokenAt.push_back(fields.value(3).toULongLong());
-            if (readAt.back())
-                ++readsByHandle[fields.value(2).toInt()];
             continue;
         }
         int id = 0;
         hidsim::Written w{};
         if (!line.isEmpty() && hidsim::parseWrittenLine(line.toStdString(), &id, &w))
             written.push_back(w);
-    }
-    int readingHandle = -1;
-    for (const auto& [handle, count] : readsByHandle) {
-        if (readingHandle < 0 || count > readsByHandle[readingHandle])
-            readingHandle = handle;
     }
     round.reports = readableAt.size();
     const keyPairing::AnswerUsage same = [](uint8_t usage) { return usage; };
@@ -180,7 +177,7 @@ Round analyse(const QByteArray& text)
             round.waitUs.push_back(keyPairing::microsecondsBetween(readableAt[j], read));
             round.workUs.push_back(keyPairing::microsecondsBetween(read, w.timeNs));
         }
-        if (w.handle != readingHandle)
+        if (!readingHandles.count(w.handle))
             ++round.declined;
         if (keyPairing::microsecondsBetween(readableAt[j], w.timeNs) <= kLateUs)
             return;

@@ -9,11 +9,12 @@
 // After the last report the run waits until every report has an answer paired
 // with it, the way the benchmark pairs them, or at most kSettleMs, so a short
 // run costs little more than its reports.
-// The result file (written whole, then renamed into place) holds one line
-// "R <readable ns> <read ns> <handle> <woken ns>" per report in order (read 0
-// and handle -1: no read took it; woken: when the injection had woken the
-// readers), then every report written since the round began as
-// the simulator's written-record lines.
+// The result file (written whole, then renamed into place) holds a line
+// "H <handle>" for each handle that read a report, one line
+// "R <readable ns> <read ns> <handle> <woken ns>" per report in order (the
+// report's first read, of whichever handle; read 0 and handle -1: no read
+// took it; woken: when the injection had woken the readers), then every
+// report written since the round began as the simulator's written-record lines.
 
 #include "hidsim.h"
 #include "hidsim_commands.h"
@@ -25,6 +26,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -81,14 +83,20 @@ void runRound(int keyboard, int reports, const std::string& resultPath)
     };
     hidsim::waitWritten(keyboard, allAnswered, kSettleMs);
 
-    // The first read of each report, of whichever handle: the reading one.
+    // The first read of each report, of whichever handle, and the handles
+    // that read at all.
     std::unordered_map<uint64_t, hidsim::ReadOf> readAt;
+    std::set<int> readingHandles;
     for (const hidsim::ReadOf& r : hidsim::takeReads()) {
-        if (r.keyboard == keyboard)
-            readAt.emplace(r.readableNs, r);
+        if (r.keyboard != keyboard)
+            continue;
+        readAt.emplace(r.readableNs, r);
+        readingHandles.insert(r.handle);
     }
     hidsim::collectReads(false);
     std::ostringstream out;
+    for (int handle : readingHandles)
+        out << "H " << handle << '\n';
     for (size_t i = 0; i < readableAt.size(); ++i) {
         const uint64_t t = readableAt[i];
         const auto read = readAt.find(t);

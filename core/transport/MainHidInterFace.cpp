@@ -33,6 +33,9 @@ using KeyboardBytes = std::array<unsigned char, 8>;
 // must not close the device under a read in flight) waits no longer than one
 // such read; a quiet keyboard costs one wake-up per bound.
 constexpr int kReadBoundMs = 100;
+// The second reading thread has no work of its own on a quiet keyboard: it
+// wakes less often, and a close still waits well under half a second.
+constexpr int kSecondReadBoundMs = 200;
 // While the answerer holds reports behind the GUI thread: the GUI thread
 // cannot interrupt a read, so the reader looks again this soon.
 constexpr int kOwedTurnMs = 1;
@@ -41,6 +44,8 @@ constexpr int kOwedTurnMs = 1;
 // instead of being read in a tight loop for the rest of the run.
 constexpr auto kFirstReadRetry = std::chrono::milliseconds(10);
 constexpr auto kLongestReadRetry = std::chrono::milliseconds(1000);
+// The transport whose reading side the calling thread is, if any.
+thread_local const MainHidInterFace* t_readingSideOf = nullptr;
 // The real-time priority asked for the reading thread: below what audio
 // servers take, above every thread that is not real-time.
 constexpr int kReadingThreadPriority = 10;
@@ -301,24 +306,27 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     m_strHidPath = path;
     debug(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
 
-    hid_device* device = nullptr;
-    hid_device* readDevice = nullptr;
+    // The writing side's handle, the reading side's, and one for each
+    // reading thread to wait on: hidraw gives every open file its own copy
+    // of the input.
+    std::array<hid_device*, 2 + kReadingThreads> handles{};
     int openErrno = 0;
     if (m_hidInitOk) {
-        errno = 0;
-        device = hid_open_path(path.toLatin1().constData());
-        openErrno = errno;
-        // hidraw gives every open file its own copy of the input.
-        if (device) {
+        for (hid_device*& handle : handles) {
             errno = 0;
-            readDevice = hid_open_path(path.toLatin1().constData());
+            handle = hid_open_path(path.toLatin1().constData());
             openErrno = errno;
-            if (!readDevice) {
-                hid_close(device);
-                device = nullptr;
+            if (!handle) {
+                for (hid_device* opened : handles) {
+                    if (opened)
+                        hid_close(opened);
+                }
+                handles = {};
+                break;
             }
         }
     }
+    hid_device* device = handles[0];
     if (!device) {
         debug(QStringLiteral("Unable to open device\n"));
         if (m_hidInitOk && openDeniedForPermission(openErrno))
@@ -329,7 +337,9 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     debug(QStringLiteral("Open device success\n"));
     assertNoTransportThread();
     m_device = device;
-    m_readDevice = readDevice;
+    m_readDevice = handles[1];
+    for (size_t i = 0; i < m_wakeDevices.size(); ++i)
+        m_wakeDevices[i] = handles[2 + i];
     {
         std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
         ++g_openKeyboards;
@@ -367,6 +377,10 @@ int MainHidInterFace::hidApi_Close()
         takeOverFromThreads();
         assertNoTransportThread();
         releaseBeforeClose();
+        for (hid_device*& wake : m_wakeDevices) {
+            hid_close(wake);
+            wake = nullptr;
+        }
         hid_close(m_readDevice);
         m_readDevice = nullptr;
         hid_close(m_device);
@@ -564,11 +578,14 @@ void MainHidInterFace::run()
     // device with no read in flight.
     // A standard thread, joined below: ThreadSanitizer sees the join, which it
     // does not for a QThread's wait.
-    std::thread reader([this] {
-        m_readingThread = std::this_thread::get_id();
-        pthread_setname_np(pthread_self(), "hidRead");
-        readLoop();
-    });
+    std::array<std::thread, kReadingThreads> readers;
+    for (size_t i = 0; i < readers.size(); ++i) {
+        readers[i] = std::thread([this, i] {
+            t_readingSideOf = this;
+            pthread_setname_np(pthread_self(), "hidRead");
+            readLoop(i);
+        });
+    }
     while (m_isOpen) {
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
@@ -580,7 +597,8 @@ void MainHidInterFace::run()
         while (m_isOpen && writeTurn()) {
         }
     }
-    reader.join();
+    for (std::thread& reader : readers)
+        reader.join();
     // The last thing this thread does; see takeOverFromThreads.
     std::lock_guard<std::mutex> ended(m_threadsEndedMutex);
 }
@@ -612,23 +630,50 @@ void MainHidInterFace::requestRealtimePriority()
     }).detach();
 }
 
-void MainHidInterFace::readLoop()
+void MainHidInterFace::readLoop(size_t index)
 {
     requestRealtimePriority();
+    // The first thread also looks after the answerer's idle work and the
+    // follow-ups of a quiet keyboard; either takes and answers the reports.
+    const bool first = index == 0;
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
-        if (readTurn(readBoundMs()) >= 0) {
+        int bound = kSecondReadBoundMs;
+        if (first) {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            bound = readBoundMs();
+        }
+        // The copy of the input on this thread's own handle only wakes it.
+        Frame wake{};
+        const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);
+        int taken = 0;
+        if (woken > 0) {
+            // Taken by the other thread meanwhile: it takes every report that
+            // comes before it lets go, or wakes for it on its own handle.
+            std::unique_lock<std::mutex> lock(m_readMutex, std::try_to_lock);
+            if (lock.owns_lock())
+                taken = readTurn();
+        } else if (woken == 0 && first) {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            idleTurn();
+        }
+        if (woken >= 0 && taken >= 0) {
             retry = kFirstReadRetry;
-            wakeForFollowUps(false);
             continue;
         }
-        wakeForFollowUps(true);
+        if (first) {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            wakeForFollowUps(true);
+        }
         markFailed();
         std::unique_lock<std::mutex> lock(m_wakeMutex);
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
     }
-    wakeForFollowUps(true);
+    if (first) {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        wakeForFollowUps(true);
+    }
 }
 
 int MainHidInterFace::readBoundMs() const
@@ -717,15 +762,36 @@ bool MainHidInterFace::writeTurn()
     return true;
 }
 
-int MainHidInterFace::readTurn(int timeoutMs)
+int MainHidInterFace::readTurn()
 {
     assertReadingThread();
-    Frame report{};
-    const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), timeoutMs);
-    if (n == 0 && emitData)
+    int taken = 0;
+    for (;;) {
+        Frame report{};
+        const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), 0);
+        if (n < 0)
+            return n;
+        if (n == 0)
+            break;
+        ++taken;
+        takeReport(report, n);
+    }
+    wakeForFollowUps(false);
+    return taken;
+}
+
+void MainHidInterFace::idleTurn()
+{
+    assertReadingThread();
+    // Nothing to read: every report wakes both threads, and the one that
+    // takes the lock takes every report there is.
+    if (emitData)
         answerIdle();
-    if (n <= 0)
-        return n;
+    wakeForFollowUps(false);
+}
+
+void MainHidInterFace::takeReport(const Frame& report, int n)
+{
     if (report[1] == hidReport::CmdSerialInquiry && m_serialInquiryOutstanding.exchange(false)) {
         debug(QStringLiteral("------------------------------------ *** [hid_read  Read  0x15] *** "
                             "------------------------------------"));
@@ -736,7 +802,6 @@ int MainHidInterFace::readTurn(int timeoutMs)
         deliver(report, n, result == AnswerResult::Answered, result == AnswerResult::Unseen);
     } else
         queueReport(report.data(), int(report.size()));
-    return n;
 }
 
 template <typename Ask>
@@ -1015,8 +1080,7 @@ void MainHidInterFace::assertWritingThread() const
 
 void MainHidInterFace::assertReadingThread() const
 {
-    Q_ASSERT_X(std::this_thread::get_id() == m_readingThread, "MainHidInterFace",
-               "the read handle is used on the reading thread only");
+    Q_ASSERT_X(t_readingSideOf == this, "MainHidInterFace", "the read handle is used on a reading thread only");
 }
 
 void MainHidInterFace::assertNoTransportThread() const

@@ -153,11 +153,18 @@ private:
     using Frame = hidReport::Frame;
     enum class ExchangeOutcome { Retry, Unsupported, Done };
 
-    // Whether a report went out; the read's result (> 0 a report came in).
+    // Whether a report went out.
     bool writeTurn();
-    int readTurn(int timeoutMs);
-    // The reading side's loop, on a thread that `run` starts and joins.
-    void readLoop();
+    // Under m_readMutex: takes every report m_readDevice holds, answers it
+    // and hands it on. How many were taken, or < 0 when the read failed.
+    int readTurn();
+    void takeReport(const Frame& report, int length);
+    // Under m_readMutex, when no report came for a read bound: the
+    // answerer's idle work and the follow-ups due.
+    void idleTurn();
+    // The loop of reading thread `index`, one of kReadingThreads that `run`
+    // starts and joins.
+    void readLoop(size_t index);
     // Asks RealtimeKit for a real-time priority for the calling (reading)
     // thread; one log line says what was granted. Nothing changes without it.
     void requestRealtimePriority();
@@ -231,8 +238,8 @@ private:
     // Emits the queued input reports (thread of this object).
     void drainInbound();
     // Debug builds: which thread uses which handle. The writing thread writes
-    // on m_device, the reading thread reads and answers on m_readDevice, and
-    // the owner's thread opens and closes both while neither thread runs.
+    // on m_device, a reading thread reads and answers on m_readDevice, and
+    // the owner's thread opens and closes them while no transport thread runs.
     void assertWritingThread() const;
     void assertReadingThread() const;
     void assertNoTransportThread() const;
@@ -242,11 +249,21 @@ private:
 
     // Writes go through m_device, reads through m_readDevice: the library keeps
     // one unlocked error text per handle and replaces it on every call, so
-    // the reading and the writing thread must never share a handle.
+    // no two threads may use a handle at once.
     hid_device* m_device = nullptr;
+    // Read without waiting, and written with answers, by the reading thread
+    // that holds m_readMutex.
     hid_device* m_readDevice = nullptr;
-    // Set by the reading thread itself when it starts.
-    std::thread::id m_readingThread;
+    // Two reading threads wait for input, each on a handle of its own whose
+    // copy of the input only wakes it; the first to run takes the reports
+    // from m_readDevice under m_readMutex and answers them. On a busy
+    // computer a woken thread may wait milliseconds for a processor: with
+    // two woken, the answer waits only when neither is run.
+    static constexpr size_t kReadingThreads = 2;
+    std::array<hid_device*, kReadingThreads> m_wakeDevices{};
+    // Held by the reading thread taking and answering reports; it also
+    // guards the reading side's own state (m_followUpsDue, m_answererOwesTurn).
+    std::mutex m_readMutex;
     // Released by `run` as its very last step, taken by the owner after it
     // waited for `run` (see takeOverFromThreads).
     std::mutex m_threadsEndedMutex;
@@ -310,12 +327,12 @@ private:
     bool m_followUpTimerArmed = false;
     QTimer* m_followUpTimer = nullptr;
     // When the answered reports queued with no drain posted are due on the
-    // GUI thread; the reading thread's alone (max: none is waiting).
+    // GUI thread; the reading side's (max: none is waiting).
     std::chrono::steady_clock::time_point m_followUpsDue = std::chrono::steady_clock::time_point::max();
     std::mutex m_answererMutex;            // held while the answerer is called
     inputAnswerer* m_answerer = nullptr;   // guarded by m_answererMutex
     // The answerer holds reports it answers once the GUI thread is done with
-    // something: the next read is short (reading thread's alone).
+    // something: the next read is short (reading side's).
     bool m_answererOwesTurn = false;
     std::atomic<quint64> m_droppedReports{0};
     std::atomic<bool> m_failed{false};

@@ -99,8 +99,9 @@ TEST_F(OpenKeyboardRegistryTest, OpensOneRecordPerKeyboardInOrderWithItsOwnRunni
     EXPECT_EQ(registry->find(simPath(a))->info.hidName, std::string("Board26"));
     EXPECT_TRUE(registry->ownsOpenTransport(hidA));
     EXPECT_EQ(registry->hid(QStringLiteral("/no/such/path")), nullptr);
-    // A transport reads and writes through handles of its own.
-    EXPECT_EQ(hidsim::openHandleCount(a), 2);
+    // A transport reads and writes through handles of its own, and each of
+    // its two reading threads waits on one more.
+    EXPECT_EQ(hidsim::openHandleCount(a), 4);
 }
 
 TEST_F(OpenKeyboardRegistryTest, AKeyboardThatCannotBeOpenedKeepsItsRecordWithAClosedTransport)
@@ -134,7 +135,7 @@ TEST_F(OpenKeyboardRegistryTest, AKeyboardWhoseOpensAreRefusedIsOpenedByALaterTr
 
     EXPECT_TRUE(waitUntil([&] { return hid->isOpen() && hid->isRunning(); }));
     EXPECT_EQ(registry->hid(simPath(k)), hid);
-    EXPECT_EQ(hidsim::openAttempts(k).size(), 5u);   // three refused, then both handles
+    EXPECT_EQ(hidsim::openAttempts(k).size(), 7u);   // three refused, then all four handles
     hidsim::inject(k, keyReport(0x04));
     EXPECT_TRUE(waitUntil([&] { return *deliveries[hid] > 0; }));
     OpenKeyboardRegistry::reopenFirstMs = 500;
@@ -299,7 +300,7 @@ TEST_F(OpenKeyboardRegistryTest, GoingAwayClosesEveryKeyboardOpenOrRetired)
     open(b, &entryB);
     registry->stopTransport(simPath(b));
     registry->forget(simPath(b));
-    ASSERT_EQ(hidsim::openHandleCount(a), 2);
+    ASSERT_EQ(hidsim::openHandleCount(a), 4);
 
     registry.reset();
     EXPECT_EQ(hidsim::openHandleCount(a), 0);

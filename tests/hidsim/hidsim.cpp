@@ -61,6 +61,10 @@ struct hid_device_ {
     int readers = 0;                   // reads waiting on `readable`
     int wakers = 0;                    // injections about to wake `readable` unlocked
     bool closing = false;              // hid_close waits for readers and wakers to leave
+    bool readFrom = false;             // hid_read_timeout was called on it
+    bool waitedOn = false;             // a read on it blocked
+    bool held = false;                 // see holdReads
+    bool writtenTo = false;            // hid_write was called on it
 };
 
 namespace {
@@ -471,6 +475,32 @@ void refuseOpens(int id, int count, int afterOpens)
     }
 }
 
+std::vector<int> waitingHandles(int id)
+{
+    Lock lock(state().mutex);
+    std::vector<int> numbers;
+    if (auto kb = findLocked(id)) {
+        for (const hid_device* dev : kb->handles) {
+            if (dev->vendorInterface && dev->waitedOn)
+                numbers.push_back(dev->number);
+        }
+    }
+    return numbers;
+}
+
+void holdReads(int id, int handle, bool hold)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id)) {
+        for (hid_device* dev : kb->handles) {
+            if (dev->number == handle) {
+                dev->held = hold;
+                dev->readable.notify_all();
+            }
+        }
+    }
+}
+
 std::vector<uint64_t> openAttempts(int id)
 {
     Lock lock(state().mutex);
@@ -621,15 +651,14 @@ int unreadReports(int id)
     auto kb = findLocked(id);
     if (!kb)
         return 0;
-    size_t fewest = 0;
-    bool any = false;
+    size_t most = 0;
     for (const hid_device* dev : kb->handles) {
-        if (!dev->vendorInterface || dev->connection != kb->connection)
+        // A handle that is only written through has no reader to wait for.
+        if (!dev->vendorInterface || dev->connection != kb->connection || (dev->writtenTo && !dev->readFrom))
             continue;
-        fewest = any ? std::min(fewest, dev->queue.size()) : dev->queue.size();
-        any = true;
+        most = std::max(most, dev->queue.size());
     }
-    return int(fewest);
+    return int(most);
 }
 
 int initCount()
@@ -764,6 +793,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
         return -1;
     }
     dev->error = kSuccess;
+    dev->writtenTo = true;
     if (!dev->vendorInterface)
         return int(length);
     Keyboard& kb = *dev->keyboard;
@@ -784,6 +814,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
     Lock lock(state().mutex);
+    if (dev)
+        dev->readFrom = true;
     for (;;) {
         if (dev)
             ++dev->keyboard->readPasses;
@@ -798,6 +830,13 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             return -1;
         }
         dev->error = kSuccess;
+        if (dev->held) {
+            ++dev->readers;
+            dev->readable.wait(lock);
+            if (--dev->readers == 0 && dev->closing)
+                dev->readable.notify_all();
+            continue;
+        }
         const uint64_t now = hidsim::nowNs();
         if (!dev->queue.empty() && dev->queue.front().readableNs <= now) {
             size_t n = std::min(length, kReportSize);
@@ -818,6 +857,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             auto due = Clock::now() + std::chrono::nanoseconds(dev->queue.front().readableNs - now);
             wake = std::min(wake, due);
         }
+        dev->waitedOn = true;
         ++dev->readers;
         if (wake == Clock::time_point::max())
             dev->readable.wait(lock);

@@ -114,6 +114,12 @@ std::string serialNumber(int id);      // the serial number the keyboard holds n
 void refuseOpens(int id, int count, int afterOpens = 0);
 // When each open of the vendor interface was tried (nowNs), refused ones too.
 std::vector<uint64_t> openAttempts(int id);
+// The numbers of the keyboard's open vendor handles on which a read has
+// blocked, waiting for input.
+std::vector<int> waitingHandles(int id);
+// While held, a read on the handle returns nothing and does not time out,
+// as when the thread that waits on it is not run; a close still ends it.
+void holdReads(int id, int handle, bool hold);
 
 void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour);
 // The game-mode byte of later hand-shake replies (the user toggled it on the
@@ -168,8 +174,9 @@ bool waitWritten(int id, const std::function<bool(const std::vector<Written>&)>&
 // cause shows up here.
 int readPasses(int id);
 
-// The fewest unread input reports any open handle of the keyboard holds: 0
-// once some reader has taken everything queued so far. Tests wait on it
+// The most unread input reports an open handle of the keyboard holds, of
+// those a reader may take from (all but the ones only written through): 0
+// once every reader has taken everything queued so far. Tests wait on it
 // instead of guessing how long a reader needs.
 int unreadReports(int id);
 

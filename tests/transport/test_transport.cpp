@@ -370,12 +370,14 @@ TEST_P(QuietKeyboard, ReadsRarelyAndClosesPromptly)
     const int before = hidsim::readPasses(keyboard);
     runEvents(1000);
     const int passes = hidsim::readPasses(keyboard) - before;
-    // Hand-shake replies and the bounded reads of a quiet keyboard; a failing
-    // one is tried at most every second by now. Polling would take thousands.
-    EXPECT_LE(passes, GetParam().unplugged ? 3 : 30);
+    // Hand-shake replies and the bounded reads of a quiet keyboard's two
+    // reading threads (the second with the longer bound); a failing one is
+    // tried at most every second by now. Polling would take thousands.
+    EXPECT_LE(passes, GetParam().unplugged ? 3 : 45);
     EXPECT_TRUE(hid->isRunning());
-    // The reading and the writing thread each have a handle of their own.
-    EXPECT_EQ(2, hidsim::openHandleCount(keyboard));
+    // The writing and the reading side each have a handle of their own, and
+    // each of the two reading threads one to wait on.
+    EXPECT_EQ(4, hidsim::openHandleCount(keyboard));
 
     EXPECT_EQ(0, hid->hidApi_Close());
     EXPECT_TRUE(hid->isFinished());

@@ -226,6 +226,30 @@ TEST_F(TransportAnswers, AnsweredReportsWakeAnIdleGuiThreadOncePerSpanNotPerRepo
         << "over " << spanMs.count() << " ms";
 }
 
+// On a busy computer a woken thread may wait milliseconds for a processor.
+// A reading thread that is not run holds no answer back: the other takes the
+// reports and answers each once, in order, and the held one, run again,
+// finds them answered.
+TEST_F(TransportAnswers, AReadingThreadThatIsNotRunHoldsNoAnswerBack)
+{
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::waitingHandles(keyboard).size() == 2; }));
+    std::vector<uint8_t> expected;
+    for (int held : hidsim::waitingHandles(keyboard)) {
+        hidsim::holdReads(keyboard, held, true);
+        for (uint8_t usage : {kA, kB, kC}) {
+            hidsim::injectKeys(keyboard, 0, {usage});
+            expected.push_back(usage);
+        }
+        EXPECT_TRUE(waitForAnswers(expected.size())) << "handle " << held << " held";
+        hidsim::holdReads(keyboard, held, false);
+        hidsim::injectKeys(keyboard, 0, {kA});
+        expected.push_back(kA);
+        ASSERT_TRUE(waitForAnswers(expected.size()));
+        ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+        EXPECT_EQ(expected, answersWritten(keyboard)) << "handle " << held << " held";
+    }
+}
+
 // The answerer is asked about every report and keeps its own answers in
 // order (the key-function engine does): the transport hands a report it left
 // to the GUI thread unanswered and one it answered marked, in read order.
