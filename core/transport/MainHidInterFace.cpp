@@ -622,10 +622,10 @@ void MainHidInterFace::requestRealtimePriority()
     // Not Qt's thread pool, whose hand-over ThreadSanitizer cannot follow.
     std::thread([thread, path] {
         const realtimeKit::Result result = realtimeKit::makeThreadRealtime(thread, kReadingThreadPriority);
-        diagnostics::log(result.granted ? QStringLiteral("Real-time priority %1 granted to the reading thread of %2")
+        diagnostics::log(result.granted ? QStringLiteral("Real-time priority %1 granted to a reading thread of %2")
                                               .arg(result.priority)
                                               .arg(path)
-                                        : QStringLiteral("No real-time priority for the reading thread of %1: %2")
+                                        : QStringLiteral("No real-time priority for a reading thread of %1: %2")
                                               .arg(path, result.detail));
     }).detach();
 }
