@@ -633,27 +633,29 @@ void MainHidInterFace::requestRealtimePriority()
 void MainHidInterFace::readLoop(size_t index)
 {
     requestRealtimePriority();
-    // The first thread also looks after the answerer's idle work and the
-    // follow-ups of a quiet keyboard; either takes and answers the reports.
-    const bool first = index == 0;
+    // Either thread takes and answers the reports, and either one's bound
+    // follows what the reading side owes (a held-back report, a follow-up),
+    // whichever of them answered last. The second has the longer bound of a
+    // quiet keyboard, so it wakes less often.
+    const int quietBound = index == 0 ? kReadBoundMs : kSecondReadBoundMs;
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
-        int bound = kSecondReadBoundMs;
-        if (first) {
+        int bound = quietBound;
+        {
             std::lock_guard<std::mutex> lock(m_readMutex);
-            bound = readBoundMs();
+            bound = readBoundMs(quietBound);
         }
         // The copy of the input on this thread's own handle only wakes it.
         Frame wake{};
         const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);
         int taken = 0;
         if (woken > 0) {
-            // Taken by the other thread meanwhile: it takes every report that
-            // comes before it lets go, or wakes for it on its own handle.
+            // Held by the other thread: it takes every report that comes
+            // before it lets go, or wakes for it on its own handle.
             std::unique_lock<std::mutex> lock(m_readMutex, std::try_to_lock);
             if (lock.owns_lock())
                 taken = readTurn();
-        } else if (woken == 0 && first) {
+        } else if (woken == 0) {
             std::lock_guard<std::mutex> lock(m_readMutex);
             idleTurn();
         }
@@ -661,7 +663,7 @@ void MainHidInterFace::readLoop(size_t index)
             retry = kFirstReadRetry;
             continue;
         }
-        if (first) {
+        {
             std::lock_guard<std::mutex> lock(m_readMutex);
             wakeForFollowUps(true);
         }
@@ -670,15 +672,13 @@ void MainHidInterFace::readLoop(size_t index)
         m_readerWake.wait_for(lock, retry, [this] { return !m_isOpen; });
         retry = std::min(retry * 2, kLongestReadRetry);
     }
-    if (first) {
-        std::lock_guard<std::mutex> lock(m_readMutex);
-        wakeForFollowUps(true);
-    }
+    std::lock_guard<std::mutex> lock(m_readMutex);
+    wakeForFollowUps(true);
 }
 
-int MainHidInterFace::readBoundMs() const
+int MainHidInterFace::readBoundMs(int quietBound) const
 {
-    const int bound = m_answererOwesTurn ? kOwedTurnMs : kReadBoundMs;
+    const int bound = m_answererOwesTurn ? kOwedTurnMs : quietBound;
     if (m_followUpsDue == std::chrono::steady_clock::time_point::max())
         return bound;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_followUpsDue - std::chrono::steady_clock::now());
@@ -784,7 +784,7 @@ void MainHidInterFace::idleTurn()
 {
     assertReadingThread();
     // Nothing to read: every report wakes both threads, and the one that
-    // takes the lock takes every report there is.
+    // gets the lock takes every report there is.
     if (emitData)
         answerIdle();
     wakeForFollowUps(false);

@@ -159,7 +159,7 @@ private:
     // and hands it on. How many were taken, or < 0 when the read failed.
     int readTurn();
     void takeReport(const Frame& report, int length);
-    // Under m_readMutex, when no report came for a read bound: the
+    // Under m_readMutex, when no report came within a wait's bound: the
     // answerer's idle work and the follow-ups due.
     void idleTurn();
     // The loop of reading thread `index`, one of kReadingThreads that `run`
@@ -229,9 +229,9 @@ private:
     // Reading side: wakes the GUI thread for the answered reports queued when
     // their span has passed, or at once when `now` is true.
     void wakeForFollowUps(bool now);
-    // Reading side: how long the next read may block, so answered reports
-    // are not kept past their span by a quiet keyboard.
-    int readBoundMs() const;
+    // Reading side: how long the next wait may block, at most `quietBound`,
+    // so answered reports are not kept past their span by a quiet keyboard.
+    int readBoundMs(int quietBound) const;
     void postDrain();
     // Whether a report still fits the queue (under m_inboundMutex).
     bool keepInbound(const Frame& report, bool answered) const;
