@@ -29,12 +29,13 @@ constexpr int kShakeHandsIntervalMs = 700;
 // written once a write failed, so an unplugged keyboard costs the close nothing.
 constexpr auto kCloseWriteBound = std::chrono::milliseconds(200);
 using KeyboardBytes = std::array<unsigned char, 8>;
-// The reading side blocks in its read for at most this long, so a close (which
+// A reading thread blocks in its wait for at most this long, so a close (which
 // must not close the device under a read in flight) waits no longer than one
-// such read; a quiet keyboard costs one wake-up per bound.
+// such wait; a quiet keyboard costs one wake-up per bound.
 constexpr int kReadBoundMs = 100;
-// The second reading thread has no work of its own on a quiet keyboard: it
-// wakes less often, and a close still waits well under half a second.
+// The second reading thread's bound: on a quiet keyboard it has nothing to do
+// that the first does not, so it wakes less often, and a close still waits
+// well under half a second.
 constexpr int kSecondReadBoundMs = 200;
 // While the answerer holds reports behind the GUI thread: the GUI thread
 // cannot interrupt a read, so the reader looks again this soon.
@@ -576,7 +577,7 @@ void MainHidInterFace::run()
     // The reading side is part of this thread's life: it starts here and has
     // ended when `run` returns, so a close that waited for `run` closes the
     // device with no read in flight.
-    // A standard thread, joined below: ThreadSanitizer sees the join, which it
+    // Standard threads, joined below: ThreadSanitizer sees the join, which it
     // does not for a QThread's wait.
     std::array<std::thread, kReadingThreads> readers;
     for (size_t i = 0; i < readers.size(); ++i) {
