@@ -204,7 +204,6 @@ void readFunctionAndMacros(const TiXmlElement* config, ProfileModel::Profile& pr
 
 } // namespace
 
-
 ProfileModel ProfileModel::load(const QByteArray& path, Parts parts)
 {
     ProfileModel model;

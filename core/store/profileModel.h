@@ -118,4 +118,3 @@ private:
     xmlNodeMap m_nodes;
     std::vector<Profile> m_profiles;
 };
-

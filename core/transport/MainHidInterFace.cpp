@@ -641,11 +641,10 @@ void MainHidInterFace::readLoop(size_t index)
     const int quietBound = index == 0 ? kReadBoundMs : kSecondReadBoundMs;
     auto retry = kFirstReadRetry;
     while (m_isOpen) {
-        int bound = quietBound;
-        {
+        const int bound = [&] {
             std::lock_guard<std::mutex> lock(m_readMutex);
-            bound = readBoundMs(quietBound);
-        }
+            return readBoundMs(quietBound);
+        }();
         // The copy of the input on this thread's own handle only wakes it.
         Frame wake{};
         const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);

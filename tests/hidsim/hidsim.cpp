@@ -816,6 +816,16 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     Lock lock(state().mutex);
     if (dev)
         dev->readFrom = true;
+    // Sleeps until `wake` (max: until notified); the wait releases the state's mutex.
+    const auto sleepUntil = [&](Clock::time_point wake) {
+        ++dev->readers;
+        if (wake == Clock::time_point::max())
+            dev->readable.wait(lock);
+        else
+            dev->readable.wait_until(lock, wake);
+        if (--dev->readers == 0 && dev->closing)
+            dev->readable.notify_all();   // hid_close waits for this
+    };
     for (;;) {
         if (dev)
             ++dev->keyboard->readPasses;
@@ -831,10 +841,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         }
         dev->error = kSuccess;
         if (dev->held) {
-            ++dev->readers;
-            dev->readable.wait(lock);
-            if (--dev->readers == 0 && dev->closing)
-                dev->readable.notify_all();
+            sleepUntil(Clock::time_point::max());
             continue;
         }
         const uint64_t now = hidsim::nowNs();
@@ -849,7 +856,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         if (milliseconds == 0 || (milliseconds > 0 && Clock::now() >= deadline))
             return 0;
         // Sleep until the earliest queued report is due, the deadline, or a
-        // change of this handle; the wait releases the state's mutex.
+        // change of this handle.
         auto wake = Clock::time_point::max();
         if (milliseconds > 0)
             wake = deadline;
@@ -858,13 +865,7 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             wake = std::min(wake, due);
         }
         dev->waitedOn = true;
-        ++dev->readers;
-        if (wake == Clock::time_point::max())
-            dev->readable.wait(lock);
-        else
-            dev->readable.wait_until(lock, wake);
-        if (--dev->readers == 0 && dev->closing)
-            dev->readable.notify_all();   // hid_close waits for this
+        sleepUntil(wake);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -154,6 +155,19 @@ protected:
         hid->hidApi_Close();
         hid.reset();
         hidsim::reset();
+    }
+
+    // Runs `inside` once, within the delivery of the first report of `usage`:
+    // a receiver that runs an event loop of its own there.
+    void duringFirstDeliveryOf(uint8_t usage, std::function<void()> inside)
+    {
+        auto done = std::make_shared<bool>(false);
+        onDelivery = [usage, done, inside = std::move(inside)](uint8_t delivered) {
+            if (delivered != usage || *done)
+                return;
+            *done = true;
+            inside();
+        };
     }
 
     bool waitForAnswers(size_t count, int timeoutMs = 5000)
@@ -302,11 +316,7 @@ TEST_F(TransportAnswers, ReportsReadWithoutAnAnswererKeepANewOneOutUntilHandled)
 TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
 {
     hid->setAnswerer(nullptr);
-    bool nested = false;
-    onDelivery = [&](uint8_t usage) {
-        if (usage != kB || nested)
-            return;
-        nested = true;
+    duringFirstDeliveryOf(kB, [&] {
         hid->setAnswerer(&answerer);
         hidsim::injectKeys(keyboard, 0, {kA});
         // The nested loop lasts until the reading side has taken the report,
@@ -314,7 +324,7 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
         // it is not answered there.
         waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; });
         runEvents(100);
-    };
+    });
     hidsim::injectKeys(keyboard, 0, {kB});
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
     runEvents(50);
@@ -329,14 +339,10 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
 TEST_F(TransportAnswers, AReceiverInANestedEventLoopSeesTheReportsAfterItsOwnInReadOrder)
 {
     hid->setAnswerer(nullptr);
-    bool nested = false;
-    onDelivery = [&](uint8_t usage) {
-        if (usage != kB || nested)
-            return;
-        nested = true;
+    duringFirstDeliveryOf(kB, [&] {
         hidsim::injectKeys(keyboard, 0, {kC});
         waitUntil([&] { return delivered.size() == 3; });
-    };
+    });
     hidsim::injectKeys(keyboard, 0, {kB});
     hidsim::injectKeys(keyboard, 0, {kA});
     // Both read before the GUI thread takes up either.
