@@ -307,10 +307,11 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     m_strHidPath = path;
     debug(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
 
-    // The writing side's handle, the reading side's, and one for each
-    // reading thread to wait on: hidraw gives every open file its own copy
-    // of the input.
-    std::array<hid_device*, 2 + kReadingThreads> handles{};
+    // One handle for each reading thread to wait on, the writing side's and
+    // the reading side's: hidraw gives every open file its own copy of the
+    // input, from its open on. The wait handles come first, so a report that
+    // reaches the read handle always wakes a reading thread too.
+    std::array<hid_device*, kReadingThreads + 2> handles{};
     int openErrno = 0;
     if (m_hidInitOk) {
         for (hid_device*& handle : handles) {
@@ -327,7 +328,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
             }
         }
     }
-    hid_device* device = handles[0];
+    hid_device* device = handles[kReadingThreads];
     if (!device) {
         debug(QStringLiteral("Unable to open device\n"));
         if (m_hidInitOk && openDeniedForPermission(openErrno))
@@ -338,9 +339,9 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     debug(QStringLiteral("Open device success\n"));
     assertNoTransportThread();
     m_device = device;
-    m_readDevice = handles[1];
+    m_readDevice = handles[kReadingThreads + 1];
     for (size_t i = 0; i < m_wakeDevices.size(); ++i)
-        m_wakeDevices[i] = handles[2 + i];
+        m_wakeDevices[i] = handles[i];
     {
         std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
         ++g_openKeyboards;
@@ -650,11 +651,13 @@ void MainHidInterFace::readLoop(size_t index)
         const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);
         int taken = 0;
         if (woken > 0) {
-            // Held by the other thread: it takes every report that comes
-            // before it lets go, or wakes for it on its own handle.
-            std::unique_lock<std::mutex> lock(m_readMutex, std::try_to_lock);
-            if (lock.owns_lock())
-                taken = readTurn();
+            // Taken, not tried: the other thread may hold the lock past its
+            // last read (an idle turn, the end of a read turn), let go and
+            // then not be run, so the report that woke this thread is this
+            // thread's to take. What the other took before is gone from the
+            // read handle, and this turn then finds nothing.
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            taken = readTurn();
         } else if (woken == 0) {
             std::lock_guard<std::mutex> lock(m_readMutex);
             idleTurn();

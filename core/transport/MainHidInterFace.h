@@ -255,10 +255,11 @@ private:
     // that holds m_readMutex.
     hid_device* m_readDevice = nullptr;
     // Two reading threads wait for input, each on a handle of its own whose
-    // copy of the input only wakes it; the first to run takes the reports
-    // from m_readDevice under m_readMutex and answers them. On a busy
-    // computer a woken thread may wait milliseconds for a processor: with
-    // two woken, the answer waits only when neither is run.
+    // copy of the input only wakes it; a woken thread takes the reports from
+    // m_readDevice under m_readMutex (once the other lets go of it) and
+    // answers them. On a busy computer a woken thread may wait milliseconds
+    // for a processor: with two woken, the answer waits only when neither is
+    // run, or while the one holding m_readMutex is not run.
     static constexpr size_t kReadingThreads = 2;
     std::array<hid_device*, kReadingThreads> m_wakeDevices{};
     // Held by the reading thread taking and answering reports; it also

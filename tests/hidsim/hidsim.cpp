@@ -37,6 +37,7 @@ constexpr size_t kUnreadLimit = 64;
 const wchar_t kUnplugged[] = L"Device unplugged";
 const wchar_t kSuccess[] = L"Success";
 const wchar_t kClosed[] = L"Device closed";
+const wchar_t kInterrupted[] = L"hid_read_timeout: error while polling: Interrupted system call";
 
 struct Keyboard;
 
@@ -64,6 +65,7 @@ struct hid_device_ {
     bool readFrom = false;             // hid_read_timeout was called on it
     bool waitedOn = false;             // a read on it blocked
     bool held = false;                 // see holdReads
+    int interrupts = 0;                // see interruptReads
     bool writtenTo = false;            // hid_write was called on it
 };
 
@@ -501,6 +503,32 @@ void holdReads(int id, int handle, bool hold)
     }
 }
 
+void interruptReads(int id, int handle, int count)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id)) {
+        for (hid_device* dev : kb->handles) {
+            if (dev->number == handle) {
+                dev->interrupts += count;
+                dev->readable.notify_all();
+            }
+        }
+    }
+}
+
+std::vector<int> blockedReads(int id)
+{
+    Lock lock(state().mutex);
+    std::vector<int> numbers;
+    if (auto kb = findLocked(id)) {
+        for (const hid_device* dev : kb->handles) {
+            if (dev->vendorInterface && dev->readers > 0)
+                numbers.push_back(dev->number);
+        }
+    }
+    return numbers;
+}
+
 std::vector<uint64_t> openAttempts(int id)
 {
     Lock lock(state().mutex);
@@ -837,6 +865,13 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         }
         if (!data) {
             dev->error = L"Invalid argument";
+            return -1;
+        }
+        if (dev->interrupts > 0) {
+            // As hidraw's poll when a signal handler ran on the reading thread.
+            --dev->interrupts;
+            dev->error = kInterrupted;
+            errno = EINTR;
             return -1;
         }
         dev->error = kSuccess;
