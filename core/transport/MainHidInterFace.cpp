@@ -107,6 +107,14 @@ QString payloadText(const hidReport::Frame& report)
     return QString::fromUtf8(text, int(strnlen(text, hidReport::kPayloadSize)));
 }
 
+// A read that a signal handler ended early (hidraw's poll gives EINTR): the
+// handle is fine and the read is made again at once; a handle that has
+// really failed fails that read too. Call with errno as the read left it.
+bool interrupted(int readResult)
+{
+    return readResult < 0 && errno == EINTR;
+}
+
 // `savedErrno` is errno right after the failed hid_open_path; hidraw also puts
 // the system's text into the library's global error.
 bool openDeniedForPermission(int savedErrno)
@@ -241,7 +249,10 @@ bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts
         const long long slice = std::clamp<long long>(left, 0, kQuitCheckMicroseconds / 1000);
         result = hid_read_timeout(device, report.data(), report.size(), int(slice));
         errorCode = result < 0 ? errno : 0;
-        // A read that timed out short of the deadline only ended its slice.
+        // A read that timed out short of the deadline, or was interrupted,
+        // only ended its slice.
+        if (interrupted(result))
+            result = errorCode = 0;
         if (result < 0 || (result > 0 && report[1] == awaited) || left <= 0 || quitting())
             break;
     }
@@ -575,6 +586,9 @@ void MainHidInterFace::wakeForClose()
 void MainHidInterFace::run()
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    // They go to the main thread; the reading threads, and the threads they
+    // start, inherit the mask.
+    appPlatform::blockAsyncSignals();
     // The reading side is part of this thread's life: it starts here and has
     // ended when `run` returns, so a close that waited for `run` closes the
     // device with no read in flight.
@@ -648,7 +662,10 @@ void MainHidInterFace::readLoop(size_t index)
         }();
         // The copy of the input on this thread's own handle only wakes it.
         Frame wake{};
+        errno = 0;
         const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);
+        if (interrupted(woken))
+            continue;
         int taken = 0;
         if (woken > 0) {
             // Taken, not tried: the other thread may hold the lock past its
@@ -771,7 +788,10 @@ int MainHidInterFace::readTurn()
     int taken = 0;
     for (;;) {
         Frame report{};
+        errno = 0;
         const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), 0);
+        if (interrupted(n))
+            continue;
         if (n < 0)
             return n;
         if (n == 0)
@@ -1120,6 +1140,7 @@ bool MainHidInterFace::startBackgroundEnumeration()
     // The thread is joined before this object goes (see the destructor), so
     // the result always finds its receiver.
     QThread* worker = QThread::create([this, previous] {
+        appPlatform::blockAsyncSignals();   // they go to the main thread
         EnumerationResult result = enumerate(previous);
         QMetaObject::invokeMethod(
             this, [this, result] {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +72,18 @@ void installQuitSignalHandlers()
 bool quitSignalReceived()
 {
     return g_received.load(std::memory_order_relaxed);
+}
+
+void blockAsyncSignals()
+{
+    // Faults and abort are sent to the thread that caused them; blocked,
+    // they would kill the process without the crash report.
+    static const int kThreadSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (int sig : kThreadSignals)
+        sigdelset(&blocked, sig);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 }
 
 QuitSignals::QuitSignals(QObject* parent)

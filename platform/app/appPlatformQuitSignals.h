@@ -23,6 +23,14 @@ void installQuitSignalHandlers();
 // this to end early. Safe on any thread.
 bool quitSignalReceived();
 
+// Blocks in the calling thread every signal that does not come from what the
+// thread itself does (a fault, abort): the kernel hands a process-directed
+// signal to any thread that does not block it, where it would end a blocking
+// call early (a keyboard read with EINTR). Every thread the program starts
+// calls it first thing, so the quit signals reach their pipe through the main
+// thread only; a thread started from one that called it inherits the mask.
+void blockAsyncSignals();
+
 class QuitSignals : public QObject
 {
     Q_OBJECT

@@ -654,6 +654,65 @@ TEST_F(Transport, FailedHandleIsReported)
     EXPECT_TRUE(gone->isOpen());
 }
 
+// A signal that lands on a reading thread ends its read early with EINTR, as
+// hidraw's poll does, several times in a row when signals come in a burst.
+// That is no failure: the keyboard stays open, the next report is delivered,
+// and what a key holds is still released at the close.
+struct InterruptedReadCase {
+    const char* name;
+    bool waitingReads;   // else the read that takes the reports
+};
+
+class InterruptedRead : public Transport, public ::testing::WithParamInterface<InterruptedReadCase>
+{
+};
+
+TEST_P(InterruptedRead, IsNoFailure)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    int failedSignals = 0;
+    QObject::connect(hid, &MainHidInterFace::sigHandleFailed, [&] { ++failedSignals; });
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return hidsim::waitingHandles(keyboard).size() == 2; }));
+    const std::vector<int> waiting = hidsim::waitingHandles(keyboard);
+    std::vector<int> interrupted = waiting;
+    if (!GetParam().waitingReads) {
+        // The handle that reads the reports is the one that never waits.
+        hidsim::collectReads(true);
+        hidsim::injectKeys(keyboard, 0, {0x05});
+        ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == 1; }));
+        interrupted.clear();
+        for (const hidsim::ReadOf& r : hidsim::takeReads()) {
+            if (std::find(waiting.begin(), waiting.end(), r.handle) == waiting.end())
+                interrupted.push_back(r.handle);
+        }
+        hidsim::collectReads(false);
+        ASSERT_EQ(1u, interrupted.size());
+    }
+    const int before = received.arrivedWithCommand(hidReport::CmdKeyboard);
+    for (int handle : interrupted)
+        hidsim::interruptReads(keyboard, handle, 3);
+    hidsim::injectKeys(keyboard, 0, {0x04});
+    EXPECT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == before + 1; }));
+    EXPECT_FALSE(hid->hasFailed());
+    EXPECT_EQ(0, failedSignals);
+
+    const hidReport::Frame held = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
+    ASSERT_EQ(0, hid->queueReport(held.data(), 64));
+    ASSERT_TRUE(transporttest::waitForReport(keyboard, toReport(held)));
+    hidsim::clearWritten(keyboard);
+    hid->hidApi_Close();
+    const std::vector<hidsim::Written> released = writtenReports(keyboard, hidReport::CmdKeyboard);
+    ASSERT_EQ(1u, released.size());
+    EXPECT_EQ(toReport(hidReport::keyboardReport(KeyboardBytes{}.data())), released[0].data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, InterruptedRead,
+                         ::testing::Values(InterruptedReadCase{"WaitingReads", true},
+                                           InterruptedReadCase{"ReadOfTheReports", false}),
+                         CaseName());
+
 // A GUI thread that does not take the reports in holds no more than the bound;
 // the rest is counted, and the newest key state still arrives.
 TEST_F(Transport, InputQueueIsBoundedAndKeepsTheNewestKeyState)
