@@ -29,13 +29,13 @@ constexpr int kShakeHandsIntervalMs = 700;
 // written once a write failed, so an unplugged keyboard costs the close nothing.
 constexpr auto kCloseWriteBound = std::chrono::milliseconds(200);
 using KeyboardBytes = std::array<unsigned char, 8>;
-// A reading thread blocks in its wait for at most this long, so a close (which
-// must not close the device under a read in flight) waits no longer than one
-// such wait; a quiet keyboard costs one wake-up per bound.
+// A reading thread blocks in its wait for at most this long, so what the
+// reading side owes without a report (the engine's idle work) is done within
+// it; a quiet keyboard costs one wake-up per bound. A close does not wait for
+// it: it ends the wait at once.
 constexpr int kReadBoundMs = 100;
 // The second reading thread's bound: on a quiet keyboard it has nothing to do
-// that the first does not, so it wakes less often, and a close still waits
-// well under half a second.
+// that the first does not, so it wakes less often.
 constexpr int kSecondReadBoundMs = 200;
 // While the answerer holds reports behind the GUI thread: the GUI thread
 // cannot interrupt a read, so the reader looks again this soon.
@@ -301,7 +301,7 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
 MainHidInterFace::~MainHidInterFace()
 {
     debug(QStringLiteral("________________________ MainHidInterFace::~MainHidInterFace() ........"));
-    if (m_isOpen)
+    if (m_isOpen || m_closeBegun)
         hidApi_Close();
     wait();
     takeOverFromThreads();
@@ -377,14 +377,24 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     return 0;
 }
 
+void MainHidInterFace::beginClose()
+{
+    if (!m_isOpen)
+        return;
+    m_closeBegun = true;
+    m_isOpen = false;
+    wakeForClose();
+}
+
 int MainHidInterFace::hidApi_Close()
 {
-    if (m_isOpen) {
+    if (m_isOpen || m_closeBegun) {
         debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
-        m_isOpen = false;
-        wakeForClose();
+        beginClose();
+        m_closeBegun = false;
+        waitForReadingThreads();
         if (isRunning())
             wait();
         takeOverFromThreads();
@@ -581,6 +591,32 @@ void MainHidInterFace::wakeForClose()
     { std::lock_guard<std::mutex> lock(m_wakeMutex); }
     m_writeWake.notify_all();
     m_readerWake.notify_all();
+    std::lock_guard<std::mutex> lock(m_readersMutex);
+    wakeReadingThreadsLocked();
+}
+
+void MainHidInterFace::wakeReadingThreadsLocked()
+{
+    for (const ReadingThread& reader : m_readers) {
+        if (reader.running)
+            appPlatform::wakeThread(reader.thread);
+    }
+}
+
+void MainHidInterFace::waitForReadingThreads()
+{
+    // A thread that has not been run since the last wake ends its wait when
+    // it is; the repeat only covers a wake that came just before the wait.
+    constexpr auto kWakeAgain = std::chrono::milliseconds(2);
+    const auto running = [this] {
+        return std::any_of(m_readers.begin(), m_readers.end(), [](const ReadingThread& r) { return r.running; });
+    };
+    std::unique_lock<std::mutex> lock(m_readersMutex);
+    while (running()) {
+        if (m_readersLeft.wait_for(lock, kWakeAgain, [&] { return !running(); }))
+            break;
+        wakeReadingThreadsLocked();
+    }
 }
 
 void MainHidInterFace::run()
@@ -595,12 +631,21 @@ void MainHidInterFace::run()
     // Standard threads, joined below: ThreadSanitizer sees the join, which it
     // does not for a QThread's wait.
     std::array<std::thread, kReadingThreads> readers;
-    for (size_t i = 0; i < readers.size(); ++i) {
-        readers[i] = std::thread([this, i] {
-            t_readingSideOf = this;
-            pthread_setname_np(pthread_self(), "hidRead");
-            readLoop(i);
-        });
+    {
+        std::lock_guard<std::mutex> lock(m_readersMutex);
+        for (size_t i = 0; i < readers.size(); ++i) {
+            readers[i] = std::thread([this, i] {
+                t_readingSideOf = this;
+                pthread_setname_np(pthread_self(), "hidRead");
+                readLoop(i);
+                {
+                    std::lock_guard<std::mutex> lock(m_readersMutex);
+                    m_readers[i].running = false;
+                }
+                m_readersLeft.notify_all();
+            });
+            m_readers[i] = {readers[i].native_handle(), true};
+        }
     }
     while (m_isOpen) {
         {
@@ -648,7 +693,10 @@ void MainHidInterFace::requestRealtimePriority()
 
 void MainHidInterFace::readLoop(size_t index)
 {
+    // Its thread, started first, keeps the signals blocked.
     requestRealtimePriority();
+    // A close ends this thread's wait at once.
+    appPlatform::allowThreadWake();
     // Either thread takes and answers the reports, and either one's bound
     // follows what the reading side owes (a held-back report, a follow-up),
     // whichever of them answered last. The second has the longer bound of a

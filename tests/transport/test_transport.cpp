@@ -14,6 +14,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 using namespace transporttest;
@@ -652,6 +654,56 @@ TEST_F(Transport, FailedHandleIsReported)
     runEvents(200);
     EXPECT_FALSE(stays->hasFailed());
     EXPECT_TRUE(gone->isOpen());
+}
+
+// A quit closes every keyboard: each is asked to end its threads first, then
+// each is closed. A reading thread that is not run, whose read therefore does
+// not end by its bound, still ends at once when the close wakes it, and every
+// keyboard gets the release of what it holds.
+TEST_F(Transport, KeyboardsWhoseReadingThreadsAreNotRunCloseSideBySide)
+{
+    constexpr int kKeyboards = 4;
+    std::vector<int> ids{keyboard};
+    while (int(ids.size()) < kKeyboards)
+        ids.push_back(hidsim::addKeyboard());
+    std::vector<MainHidInterFace*> hids;
+    const hidReport::Frame held = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
+    for (int id : ids) {
+        hids.push_back(openTransport(id));
+        hids.back()->start();
+        ASSERT_EQ(0, hids.back()->queueReport(held.data(), 64));
+    }
+    for (int id : ids) {
+        ASSERT_TRUE(transporttest::waitForReport(id, toReport(held)));
+        ASSERT_TRUE(waitUntil([&] { return hidsim::waitingHandles(id).size() == 2; }));
+        for (int handle : hidsim::waitingHandles(id))
+            hidsim::holdReads(id, handle, true);
+        ASSERT_TRUE(waitUntil([&] { return hidsim::blockedReads(id).size() == 2; }));
+        hidsim::clearWritten(id);
+    }
+
+    auto closed = std::async(std::launch::async, [&] {
+        for (MainHidInterFace* hid : hids)
+            hid->beginClose();
+        for (MainHidInterFace* hid : hids)
+            hid->hidApi_Close();
+    });
+    const bool ended = closed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "a close waited for a reading thread that is not run";
+    if (!ended) {
+        for (int id : ids) {
+            for (int handle : hidsim::blockedReads(id))
+                hidsim::holdReads(id, handle, false);
+        }
+    }
+    closed.get();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_FALSE(hids[i]->isRunning());
+        EXPECT_EQ(0, hidsim::openHandleCount(ids[i]));
+        const std::vector<hidsim::Written> released = writtenReports(ids[i], hidReport::CmdKeyboard);
+        ASSERT_EQ(1u, released.size());
+        EXPECT_EQ(toReport(hidReport::keyboardReport(KeyboardBytes{}.data())), released[0].data);
+    }
 }
 
 // A signal that lands on a reading thread ends its read early with EINTR, as
