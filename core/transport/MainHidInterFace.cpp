@@ -693,7 +693,8 @@ void MainHidInterFace::requestRealtimePriority()
 
 void MainHidInterFace::readLoop(size_t index)
 {
-    // Its thread, started first, keeps the signals blocked.
+    // Before the wake is let through: the request's thread inherits this
+    // thread's mask, every asynchronous signal blocked.
     requestRealtimePriority();
     // A close ends this thread's wait at once.
     appPlatform::allowThreadWake();
