@@ -14,9 +14,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 
 using namespace transporttest;
 
@@ -682,21 +684,26 @@ TEST_F(Transport, KeyboardsWhoseReadingThreadsAreNotRunCloseSideBySide)
         hidsim::clearWritten(id);
     }
 
-    auto closed = std::async(std::launch::async, [&] {
-        for (MainHidInterFace* hid : hids)
-            hid->beginClose();
-        for (MainHidInterFace* hid : hids)
-            hid->hidApi_Close();
-    });
-    const bool ended = closed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    EXPECT_TRUE(ended) << "a close waited for a reading thread that is not run";
-    if (!ended) {
+    // Closes are made on the owner's thread; a close that waits for a thread
+    // that is not run is let go after a while, so the test ends either way.
+    std::promise<void> closed;
+    std::atomic<bool> hung{false};
+    std::thread watchdog([&, done = closed.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+            return;
+        hung = true;
         for (int id : ids) {
             for (int handle : hidsim::blockedReads(id))
                 hidsim::holdReads(id, handle, false);
         }
-    }
-    closed.get();
+    });
+    for (MainHidInterFace* hid : hids)
+        hid->beginClose();
+    for (MainHidInterFace* hid : hids)
+        hid->hidApi_Close();
+    closed.set_value();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "a close waited for a reading thread that is not run";
     for (size_t i = 0; i < ids.size(); ++i) {
         EXPECT_FALSE(hids[i]->isRunning());
         EXPECT_EQ(0, hidsim::openHandleCount(ids[i]));
