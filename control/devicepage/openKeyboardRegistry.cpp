@@ -179,9 +179,18 @@ QObject* OpenKeyboardRegistry::forget(const QString& path)
     return nullptr;
 }
 
+void OpenKeyboardRegistry::beginClosingAll()
+{
+    for (Record& record : m_records) {
+        if (record.hid)
+            record.hid->beginClose();
+    }
+}
+
 void OpenKeyboardRegistry::closeAll()
 {
     m_reopenTimer->stop();
+    beginClosingAll();
     for (Record& record : m_records) {
         if (record.hid)
             record.hid->hidApi_Close();

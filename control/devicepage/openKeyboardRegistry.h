@@ -89,6 +89,9 @@ public:
     QObject* forget(const QString& path);
     // Closes and deletes every transport, open and retired.
     void closeAll();
+    // Ends the threads of every open keyboard's transport without waiting
+    // for them, so the closes that follow run side by side.
+    void beginClosingAll();
 
     bool isEmpty() const { return m_records.empty(); }
     int count() const { return int(m_records.size()); }

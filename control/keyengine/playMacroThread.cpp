@@ -3,6 +3,7 @@
 
 #include "playMacroThread.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include <pthread.h>
 
@@ -27,6 +28,7 @@ void playMacroThread::run()
 {
     pthread_setname_np(pthread_self(), "playMacroThread");
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    appPlatform::blockAsyncSignals();           // they go to the main thread
     m_owner->runMacroLoop(*m_play);
     m_finished = true;
 }

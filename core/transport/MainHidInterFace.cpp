@@ -29,13 +29,13 @@ constexpr int kShakeHandsIntervalMs = 700;
 // written once a write failed, so an unplugged keyboard costs the close nothing.
 constexpr auto kCloseWriteBound = std::chrono::milliseconds(200);
 using KeyboardBytes = std::array<unsigned char, 8>;
-// A reading thread blocks in its wait for at most this long, so a close (which
-// must not close the device under a read in flight) waits no longer than one
-// such wait; a quiet keyboard costs one wake-up per bound.
+// A reading thread blocks in its wait for at most this long, so what the
+// reading side owes without a report (the engine's idle work) is done within
+// it; a quiet keyboard costs one wake-up per bound. A close does not wait for
+// it: it ends the wait at once.
 constexpr int kReadBoundMs = 100;
 // The second reading thread's bound: on a quiet keyboard it has nothing to do
-// that the first does not, so it wakes less often, and a close still waits
-// well under half a second.
+// that the first does not, so it wakes less often.
 constexpr int kSecondReadBoundMs = 200;
 // While the answerer holds reports behind the GUI thread: the GUI thread
 // cannot interrupt a read, so the reader looks again this soon.
@@ -105,6 +105,14 @@ QString payloadText(const hidReport::Frame& report)
 {
     const char* text = reinterpret_cast<const char*>(report.data() + hidReport::kPayloadOffset);
     return QString::fromUtf8(text, int(strnlen(text, hidReport::kPayloadSize)));
+}
+
+// A read that a signal handler ended early (hidraw's poll gives EINTR): the
+// handle is fine and the read is made again at once; a handle that has
+// really failed fails that read too. Call with errno as the read left it.
+bool interrupted(int readResult)
+{
+    return readResult < 0 && errno == EINTR;
 }
 
 // `savedErrno` is errno right after the failed hid_open_path; hidraw also puts
@@ -241,7 +249,10 @@ bool readReply(hid_device* device, hidReport::Frame& report, const ReplyLogTexts
         const long long slice = std::clamp<long long>(left, 0, kQuitCheckMicroseconds / 1000);
         result = hid_read_timeout(device, report.data(), report.size(), int(slice));
         errorCode = result < 0 ? errno : 0;
-        // A read that timed out short of the deadline only ended its slice.
+        // A read that timed out short of the deadline, or was interrupted,
+        // only ended its slice.
+        if (interrupted(result))
+            result = errorCode = 0;
         if (result < 0 || (result > 0 && report[1] == awaited) || left <= 0 || quitting())
             break;
     }
@@ -290,7 +301,7 @@ MainHidInterFace::MainHidInterFace(int threadIndex, QString strHidName, QObject*
 MainHidInterFace::~MainHidInterFace()
 {
     debug(QStringLiteral("________________________ MainHidInterFace::~MainHidInterFace() ........"));
-    if (m_isOpen)
+    if (m_isOpen || m_closeBegun)
         hidApi_Close();
     wait();
     takeOverFromThreads();
@@ -307,10 +318,11 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     m_strHidPath = path;
     debug(QStringLiteral("________________________ MainHidInterFace hidOpenPath:") + path);
 
-    // The writing side's handle, the reading side's, and one for each
-    // reading thread to wait on: hidraw gives every open file its own copy
-    // of the input.
-    std::array<hid_device*, 2 + kReadingThreads> handles{};
+    // One handle for each reading thread to wait on, the writing side's and
+    // the reading side's: hidraw gives every open file its own copy of the
+    // input, from its open on. The wait handles come first, so a report that
+    // reaches the read handle always wakes a reading thread too.
+    std::array<hid_device*, kReadingThreads + 2> handles{};
     int openErrno = 0;
     if (m_hidInitOk) {
         for (hid_device*& handle : handles) {
@@ -327,7 +339,7 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
             }
         }
     }
-    hid_device* device = handles[0];
+    hid_device* device = handles[kReadingThreads];
     if (!device) {
         debug(QStringLiteral("Unable to open device\n"));
         if (m_hidInitOk && openDeniedForPermission(openErrno))
@@ -338,9 +350,9 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     debug(QStringLiteral("Open device success\n"));
     assertNoTransportThread();
     m_device = device;
-    m_readDevice = handles[1];
+    m_readDevice = handles[kReadingThreads + 1];
     for (size_t i = 0; i < m_wakeDevices.size(); ++i)
-        m_wakeDevices[i] = handles[2 + i];
+        m_wakeDevices[i] = handles[i];
     {
         std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
         ++g_openKeyboards;
@@ -365,14 +377,24 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     return 0;
 }
 
+void MainHidInterFace::beginClose()
+{
+    if (!m_isOpen)
+        return;
+    m_closeBegun = true;
+    m_isOpen = false;
+    wakeForClose();
+}
+
 int MainHidInterFace::hidApi_Close()
 {
-    if (m_isOpen) {
+    if (m_isOpen || m_closeBegun) {
         debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
-        m_isOpen = false;
-        wakeForClose();
+        beginClose();
+        m_closeBegun = false;
+        waitForReadingThreads();
         if (isRunning())
             wait();
         takeOverFromThreads();
@@ -569,23 +591,61 @@ void MainHidInterFace::wakeForClose()
     { std::lock_guard<std::mutex> lock(m_wakeMutex); }
     m_writeWake.notify_all();
     m_readerWake.notify_all();
+    std::lock_guard<std::mutex> lock(m_readersMutex);
+    wakeReadingThreadsLocked();
+}
+
+void MainHidInterFace::wakeReadingThreadsLocked()
+{
+    for (const ReadingThread& reader : m_readers) {
+        if (reader.running)
+            appPlatform::wakeThread(reader.thread);
+    }
+}
+
+void MainHidInterFace::waitForReadingThreads()
+{
+    // A thread that has not been run since the last wake ends its wait when
+    // it is; the repeat only covers a wake that came just before the wait.
+    constexpr auto kWakeAgain = std::chrono::milliseconds(2);
+    const auto running = [this] {
+        return std::any_of(m_readers.begin(), m_readers.end(), [](const ReadingThread& r) { return r.running; });
+    };
+    std::unique_lock<std::mutex> lock(m_readersMutex);
+    while (running()) {
+        if (m_readersLeft.wait_for(lock, kWakeAgain, [&] { return !running(); }))
+            break;
+        wakeReadingThreadsLocked();
+    }
 }
 
 void MainHidInterFace::run()
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    // They go to the main thread; the reading threads, and the threads they
+    // start, inherit the mask.
+    appPlatform::blockAsyncSignals();
     // The reading side is part of this thread's life: it starts here and has
     // ended when `run` returns, so a close that waited for `run` closes the
     // device with no read in flight.
     // Standard threads, joined below: ThreadSanitizer sees the join, which it
     // does not for a QThread's wait.
     std::array<std::thread, kReadingThreads> readers;
-    for (size_t i = 0; i < readers.size(); ++i) {
-        readers[i] = std::thread([this, i] {
-            t_readingSideOf = this;
-            pthread_setname_np(pthread_self(), "hidRead");
-            readLoop(i);
-        });
+    {
+        std::lock_guard<std::mutex> lock(m_readersMutex);
+        for (size_t i = 0; i < readers.size(); ++i) {
+            readers[i] = std::thread([this, i] {
+                t_readingSideOf = this;
+                pthread_setname_np(pthread_self(), "hidRead");
+                readLoop(i);
+                {
+                    std::lock_guard<std::mutex> lock(m_readersMutex);
+                    m_readers[i].running = false;
+                }
+                m_readersLeft.notify_all();
+            });
+            m_readers[i] = {readers[i].native_handle(), true};
+        }
     }
     while (m_isOpen) {
         {
@@ -633,7 +693,11 @@ void MainHidInterFace::requestRealtimePriority()
 
 void MainHidInterFace::readLoop(size_t index)
 {
+    // Before the wake is let through: the request's thread inherits this
+    // thread's mask, every asynchronous signal blocked.
     requestRealtimePriority();
+    // A close ends this thread's wait at once.
+    appPlatform::allowThreadWake();
     // Either thread takes and answers the reports, and either one's bound
     // follows what the reading side owes (a held-back report, a follow-up),
     // whichever of them answered last. The second has the longer bound of a
@@ -647,14 +711,19 @@ void MainHidInterFace::readLoop(size_t index)
         }();
         // The copy of the input on this thread's own handle only wakes it.
         Frame wake{};
+        errno = 0;
         const int woken = hid_read_timeout(m_wakeDevices[index], wake.data(), wake.size(), bound);
+        if (interrupted(woken))
+            continue;
         int taken = 0;
         if (woken > 0) {
-            // Held by the other thread: it takes every report that comes
-            // before it lets go, or wakes for it on its own handle.
-            std::unique_lock<std::mutex> lock(m_readMutex, std::try_to_lock);
-            if (lock.owns_lock())
-                taken = readTurn();
+            // Taken, not tried: the other thread may hold the lock past its
+            // last read (an idle turn, the end of a read turn), let go and
+            // then not be run, so the report that woke this thread is this
+            // thread's to take. What the other took before is gone from the
+            // read handle, and this turn then finds nothing.
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            taken = readTurn();
         } else if (woken == 0) {
             std::lock_guard<std::mutex> lock(m_readMutex);
             idleTurn();
@@ -768,7 +837,10 @@ int MainHidInterFace::readTurn()
     int taken = 0;
     for (;;) {
         Frame report{};
+        errno = 0;
         const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), 0);
+        if (interrupted(n))
+            continue;
         if (n < 0)
             return n;
         if (n == 0)
@@ -1117,6 +1189,7 @@ bool MainHidInterFace::startBackgroundEnumeration()
     // The thread is joined before this object goes (see the destructor), so
     // the result always finds its receiver.
     QThread* worker = QThread::create([this, previous] {
+        appPlatform::blockAsyncSignals();   // they go to the main thread
         EnumerationResult result = enumerate(previous);
         QMetaObject::invokeMethod(
             this, [this, result] {

@@ -57,6 +57,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 struct hid_device_;
 typedef struct hid_device_ hid_device;
 class QTimer;
@@ -86,6 +88,11 @@ public:
     // queued are dropped), then closes the device; always returns 0. Nothing
     // is written to a handle that has failed.
     int hidApi_Close();
+    // The first half of a close, which does not wait: the threads' loops
+    // end, and the reading threads' waits end at once. The keyboards of a
+    // quit are each given this first and then closed, so they close side by
+    // side. Nothing is queued once it has been called.
+    void beginClose();
 
     // Producers, callable from any thread. Both copy 64 bytes of `report`
     // (`length` is ignored) and return -1 when the keyboard is not open.
@@ -170,8 +177,15 @@ private:
     void requestRealtimePriority();
     // Wakes the writing side: a report may be ready to go out.
     void wakeWriter();
-    // Wakes both sides so they see the open flag cleared.
+    // Wakes both sides so they see the open flag cleared; the reading
+    // threads' waits end at once.
     void wakeForClose();
+    // Ends the wait of each reading thread still running (see m_readers).
+    void wakeReadingThreadsLocked();
+    // Waits until both reading threads have left their loops, waking them
+    // again meanwhile: a wake that came just before a thread began its wait
+    // is lost, and the next one ends it.
+    void waitForReadingThreads();
     struct EnumerationResult {
         QList<hidStructInfo> list;
         QMap<QString, QString> infoMap;
@@ -255,10 +269,11 @@ private:
     // that holds m_readMutex.
     hid_device* m_readDevice = nullptr;
     // Two reading threads wait for input, each on a handle of its own whose
-    // copy of the input only wakes it; the first to run takes the reports
-    // from m_readDevice under m_readMutex and answers them. On a busy
-    // computer a woken thread may wait milliseconds for a processor: with
-    // two woken, the answer waits only when neither is run.
+    // copy of the input only wakes it; a woken thread takes the reports from
+    // m_readDevice under m_readMutex (once the other lets go of it) and
+    // answers them. On a busy computer a woken thread may wait milliseconds
+    // for a processor: with two woken, the answer waits only when neither is
+    // run, or while the one holding m_readMutex is not run.
     static constexpr size_t kReadingThreads = 2;
     std::array<hid_device*, kReadingThreads> m_wakeDevices{};
     // Held by the reading thread taking and answering reports; it also
@@ -267,6 +282,18 @@ private:
     // Released by `run` as its very last step, taken by the owner after it
     // waited for `run` (see takeOverFromThreads).
     std::mutex m_threadsEndedMutex;
+    // The reading threads that `run` started and that have not left their
+    // loop yet, so a close can end their waits (a read cannot be woken any
+    // other way); guarded by m_readersMutex, a leaf lock.
+    struct ReadingThread {
+        pthread_t thread{};
+        bool running = false;
+    };
+    std::mutex m_readersMutex;
+    std::condition_variable m_readersLeft;
+    std::array<ReadingThread, kReadingThreads> m_readers{};
+    // beginClose was called and the close is not done (owner's thread).
+    bool m_closeBegun = false;
     std::atomic<bool> m_isOpen{false};
     bool m_hidInitOk = false;
     QString m_strHidPath;

@@ -6,9 +6,11 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,24 @@ bool g_hangUpIgnored = false;
 bool handled(int sig)
 {
     return !(sig == SIGHUP && g_hangUpIgnored);
+}
+
+// Every signal but those a thread's own fault or abort raises; blocked,
+// those would kill the process without the crash report.
+sigset_t asyncSignals()
+{
+    static const int kThreadSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
+    sigset_t set;
+    sigfillset(&set);
+    for (int sig : kThreadSignals)
+        sigdelset(&set, sig);
+    return set;
+}
+
+// No library of the program's uses the real-time signals.
+int threadWakeSignal()
+{
+    return SIGRTMIN + 2;
 }
 
 } // namespace
@@ -71,6 +91,44 @@ void installQuitSignalHandlers()
 bool quitSignalReceived()
 {
     return g_received.load(std::memory_order_relaxed);
+}
+
+void blockAsyncSignals()
+{
+    const sigset_t blocked = asyncSignals();
+    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+}
+
+AsyncSignalsBlocked::AsyncSignalsBlocked()
+{
+    const sigset_t blocked = asyncSignals();
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
+}
+
+AsyncSignalsBlocked::~AsyncSignalsBlocked()
+{
+    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
+void allowThreadWake()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction sa{};
+        sa.sa_handler = [](int) {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;   // no SA_RESTART: the call it lands in ends
+        ::sigaction(threadWakeSignal(), &sa, nullptr);
+    });
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, threadWakeSignal());
+    ::pthread_sigmask(SIG_UNBLOCK, &wake, nullptr);
+}
+
+void wakeThread(pthread_t thread)
+{
+    ::pthread_kill(thread, threadWakeSignal());
 }
 
 QuitSignals::QuitSignals(QObject* parent)

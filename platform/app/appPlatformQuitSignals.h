@@ -8,6 +8,9 @@
 
 #include <QObject>
 
+#include <csignal>
+#include <pthread.h>
+
 class QSocketNotifier;
 
 namespace appPlatform {
@@ -22,6 +25,35 @@ void installQuitSignalHandlers();
 // has read it: a long wait on the way (the start-up's keyboard exchange) asks
 // this to end early. Safe on any thread.
 bool quitSignalReceived();
+
+// Blocks in the calling thread every signal that does not come from what the
+// thread itself does (a fault, abort): the kernel hands a process-directed
+// signal to any thread that does not block it, where it would end a blocking
+// call early (a keyboard read with EINTR). Every thread the program starts
+// calls it first thing, so the quit signals reach their pipe through the main
+// thread only; a thread started from one that called it inherits the mask.
+void blockAsyncSignals();
+
+// Blocks them in the calling thread while it lives, so that the threads a
+// library starts meanwhile (Qt's own) are born with them blocked; what came
+// meanwhile is taken when it ends.
+class AsyncSignalsBlocked
+{
+public:
+    AsyncSignalsBlocked();
+    ~AsyncSignalsBlocked();
+    AsyncSignalsBlocked(const AsyncSignalsBlocked&) = delete;
+    AsyncSignalsBlocked& operator=(const AsyncSignalsBlocked&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// A signal of the program's own that ends one thread's blocking call at once
+// (a keyboard read then ends with EINTR) and does nothing else: a thread lets
+// it through with allowThreadWake, another sends it with wakeThread.
+void allowThreadWake();
+void wakeThread(pthread_t thread);
 
 class QuitSignals : public QObject
 {

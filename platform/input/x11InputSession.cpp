@@ -1,6 +1,7 @@
 #include "x11InputSession.h"
 
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 #include "inputHook.h"
 #include "keyTables.h"
 
@@ -201,6 +202,7 @@ long X11InputSession::startRecording()
 void X11InputSession::recordLoop()
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    appPlatform::blockAsyncSignals();           // they go to the main thread
     pollfd fds[2] = {{ConnectionNumber(m_data), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     for (;;) {
         XRecordProcessReplies(m_data);

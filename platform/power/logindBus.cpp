@@ -2,6 +2,8 @@
 
 #include "logindBus.h"
 
+#include "appPlatformQuitSignals.h"
+
 #include <QDBusError>
 
 #include <atomic>
@@ -27,6 +29,8 @@ LogindBus::~LogindBus()
 
 bool LogindBus::open(QString* errorString)
 {
+    // The first connection starts Qt's bus thread.
+    const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
     if (!m_busAddress.isEmpty() && m_connectionName.isEmpty()) {
         m_connectionName = QStringLiteral("quorix-%1-%2").arg(QLatin1String(m_user)).arg(++g_connections);
         QDBusConnection::connectToBus(m_busAddress, m_connectionName);

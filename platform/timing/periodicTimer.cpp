@@ -1,6 +1,7 @@
 #include "periodicTimer.h"
 
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -56,6 +57,7 @@ void PeriodicTimer::stop()
 void PeriodicTimer::loop()
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    appPlatform::blockAsyncSignals();           // they go to the main thread
     pollfd fds[2] = {{m_timerFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {

@@ -1,13 +1,17 @@
 // The simulated keyboards and the hidapi C API in front of them. One mutex
 // guards everything and is never held while a call waits: a blocked read
-// sleeps on its own handle's condition variable (new report, unplug, close),
-// so another thread may write to the same handle, or close it, meanwhile, as
-// with hidraw. One more condition variable wakes waitWritten callers (new
-// write).
+// sleeps in ppoll on its own handle's eventfd (new report, unplug, close),
+// so another thread may write to the same handle, or close it, meanwhile, and
+// a signal handler run on the reading thread ends the read with EINTR, as
+// with hidraw. One condition variable wakes waitWritten callers (new write).
 
 #include "hidsim.h"
 
 #include <cerrno>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <hidapi/hidapi.h>
 
@@ -37,6 +41,7 @@ constexpr size_t kUnreadLimit = 64;
 const wchar_t kUnplugged[] = L"Device unplugged";
 const wchar_t kSuccess[] = L"Success";
 const wchar_t kClosed[] = L"Device closed";
+const wchar_t kInterrupted[] = L"hid_read_timeout: error while polling: Interrupted system call";
 
 struct Keyboard;
 
@@ -57,17 +62,30 @@ struct hid_device_ {
     std::deque<Pending> queue;         // ordered by readableNs
     const wchar_t* error = kSuccess;   // always a literal
     hid_device_info* info = nullptr;
-    std::condition_variable readable;  // waits with the state's mutex
+    std::condition_variable readable;  // hid_close waits on it with the state's mutex
+    // A blocked read sleeps in ppoll on this eventfd, written on each change
+    // of the handle, so a signal handler run on the reading thread ends the
+    // read with EINTR, as it ends hidraw's poll.
+    int wakeFd = -1;
     int readers = 0;                   // reads waiting on `readable`
     int wakers = 0;                    // injections about to wake `readable` unlocked
     bool closing = false;              // hid_close waits for readers and wakers to leave
     bool readFrom = false;             // hid_read_timeout was called on it
     bool waitedOn = false;             // a read on it blocked
     bool held = false;                 // see holdReads
+    int interrupts = 0;                // see interruptReads
     bool writtenTo = false;            // hid_write was called on it
 };
 
 namespace {
+
+// Wakes a read blocked on the handle (see wakeFd), and hid_close's wait.
+void notifyReaders(hid_device* dev)
+{
+    dev->readable.notify_all();
+    const uint64_t one = 1;
+    (void)!::write(dev->wakeFd, &one, sizeof one);
+}
 
 struct Keyboard {
     int id = 0;
@@ -233,7 +251,7 @@ uint64_t queueLocked(Keyboard& kb, const Report& report, uint64_t readableNs,
             ++dev->wakers;
             woken->push_back(dev);
         } else {
-            dev->readable.notify_all();
+            notifyReaders(dev);
         }
     }
     return readableNs;
@@ -249,7 +267,7 @@ void wakeUnlocked(Lock& lock, const std::vector<hid_device*>& woken)
         return;
     lock.unlock();
     for (hid_device* dev : woken)
-        dev->readable.notify_all();
+        notifyReaders(dev);
     lock.lock();
     for (hid_device* dev : woken) {
         if (--dev->wakers == 0 && dev->closing)
@@ -372,7 +390,7 @@ int copyWide(const std::wstring& s, wchar_t* out, size_t maxlen)
 void wakeReadersLocked(Keyboard& kb)
 {
     for (hid_device* dev : kb.handles)
-        dev->readable.notify_all();
+        notifyReaders(dev);
     state().changed.notify_all();
 }
 
@@ -495,10 +513,36 @@ void holdReads(int id, int handle, bool hold)
         for (hid_device* dev : kb->handles) {
             if (dev->number == handle) {
                 dev->held = hold;
-                dev->readable.notify_all();
+                notifyReaders(dev);
             }
         }
     }
+}
+
+void interruptReads(int id, int handle, int count)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id)) {
+        for (hid_device* dev : kb->handles) {
+            if (dev->number == handle) {
+                dev->interrupts += count;
+                notifyReaders(dev);
+            }
+        }
+    }
+}
+
+std::vector<int> blockedReads(int id)
+{
+    Lock lock(state().mutex);
+    std::vector<int> numbers;
+    if (auto kb = findLocked(id)) {
+        for (const hid_device* dev : kb->handles) {
+            if (dev->vendorInterface && dev->readers > 0)
+                numbers.push_back(dev->number);
+        }
+    }
+    return numbers;
 }
 
 std::vector<uint64_t> openAttempts(int id)
@@ -754,6 +798,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
             dev->interfaceNumber = iface;
             dev->vendorInterface = iface == kb->config.interfaceNumber;
             dev->number = kb->opened++;
+            dev->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
             kb->handles.push_back(dev);
             state().globalError = kSuccess;
             return dev;
@@ -816,15 +861,37 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
     Lock lock(state().mutex);
     if (dev)
         dev->readFrom = true;
-    // Sleeps until `wake` (max: until notified); the wait releases the state's mutex.
+    // Sleeps until `wake` (max: until notified) with the state's mutex let
+    // go; true when a signal handler ended the sleep.
     const auto sleepUntil = [&](Clock::time_point wake) {
         ++dev->readers;
-        if (wake == Clock::time_point::max())
-            dev->readable.wait(lock);
-        else
-            dev->readable.wait_until(lock, wake);
-        if (--dev->readers == 0 && dev->closing)
-            dev->readable.notify_all();   // hid_close waits for this
+        lock.unlock();
+        timespec left{};
+        if (wake != Clock::time_point::max()) {
+            const auto ns = std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(wake - Clock::now()).count());
+            left.tv_sec = time_t(ns / 1000000000);
+            left.tv_nsec = long(ns % 1000000000);
+        }
+        pollfd wakeUp{dev->wakeFd, POLLIN, 0};
+        const bool interrupted =
+            ::ppoll(&wakeUp, 1, wake == Clock::time_point::max() ? nullptr : &left, nullptr) < 0 && errno == EINTR;
+        lock.lock();
+        // Every sleeper wakes while the eventfd is readable: the last one to
+        // leave empties it, after which each looks at the handle again.
+        if (--dev->readers == 0) {
+            uint64_t count = 0;
+            (void)!::read(dev->wakeFd, &count, sizeof count);
+            if (dev->closing)
+                dev->readable.notify_all();   // hid_close waits for this
+        }
+        return interrupted;
+    };
+    // As hidraw's poll when a signal handler ran on the reading thread.
+    const auto interruptedRead = [&] {
+        dev->error = kInterrupted;
+        lock.unlock();
+        errno = EINTR;
+        return -1;
     };
     for (;;) {
         if (dev)
@@ -839,9 +906,14 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             dev->error = L"Invalid argument";
             return -1;
         }
+        if (dev->interrupts > 0) {
+            --dev->interrupts;
+            return interruptedRead();
+        }
         dev->error = kSuccess;
         if (dev->held) {
-            sleepUntil(Clock::time_point::max());
+            if (sleepUntil(Clock::time_point::max()))
+                return interruptedRead();
             continue;
         }
         const uint64_t now = hidsim::nowNs();
@@ -865,7 +937,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             wake = std::min(wake, due);
         }
         dev->waitedOn = true;
-        sleepUntil(wake);
+        if (sleepUntil(wake))
+            return interruptedRead();
     }
 }
 
@@ -920,11 +993,12 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     // before the handle goes, so closing under it neither deadlocks nor frees
     // what it still uses.
     dev->closing = true;
-    dev->readable.notify_all();
+    notifyReaders(dev);
     dev->readable.wait(lock, [dev] { return dev->readers == 0 && dev->wakers == 0; });
     auto& handles = dev->keyboard->handles;
     handles.erase(std::remove(handles.begin(), handles.end(), dev), handles.end());
     freeInfo(dev->info);
+    ::close(dev->wakeFd);
     delete dev;
 }
 

@@ -120,6 +120,14 @@ std::vector<int> waitingHandles(int id);
 // While held, a read on the handle returns nothing and does not time out,
 // as when the thread that waits on it is not run; a close still ends it.
 void holdReads(int id, int handle, bool hold);
+// The numbers of the keyboard's open vendor handles on which a read is
+// blocked right now (held ones included).
+std::vector<int> blockedReads(int id);
+// The next `count` reads on the handle, or one blocked on it now, end as
+// hidraw's do when a signal handler runs on the reading thread: -1, errno
+// EINTR, hid_error "hid_read_timeout: error while polling: Interrupted system
+// call". The handle stays usable.
+void interruptReads(int id, int handle, int count = 1);
 
 void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour);
 // The game-mode byte of later hand-shake replies (the user toggled it on the

@@ -152,6 +152,8 @@ bool runCommand(const std::string& line, std::string* error)
         unplug(id);
     } else if (verb == "plug" && bytes.empty()) {
         plug(id);
+    } else if (verb == "interrupt" && bytes.size() == 1) {
+        interruptReads(id, bytes[0]);
     } else {
         *error = "bad command \"" + line + "\"";
         return false;

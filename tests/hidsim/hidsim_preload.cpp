@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -46,6 +48,23 @@ WrittenRecord* record = nullptr;
 constexpr int kSweepGapMs = 20;
 // Bounds the wait for a write, so a stop request is seen this soon.
 constexpr int kWatchMs = 100;
+
+// The simulator's own threads take none of the program's signals: hidraw has
+// no thread in the program, and one of ours would change which of the
+// program's threads a signal goes to. Faults stay with the thread that made them.
+template <class... Args>
+std::thread withoutSignals(Args&&... args)
+{
+    sigset_t blocked;
+    sigset_t previous;
+    sigfillset(&blocked);
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        sigdelset(&blocked, sig);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    std::thread thread(std::forward<Args>(args)...);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
 
 void complain(const std::string& text)
 {
@@ -183,7 +202,7 @@ void startWrittenRecord()
         delete r;
         return;
     }
-    r->watcher = std::thread(watchWrites, r);
+    r->watcher = withoutSignals(watchWrites, r);
     record = r;
 }
 
@@ -210,7 +229,7 @@ void startControl()
         delete c;
         return;
     }
-    c->reader = std::thread(readLoop, c);
+    c->reader = withoutSignals(readLoop, c);
     control = c;
 }
 

@@ -14,7 +14,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 using namespace transporttest;
 
@@ -653,6 +657,120 @@ TEST_F(Transport, FailedHandleIsReported)
     EXPECT_FALSE(stays->hasFailed());
     EXPECT_TRUE(gone->isOpen());
 }
+
+// A quit closes every keyboard: each is asked to end its threads first, then
+// each is closed. A reading thread that is not run, whose read therefore does
+// not end by its bound, still ends at once when the close wakes it, and every
+// keyboard gets the release of what it holds.
+TEST_F(Transport, KeyboardsWhoseReadingThreadsAreNotRunCloseSideBySide)
+{
+    constexpr int kKeyboards = 4;
+    std::vector<int> ids{keyboard};
+    while (int(ids.size()) < kKeyboards)
+        ids.push_back(hidsim::addKeyboard());
+    std::vector<MainHidInterFace*> hids;
+    const hidReport::Frame held = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
+    for (int id : ids) {
+        hids.push_back(openTransport(id));
+        hids.back()->start();
+        ASSERT_EQ(0, hids.back()->queueReport(held.data(), 64));
+    }
+    for (int id : ids) {
+        ASSERT_TRUE(transporttest::waitForReport(id, toReport(held)));
+        ASSERT_TRUE(waitUntil([&] { return hidsim::waitingHandles(id).size() == 2; }));
+        for (int handle : hidsim::waitingHandles(id))
+            hidsim::holdReads(id, handle, true);
+        ASSERT_TRUE(waitUntil([&] { return hidsim::blockedReads(id).size() == 2; }));
+        hidsim::clearWritten(id);
+    }
+
+    // Closes are made on the owner's thread; a close that waits for a thread
+    // that is not run is let go after a while, so the test ends either way.
+    std::promise<void> closed;
+    std::atomic<bool> hung{false};
+    std::thread watchdog([&, done = closed.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+            return;
+        hung = true;
+        for (int id : ids) {
+            for (int handle : hidsim::blockedReads(id))
+                hidsim::holdReads(id, handle, false);
+        }
+    });
+    for (MainHidInterFace* hid : hids)
+        hid->beginClose();
+    for (MainHidInterFace* hid : hids)
+        hid->hidApi_Close();
+    closed.set_value();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "a close waited for a reading thread that is not run";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_FALSE(hids[i]->isRunning());
+        EXPECT_EQ(0, hidsim::openHandleCount(ids[i]));
+        const std::vector<hidsim::Written> released = writtenReports(ids[i], hidReport::CmdKeyboard);
+        ASSERT_EQ(1u, released.size());
+        EXPECT_EQ(toReport(hidReport::keyboardReport(KeyboardBytes{}.data())), released[0].data);
+    }
+}
+
+// A signal that lands on a reading thread ends its read early with EINTR, as
+// hidraw's poll does, several times in a row when signals come in a burst.
+// That is no failure: the keyboard stays open, the next report is delivered,
+// and what a key holds is still released at the close.
+struct InterruptedReadCase {
+    const char* name;
+    bool waitingReads;   // else the read that takes the reports
+};
+
+class InterruptedRead : public Transport, public ::testing::WithParamInterface<InterruptedReadCase>
+{
+};
+
+TEST_P(InterruptedRead, IsNoFailure)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    Received received(hid);
+    int failedSignals = 0;
+    QObject::connect(hid, &MainHidInterFace::sigHandleFailed, [&] { ++failedSignals; });
+    hid->start();
+    ASSERT_TRUE(waitUntil([&] { return hidsim::waitingHandles(keyboard).size() == 2; }));
+    const std::vector<int> waiting = hidsim::waitingHandles(keyboard);
+    std::vector<int> interrupted = waiting;
+    if (!GetParam().waitingReads) {
+        // The handle that reads the reports is the one that never waits.
+        hidsim::collectReads(true);
+        hidsim::injectKeys(keyboard, 0, {0x05});
+        ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == 1; }));
+        interrupted.clear();
+        for (const hidsim::ReadOf& r : hidsim::takeReads()) {
+            if (std::find(waiting.begin(), waiting.end(), r.handle) == waiting.end())
+                interrupted.push_back(r.handle);
+        }
+        hidsim::collectReads(false);
+        ASSERT_EQ(1u, interrupted.size());
+    }
+    const int before = received.arrivedWithCommand(hidReport::CmdKeyboard);
+    for (int handle : interrupted)
+        hidsim::interruptReads(keyboard, handle, 3);
+    hidsim::injectKeys(keyboard, 0, {0x04});
+    EXPECT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdKeyboard) == before + 1; }));
+    EXPECT_FALSE(hid->hasFailed());
+    EXPECT_EQ(0, failedSignals);
+
+    const hidReport::Frame held = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
+    ASSERT_EQ(0, hid->queueReport(held.data(), 64));
+    ASSERT_TRUE(transporttest::waitForReport(keyboard, toReport(held)));
+    hidsim::clearWritten(keyboard);
+    hid->hidApi_Close();
+    const std::vector<hidsim::Written> released = writtenReports(keyboard, hidReport::CmdKeyboard);
+    ASSERT_EQ(1u, released.size());
+    EXPECT_EQ(toReport(hidReport::keyboardReport(KeyboardBytes{}.data())), released[0].data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, InterruptedRead,
+                         ::testing::Values(InterruptedReadCase{"WaitingReads", true},
+                                           InterruptedReadCase{"ReadOfTheReports", false}),
+                         CaseName());
 
 // A GUI thread that does not take the reports in holds no more than the bound;
 // the rest is counted, and the newest key state still arrives.

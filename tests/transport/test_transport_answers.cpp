@@ -84,11 +84,35 @@ public:
         return true;
     }
 
+    // Held while holdIdle is set, with the reading side's lock taken.
+    void idleOnReadingThread(const keyReportSink*, keyReportSink&) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        inIdle = holdIdle;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !holdIdle; });
+        inIdle = false;
+    }
+
     void release()
     {
         std::lock_guard<std::mutex> lock(mutex);
         hold = false;
+        holdIdle = false;
         changed.notify_all();
+    }
+
+    void holdIdleTurns(bool held)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holdIdle = held;
+        changed.notify_all();
+    }
+
+    bool waitInIdle()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [this] { return inIdle; });
     }
 
     bool waitInAnswer()
@@ -103,6 +127,8 @@ public:
     std::condition_variable changed;
     bool hold = false;       // guarded by mutex
     bool inAnswer = false;   // guarded by mutex
+    bool holdIdle = false;   // guarded by mutex
+    bool inIdle = false;     // guarded by mutex
 };
 
 // What the device page does with a report: an unanswered key report is
@@ -262,6 +288,51 @@ TEST_F(TransportAnswers, AReadingThreadThatIsNotRunHoldsNoAnswerBack)
         ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
         EXPECT_EQ(expected, answersWritten(keyboard)) << "handle " << held << " held";
     }
+}
+
+// A reading thread may hold the lock past its last read (an idle turn here),
+// let go and then not be run. A report that comes meanwhile woke the other
+// thread, which takes and answers it once the lock is free, whichever of the
+// two threads is the one not run.
+TEST_F(TransportAnswers, AReportThatComesWhileTheOtherThreadHoldsTheLockIsAnsweredByTheThreadItWoke)
+{
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::waitingHandles(keyboard).size() == 2; }));
+    const std::vector<int> waits = hidsim::waitingHandles(keyboard);
+    std::vector<uint8_t> expected;
+    hidsim::collectReads(true);
+    for (const uint8_t usage : {kA, kB}) {
+        const int woken = waits[expected.size()];
+        const int other = waits[1 - expected.size()];
+        // The thread on `woken` stays in its read until the report is there;
+        // the other one runs out its read and stays in its idle turn.
+        hidsim::holdReads(keyboard, woken, true);
+        ASSERT_TRUE(quorixtest::waitWithoutEvents([&] {
+            const std::vector<int> blocked = hidsim::blockedReads(keyboard);
+            return std::count(blocked.begin(), blocked.end(), woken) == 1;
+        }));
+        answerer.holdIdleTurns(true);
+        ASSERT_TRUE(answerer.waitInIdle());
+        // Once it has let go, the other thread is not run.
+        hidsim::holdReads(keyboard, other, true);
+        hidsim::takeReads();
+        hidsim::injectKeys(keyboard, 0, {usage});
+        expected.push_back(usage);
+        hidsim::holdReads(keyboard, woken, false);
+        ASSERT_TRUE(quorixtest::waitWithoutEvents([&] {
+            const std::vector<hidsim::ReadOf> reads = hidsim::takeReads();
+            return std::any_of(reads.begin(), reads.end(), [&](const hidsim::ReadOf& r) { return r.handle == woken; });
+        }));
+        // Only gives the woken thread the moment in which it finds the lock
+        // held; the outcome is what the wait below sees.
+        QThread::msleep(20);
+        answerer.holdIdleTurns(false);
+        EXPECT_TRUE(waitForAnswers(expected.size())) << "handle " << other << " not run";
+        hidsim::holdReads(keyboard, other, false);
+        ASSERT_TRUE(waitForAnswers(expected.size()));
+        ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    }
+    hidsim::collectReads(false);
+    EXPECT_EQ(expected, answersWritten(keyboard));
 }
 
 // The answerer is asked about every report and keeps its own answers in

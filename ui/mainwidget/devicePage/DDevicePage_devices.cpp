@@ -236,6 +236,7 @@ void DDevicePage::onDeviceArrivalOrRemoval(bool inserted, QString hidPath)
 
 void DDevicePage::closeAllKeyboards()
 {
+    m_keyboards.beginClosingAll();
     for (const QString& path : m_keyboards.openPaths())
         closeDevice(path);
     m_keyboards.clearEnumeration();

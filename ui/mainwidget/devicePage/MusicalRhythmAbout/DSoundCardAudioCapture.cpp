@@ -5,6 +5,7 @@
 
 #include "DSoundCardAudioCapture.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include "diagnostics.h"
 
@@ -151,6 +152,7 @@ int DSoundCardAudioCapture::stop()
 void DSoundCardAudioCapture::captureLoop(std::shared_ptr<Session> s)
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    appPlatform::blockAsyncSignals();           // they go to the main thread
     QString reason = QStringLiteral("no sound source");
     const bool opened = s->source->open(reason);
     {

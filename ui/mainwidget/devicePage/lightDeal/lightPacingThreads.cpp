@@ -1,5 +1,6 @@
 #include "lightPacingThreads.h"
 #include "appPlatformCrash.h"
+#include "appPlatformQuitSignals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,7 @@ void lightPacingThread::stopAndWait()
 void lightPacingThread::run()
 {
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
+    appPlatform::blockAsyncSignals();           // they go to the main thread
     // Ticks fall on a grid of deadlines that every pacing thread shares, so
     // the time spent emitting does not add to each interval (a 30 ms frame
     // pace stays at 33.3 frames a second), and threads with the same interval

@@ -1,0 +1,125 @@
+// How long the real program takes to quit with 1, 4 and 8 simulated
+// keyboards open (the preload build of hidsim), each with a key held: from
+// SIGTERM to the end of the process. The quit closes every keyboard (its
+// threads joined, the release of what it holds written), so this is the wait
+// that a logout or a tray Quit sees. Goal: under 1 s with eight keyboards.
+// Every keyboard's release is checked too; a quit that left a key held is
+// counted.
+//
+// Usage: bench_e2e_quit [rounds]      (default 3 per keyboard count)
+
+#include "quorixProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kStartMs = 120000;
+
+QString serialOf(int keyboard)
+{
+    return QStringLiteral("0123456789abcdef0123456789abc%1").arg(keyboard, 3, 10, QLatin1Char('0'));
+}
+
+QString keyboardsText(int count)
+{
+    QStringList keyboards;
+    for (int i = 1; i <= count; ++i)
+        keyboards << QStringLiteral("model=Board26|serial=") + serialOf(i);
+    return keyboards.join(QLatin1Char(';'));
+}
+
+// Whether the last key report written to `keyboard` holds anything.
+bool holdsAKey(const QuorixProcess::Reports& all, int keyboard)
+{
+    const hidsim::Report* last = nullptr;
+    for (const QuorixProcess::Report& r : all) {
+        if (r.keyboard == keyboard && r.written.data[0] == 0x01 && r.written.data[1] == 0x04)
+            last = &r.written.data;
+    }
+    return last && std::any_of(last->begin() + 6, last->end(), [](uint8_t b) { return b != 0; });
+}
+
+// The quit's duration in ms, or < 0 when the program could not be brought to
+// the point of quitting; `held` counts the keyboards left holding a key.
+double quitOnce(int keyboards, int* held)
+{
+    QuorixProcess program(keyboardsText(keyboards));
+    if (!program.start())
+        return -1;
+    // The first keyboard is the current one; the others are open once their
+    // transports have asked for their serials.
+    if (!program.waitLoaded(QStringLiteral("Board26"), serialOf(1), kStartMs))
+        return -1;
+    const auto everyOneOpen = [keyboards](const QuorixProcess::Reports& all) {
+        for (int i = 1; i <= keyboards; ++i) {
+            if (std::none_of(all.begin(), all.end(), [i](const QuorixProcess::Report& r) {
+                    return r.keyboard == i && r.written.data[0] == 0x01 && r.written.data[1] == 0x15;
+                }))
+                return false;
+        }
+        return true;
+    };
+    if (!program.waitWritten(everyOneOpen, kStartMs))
+        return -1;
+    for (int i = 1; i <= keyboards; ++i)
+        program.control(QStringLiteral("keys %1 00 07").arg(i));
+    if (!program.waitWritten(
+            [&](const QuorixProcess::Reports& all) {
+                for (int i = 1; i <= keyboards; ++i) {
+                    if (!holdsAKey(all, i))
+                        return false;
+                }
+                return true;
+            },
+            kStartMs))
+        return -1;
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(program.pid()), SIGTERM);
+    if (!program.process().waitForFinished(kStartMs))
+        return -1;
+    const double ms = double(quitting.nsecsElapsed()) / 1e6;
+    const QuorixProcess::Reports all = program.written();
+    for (int i = 1; i <= keyboards; ++i)
+        *held += holdsAKey(all, i) ? 1 : 0;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    for (int keyboards : {1, 4, 8}) {
+        std::vector<double> ms;
+        int held = 0;
+        int failed = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const double quit = quitOnce(keyboards, &held);
+            if (quit < 0)
+                ++failed;
+            else
+                ms.push_back(quit);
+        }
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty()) {
+            std::printf("%d keyboard(s): no round came to its quit\n", keyboards);
+            continue;
+        }
+        std::printf("%d keyboard(s): quit p50 %.0f ms, max %.0f ms over %zu rounds (goal: < 1000 ms); "
+                    "keys left held %d, rounds that did not come to the quit %d\n",
+                    keyboards, ms[ms.size() / 2], ms.back(), ms.size(), held, failed);
+        std::fflush(stdout);
+    }
+    return 0;
+}
