@@ -643,6 +643,7 @@ xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)
         id.exists = true;
         id.size = qint64(st.st_size);
         id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         id.inode = quint64(st.st_ino);
         id.device = quint64(st.st_dev);
     }
@@ -652,5 +653,5 @@ xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)
 bool xmlFileIdentity::sameFile(const xmlFileIdentity& other) const
 {
     return path == other.path && exists == other.exists && size == other.size && mtimeNs == other.mtimeNs
-           && inode == other.inode && device == other.device;
+           && ctimeNs == other.ctimeNs && inode == other.inode && device == other.device;
 }
