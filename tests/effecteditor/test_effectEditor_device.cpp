@@ -322,6 +322,59 @@ TEST_F(EffectEditorOnPage, OkWhoseCustomLightWasNotStoredSaysItFailed)
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
 }
 
+// An OK whose profile save failed left ProfileConfig.ini naming the new mode:
+// the next start looked for a light the profile does not hold and sent none.
+TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* mode;
+        bool keysOnly; // only the custom light's keys are refused
+    } cases[] = {
+        {"wave, every save refused", "toolButton_Wave", false},
+        {"custom light, every save refused", "toolButton_CustomLed", false},
+        {"custom light, its keys refused", "toolButton_CustomLed", true},
+    };
+    openLighting();
+    const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto iniBytes = [&] { return bytesOf(ini); };
+    const auto fileBytes = [&](const QByteArray& path) { return bytesOf(QFile::decodeName(path)); };
+    static std::atomic<int> writes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget<CustomButton>("toolButton_Static")->click();
+        editor->form()->pushButton_OK->click();
+        ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+        const QByteArray iniBefore = iniBytes();
+        ASSERT_TRUE(iniBefore.contains("lastKeyboardLightType=")) << iniBefore.constData();
+
+        widget<CustomButton>(c.mode)->click();
+        if (std::string(c.mode) == "toolButton_CustomLed") {
+            probe->keyboardView()->clearSelectedKeys();
+            QTest::mouseClick(probe->keyboardView()->keyButtonGrid[2][1], Qt::LeftButton);
+            editor->form()->lineEdit_G->setText(QStringLiteral("200"));
+        }
+        ASSERT_EQ(iniBytes(), iniBefore);
+        const QByteArray fileBefore = fileBytes(profileFile(kSerialA));
+        writes = 0;
+        if (c.keysOnly)
+            xmlSetBeforeReplaceHook([](const QString&) { return ++writes != 2; });
+        else
+            xmlSetBeforeReplaceHook([](const QString&) { return ++writes < 0; });
+        editor->form()->pushButton_OK->click();
+        xmlSetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+        EXPECT_EQ(iniBytes(), iniBefore);
+        if (!c.keysOnly) {
+            EXPECT_EQ(fileBytes(profileFile(kSerialA)), fileBefore);
+        }
+    }
+}
+
 // The grid chunk and offset that carry one cell of the 6 x 22 key grid.
 std::array<int, 3> cellColour(const std::vector<hidsim::Report>& chunks, int row, int column)
 {

@@ -140,7 +140,12 @@ public:
     void rebuildCustomLightList();
     void clearCustomLightList();
     void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
-    void sendKeyColorGrid(int slot);
+    // Sends the grid and the keyboard effect; true when the profile file
+    // holds the effect sent (a stored light, or the editor's setting saved).
+    bool sendKeyColorGrid(int slot);
+    // ProfileConfig.ini names the keyboard light the profile file holds: it
+    // is called only once the file took that light.
+    void rememberKeyboardLightType(int ledType);
     // gridColours: the whole grid, R, G, B per cell, row by row.
     void sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
 

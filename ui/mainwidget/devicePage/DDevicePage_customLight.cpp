@@ -283,10 +283,11 @@ void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blan
     blankKeyboardView(kSendAlpha);
     if (!blankOnly)
         colourKeysFromCustomLight(customLightIndex.toLatin1(), kSendAlpha);
-    sendKeyColorGrid(slot);
+    if (sendKeyColorGrid(slot))
+        rememberKeyboardLightType(m_colorWheelTool->colorData().ledType);
 }
 
-void DDevicePage::sendKeyColorGrid(int slot)
+bool DDevicePage::sendKeyColorGrid(int slot)
 {
     QByteArray grid(hidReport::kGridBytes, '\0');
     if (m_keyboardPage) {
@@ -311,10 +312,7 @@ void DDevicePage::sendKeyColorGrid(int slot)
     send0x07Cmd(data);
     // A stored light being sent is already in its profile; the editor may
     // still hold another profile or mode, which a save would overwrite.
-    if (!m_sendingStoredLight)
-        m_colorWheelTool->saveLightConfig();
-    m_session.writeValue("lastKeyboardLightType", data.ledType);
-    m_lastKeyboardLightType = data.ledType;
+    return m_sendingStoredLight || m_colorWheelTool->saveLightConfig();
 }
 
 void DDevicePage::sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours)
