@@ -8,11 +8,13 @@
 #include "BasicColorArea.h"
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
+#include "DCustomLightListItem.h"
 #include "SliderToolArea.h"
 #include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QSlider>
 
@@ -372,6 +374,84 @@ TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
         if (!c.keysOnly) {
             EXPECT_EQ(fileBytes(profileFile(kSerialA)), fileBefore);
         }
+    }
+}
+
+// A swatch added or removed on a full disk showed as done while the profile
+// did not hold it: the failure is said and the row shows the file.
+TEST_F(EffectEditorOnPage, ASwatchTheFileDidNotTakeIsSaidAndTheRowShowsTheFile)
+{
+    openLighting();
+    BasicColorArea* area = editor->form()->widget_BasicColor;
+    const QByteArray file = profileFile(kSerialA);
+    const auto storedSwatches = [&] {
+        QList<customColorInfo> colours;
+        xml.SelectAllCustomColors(file, "1", colours);
+        return colours.size();
+    };
+    const auto refused = [](const std::function<void()>& action) {
+        xmlSetBeforeReplaceHook([](const QString&) { return false; });
+        action();
+        xmlSetBeforeReplaceHook(nullptr);
+    };
+
+    refused([&] { area->addButton(0)->click(); });
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+    EXPECT_EQ(storedSwatches(), 0);
+    EXPECT_TRUE(area->customItems().isEmpty());
+
+    area->addButton(0)->click();
+    ASSERT_EQ(storedSwatches(), 1);
+    ASSERT_EQ(area->customItems().size(), 1);
+    probe->notice()->showNotice(QString());
+    QTest::mousePress(area->customItems().first(), Qt::RightButton);
+    ASSERT_NE(area->deletePopup(), nullptr);
+    auto* remove = area->deletePopup()->findChild<deleteBasicColorItemTool*>();
+    ASSERT_NE(remove, nullptr);
+    refused([&] { remove->button()->click(); });
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+    EXPECT_EQ(storedSwatches(), 1);
+    EXPECT_EQ(area->customItems().size(), 1);
+}
+
+// A custom light's check box ticked or cleared on a full disk showed the new
+// use while the profile kept the old one.
+TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile)
+{
+    openLighting();
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    // Entries of lists rebuilt before are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray file = profileFile(kSerialA);
+    const auto storedUse = [&] {
+        QList<customLedInfo> lights;
+        xml.SelectAllCustomLeds(file, "1", lights);
+        QStringList use;
+        for (const customLedInfo& light : lights)
+            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
+        return use;
+    };
+    const auto shownUse = [&] {
+        QStringList use;
+        for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
+            use << (item->findChild<QCheckBox*>()->isChecked() ? QStringLiteral("Using") : QStringLiteral("UnUsing"))
+                    + QString::number(item->usingFlagIndex());
+        return use;
+    };
+    const QList<DCustomLightListItem*> items = page->findChildren<DCustomLightListItem*>();
+    ASSERT_GE(items.size(), 2);
+    const QStringList before = storedUse();
+    ASSERT_EQ(shownUse(), before);
+    for (DCustomLightListItem* item : {items.at(0), items.at(1)}) {
+        QCheckBox* box = item->findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        probe->notice()->showNotice(QString());
+        xmlSetBeforeReplaceHook([](const QString&) { return false; });
+        box->click();
+        xmlSetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+        EXPECT_EQ(storedUse(), before);
+        EXPECT_EQ(shownUse(), before);
     }
 }
 

@@ -348,7 +348,11 @@ private:
     void blankKeyboardView(int alpha);
     void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
     void selectCustomLightItem(DCustomLightListItem* selected);
-    void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
+    // False, with the entry as it was, when the profile file did not take it.
+    bool setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
+    // After a use the file did not take: said, and every entry shows the use
+    // the file holds.
+    void customLightUseNotStored();
     // False when the painted keys did not all reach the profile file.
     bool saveKeyboardViewIntoCustomLight();
     QByteArray profileKey() const { return m_session.profileKey(); }
