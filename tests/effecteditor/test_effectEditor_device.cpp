@@ -324,6 +324,12 @@ TEST_F(EffectEditorOnPage, OkWhoseCustomLightWasNotStoredSaysItFailed)
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
 }
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // An OK whose profile save failed left ProfileConfig.ini naming the new mode:
 // the next start looked for a light the profile does not hold and sent none.
 TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
@@ -339,10 +345,6 @@ TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
     };
     openLighting();
     const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
-    const auto bytesOf = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     const auto iniBytes = [&] { return bytesOf(ini); };
     const auto fileBytes = [&](const QByteArray& path) { return bytesOf(QFile::decodeName(path)); };
     static std::atomic<int> writes;
@@ -375,6 +377,27 @@ TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
             EXPECT_EQ(fileBytes(profileFile(kSerialA)), fileBefore);
         }
     }
+}
+
+// The side light's OK as the keyboard's: a save the profile file did not
+// take leaves the side light ProfileConfig.ini names as it was.
+TEST_F(EffectEditorOnPage, AFailedSideOkLeavesProfileConfigAsItWas)
+{
+    openLightingWithSideLeds();
+    widget<QPushButton>("pushButton_SideLed")->click();
+    widget<CustomButton>("toolButton_SideNeon")->click();
+    editor->form()->pushButton_OK->click();
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+    const QString ini = folderOf(kSerialA, kSideModel) + QStringLiteral("/ProfileConfig.ini");
+    const QByteArray before = bytesOf(ini);
+    ASSERT_TRUE(before.contains("lastSideLightType=4")) << before.constData();
+
+    widget<CustomButton>("toolButton_SideBreath")->click();
+    xmlSetBeforeReplaceHook([](const QString&) { return false; });
+    editor->form()->pushButton_OK->click();
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+    EXPECT_EQ(bytesOf(ini), before);
 }
 
 // A swatch added or removed on a full disk showed as done while the profile
