@@ -61,7 +61,8 @@ TEST(LeftoversOfAKill, AreRemovedAtTheNextStart)
     for (const auto& f : files) {
         SCOPED_TRACE(f.path.toStdString());
         if (f.removed) {
-            EXPECT_FALSE(QFileInfo::exists(f.path));
+            // The running program takes settings locks of its own for a moment.
+            EXPECT_TRUE(QuorixProcess::waitFor([&] { return !QFileInfo::exists(f.path); }, kStartMs));
             EXPECT_TRUE(log.contains(QStringLiteral(" removed: ") + f.path)) << log.right(3000).toStdString();
         } else {
             EXPECT_EQ(QuorixProcess::readWhole(f.path), f.content);
