@@ -9,6 +9,7 @@
 #include "dialogButtonStyle.h"
 #include "appPlatformCrash.h"
 #include "appPlatformQuitSignals.h"
+#include "startLeftovers.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -21,6 +22,9 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
     appPlatform::setCrashDataFolder(dataFolder());
+    // Before the first QSettings: an empty lock a kill left would hold it for
+    // Qt's stale-lock time. main holds the single-instance lock by now.
+    startLeftovers::removeAll(userSettingsFolder(dataFolder()));
 
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Microsoft YaHei"));
@@ -92,9 +96,14 @@ QString DAppllication::dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+QString DAppllication::userSettingsFolder(const QString& dataFolder)
+{
+    return QStringLiteral("%1/UserConfig").arg(dataFolder);
+}
+
 QString DAppllication::userSettingsFile(const QString& dataFolder)
 {
-    return QStringLiteral("%1/UserConfig").arg(dataFolder) + QStringLiteral("/QuorixConfig.ini");
+    return userSettingsFolder(dataFolder) + QStringLiteral("/QuorixConfig.ini");
 }
 
 int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& dataFolder)

@@ -26,8 +26,10 @@ public:
     bool setLanguage(int code);
     QtLinguist* linguist();
 
-    // The data folder (per-user application data) and its user settings file.
+    // The data folder (per-user application data), its user settings folder
+    // (the keyboards' folders are below it) and its user settings file.
     static QString dataFolder();
+    static QString userSettingsFolder(const QString& dataFolder);
     static QString userSettingsFile(const QString& dataFolder);
 
     // Chooses the start language: the stored code, or the system's when

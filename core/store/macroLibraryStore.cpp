@@ -202,8 +202,15 @@ bool MacroLibraryStore::deleteEvents(const QByteArray& index, const QByteArray& 
 bool MacroLibraryStore::updateEvent(const QByteArray& index, const QByteArray& mark, int second,
                                     const macroEventInfo& event)
 {
+    return updateEvents(index, mark, {{second, event}});
+}
+
+bool MacroLibraryStore::updateEvents(const QByteArray& index, const QByteArray& mark,
+                                     const QList<EventUpdate>& updates)
+{
     return written(edit(Growth::May, [&](TiXmlElement* root) {
-        macroXml::updateEvent(root, index, mark, second, event);
+        for (const EventUpdate& update : updates)
+            macroXml::updateEvent(root, index, mark, update.second, update.event);
         return true;
     }));
 }

@@ -89,6 +89,13 @@ public:
     // Sets delay, type, keyCode and codeName of the first event with the mark
     // (the second with second == 1).
     bool updateEvent(const QByteArray& index, const QByteArray& mark, int second, const macroEventInfo& event);
+    // Several events of the mark (a press and its release) in one save, so
+    // that no file ever holds the one changed without the other.
+    struct EventUpdate {
+        int second;
+        macroEventInfo event;
+    };
+    bool updateEvents(const QByteArray& index, const QByteArray& mark, const QList<EventUpdate>& updates);
     // One place up (up) or down.
     bool moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second);
     // A new macro with that index and name holding the events of the import

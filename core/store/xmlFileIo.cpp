@@ -477,6 +477,14 @@ QString tooLarge()
     return QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
 }
 
+// Why a write or flush of file fell short: the system's reason, from errno
+// (cleared before the call). Qt keeps none for a write that took only part
+// of the text, and says "Unknown error".
+QString shortWriteReason(const QFileDevice& file)
+{
+    return errno != 0 ? diagnostics::errnoText(errno) : file.errorString();
+}
+
 bool saveFailed(const QString& name, const QString& reason)
 {
     diagnostics::logFailure(QStringLiteral("-------------- *** XML save failed"), name, reason);
@@ -576,8 +584,9 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc, xmlFileAc
         file.cancelWriting();
         return saveFailed(name, reason);
     }
+    errno = 0;
     if (file.write(text) != text.size()) {
-        const QString reason = file.errorString();
+        const QString reason = shortWriteReason(file);
         file.cancelWriting();
         return saveFailed(name, reason);
     }
@@ -585,8 +594,9 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc, xmlFileAc
     // flush falls short (a full disk, a file-size limit): what is still
     // buffered must be on disk before it is asked to.
     QString unsynced;
+    errno = 0;
     if (!file.flush())
-        unsynced = file.errorString();
+        unsynced = shortWriteReason(file);
     else if (::fsync(file.handle()) != 0)
         unsynced = qt_error_string(errno);
     if (!unsynced.isNull()) {
@@ -643,6 +653,7 @@ xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)
         id.exists = true;
         id.size = qint64(st.st_size);
         id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         id.inode = quint64(st.st_ino);
         id.device = quint64(st.st_dev);
     }
@@ -652,5 +663,5 @@ xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)
 bool xmlFileIdentity::sameFile(const xmlFileIdentity& other) const
 {
     return path == other.path && exists == other.exists && size == other.size && mtimeNs == other.mtimeNs
-           && inode == other.inode && device == other.device;
+           && ctimeNs == other.ctimeNs && inode == other.inode && device == other.device;
 }

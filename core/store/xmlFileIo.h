@@ -91,12 +91,15 @@ unsigned long long xmlSaveCount();
 
 // What a reader that keeps what it read from a store file compares to tell
 // whether the file may have changed since: the file as stat sees it (size,
-// modification time, inode, device) and the store's save count.
+// modification time, change time, inode, device) and the store's save count.
+// The change time is there because nobody can set it: an edit of the same
+// size whose modification time was put back (cp -p, an editor) still moves it.
 struct xmlFileIdentity {
     QByteArray path;
     bool exists = false;
     qint64 size = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
     unsigned long long saves = 0;

@@ -8,6 +8,7 @@
 #include "MainHidInterFace.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "handEdit.h"
 #include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
 #include "testSupport.h"
@@ -585,6 +586,25 @@ TEST_F(ProfileStoreTest, ReadsComeFromOneReadUntilTheFileChanges)
     before = xmlOpenCount();
     EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile2"));
     EXPECT_EQ(xmlOpenCount() - before, 1u);
+}
+
+// An edit that keeps the size and puts the modification time back (cp -p of
+// an edited copy) was taken for no change: the old read went on answering.
+TEST_F(ProfileStoreTest, AHandEditThatPutsTheTimeBackIsRead)
+{
+    const auto windowsKeySwitch = [&] {
+        functionSettingInfo settings;
+        store.gameModeSettings(&settings);
+        return QByteArray(settings.feature4);
+    };
+    ASSERT_EQ(store.profileName("1"), QStringLiteral("Profile1"));
+    ASSERT_EQ(windowsKeySwitch(), QByteArray("1"));
+    ASSERT_EQ(store.customLights().size(), 5);
+
+    ASSERT_TRUE(quorixtest::editKeepingTimes(path(), "name=\"Profile1\"", "name=\"Profile9\""));
+    EXPECT_EQ(store.profileName("1"), QStringLiteral("Profile9"));
+    ASSERT_TRUE(quorixtest::editKeepingTimes(path(), "feature4=\"1\"", "feature4=\"0\""));
+    EXPECT_EQ(windowsKeySwitch(), QByteArray("0"));
 }
 
 } // namespace

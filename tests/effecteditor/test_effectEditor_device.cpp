@@ -8,11 +8,13 @@
 #include "BasicColorArea.h"
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
+#include "DCustomLightListItem.h"
 #include "SliderToolArea.h"
 #include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QSlider>
 
@@ -320,6 +322,160 @@ TEST_F(EffectEditorOnPage, OkWhoseCustomLightWasNotStoredSaysItFailed)
     xmlSetBeforeReplaceHook(nullptr);
     EXPECT_GE(writes.load(), 2);
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An OK whose profile save failed left ProfileConfig.ini naming the new mode:
+// the next start looked for a light the profile does not hold and sent none.
+TEST_F(EffectEditorOnPage, AFailedOkLeavesProfileConfigAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* mode;
+        bool keysOnly; // only the custom light's keys are refused
+    } cases[] = {
+        {"wave, every save refused", "toolButton_Wave", false},
+        {"custom light, every save refused", "toolButton_CustomLed", false},
+        {"custom light, its keys refused", "toolButton_CustomLed", true},
+    };
+    openLighting();
+    const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
+    const auto iniBytes = [&] { return bytesOf(ini); };
+    const auto fileBytes = [&](const QByteArray& path) { return bytesOf(QFile::decodeName(path)); };
+    static std::atomic<int> writes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widget<CustomButton>("toolButton_Static")->click();
+        editor->form()->pushButton_OK->click();
+        ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+        const QByteArray iniBefore = iniBytes();
+        ASSERT_TRUE(iniBefore.contains("lastKeyboardLightType=")) << iniBefore.constData();
+
+        widget<CustomButton>(c.mode)->click();
+        if (std::string(c.mode) == "toolButton_CustomLed") {
+            probe->keyboardView()->clearSelectedKeys();
+            QTest::mouseClick(probe->keyboardView()->keyButtonGrid[2][1], Qt::LeftButton);
+            editor->form()->lineEdit_G->setText(QStringLiteral("200"));
+        }
+        ASSERT_EQ(iniBytes(), iniBefore);
+        const QByteArray fileBefore = fileBytes(profileFile(kSerialA));
+        writes = 0;
+        if (c.keysOnly)
+            xmlSetBeforeReplaceHook([](const QString&) { return ++writes != 2; });
+        else
+            xmlSetBeforeReplaceHook([](const QString&) { return ++writes < 0; });
+        editor->form()->pushButton_OK->click();
+        xmlSetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+        EXPECT_EQ(iniBytes(), iniBefore);
+        if (!c.keysOnly) {
+            EXPECT_EQ(fileBytes(profileFile(kSerialA)), fileBefore);
+        }
+    }
+}
+
+// The side light's OK as the keyboard's: a save the profile file did not
+// take leaves the side light ProfileConfig.ini names as it was.
+TEST_F(EffectEditorOnPage, AFailedSideOkLeavesProfileConfigAsItWas)
+{
+    openLightingWithSideLeds();
+    widget<QPushButton>("pushButton_SideLed")->click();
+    widget<CustomButton>("toolButton_SideNeon")->click();
+    editor->form()->pushButton_OK->click();
+    ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
+    const QString ini = folderOf(kSerialA, kSideModel) + QStringLiteral("/ProfileConfig.ini");
+    const QByteArray before = bytesOf(ini);
+    ASSERT_TRUE(before.contains("lastSideLightType=4")) << before.constData();
+
+    widget<CustomButton>("toolButton_SideBreath")->click();
+    xmlSetBeforeReplaceHook([](const QString&) { return false; });
+    editor->form()->pushButton_OK->click();
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
+    EXPECT_EQ(bytesOf(ini), before);
+}
+
+// A swatch added or removed on a full disk showed as done while the profile
+// did not hold it: the failure is said and the row shows the file.
+TEST_F(EffectEditorOnPage, ASwatchTheFileDidNotTakeIsSaidAndTheRowShowsTheFile)
+{
+    openLighting();
+    BasicColorArea* area = editor->form()->widget_BasicColor;
+    const QByteArray file = profileFile(kSerialA);
+    const auto storedSwatches = [&] {
+        QList<customColorInfo> colours;
+        xml.SelectAllCustomColors(file, "1", colours);
+        return colours.size();
+    };
+    const auto refused = [](const std::function<void()>& action) {
+        xmlSetBeforeReplaceHook([](const QString&) { return false; });
+        action();
+        xmlSetBeforeReplaceHook(nullptr);
+    };
+
+    refused([&] { area->addButton(0)->click(); });
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+    EXPECT_EQ(storedSwatches(), 0);
+    EXPECT_TRUE(area->customItems().isEmpty());
+
+    area->addButton(0)->click();
+    ASSERT_EQ(storedSwatches(), 1);
+    ASSERT_EQ(area->customItems().size(), 1);
+    probe->notice()->showNotice(QString());
+    QTest::mousePress(area->customItems().first(), Qt::RightButton);
+    ASSERT_NE(area->deletePopup(), nullptr);
+    auto* remove = area->deletePopup()->findChild<deleteBasicColorItemTool*>();
+    ASSERT_NE(remove, nullptr);
+    refused([&] { remove->button()->click(); });
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+    EXPECT_EQ(storedSwatches(), 1);
+    EXPECT_EQ(area->customItems().size(), 1);
+}
+
+// A custom light's check box ticked or cleared on a full disk showed the new
+// use while the profile kept the old one.
+TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile)
+{
+    openLighting();
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    // Entries of lists rebuilt before are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray file = profileFile(kSerialA);
+    const auto storedUse = [&] {
+        QList<customLedInfo> lights;
+        xml.SelectAllCustomLeds(file, "1", lights);
+        QStringList use;
+        for (const customLedInfo& light : lights)
+            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
+        return use;
+    };
+    const auto shownUse = [&] {
+        QStringList use;
+        for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
+            use << (item->findChild<QCheckBox*>()->isChecked() ? QStringLiteral("Using") : QStringLiteral("UnUsing"))
+                    + QString::number(item->usingFlagIndex());
+        return use;
+    };
+    const QList<DCustomLightListItem*> items = page->findChildren<DCustomLightListItem*>();
+    ASSERT_GE(items.size(), 2);
+    const QStringList before = storedUse();
+    ASSERT_EQ(shownUse(), before);
+    for (DCustomLightListItem* item : {items.at(0), items.at(1)}) {
+        QCheckBox* box = item->findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        probe->notice()->showNotice(QString());
+        xmlSetBeforeReplaceHook([](const QString&) { return false; });
+        box->click();
+        xmlSetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+        EXPECT_EQ(storedUse(), before);
+        EXPECT_EQ(shownUse(), before);
+    }
 }
 
 // The grid chunk and offset that carry one cell of the 6 x 22 key grid.

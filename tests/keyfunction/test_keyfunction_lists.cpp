@@ -7,6 +7,7 @@
 #include "DCustomEventListPage.h"
 #include "DCustomEventWidget.h"
 #include "DPerformancePage.h"
+#include "handEdit.h"
 #include "profileModel.h"
 
 #include <QApplication>
@@ -86,6 +87,18 @@ TEST_F(GameModeTest, SwitchingProfilesShowsTheirSwitchesWithoutSaving)
     page.loadGameModeSettings();
     EXPECT_EQ("1100", switches());
     EXPECT_EQ(before, fileBytes());
+}
+
+// A hand edit that keeps the size and puts the modification time back was
+// not shown, and the next click wrote the old switches over it.
+TEST_F(GameModeTest, AHandEditThatPutsTheTimeBackIsShownAndKept)
+{
+    ASSERT_EQ("0001", switches());
+    ASSERT_TRUE(quorixtest::editKeepingTimes(profilePath, "feature2=\"0\"", "feature2=\"1\""));
+    page.loadGameModeSettings();
+    EXPECT_EQ("0101", switches());
+    box("checkBox_disableALT_TAB")->click();
+    EXPECT_EQ("1101", stored());
 }
 
 TEST_F(GameModeTest, ClickOnAMissingProfileSaysItFailed)

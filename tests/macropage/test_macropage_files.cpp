@@ -422,6 +422,7 @@ void MacroFilesTest::failedRowWritesAreSaidAndUndone_data()
     QTest::newRow("delete") << "delete";
     QTest::newRow("move up") << "up";
     QTest::newRow("move down") << "down";
+    QTest::newRow("modify a pair's key") << "modify";
 }
 
 void MacroFilesTest::failedRowWritesAreSaidAndUndone()
@@ -441,10 +442,13 @@ void MacroFilesTest::failedRowWritesAreSaidAndUndone()
     const QStringList before = f.libraryTexts("1");
     const QByteArray libraryBefore = readFile(QString::fromLocal8Bit(f.libraryPath));
     f.pressRow(1);
+    f.enterKey(67);
     f.changed->clear();
     {
         FileSizeLimit full(64);
-        if (action == QLatin1String("delete"))
+        if (action == QLatin1String("modify"))
+            f.click("pushButton_ModifyMacro");
+        else if (action == QLatin1String("delete"))
             emit f.page->shownEventRows().at(1)->sigDeleteKeyAndMouseEvent();
         else
             f.click(action == QLatin1String("up") ? "pushButton_MoveUp" : "pushButton_MoveDown");
@@ -464,10 +468,12 @@ void MacroFilesTest::writesAreWholeOrNothing_data()
     QTest::newRow("insert") << "insert" << "Insert successful";
     QTest::newRow("clear") << "clear" << "Clear record macro successful";
     QTest::newRow("export") << "export" << "Export macro successful";
+    QTest::newRow("modify a pair's key") << "modify" << "Modify successful";
 }
 
-// An operation that took several saves left the macro deleted, or an export
-// file without the macro, when a later save failed.
+// An operation that took several saves left the macro deleted, an export
+// file without the macro, or a press of the new key with a release of the
+// old one (a key held for good when played), when a later save failed.
 void MacroFilesTest::writesAreWholeOrNothing()
 {
     QFETCH(QString, action);
@@ -491,6 +497,8 @@ void MacroFilesTest::writesAreWholeOrNothing()
             f.click("pushButton_InsertMacro");
         else if (action == QLatin1String("clear"))
             f.click("pushButton_ClearMacroLst");
+        else if (action == QLatin1String("modify"))
+            f.click("pushButton_ModifyMacro");
         else
             f.page->onExportMacroChildList(QStringLiteral("1"), QStringLiteral("Combo"));
     }
@@ -509,7 +517,10 @@ void MacroFilesTest::writesAreWholeOrNothing()
         return;
     }
     QCOMPARE(int(f.store.SelectAllNodes(f.libraryPath).size()), 2);
-    QCOMPARE(f.library("1").size(), action == QLatin1String("insert") ? 4 : 0);
+    if (action == QLatin1String("modify"))
+        QCOMPARE(f.libraryTexts("1"), (QStringList{"key 5 B down 0", "key 5 B up 10"}));
+    else
+        QCOMPARE(f.library("1").size(), action == QLatin1String("insert") ? 4 : 0);
     f.verifyRowsMatchLibrary("1");
 }
 

@@ -85,6 +85,11 @@ void MacroLibraryTest::newMacroSkipsNumbersKeysPlay_data()
                                                     << "1";
     QTest::newRow("a file that is no profile file") << QList<QByteArray>{} << QStringList{"m/s1 - - -"} << "1"
                                                     << "1";
+    // At the top of the range the import took the top number again.
+    QTest::newRow("a key plays the top number")
+        << QList<QByteArray>{"1"} << QStringList{"m/s1 1 1 2147483647"} << "2" << "2";
+    QTest::newRow("a macro has the top number") << QList<QByteArray>{"2147483647", "1"} << QStringList{} << "2"
+                                                << "2";
 }
 
 void MacroLibraryTest::newMacroSkipsNumbersKeysPlay()
@@ -130,7 +135,10 @@ void MacroLibraryTest::newMacroSkipsNumbersKeysPlay()
     f.page->reloadMacroList();
     f.page->on_pushButton_Import_clicked();
     QCOMPARE(f.lastToast(), QStringLiteral("Import macro successful"));
-    QCOMPARE(QString::fromUtf8(f.store.SelectAllNodes(f.libraryPath).at(imported.toUtf8())), QStringLiteral("Combo"));
+    const xmlNodeMap nodes = f.store.SelectAllNodes(f.libraryPath);
+    QVERIFY(nodes.count(imported.toUtf8()));
+    QCOMPARE(QString::fromUtf8(nodes.at(imported.toUtf8())), QStringLiteral("Combo"));
+    QCOMPARE(int(nodes.size()), indices.size() + 1);
 }
 
 void MacroLibraryTest::exportImportRoundTrip_data()

@@ -3,6 +3,7 @@
 
 #include "storeFixture.h"
 #include "dailyLogTestSupport.h"
+#include "childProcess.h"
 #include "DDataManager.h"
 
 #include <QThread>
@@ -647,4 +648,35 @@ TEST_F(StoreTest, AFailedSaveIsSaidInTheDailyLog)
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("-------------- *** XML save failed: ")
                                          + QFile::decodeName(target) + QStringLiteral(" (")))
         << lines.first().toStdString();
+}
+
+// A save cut short by a file-size limit was said with "Unknown error": the
+// line gives the system's reason, whether the text went through the file's
+// buffer or past it.
+TEST_F(StoreTest, AWriteCutShortGivesTheSystemsReason)
+{
+    DDataManager::instance();
+    const QByteArray expected = std::strerror(EFBIG);
+    for (const int bytes : {2000, 100000}) {
+        SCOPED_TRACE(bytes);
+        TiXmlDocument doc;
+        doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+        TiXmlElement root("Parameters");
+        root.SetAttribute("fill", std::string(size_t(bytes), 'x'));
+        doc.InsertEndChild(root);
+        const QByteArray target = path("limited.xml");
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [] { return quorixtest::limitFileSize(1000); },
+            [&] {
+                static QString seen;
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                    seen += text + QLatin1Char('\n');
+                });
+                const bool saved = xmlSaveDocument(target, doc);
+                std::fprintf(stderr, "%s", seen.toLocal8Bit().constData());
+                return !saved && seen.contains(QStringLiteral("XML save failed"))
+                    && seen.contains(QString::fromLocal8Bit(expected));
+            });
+        EXPECT_TRUE(end.exited && end.result);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "storeFixture.h"
 #include "childProcess.h"
+#include "handEdit.h"
 #include "macroLibraryStore.h"
 
 #include <QRegularExpression>
@@ -257,6 +258,24 @@ TEST_F(MacroLibraryStoreTest, TheFileIsReadOncePerChangeAndAChangeByAnotherWrite
         ASSERT_TRUE(file.commit());
     }
     EXPECT_EQ(answers(source), QList<QByteArray>{"macro 9 Neun"});
+}
+
+// An edit that keeps the size and puts the modification time back was taken
+// for no change: the next write put the document of the last read over it.
+TEST_F(MacroLibraryStoreTest, AHandEditThatPutsTheTimeBackIsSeenAndKeptByTheNextWrite)
+{
+    const QByteArray p = library("library.xml");
+    MacroLibraryStore library(p);
+    ASSERT_TRUE(answers(library).contains("macro 3 Three"));
+    ASSERT_TRUE(quorixtest::editKeepingTimes(p, "name=\"Three\"", "name=\"Drei!\""));
+    EXPECT_TRUE(answers(library).contains("macro 3 Drei!"));
+
+    ASSERT_TRUE(quorixtest::editKeepingTimes(p, "name=\"Drei!\"", "name=\"Tres!\""));
+    ASSERT_TRUE(library.addMacro("4", "Vier"));
+    const QByteArray file = readFile(p);
+    EXPECT_TRUE(file.contains("name=\"Tres!\"")) << file.constData();
+    EXPECT_TRUE(file.contains("name=\"Vier\""));
+    EXPECT_EQ(answers(library), fileAnswers(p));
 }
 
 TEST_F(MacroLibraryStoreTest, AFileThatCannotBeReadIsNeitherAnsweredNorWritten)

@@ -320,6 +320,8 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
+    connect(m_colorWheelTool, &ColorWheelTool::sigCustomColorNotStored, this,
+            [this] { showNotice(tr("Operate failed")); });
     connect(m_colorWheelTool, &ColorWheelTool::sigSetLightEffectSuccessful, this,
             &DDevicePage::onSetLightEffectSuccessful);
     connect(m_colorWheelTool, &ColorWheelTool::sigLightCancelSettings, this, &DDevicePage::onLightCancelSettings);

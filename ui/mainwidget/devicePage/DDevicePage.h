@@ -140,7 +140,12 @@ public:
     void rebuildCustomLightList();
     void clearCustomLightList();
     void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
-    void sendKeyColorGrid(int slot);
+    // Sends the grid and the keyboard effect; true when the profile file
+    // holds the effect sent (a stored light, or the editor's setting saved).
+    bool sendKeyColorGrid(int slot);
+    // ProfileConfig.ini names the keyboard light the profile file holds: it
+    // is called only once the file took that light.
+    void rememberKeyboardLightType(int ledType);
     // gridColours: the whole grid, R, G, B per cell, row by row.
     void sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
 
@@ -343,7 +348,11 @@ private:
     void blankKeyboardView(int alpha);
     void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
     void selectCustomLightItem(DCustomLightListItem* selected);
-    void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
+    // False, with the entry as it was, when the profile file did not take it.
+    bool setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
+    // After a use the file did not take: said, and every entry shows the use
+    // the file holds.
+    void customLightUseNotStored();
     // False when the painted keys did not all reach the profile file.
     bool saveKeyboardViewIntoCustomLight();
     QByteArray profileKey() const { return m_session.profileKey(); }

@@ -177,13 +177,29 @@ void DDevicePage::onCustomLightItemMouseClicked(QString strCustomLightIndex, QSt
     m_lightDealMain->takeCustomColorsFromKeys();
 }
 
-void DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
+bool DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
 {
-    const QString status = isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing");
-    m_store.setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot);
+    if (!m_store.setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot))
+        return false;
     item->setUsing(isUsing);
     item->setUsingFlagIndex(slot);
-    item->setUsingStatus(status);
+    item->setUsingStatus(isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing"));
+    return true;
+}
+
+void DDevicePage::customLightUseNotStored()
+{
+    showNotice(tr("Operate failed"));
+    const QList<customLedInfo> lights = m_store.customLights();
+    for (DCustomLightListItem* item : qAsConst(m_customLightItems)) {
+        const QByteArray index = item->customLightIndex().toLatin1();
+        const auto stored = std::find_if(lights.begin(), lights.end(),
+                                         [&](const customLedInfo& light) { return recordText(light.index) == index; });
+        const QString status = stored == lights.end() ? QString() : QString::fromUtf8(recordText(stored->isUsing));
+        item->setUsing(status == QLatin1String("Using"));
+        item->setUsingStatus(status);
+        item->setUsingFlagIndex(stored == lights.end() ? -1 : stored->usingFlagIndex);
+    }
 }
 
 void DDevicePage::onCustomLightUsingStatus(bool isUsing)
@@ -197,7 +213,10 @@ void DDevicePage::onCustomLightUsingStatus(bool isUsing)
     if (!isUsing) {
         diag(QStringLiteral("------------------------ *** isUsing == false *** ------------------------"));
         const int slot = item->usingFlagIndex();
-        setCustomLightSlot(item, false, -1);
+        if (!setCustomLightSlot(item, false, -1)) {
+            customLightUseNotStored();
+            return;
+        }
         applyCustomLight(item->customLightIndex(), slot, true);
         return;
     }
@@ -220,15 +239,20 @@ void DDevicePage::onCustomLightUsingStatus(bool isUsing)
     int slot = -1;
     if (inUse == 2) {
         // The light of slot 1 makes room; slot 0 changes only when it is free.
-        if (slot1)
-            setCustomLightSlot(slot1, false, -1);
+        if (slot1 && !setCustomLightSlot(slot1, false, -1)) {
+            customLightUseNotStored();
+            return;
+        }
         slot = 1;
     } else if (!slot0) {
         slot = 0;
     } else if (!slot1) {
         slot = 1;
     }
-    setCustomLightSlot(item, true, slot);
+    if (!setCustomLightSlot(item, true, slot)) {
+        customLightUseNotStored();
+        return;
+    }
     applyCustomLight(item->customLightIndex(), slot, false);
 }
 
@@ -283,10 +307,11 @@ void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blan
     blankKeyboardView(kSendAlpha);
     if (!blankOnly)
         colourKeysFromCustomLight(customLightIndex.toLatin1(), kSendAlpha);
-    sendKeyColorGrid(slot);
+    if (sendKeyColorGrid(slot))
+        rememberKeyboardLightType(m_colorWheelTool->colorData().ledType);
 }
 
-void DDevicePage::sendKeyColorGrid(int slot)
+bool DDevicePage::sendKeyColorGrid(int slot)
 {
     QByteArray grid(hidReport::kGridBytes, '\0');
     if (m_keyboardPage) {
@@ -311,10 +336,7 @@ void DDevicePage::sendKeyColorGrid(int slot)
     send0x07Cmd(data);
     // A stored light being sent is already in its profile; the editor may
     // still hold another profile or mode, which a save would overwrite.
-    if (!m_sendingStoredLight)
-        m_colorWheelTool->saveLightConfig();
-    m_session.writeValue("lastKeyboardLightType", data.ledType);
-    m_lastKeyboardLightType = data.ledType;
+    return m_sendingStoredLight || m_colorWheelTool->saveLightConfig();
 }
 
 void DDevicePage::sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours)

@@ -72,14 +72,16 @@ void DDevicePage::onSendSetKeyboardColorData()
 {
     diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    m_session.writeValue("lastKeyboardLightType", data.ledType);
-    m_lastKeyboardLightType = data.ledType;
     m_customLightStored = true;
 
     if (data.ledType != LedCustom) {
         if (isLightInfoLoading())
             m_lightDealMain->setKeyboardLightConfig(data);
         send0x07Cmd(data);
+        // OK saved the editor's setting before this; a failed save leaves the
+        // light ProfileConfig.ini names as it was.
+        if (m_sendingStoredLight || m_colorWheelTool->lastSaveSucceeded())
+            rememberKeyboardLightType(data.ledType);
         return;
     }
 
@@ -96,7 +98,14 @@ void DDevicePage::onSendSetKeyboardColorData()
         if (m_currentCustomLightItem)
             slot = m_currentCustomLightItem->usingFlagIndex();
     }
-    sendKeyColorGrid(slot);
+    if (sendKeyColorGrid(slot) && m_customLightStored)
+        rememberKeyboardLightType(data.ledType);
+}
+
+void DDevicePage::rememberKeyboardLightType(int ledType)
+{
+    m_session.writeValue("lastKeyboardLightType", ledType);
+    m_lastKeyboardLightType = ledType;
 }
 
 void DDevicePage::sendStoredKeyboardLight()
@@ -110,8 +119,11 @@ void DDevicePage::onSendSetSideColorData()
 {
     diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    m_session.writeValue("lastSideLightType", data.ledType);
-    m_lastSideLightType = data.ledType;
+    // As for the keyboard: only a light the profile file took is named.
+    if (m_colorWheelTool->lastSaveSucceeded()) {
+        m_session.writeValue("lastSideLightType", data.ledType);
+        m_lastSideLightType = data.ledType;
+    }
     m_lightSendQueued = m_lighting.sendSideEffect(data);
     if (!m_lightSendQueued)
         diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));

@@ -217,25 +217,23 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
     const int delay = delayText.toInt();
     setTotalDelay(totalDelay - selectedRow->getDelay().toInt() + delay);
 
-    int code = 0;
-    QString name;
-    valuesFor(selectedIsPress, &code, &name);
-    bool written = library
-        && library->updateEvent(indexKey(), selectedMark.toUtf8(), occurrenceOf(selectedRow),
-                                macroRecording::makeEvent(selectedMark, delayText, type, QString::number(code), name,
-                                                          selectedRow->getOperateExplain()));
-    selectedRow->setEventData(delay, type, code, name, selectedRow->getOperateExplain());
-
-    if (DCatchKeyAndMouseItem* partner = partnerOf(selectedRow)) {
-        valuesFor(!selectedIsPress, &code, &name);
-        written = written && library
-            && library->updateEvent(indexKey(), selectedMark.toUtf8(), occurrenceOf(partner),
-                                    macroRecording::makeEvent(selectedMark, partner->getDelay(), type,
-                                                              QString::number(code), name, partner->getOperateExplain()));
-        partner->setEventData(partner->getDelay().toInt(), type, code, name, partner->getOperateExplain());
-    }
-    if (!written) {
-        toast(tr("Modify failed"));
+    // The event and its partner go to the library in one save: a press of
+    // the new key beside a release of the old one would hold a key for good.
+    QList<MacroLibraryStore::EventUpdate> updates;
+    auto change = [&](DCatchKeyAndMouseItem* row, bool press, const QString& rowDelay) {
+        int code = 0;
+        QString name;
+        valuesFor(press, &code, &name);
+        updates.append({occurrenceOf(row), macroRecording::makeEvent(selectedMark, rowDelay, type, QString::number(code),
+                                                                     name, row->getOperateExplain())});
+        row->setEventData(rowDelay.toInt(), type, code, name, row->getOperateExplain());
+    };
+    DCatchKeyAndMouseItem* partner = partnerOf(selectedRow);
+    change(selectedRow, selectedIsPress, delayText);
+    if (partner)
+        change(partner, !selectedIsPress, partner->getDelay());
+    if (!library || !library->updateEvents(indexKey(), selectedMark.toUtf8(), updates)) {
+        rowWriteFailed();
         return;
     }
     toast(tr("Modify successful"));

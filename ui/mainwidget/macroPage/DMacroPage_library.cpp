@@ -27,9 +27,9 @@ void DMacroPage::on_pushButton_Add_clicked()
 {
     if (!library)
         return;
-    const int index = macroLibrary::firstFreeIndex(takenIndices());
-    const QByteArray key = QByteArray::number(index);
-    if (!library->addMacro(key, "Macro" + key)) {
+    const std::optional<int> index = macroLibrary::firstFreeIndex(takenIndices());
+    const QByteArray key = QByteArray::number(index.value_or(0));
+    if (!index || !library->addMacro(key, "Macro" + key)) {
         toast(tr("Add macro failed"));
         return;
     }
@@ -124,9 +124,13 @@ void DMacroPage::on_pushButton_Import_clicked()
     if (file.isEmpty() || !library)
         return;
 
-    const int newIndex = macroLibrary::nextIndex(takenIndices());
-    const QByteArray newKey = QByteArray::number(newIndex);
-    const QString name = macroLibrary::importName(file, newIndex);
+    const std::optional<int> newIndex = macroLibrary::nextIndex(takenIndices());
+    if (!newIndex) {
+        toast(tr("Import macro failed"));
+        return;
+    }
+    const QByteArray newKey = QByteArray::number(*newIndex);
+    const QString name = macroLibrary::importName(file, *newIndex);
 
     // The macro goes in whole, with its events, or not at all; the list is
     // rebuilt after it, so the new macro shows them at once.

@@ -34,24 +34,31 @@ QList<int> sortedNumbers(const QList<QByteArray>& indices)
 
 } // namespace
 
-int firstFreeIndex(const QList<QByteArray>& indices)
+std::optional<int> firstFreeIndex(const QList<QByteArray>& indices)
 {
     int candidate = 1;
     for (int n : sortedNumbers(indices)) {
-        if (n == candidate)
-            ++candidate;
-        else if (n > candidate)
+        if (n > candidate)
             break;
+        if (n < candidate)
+            continue;
+        if (candidate == std::numeric_limits<int>::max())
+            return std::nullopt;
+        ++candidate;
     }
     return candidate;
 }
 
-int nextIndex(const QList<QByteArray>& indices)
+std::optional<int> nextIndex(const QList<QByteArray>& indices)
 {
     const QList<int> numbers = sortedNumbers(indices);
     if (numbers.isEmpty() || numbers.last() < 1)
         return 1;
-    return numbers.last() == std::numeric_limits<int>::max() ? numbers.last() : numbers.last() + 1;
+    // The top number is in use: a number taken again would replace its
+    // macro, or the copies keys play under it.
+    if (numbers.last() == std::numeric_limits<int>::max())
+        return firstFreeIndex(indices);
+    return numbers.last() + 1;
 }
 
 QList<QByteArray> boundMacroNumbers(const QString& libraryPath)

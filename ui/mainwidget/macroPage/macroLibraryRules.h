@@ -8,15 +8,19 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace macroLibrary {
 
 // Longest macro name the library holds, in UTF-8 bytes.
 constexpr int maxNameBytes = 63;
 
-// The smallest whole number from 1 upward that none of the indices has.
-int firstFreeIndex(const QList<QByteArray>& indices);
-// One more than the greatest index; 1 for none.
-int nextIndex(const QList<QByteArray>& indices);
+// The smallest whole number from 1 upward that none of the indices has;
+// none when every positive int is taken.
+std::optional<int> firstFreeIndex(const QList<QByteArray>& indices);
+// One more than the greatest index (1 for none); when the greatest is the
+// largest int, the smallest free number instead; none when none is free.
+std::optional<int> nextIndex(const QList<QByteArray>& indices);
 
 // The macro numbers that keys play in any profile of the keyboards' profile
 // files, which lie beside the library in <model>/<serial number> folders.

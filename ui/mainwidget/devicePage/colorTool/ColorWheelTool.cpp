@@ -186,11 +186,7 @@ void ColorWheelTool::setCurrentProfile(ProfileStore* store, int profileIndex)
     for (QLineEdit* field : {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B})
         field->clearFocus();
     ui->pushButton_beforeColor->setFocus();
-    ui->widget_BasicColor->clearColorItems();
-    if (!m_store)
-        return;
-    for (const customColorInfo& color : m_store->model().customColors(profileKey()))
-        ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
+    showStoredCustomColors();
 }
 
 void ColorWheelTool::setSliders(int speedMax, int brightnessMax)
@@ -497,13 +493,29 @@ void ColorWheelTool::onAddColor(int addIndex)
     color.colorG = g;
     color.colorB = b;
     color.transparentNum = 128;
-    m_store->addCustomColor(profileKey(), color);
+    if (!m_store->addCustomColor(profileKey(), color))
+        customColorNotStored();
 }
 
 void ColorWheelTool::onDeleteColor(int delIndex)
 {
-    if (m_store)
-        m_store->deleteCustomColor(profileKey(), QByteArray::number(delIndex));
+    if (m_store && !m_store->deleteCustomColor(profileKey(), QByteArray::number(delIndex)))
+        customColorNotStored();
+}
+
+void ColorWheelTool::customColorNotStored()
+{
+    showStoredCustomColors();
+    emit sigCustomColorNotStored();
+}
+
+void ColorWheelTool::showStoredCustomColors()
+{
+    ui->widget_BasicColor->clearColorItems();
+    if (!m_store)
+        return;
+    for (const customColorInfo& color : m_store->model().customColors(profileKey()))
+        ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
 }
 
 // --- Number fields ----------------------------------------------------------------

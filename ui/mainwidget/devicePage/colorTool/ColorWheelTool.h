@@ -69,6 +69,8 @@ signals:
     void sigSelectSideLightType(int ledType);
     void sigLightOpenOrCloseType(int type);
     void sigSetLightEffectSuccessful();
+    // A swatch added or removed that the profile file did not take.
+    void sigCustomColorNotStored();
     void sigLightCancelSettings(int ledSelMode);
     void sigLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
     void sigSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
@@ -103,6 +105,9 @@ protected:
 
 private:
     void applyLightConfigChange(int kind);
+    // The swatch row as the profile file holds it.
+    void showStoredCustomColors();
+    void customColorNotStored();
     void showKeyboardModeWidgets(int ledType);
     void loadLightConfig(int zone);
     void showDefaultLightConfig();
