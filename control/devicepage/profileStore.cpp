@@ -378,31 +378,34 @@ QByteArray ProfileStore::importedProfileKey(const QString& source) const
     return found.empty() ? QByteArray() : found.rbegin()->first;
 }
 
-QList<ProfileStore::LaunchKey> ProfileStore::importedLaunchKeys(const QString& source) const
+ProfileStore::Import ProfileStore::readImport(const QString& source) const
 {
+    Import import;
     const QByteArray profileKey = importedProfileKey(source);
     if (!m_xml || profileKey.isNull())
-        return {};
-    QList<LaunchKey> keys;
-    for (const customKeyInfo& item : m_xml->SelectKeyItemsOfKind(QFile::encodeName(source), profileKey, OperateOpenApp))
-        keys.append({xmlReadNumber(item.keyCode), item});
-    return keys;
+        return import;
+    import.profile = m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
+    if (!import.profile)
+        return import;
+    for (const customKeyInfo& item : profileXml::keyItemsOfKind(import.profile.get(), OperateOpenApp))
+        import.launchKeys.append({xmlReadNumber(item.keyCode), item});
+    return import;
+}
+
+bool ProfileStore::importProfile(const Import& import, bool withLaunchKeys)
+{
+    if (!m_xml || !import.profile)
+        return false;
+    return saveProfileFile([&](TiXmlElement* root) {
+        profileXml::appendImportedProfile(
+            root, *import.profile, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
+        return true;
+    });
 }
 
 bool ProfileStore::importProfile(const QString& source, bool withLaunchKeys)
 {
-    if (!m_xml)
-        return false;
-    const QByteArray profileKey = importedProfileKey(source);
-    const std::unique_ptr<TiXmlElement> imported =
-        profileKey.isNull() ? nullptr : m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
-    if (!imported)
-        return false;
-    return saveProfileFile([&](TiXmlElement* root) {
-        profileXml::appendImportedProfile(
-            root, *imported, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
-        return true;
-    });
+    return importProfile(readImport(source), withLaunchKeys);
 }
 
 bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)

@@ -497,7 +497,7 @@ TEST_F(ProfileStoreTest, ImportListsItsLaunchKeysAndLeavesThemOutWhenRefused)
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "08", "1", "0", "/opt/tool"));
     const QByteArray sourceBefore = fileBytes(source);
 
-    const QList<ProfileStore::LaunchKey> launches = store.importedLaunchKeys(QFile::decodeName(source));
+    const QList<ProfileStore::LaunchKey> launches = store.readImport(QFile::decodeName(source)).launchKeys;
     ASSERT_EQ(launches.size(), 2);
     EXPECT_EQ(QByteArray(launches.at(0).item.keyCode), QByteArray("4"));
     EXPECT_EQ(QByteArray(launches.at(0).item.Value), QByteArray("Downloads/coolprofile/run.sh"));
