@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,21 @@ const DefaultCustomLight kDefaultCustomLights[] = {
 };
 
 constexpr int kLightZones = 3;
+
+// A link another user made in a folder others can write: what it leads to is
+// that user's choice. The kernel refuses to follow such a link in a sticky
+// folder (fs.protected_symlinks), but the store's writer resolves links
+// itself, so the kernel never sees one.
+bool plantedLink(const QByteArray& path)
+{
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
+        return false;
+    const int slash = path.lastIndexOf('/');
+    struct stat folder {};
+    const QByteArray folderPath = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    return ::stat(folderPath.constData(), &folder) != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
 
 } // namespace
 
@@ -363,6 +379,11 @@ bool ProfileStore::exportProfile(const QByteArray& profileKey, const QString& pr
     const QString fileName =
         plainFileName(profileName, QStringLiteral("Profile") + QString::fromLatin1(profileKey)) + QStringLiteral(".xml");
     const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + fileName);
+    if (plantedLink(target)) {
+        diagnostics::logFailure(QStringLiteral("Export profile refused"), QFile::decodeName(target),
+                                QStringLiteral("a link of another user, in a folder others can write"));
+        return false;
+    }
     bool written = true;
     if (!QFileInfo(QFile::decodeName(target)).isFile())
         written = m_xml->CreatePrivateXmlFile(target);
@@ -378,31 +399,34 @@ QByteArray ProfileStore::importedProfileKey(const QString& source) const
     return found.empty() ? QByteArray() : found.rbegin()->first;
 }
 
-QList<ProfileStore::LaunchKey> ProfileStore::importedLaunchKeys(const QString& source) const
+ProfileStore::Import ProfileStore::readImport(const QString& source) const
 {
+    Import import;
     const QByteArray profileKey = importedProfileKey(source);
     if (!m_xml || profileKey.isNull())
-        return {};
-    QList<LaunchKey> keys;
-    for (const customKeyInfo& item : m_xml->SelectKeyItemsOfKind(QFile::encodeName(source), profileKey, OperateOpenApp))
-        keys.append({xmlReadNumber(item.keyCode), item});
-    return keys;
+        return import;
+    import.profile = m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
+    if (!import.profile)
+        return import;
+    for (const customKeyInfo& item : profileXml::keyItemsOfKind(import.profile.get(), OperateOpenApp))
+        import.launchKeys.append({xmlReadNumber(item.keyCode), item});
+    return import;
+}
+
+bool ProfileStore::importProfile(const Import& import, bool withLaunchKeys)
+{
+    if (!m_xml || !import.profile)
+        return false;
+    return saveProfileFile([&](TiXmlElement* root) {
+        profileXml::appendImportedProfile(
+            root, *import.profile, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
+        return true;
+    });
 }
 
 bool ProfileStore::importProfile(const QString& source, bool withLaunchKeys)
 {
-    if (!m_xml)
-        return false;
-    const QByteArray profileKey = importedProfileKey(source);
-    const std::unique_ptr<TiXmlElement> imported =
-        profileKey.isNull() ? nullptr : m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
-    if (!imported)
-        return false;
-    return saveProfileFile([&](TiXmlElement* root) {
-        profileXml::appendImportedProfile(
-            root, *imported, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
-        return true;
-    });
+    return importProfile(readImport(source), withLaunchKeys);
 }
 
 bool ProfileStore::resetProfile(const QByteArray& profileKey, int keyCount)

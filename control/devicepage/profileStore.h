@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ProfileSession;
@@ -112,15 +113,23 @@ public:
     Outcome deleteProfile(const QByteArray& profileKey);
     // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
     bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
-    // The launch keys of the profile an import of `source` would take, every
-    // item of that kind in file order.
     struct LaunchKey {
         int usage = 0;
         customKeyInfo item;
     };
-    QList<LaunchKey> importedLaunchKeys(const QString& source) const;
-    // The last profile of `source`, added after the others; without its
-    // launch keys unless the user has agreed to them.
+    // An import as read from its file, once: the profile it takes (the
+    // file's last; null when it has none) and that profile's launch keys,
+    // every item of that kind in file order. What the user is asked about is
+    // what the import adds, whatever becomes of the file meanwhile.
+    struct Import {
+        std::shared_ptr<TiXmlElement> profile;
+        QList<LaunchKey> launchKeys;
+    };
+    Import readImport(const QString& source) const;
+    // The import's profile, added after the others; without its launch keys
+    // unless the user has agreed to them.
+    bool importProfile(const Import& import, bool withLaunchKeys);
+    // readImport and importProfile in one.
     bool importProfile(const QString& source, bool withLaunchKeys = true);
     // The profile emptied to its name with the default lights; false (and
     // nothing changed) when the store refused.

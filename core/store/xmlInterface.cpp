@@ -1099,15 +1099,8 @@ QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, 
 {
     QMutexLocker locker(&m_lock);
     QList<customKeyInfo> items;
-    readProfile(path, profileKey, result, [&](TiXmlElement* profile) {
-        for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
-            if (xmlReadNumber(item->Attribute("operateType")) != operateType)
-                continue;
-            customKeyInfo info;
-            readKeyItem(item, info);
-            items.append(info);
-        }
-    });
+    readProfile(path, profileKey, result,
+                [&](TiXmlElement* profile) { items = profileXml::keyItemsOfKind(profile, operateType); });
     return items;
 }
 
@@ -1344,6 +1337,19 @@ bool profileXml::removeNode(TiXmlElement* root, const QByteArray& key)
 {
     TiXmlElement* node = childByIndex(root, key);
     return node && root->RemoveChild(node);
+}
+
+QList<customKeyInfo> profileXml::keyItemsOfKind(TiXmlElement* profile, int operateType)
+{
+    QList<customKeyInfo> items;
+    for (const TiXmlElement* item : itemsOf(childNamed(profile, "macro"))) {
+        if (xmlReadNumber(item->Attribute("operateType")) != operateType)
+            continue;
+        customKeyInfo info;
+        readKeyItem(item, info);
+        items.append(info);
+    }
+    return items;
 }
 
 void profileXml::appendImportedProfile(TiXmlElement* root, const TiXmlElement& profile,

@@ -322,6 +322,8 @@ bool renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const Q
 void setProfileInfo(TiXmlElement* profile, const QByteArray& name, const QByteArray& proFileAppName,
                     const QByteArray& proFileAppIco);
 bool removeNode(TiXmlElement* root, const QByteArray& key);
+// The profile's key items of that kind, every one in file order.
+QList<customKeyInfo> keyItemsOfKind(TiXmlElement* profile, int operateType);
 // A copy of an imported profile after the root's others; it takes the
 // greatest index of the root plus one when that index is not below its own.
 void appendImportedProfile(TiXmlElement* root, const TiXmlElement& profile, xmlInterface::LaunchKeys launchKeys);

@@ -23,6 +23,9 @@ const char kManager[] = "org.freedesktop.login1.Manager";
 const char kSession[] = "org.freedesktop.login1.Session";
 const char kProperties[] = "org.freedesktop.DBus.Properties";
 const char kActive[] = "Active";
+// A failed read of "Active" is tried again after these, doubling.
+constexpr int kFirstRetryMs = 100;
+constexpr int kLongestRetryMs = 5000;
 
 } // namespace
 
@@ -30,6 +33,8 @@ SessionActivitySource::SessionActivitySource(QObject* parent, const QString& bus
     : QObject(parent)
     , m_bus(std::make_unique<LogindBus>(busAddress, "session"))
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &SessionActivitySource::readActive);
 }
 
 SessionActivitySource::~SessionActivitySource() = default;
@@ -99,8 +104,20 @@ void SessionActivitySource::readActive()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;
-        if (!reply.isError())
+        if (!reply.isError()) {
+            m_retryMs = 0;
             setActive(reply.value().variant().toBool());
+            return;
+        }
+        // Taken as it was, an unread state would leave the keyboards open to
+        // another user's session for good.
+        if (m_retryMs == 0)
+            emit stateUnreadable(reply.error().message());
+        // One read again at a time, however many failed meanwhile.
+        if (m_retry.isActive())
+            return;
+        m_retryMs = m_retryMs == 0 ? kFirstRetryMs : qMin(2 * m_retryMs, kLongestRetryMs);
+        m_retry.start(m_retryMs);
     });
 }
 

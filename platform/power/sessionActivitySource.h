@@ -10,10 +10,12 @@
 // property of its "org.freedesktop.login1.Session" object, followed through
 // PropertiesChanged. Without logind, or without a session, start() or
 // unavailable() says why and nothing is ever reported: the program runs on
-// as before.
+// as before. A read of "Active" that fails is tried again, sooner at first,
+// then every few seconds, until one answers.
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <QStringList>
@@ -42,6 +44,9 @@ signals:
     void activeChanged(bool active);
     // The session could not be found or followed; nothing will be reported.
     void unavailable(const QString& reason);
+    // A read of the session's state failed, the first of a run of failures:
+    // it is read again, and the state stays as last reported meanwhile.
+    void stateUnreadable(const QString& reason);
 
 private slots:
     void onPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
@@ -57,4 +62,7 @@ private:
     QString m_sessionPath;
     bool m_started = false;
     bool m_active = true;
+    // The wait before the next read after a failed one; 0 while reads answer.
+    int m_retryMs = 0;
+    QTimer m_retry;
 };

@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -406,6 +407,67 @@ TEST_F(ProfileStoreTest, ExportsAreReadableByTheirOwnerOnly)
     }
 }
 
+// In a folder others can write (a sticky /tmp), a link another user planted
+// under the export's name would lead the export where that user chose: it is
+// refused, and said so in the daily log. A link of the user's own, a file of
+// that name and another user's link in a folder only the user writes are
+// exported into, adding the profile as before.
+TEST_F(ProfileStoreTest, AnExportFollowsNoLinkAnotherUserPlantedInAFolderOthersCanWrite)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    const uid_t nobody = 65534;
+    QTemporaryDir elsewhere;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        const char* entry; // "link", "dangling link" or "file"
+        uid_t entryOwner;
+        bool exported;
+    } cases[] = {
+        {"another user's link, shared sticky folder", 01777, "link", nobody, false},
+        {"another user's dangling link, shared sticky folder", 01777, "dangling link", nobody, false},
+        {"another user's link, folder others can write", 0777, "link", nobody, false},
+        {"the user's own link, shared sticky folder", 01777, "link", 0, true},
+        {"a file of that name, shared sticky folder", 01777, "file", 0, true},
+        {"another user's link, folder only the user writes", 0755, "link", nobody, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), c.folderMode), 0);
+        const QByteArray entry = QFile::encodeName(shared.filePath(QStringLiteral("Mine.xml")));
+        const QByteArray chosen = QFile::encodeName(elsewhere.filePath(QStringLiteral("chosen%1.xml").arg(++round)));
+        if (QByteArray(c.entry) != "dangling link") {
+            ASSERT_TRUE(xml.CreateXmlFile(chosen));
+        }
+        if (QByteArray(c.entry) == "file") {
+            ASSERT_TRUE(xml.CreateXmlFile(entry));
+        } else {
+            ASSERT_EQ(::symlink(chosen.constData(), entry.constData()), 0);
+            ASSERT_EQ(::lchown(entry.constData(), c.entryOwner, c.entryOwner), 0);
+        }
+        const QByteArray written = QByteArray(c.entry) == "file" ? entry : chosen;
+        const QByteArray before = fileBytes(written);
+        const qint64 logged = dailyLogTest::size();
+
+        EXPECT_EQ(store.exportProfile("1", QStringLiteral("Mine"), shared.path()), c.exported);
+        if (c.exported) {
+            xmlNodeMap profiles = xml.SelectAllNodes(written);
+            EXPECT_EQ(profiles.size(), 1u) << "the profile was added to " << written.constData();
+        } else {
+            EXPECT_EQ(fileBytes(written), before);
+            EXPECT_EQ(QFileInfo::exists(QFile::decodeName(chosen)), QByteArray(c.entry) != "dangling link");
+            const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("Export profile refused"));
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.first().contains(QFile::decodeName(entry))) << lines.first().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(QFile::decodeName(entry)).isSymLink() || QByteArray(c.entry) == "file");
+    }
+}
+
 TEST_F(ProfileStoreTest, CustomLightIsReplacedWhole)
 {
     customLedItemInfo item;
@@ -498,7 +560,7 @@ TEST_F(ProfileStoreTest, ImportListsItsLaunchKeysAndLeavesThemOutWhenRefused)
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "08", "1", "0", "/opt/tool"));
     const QByteArray sourceBefore = fileBytes(source);
 
-    const QList<ProfileStore::LaunchKey> launches = store.importedLaunchKeys(QFile::decodeName(source));
+    const QList<ProfileStore::LaunchKey> launches = store.readImport(QFile::decodeName(source)).launchKeys;
     ASSERT_EQ(launches.size(), 2);
     EXPECT_EQ(QByteArray(launches.at(0).item.keyCode), QByteArray("4"));
     EXPECT_EQ(QByteArray(launches.at(0).item.Value), QByteArray("Downloads/coolprofile/run.sh"));

@@ -588,6 +588,52 @@ TEST_F(DevicePageLightingTest, ImportAsksBeforeTakingKeysThatStartPrograms)
     EXPECT_EQ(importedKeys("4"), (QList<QByteArray>{"5"}));
 }
 
+// The question cannot be fooled by the file: a path's control and bidi
+// characters show as escapes (a right-to-left override would turn
+// "\u202Efdp.sh" into what reads as "hs.pdf"), a key the program has no name
+// for is shown by its code and never by the file's own caption, and what is
+// imported is what was shown, even when the file changes while the question
+// is open.
+TEST_F(DevicePageLightingTest, ImportShowsLaunchKeysAsTheyAreAndImportsWhatItShowed)
+{
+    start({addKeyboard(kSerialA)});
+    QTemporaryDir outside;
+    const QByteArray crafted = QFile::encodeName(outside.filePath(QStringLiteral("crafted.xml")));
+    const QString shownPath = QStringLiteral("/tmp/x/") + QChar(0x202E) + QStringLiteral("fdp.sh")
+                              + QChar(0x2066) + QLatin1Char('\t') + QChar(0x200F);
+    ASSERT_TRUE(xml.CreateXmlFile(crafted));
+    ASSERT_TRUE(xml.InsertProFileNode(crafted, "1", "Crafted", "", ""));
+    ASSERT_TRUE(xml.InsertKeyItem(crafted, "1", "4", "A", "8", "1", "0", shownPath.toUtf8()));
+    ASSERT_TRUE(xml.InsertKeyItem(crafted, "1", "250", "F13 (harmless)", "8", "1", "0", "/usr/bin/true"));
+
+    QStringList shown;
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseImportFile = [&](QWidget*, const QString&) { return QFile::decodeName(crafted); };
+    dialogs.confirmImportLaunchKeys = [&](QWidget*, const QStringList& launchKeys) {
+        shown = launchKeys;
+        // The file changes under the open question.
+        EXPECT_TRUE(xml.DeleteKeyItem(crafted, "1", "4"));
+        EXPECT_TRUE(xml.InsertKeyItem(crafted, "1", "4", "A", "8", "1", "0", "/tmp/never-shown.sh"));
+        return true;
+    };
+    page->setDialogs(dialogs);
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    widget<QPushButton>("pushButton_Import")->click();
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Import profile successful"));
+
+    const QChar isolate(0x2066), popIsolate(0x2069);
+    const auto isolated = [&](const QString& text) { return isolate + text + popIsolate; };
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0),
+              isolated(QStringLiteral("A")) + QStringLiteral(": ")
+                  + isolated(QStringLiteral("/tmp/x/\\u202Efdp.sh\\u2066\\u0009\\u200F")));
+    EXPECT_EQ(shown.at(1), isolated(QStringLiteral("250")) + QStringLiteral(": ") + isolated(QStringLiteral("/usr/bin/true")));
+
+    customKeyInfo imported;
+    xml.SelectKeyItem(profileFile(kSerialA), "2", "4", &imported);
+    EXPECT_EQ(QString::fromUtf8(recordText(imported.Value)), shownPath);
+}
+
 // The dialogs start in a folder that exists: the desktop, else the home
 // folder (a missing one would be typed into the name field).
 TEST_F(DevicePageLightingTest, ProfileFileDialogsStartOnTheDesktopOrElseAtHome)

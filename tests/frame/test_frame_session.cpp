@@ -5,6 +5,7 @@
 
 #include "DDevicePage.h"
 #include "DMainWidget.h"
+#include "dailyLogTestSupport.h"
 #include "deviceChangeManual.h"
 #include "fakeLogind.h"
 #include "frameTestSupport.h"
@@ -13,6 +14,7 @@
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -108,14 +110,53 @@ private slots:
         QVERIFY(hidsim::openHandleCount(first) > 0);
     }
 
-    void withoutLogindTheKeyboardsStayOpen()
+    // The daily log says, once, that user switches are not followed: without
+    // logind, and where logind knows neither this process nor the session
+    // id the environment gives.
+    void withoutASessionTheKeyboardsStayOpenAndTheDailyLogSaysSo_data()
     {
-        qunsetenv("XDG_SESSION_ID");
+        QTest::addColumn<bool>("serve");
+        QTest::addColumn<QByteArray>("sessionId");
+        QTest::newRow("no logind") << false << QByteArray();
+        QTest::newRow("no session for the process, a wrong session id") << true << QByteArray("c99");
+    }
+    void withoutASessionTheKeyboardsStayOpenAndTheDailyLogSaysSo()
+    {
+        QFETCH(bool, serve);
+        QFETCH(QByteArray, sessionId);
+        FakeLogind logind;
+        logind.knowsProcess = false;
+        if (serve)
+            QVERIFY(logind.serve());
+        const QByteArray oldId = qgetenv("XDG_SESSION_ID");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_SESSION_ID", oldId); });
+        qputenv("XDG_SESSION_ID", sessionId);
         DebugCapture debug;
+        const qint64 logged = dailyLogTest::size();
         const int first = addKeyboard("Board26", "sim-first");
         auto w = makeWindow();
         QTRY_COMPARE_WITH_TIMEOUT(debug.count(QStringLiteral("user switches not followed: ")), 1, 10000);
+        QCOMPARE(dailyLogTest::textsSince(logged).filter(QStringLiteral("user switches not followed: ")).size(), 1);
         QVERIFY(hidsim::openHandleCount(first) > 0);
+    }
+
+    // A state that cannot be read is read again, and the daily log says so;
+    // an inactive session so found closes the keyboards.
+    void anUnreadableStateIsReadAgain()
+    {
+        FakeLogind logind;
+        QVERIFY(logind.serve());
+        QVERIFY(logind.setActive(false));
+        QVERIFY(logind.setSessionReadable(false));
+        const qint64 logged = dailyLogTest::size();
+        const int first = addKeyboard("Board26", "sim-first");
+        auto w = makeWindow();
+        const QString said = QStringLiteral("user switches: the session's state could not be read, reading it again");
+        QTRY_VERIFY_WITH_TIMEOUT(!dailyLogTest::textsSince(logged).filter(said).isEmpty(), 10000);
+        QVERIFY(logind.setSessionReadable(true));
+        QTRY_VERIFY_WITH_TIMEOUT(logind.activeReads() == 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(hidsim::openHandleCount(first), 0, 10000);
+        QCOMPARE(dailyLogTest::textsSince(logged).filter(said).size(), 1);
     }
 };
 

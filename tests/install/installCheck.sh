@@ -58,6 +58,10 @@ package)
     for lib in libhidapi-hidraw0 libqt5widgets5 libudev1 libpulse0 libtinyxml2.6.2v5 libcjson1; do
         echo "$DEPENDS" | grep -q "$lib" || fail "the package does not depend on $lib: $DEPENDS"
     done
+    # Each package once; hidapi at the version that closes its handles on exec.
+    TWICE=$(echo "$DEPENDS" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sort | uniq -d)
+    [ -z "$TWICE" ] || fail "the package lists $TWICE more than once: $DEPENDS"
+    echo "$DEPENDS" | grep -q 'libhidapi-hidraw0 (>= 0\.13\.1)' || fail "the package does not ask libhidapi-hidraw0 0.13.1: $DEPENDS"
     for script in postinst postrm; do
         [ -x "$WORK/control/$script" ] || fail "the package has no $script"
         grep -q "udevadm control --reload-rules" "$WORK/control/$script" || fail "$script does not reload the udev rules"
@@ -77,8 +81,15 @@ UNEXPECTED=$(cd "$ROOT" && find . ! -type d | grep -v -E \
     '^\./usr/(bin/quorix|lib/quorix/.*|lib/udev/rules\.d/60-quorix\.rules|share/applications/quorix\.desktop|share/metainfo/org\.example\.quorix\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/quorix\.png|share/doc/quorix/(copyright|changelog\.gz)|share/man/man1/quorix\.1\.gz)$' || true)
 [ -z "$UNEXPECTED" ] || fail "installed where nothing belongs: $UNEXPECTED"
 
-# The program, and the link that starts it from the PATH.
+# The program, and the link that starts it from the PATH. The package's is
+# stripped as Debian strips a program: no symbols, no compiler .comment.
 [ -x "$APP/quorix" ] && [ -f "$APP/quorix" ] || fail "no program in $APP"
+if [ "$MODE" = package ]; then
+    SECTIONS=$(readelf -SW "$APP/quorix")
+    for section in .comment .symtab; do
+        echo "$SECTIONS" | grep -q " $section " && fail "the packaged program keeps its $section section"
+    done
+fi
 [ "$(readlink "$P/bin/quorix")" = "../lib/quorix/quorix" ] || fail "bin/quorix does not lead to ../lib/quorix/quorix"
 
 # Beside it, every picture and translation the build has beside its own.

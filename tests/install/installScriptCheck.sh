@@ -24,6 +24,17 @@ run() {
     "$@" >"$WORK/$log" 2>&1 || RC=$?
 }
 tree() { find /usr/local | sort; }
+# fakeDpkg <admin folder> <package> <path...>: a dpkg database in which that
+# package alone is installed and owns those paths.
+fakeDpkg() {
+    mkdir -p "$1/info" "$1/updates"
+    printf 'Package: %s\nStatus: install ok installed\nVersion: 1\nArchitecture: all\nMaintainer: None <none@example.invalid>\nDescription: test\n\n' "$2" >"$1/status"
+    package=$2
+    admin=$1
+    shift 2
+    printf '%s\n' "$@" >"$admin/info/$package.list"
+    : >"$admin/available"
+}
 
 mount -t tmpfs quorix-local /usr/local
 mount -t tmpfs quorix-rules "$RULES"
@@ -95,14 +106,25 @@ tree >"$WORK/after"
 diff "$WORK/fresh" "$WORK/after" >"$WORK/diff" || fail "after the uninstall target, /usr/local is not as fresh: $(cat "$WORK/diff")"
 run install sh "$SOURCE/scripts/install.sh" "$BUILD"
 OWNED=/usr/local/share/man/man1/quorix.1.gz
-mkdir -p "$WORK/dpkg/info" "$WORK/dpkg/updates"
-printf 'Package: other-package\nStatus: install ok installed\nVersion: 1\nArchitecture: all\nMaintainer: None <none@example.invalid>\nDescription: test\n\n' >"$WORK/dpkg/status"
-printf '/usr/local/share/man/man1\n%s\n' "$OWNED" >"$WORK/dpkg/info/other-package.list"
-: >"$WORK/dpkg/available"
+fakeDpkg "$WORK/dpkg" other-package /usr/local/share/man/man1 "$OWNED"
 run owned env DPKG_ADMINDIR="$WORK/dpkg" sh "$SOURCE/scripts/install.sh" --uninstall "$BUILD"
 [ -f "$OWNED" ] || fail "uninstalling removed $OWNED, which dpkg owns"
 grep -q "$OWNED" "$WORK/owned" && grep -q "other-package" "$WORK/owned" || fail "uninstalling did not say it kept $OWNED for other-package: $(cat "$WORK/owned")"
 [ ! -e /usr/local/lib/quorix/quorix ] || fail "uninstalling stopped at the file dpkg owns"
+freshLocal
+
+# A file a Debian package owns (the package installed, the build's prefix
+# its own) is never installed over: the script says which and whose, and
+# installs nothing.
+mkdir -p /usr/local/lib/quorix
+echo "the package's copy" >/usr/local/lib/quorix/quorix
+fakeDpkg "$WORK/owner" quorix /usr/local/lib/quorix /usr/local/lib/quorix/quorix
+run over env DPKG_ADMINDIR="$WORK/owner" sh "$SOURCE/scripts/install.sh" "$BUILD"
+[ "$RC" -ne 0 ] || fail "install.sh installed over /usr/local/lib/quorix/quorix, which the package quorix owns"
+[ "$(cat /usr/local/lib/quorix/quorix)" = "the package's copy" ] || fail "install.sh replaced the package's /usr/local/lib/quorix/quorix"
+grep -q "/usr/local/lib/quorix/quorix.*quorix" "$WORK/over" && grep -q "apt remove quorix" "$WORK/over" \
+    || fail "install.sh did not name the package's file, its package and what to do: $(cat "$WORK/over")"
+[ ! -e /usr/local/bin/quorix ] && [ ! -e "$BUILD/quorix-install-record.txt" ] || fail "install.sh installed a part of the program beside the package's"
 freshLocal
 
 # A copy of the rule in /etc hides the installed one: the project's own earlier

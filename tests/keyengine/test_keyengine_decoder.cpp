@@ -125,9 +125,12 @@ TEST_P(GameModeFilter, FiltersTheAnswer)
     EXPECT_EQ(c.expected, keyBytes(answer.front()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decoder, GameModeFilter,
-    ::testing::Values(
+// The table is built by a function of its own, so the macro below holds no
+// temporary of it: within the name generator the macro writes, GCC's
+// optimiser otherwise loses track of whether the table's vectors were made.
+std::vector<GameModeCase> gameModeCases()
+{
+    return {
         GameModeCase{"AltTabBlocked", true, {"1", "0", "0", "0"}, {}, {0x04, {Tab}}, keyReport(0x04, {})},
         GameModeCase{"AltTabAllowed", true, {"0", "1", "1", "1"}, {}, {0x04, {Tab}}, keyReport(0x04, {Tab})},
         GameModeCase{"GameModeOffFiltersNothing", false, {"1", "1", "1", "1"}, {}, {0x04, {Tab}},
@@ -146,8 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                      keyReport(0x04, {Tab})},
         // Two keys remapped to Tab sit side by side; both must go.
         GameModeCase{"TwoTabsSideBySide", true, {"1", "0", "0", "0"}, {{One, "0", "43"}, {Two, "0", "43"}},
-                     {0x04, {One, Two, A}}, keyReport(0x04, {A})}),
-    CaseName());
+                     {0x04, {One, Two, A}}, keyReport(0x04, {A})},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoder, GameModeFilter, ::testing::ValuesIn(gameModeCases()), CaseName());
 
 TEST_F(EngineTest, ProfileWithoutGameModeSwitchesBlocksNothing)
 {

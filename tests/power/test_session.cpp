@@ -72,6 +72,34 @@ TEST_F(SessionActivityTest, ASessionInactiveAtStartIsReported)
     EXPECT_EQ(QList<bool>{false}, reported(changes));
 }
 
+// A read of "Active" that fails is no answer: it is read again until one
+// comes, and the failure is told once, however many reads fail.
+TEST_F(SessionActivityTest, AStateThatCannotBeReadIsReadAgain)
+{
+    ASSERT_TRUE(logind.serve());
+    ASSERT_TRUE(logind.setActive(false));
+    ASSERT_TRUE(logind.setSessionReadable(false));
+    SessionActivitySource source(nullptr, sessionBusAddress());
+    QSignalSpy changes(&source, &SessionActivitySource::activeChanged);
+    QSignalSpy unreadable(&source, &SessionActivitySource::stateUnreadable);
+    QSignalSpy unavailable(&source, &SessionActivitySource::unavailable);
+    ASSERT_TRUE(source.start());
+    ASSERT_TRUE(waitUntil([&] { return unreadable.count() == 1; }));
+    EXPECT_EQ(0, logind.activeReads());
+
+    ASSERT_TRUE(logind.setSessionReadable(true));
+    ASSERT_TRUE(waitUntil([&] { return changes.count() == 1; }));
+    EXPECT_EQ(QList<bool>{false}, reported(changes));
+    EXPECT_FALSE(source.isActive());
+    EXPECT_EQ(1, unreadable.count());
+    EXPECT_EQ(0, unavailable.count());
+
+    // Followed from then on, as any session.
+    ASSERT_TRUE(logind.setActive(true));
+    ASSERT_TRUE(waitUntil([&] { return changes.count() == 2; }));
+    EXPECT_TRUE(source.isActive());
+}
+
 TEST_F(SessionActivityTest, WithoutASessionNothingIsReported)
 {
     const struct {

@@ -46,6 +46,15 @@ bool FakeLogind::setActive(bool active)
     return m_bus.send(signal);
 }
 
+bool FakeLogind::setSessionReadable(bool readable)
+{
+    if (!readable) {
+        m_bus.unregisterObject(sessionPath());
+        return true;
+    }
+    return m_bus.registerObject(sessionPath(), &m_session, QDBusConnection::ExportAllProperties);
+}
+
 QDBusObjectPath FakeLogind::GetSessionByPID(uint pid)
 {
     Q_UNUSED(pid)

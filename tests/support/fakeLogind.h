@@ -39,6 +39,9 @@ public:
     bool serve();
     // Sets "Active" and announces it.
     bool setActive(bool active);
+    // false: the session's object is gone from the bus, so every read of
+    // "Active" fails (as while logind restarts); true brings it back.
+    bool setSessionReadable(bool readable);
     // false: GetSessionByPID answers that the process has no session.
     bool knowsProcess = true;
     int sessionLookups = 0;

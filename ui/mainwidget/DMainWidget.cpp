@@ -312,10 +312,16 @@ void DMainWidget::registerSessionNotification()
         m_sessionSource = new SessionActivitySource(this);
     // Its news comes through the event loop, once the pages exist.
     connect(m_sessionSource, &SessionActivitySource::activeChanged, this, &DMainWidget::onSessionActiveChanged);
+    // Kept in the daily log: while user switches are not followed, keys are
+    // read and answered whichever session is in front.
     const auto notFollowed = [](const QString& reason) {
-        diagnostics::debug(QStringLiteral("user switches not followed: %1").arg(reason));
+        diagnostics::log(QStringLiteral("user switches not followed: %1").arg(reason));
     };
     connect(m_sessionSource, &SessionActivitySource::unavailable, this, notFollowed);
+    connect(m_sessionSource, &SessionActivitySource::stateUnreadable, this, [](const QString& reason) {
+        diagnostics::log(QStringLiteral("user switches: the session's state could not be read, reading it again: %1")
+                             .arg(reason));
+    });
     if (!m_sessionSource->start())
         notFollowed(m_sessionSource->errorString());
 }

@@ -38,18 +38,41 @@ QString leftToRight(const QString& text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+// What a file gives, with every character that would not show as itself
+// (controls, bidi marks and overrides, invisible formats, separators) written
+// as its code, \uXXXX: such a character could make a path read as another.
+QString visibly(const QString& text)
+{
+    QString shown;
+    for (const uint c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            shown += (c > 0xFFFF ? QLatin1String("\\U") : QLatin1String("\\u"))
+                     + QString::number(c, 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, QLatin1Char('0'));
+            break;
+        default:
+            shown += QString::fromUcs4(&c, 1);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 QString DDevicePage::launchKeyLine(const ProfileStore::LaunchKey& launch) const
 {
+    // The key by the program's own name for it, never by the file's caption.
     const int code = launch.usage;
-    const customKeyInfo& key = launch.item;
     QString name = m_keyNameMap.value(code);
     if (name.isEmpty())
-        name = QString::fromUtf8(recordText(key.keyChar));
-    if (name.isEmpty())
         name = QString::number(code);
-    return leftToRight(name) + QStringLiteral(": ") + leftToRight(QString::fromUtf8(recordText(key.Value)));
+    return leftToRight(name) + QStringLiteral(": ")
+           + leftToRight(visibly(QString::fromUtf8(recordText(launch.item.Value))));
 }
 
 DDevicePage::Dialogs DDevicePage::defaultDialogs()
@@ -301,16 +324,17 @@ void DDevicePage::on_pushButton_Import_clicked()
     }
     if (!m_store.hasStore())
         return;
-    // A key that starts a program is the user's to allow, never the file's.
-    const QList<ProfileStore::LaunchKey> launchKeys = m_store.importedLaunchKeys(source);
+    // A key that starts a program is the user's to allow, never the file's;
+    // the file is read once, so what comes in is what was asked about.
+    const ProfileStore::Import import = m_store.readImport(source);
     bool withLaunchKeys = false;
-    if (!launchKeys.isEmpty()) {
+    if (!import.launchKeys.isEmpty()) {
         QStringList listed;
-        for (const ProfileStore::LaunchKey& key : launchKeys)
+        for (const ProfileStore::LaunchKey& key : import.launchKeys)
             listed.append(launchKeyLine(key));
         withLaunchKeys = m_dialogs.confirmImportLaunchKeys(this, listed);
     }
-    if (!m_store.importProfile(source, withLaunchKeys)) {
+    if (!m_store.importProfile(import, withLaunchKeys)) {
         showNotice(tr("Import profile failed"));
         return;
     }
