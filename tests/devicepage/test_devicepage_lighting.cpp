@@ -240,6 +240,34 @@ TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
         << lines.first().toStdString();
 }
 
+// The keyboard's picture stays where the user aimed at: choosing the first
+// key, which opens the function list, moves no key.
+TEST_F(DevicePageLightingTest, ChoosingTheFirstKeyMovesNoKey)
+{
+    start({addKeyboard(kSerialA)});
+    page->resize(1280, 660);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    ASSERT_EQ(probe->currentMainPage(), 0);
+    keyboardButCustom* key = probe->keyboardView()->keyButtonMap().value(4);
+    ASSERT_NE(key, nullptr);
+    auto settledPlace = [&] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return key->mapTo(page.get(), QPoint(0, 0));
+    };
+    const QPoint before = settledPlace();
+
+    QTest::mouseClick(key, Qt::LeftButton);
+    ASSERT_FALSE(widget<QFrame>("frame_Custom")->isHidden());
+    EXPECT_EQ(settledPlace(), before);
+    // Closed again, the list leaves the picture where it is too.
+    QTest::mouseClick(widget<QPushButton>("pushButton_CloseKeyCustom"), Qt::LeftButton);
+    EXPECT_EQ(settledPlace(), before);
+}
+
 // The key-function panel acts on the selected key: coming back from the
 // lighting page it opens only with one, and a key chosen before stays chosen.
 TEST_F(DevicePageLightingTest, BackFromLightingTheKeyPanelHasItsKey)

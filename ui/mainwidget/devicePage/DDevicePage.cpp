@@ -115,6 +115,11 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this,
             [this] { showNotice(tr("No sound server was found")); });
 
+    // The side panel keeps its room while closed, so opening it (choosing the
+    // first key) moves no key away from where the user aims.
+    QSizePolicy sidePanel = ui->frame_Custom->sizePolicy();
+    sidePanel.setRetainSizeWhenHidden(true);
+    ui->frame_Custom->setSizePolicy(sidePanel);
     ui->frame_Custom->hide();
     initCaptions();
 
