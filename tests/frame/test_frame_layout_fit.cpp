@@ -1,6 +1,7 @@
 // Every page and dialog, in each of the eight languages, at the window's
-// default size: no label, button, radio button, check box or list entry shows
-// its text cut or elided, and no two sibling widgets are drawn over each
+// default size: no label, button, radio button, check box or list entry (the
+// macro page's event rows with delays of every length among them) shows its
+// text cut or elided, and no two sibling widgets are drawn over each
 // other. The window runs against a simulated keyboard, so the device page
 // shows its panels as a user sees them.
 
@@ -20,7 +21,9 @@
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "layoutFit.h"
+#include "macroRecorder.h"
 #include "testSupport.h"
+#include "xmlInterface.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -37,6 +40,9 @@ Q_DECLARE_METATYPE(QList<hidStructInfo>)
 namespace {
 
 using quorixtest::child;
+
+// Delays of each number of digits, the longest one a macro holds among them.
+const QList<int> kDelays{0, 10, 200, 1000, 60000, 58888};
 
 // The faults of one look at a window, each once, whichever state showed it.
 class Findings
@@ -153,6 +159,25 @@ class TestFrameLayoutFit : public QObject
         found.look(&w, QStringLiteral("profile panel"));
     }
 
+    // A macro whose rows show the delays of every length, up to the longest
+    // a macro holds.
+    static void writeMacroWithDelays()
+    {
+        const QByteArray path =
+            QFile::encodeName(DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml"));
+        xmlInterface store;
+        QVERIFY(store.CreateXmlFile(path));
+        QVERIFY(store.InsertMacroNode(path, "1", "Macro1"));
+        QList<macroEventInfo> events;
+        for (int delay : kDelays) {
+            const QString explain = events.size() % 2 ? QStringLiteral("up") : QStringLiteral("down");
+            events << macroRecording::makeEvent(QStringLiteral("100000000000000%1").arg(events.size() / 2),
+                                                QString::number(delay), QStringLiteral("key"), QStringLiteral("4"),
+                                                QStringLiteral("A"), explain);
+        }
+        QVERIFY(store.InsertItems(path, events, "1"));
+    }
+
     static void addKeyboard()
     {
         hidsim::KeyboardConfig keyboard;
@@ -262,6 +287,7 @@ private slots:
         addKeyboard();
 
         QVERIFY(m_linguist.setLanguage(language));
+        writeMacroWithDelays();
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
         w.omUpdataAllUI();
         w.show();
@@ -276,6 +302,7 @@ private slots:
         lookAtDevicePage(w, found);
         w.onCurIndexChanged(DMainWidget::PageMacro);
         found.look(&w, QStringLiteral("macro page"));
+        QCOMPARE(w.macroPage()->shownEventRows().size(), kDelays.size());
         lookAtMacroToast(w, found);
         lookAtDialogs(w, found);
 
