@@ -1,9 +1,10 @@
 // Every page and dialog, in each of the eight languages, at the window's
 // default size: no label, button, radio button, check box or list entry (the
 // macro page's event rows with delays of every length among them) shows its
-// text cut or elided, and no two sibling widgets are drawn over each
-// other. The window runs against a simulated keyboard, so the device page
-// shows its panels as a user sees them.
+// text cut or elided, no two sibling widgets are drawn over each other, and
+// no group title, radio circle or check box touches its box's border. The
+// window runs against a simulated keyboard, so the device page shows its
+// panels as a user sees them.
 
 #include "CbNotice.h"
 #include "CustomButton.h"
@@ -65,6 +66,12 @@ public:
             qWarning("%s: %s", qPrintable(state), qPrintable(f));
         }
     }
+    // Titles and indicators in a bordered box stay clear of its border.
+    void lookAtBorders(QWidget* root, const QString& state)
+    {
+        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root))
+            note(state, f);
+    }
     bool empty() const { return m_lines.isEmpty(); }
 
 private:
@@ -102,6 +109,16 @@ keyboardButCustom* keyOf(DDevicePage* page, int usage)
     return nullptr;
 }
 
+// The colour editor of the lighting panel.
+QWidget* colourEditorOf(QWidget* page)
+{
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->inherits("ColorWheelTool"))
+            return w;
+    }
+    return nullptr;
+}
+
 // The part of w that its ancestors up to root leave on screen.
 QRect visibleIn(QWidget* root, QWidget* w)
 {
@@ -133,9 +150,8 @@ class TestFrameLayoutFit : public QObject
             click(function);
             const QString state = QStringLiteral("key function \"%1\"").arg(function->caption());
             found.look(&w, state);
-            // The choices of a page sit in a bordered box.
-            for (const QString& f : layoutfit::indicatorsOnBorders(child<QWidget>(page, "stackedWidget_Customize")))
-                found.note(state, f);
+            // The title and choices of a page sit in a bordered box.
+            found.lookAtBorders(child<QWidget>(page, "stackedWidget_Customize"), state);
         }
         for (const char* tab : {"pushButton_Performance", "pushButton_CustomList", "pushButton_SoftKeyboard"}) {
             click(child<QPushButton>(page, tab));
@@ -149,7 +165,9 @@ class TestFrameLayoutFit : public QObject
             click(child<QPushButton>(page, zone.first));
             for (CustomButton* mode : buttonsIn(frameOf(page, "page_CustomLed", zone.second))) {
                 click(mode);
-                found.look(&w, QStringLiteral("lighting mode \"%1\"").arg(mode->caption()));
+                const QString state = QStringLiteral("lighting mode \"%1\"").arg(mode->caption());
+                found.look(&w, state);
+                found.lookAtBorders(colourEditorOf(page), state);
             }
         }
         lookAtCustomLightList(page, found);
@@ -302,6 +320,7 @@ private slots:
         lookAtDevicePage(w, found);
         w.onCurIndexChanged(DMainWidget::PageMacro);
         found.look(&w, QStringLiteral("macro page"));
+        found.lookAtBorders(w.macroPage(), QStringLiteral("macro page"));
         QCOMPARE(w.macroPage()->shownEventRows().size(), kDelays.size());
         lookAtMacroToast(w, found);
         lookAtDialogs(w, found);

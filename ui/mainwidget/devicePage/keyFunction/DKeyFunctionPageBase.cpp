@@ -86,7 +86,9 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Clear of the border: a title or a radio circle laid against it is
+    // drawn over the line.
+    layout->setContentsMargins(9, 6, 9, 9);
     layout->setSpacing(spacing);
     *title = new QLabel(frame);
     (*title)->setObjectName(QLatin1String(titleName));
@@ -96,11 +98,7 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
 
 QFrame* DKeyFunctionPageBase::createChoiceFrame(const char* frameName, const char* titleName, QLabel** title)
 {
-    QFrame* frame = createContentFrame(frameName, titleName, title, 15);
-    // Clear of the border: a radio circle laid against it is drawn half over
-    // the line.
-    frame->layout()->setContentsMargins(9, 6, 9, 9);
-    return frame;
+    return createContentFrame(frameName, titleName, title, 15);
 }
 
 void DKeyFunctionPageBase::layOutPage(std::initializer_list<QWidget*> panels)
