@@ -86,19 +86,26 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     auto* layout = new QVBoxLayout(frame);
-    // Clear of the border: a title or a radio circle laid against it is
-    // drawn over the line.
-    layout->setContentsMargins(9, 6, 9, 9);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     *title = new QLabel(frame);
     (*title)->setObjectName(QLatin1String(titleName));
+    // Clear of the border, as the choices of a choice panel are: a title laid
+    // against it is drawn over the line. The field below keeps the panel's
+    // whole width for the longest text it shows.
+    (*title)->setContentsMargins(9, 6, 9, 0);
     layout->addWidget(*title);
     return frame;
 }
 
 QFrame* DKeyFunctionPageBase::createChoiceFrame(const char* frameName, const char* titleName, QLabel** title)
 {
-    return createContentFrame(frameName, titleName, title, 15);
+    QFrame* frame = createContentFrame(frameName, titleName, title, 15);
+    // Clear of the border: a radio circle laid against it is drawn half over
+    // the line.
+    frame->layout()->setContentsMargins(9, 6, 9, 9);
+    (*title)->setContentsMargins(0, 0, 0, 0);
+    return frame;
 }
 
 void DKeyFunctionPageBase::layOutPage(std::initializer_list<QWidget*> panels)
