@@ -15,7 +15,6 @@
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -42,6 +41,30 @@ colorInfoData keyboardLight(int ledType)
     item.ledModeType = 1;
     return item;
 }
+
+// Points the sound server at a socket that is not there, while it lives.
+class NoSoundServer
+{
+public:
+    NoSoundServer()
+        : m_server(qgetenv("PULSE_SERVER"))
+        , m_hadServer(qEnvironmentVariableIsSet("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", QStringLiteral("unix:%1").arg(m_nowhere.filePath(QStringLiteral("absent"))).toUtf8());
+    }
+    ~NoSoundServer()
+    {
+        if (m_hadServer)
+            qputenv("PULSE_SERVER", m_server);
+        else
+            qunsetenv("PULSE_SERVER");
+    }
+
+private:
+    QTemporaryDir m_nowhere;
+    QByteArray m_server;
+    bool m_hadServer;
+};
 
 class DevicePageLightingTest : public DevicePageTest
 {
@@ -213,20 +236,13 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
 }
 
 // Without a sound server the music-rhythm keys can only stay dark: the user
-// is told why, and the log says it in the same words.
+// is told why at once and on the panel, and the log says it in the same words.
 TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
 {
-    QTemporaryDir nowhere;
-    const QByteArray server = qgetenv("PULSE_SERVER");
-    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
-    qputenv("PULSE_SERVER", QStringLiteral("unix:%1").arg(nowhere.filePath(QStringLiteral("absent"))).toUtf8());
-    const auto restore = qScopeGuard([&] {
-        if (hadServer)
-            qputenv("PULSE_SERVER", server);
-        else
-            qunsetenv("PULSE_SERVER");
-    });
+    const NoSoundServer noServer;
     start({addKeyboard(kSerialA)});
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     openLightingPanel();
     const qint64 logged = dailyLogTest::size();
     widget<CustomButton>("toolButton_MusicalRhythm")->click();
@@ -234,10 +250,64 @@ TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
                           10000))
         << probe->notice()->text().toStdString();
     EXPECT_FALSE(probe->notice()->isHidden());
+    EXPECT_TRUE(widget<QLabel>("label_NoSoundServer")->isVisible());
     const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("Sound card capture"));
     ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Sound card capture cannot start: no sound server was found (")))
         << lines.first().toStdString();
+}
+
+// A start with a music-rhythm profile and no sound server, while another page
+// is shown: the lighting panel, once opened, still says why its keys are dark.
+TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerAtStartIsSaidOnTheLightingPanel)
+{
+    const NoSoundServer noServer;
+    const qint64 logged = dailyLogTest::size();
+    startWithStoredLight(LedMusicalRhythm);
+    ASSERT_TRUE(waitUntil([&] {
+        return !dailyLogTest::textsSince(logged).filter(QStringLiteral("Sound card capture cannot start")).isEmpty();
+    }, 10000));
+    QCoreApplication::processEvents();
+
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    openLightingPanel();
+    auto* line = widget<QLabel>("label_NoSoundServer");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("No sound server was found"));
+
+    // Another mode does not need the server: the line goes with it.
+    widget<CustomButton>("toolButton_Static")->click();
+    EXPECT_FALSE(line->isVisible());
+}
+
+// The keyboard's picture stays where the user aimed at: choosing the first
+// key, which opens the function list, moves no key.
+TEST_F(DevicePageLightingTest, ChoosingTheFirstKeyMovesNoKey)
+{
+    start({addKeyboard(kSerialA)});
+    page->resize(1280, 660);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
+    ASSERT_EQ(probe->currentMainPage(), 0);
+    keyboardButCustom* key = probe->keyboardView()->keyButtonMap().value(4);
+    ASSERT_NE(key, nullptr);
+    auto settledPlace = [&] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return key->mapTo(page.get(), QPoint(0, 0));
+    };
+    const QPoint before = settledPlace();
+
+    QTest::mouseClick(key, Qt::LeftButton);
+    ASSERT_FALSE(widget<QFrame>("frame_Custom")->isHidden());
+    EXPECT_EQ(settledPlace(), before);
+    // Closed again, the list leaves the picture where it is too.
+    QTest::mouseClick(widget<QPushButton>("pushButton_CloseKeyCustom"), Qt::LeftButton);
+    EXPECT_EQ(settledPlace(), before);
 }
 
 // The key-function panel acts on the selected key: coming back from the

@@ -190,18 +190,66 @@ QStringList cutTexts(QWidget* root)
     return faults;
 }
 
+namespace {
+
+// Room between a box's border and what is drawn in it; less reads as touching.
+const int kBorderGap = 3;
+
+// The framed box w sits in directly, or nullptr.
+QFrame* framedBoxOf(QWidget* w)
+{
+    auto* box = qobject_cast<QFrame*>(w->parentWidget());
+    if (!box || box->frameShape() == QFrame::NoFrame || box->frameWidth() == 0)
+        return nullptr;
+    return box;
+}
+
+QString borderFault(QWidget* w, const QString& what, const QRect& drawn, const QFrame* box)
+{
+    const QRect inside = box->contentsRect();
+    return QStringLiteral("%1: %2 at %3,%4 %5 x %6 is not %7 px inside its box's border (%8,%9 %10 x %11)")
+        .arg(pathOf(w), what)
+        .arg(drawn.x())
+        .arg(drawn.y())
+        .arg(drawn.width())
+        .arg(drawn.height())
+        .arg(kBorderGap)
+        .arg(inside.x())
+        .arg(inside.y())
+        .arg(inside.width())
+        .arg(inside.height());
+}
+
+} // namespace
+
+QStringList titlesOnBorders(QWidget* root)
+{
+    QStringList faults;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        QFrame* box = framedBoxOf(label);
+        if (!box || !shown(label) || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+            continue;
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        const QSize text = plainTextSize(label->text(), label->font()).boundedTo(room.size());
+        const QRect drawn =
+            QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room).translated(label->pos());
+        if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
+            faults << borderFault(label, QStringLiteral("\"%1\"").arg(label->text()), drawn, box);
+    }
+    return faults;
+}
+
 QStringList indicatorsOnBorders(QWidget* root)
 {
-    // Room between the border and the indicator; less reads as touching.
-    const int gap = 3;
     QStringList faults;
     QList<QAbstractButton*> buttons = root->findChildren<QAbstractButton*>();
     for (QAbstractButton* button : buttons) {
         const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
         if ((!radio && !qobject_cast<QCheckBox*>(button)) || !shown(button))
             continue;
-        auto* box = qobject_cast<QFrame*>(button->parentWidget());
-        if (!box || box->frameShape() == QFrame::NoFrame || box->frameWidth() == 0)
+        QFrame* box = framedBoxOf(button);
+        if (!box)
             continue;
         QStyleOptionButton opt;
         opt.initFrom(button);
@@ -209,19 +257,8 @@ QStringList indicatorsOnBorders(QWidget* root)
             button->style()
                 ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, button)
                 .translated(button->pos());
-        const QRect room = box->contentsRect().adjusted(gap, gap, -gap, -gap);
-        if (!room.contains(indicator))
-            faults << QStringLiteral("%1: indicator at %2,%3 %4 x %5 is not %6 px inside its box's border (%7,%8 %9 x %10)")
-                          .arg(pathOf(button))
-                          .arg(indicator.x())
-                          .arg(indicator.y())
-                          .arg(indicator.width())
-                          .arg(indicator.height())
-                          .arg(gap)
-                          .arg(box->contentsRect().x())
-                          .arg(box->contentsRect().y())
-                          .arg(box->contentsRect().width())
-                          .arg(box->contentsRect().height());
+        if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(indicator))
+            faults << borderFault(button, QStringLiteral("indicator"), indicator, box);
     }
     return faults;
 }

@@ -18,6 +18,9 @@ QStringList overlappingSiblings(QWidget* root);
 // Radio buttons and check boxes in a framed box whose indicator is not well
 // inside the box's border (a circle drawn over the line reads as neither).
 QStringList indicatorsOnBorders(QWidget* root);
+// Texts of labels in a framed box (a group's title) drawn less than the same
+// room inside the box's border: a title on the line reads as struck through.
+QStringList titlesOnBorders(QWidget* root);
 // Push buttons whose label the style draws up to or past the edge of their
 // contents (found from the pixels the text adds to the button).
 QStringList clippedButtonLabels(QWidget* root);

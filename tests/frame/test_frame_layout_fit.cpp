@@ -1,8 +1,10 @@
 // Every page and dialog, in each of the eight languages, at the window's
-// default size: no label, button, radio button, check box or list entry shows
-// its text cut or elided, and no two sibling widgets are drawn over each
-// other. The window runs against a simulated keyboard, so the device page
-// shows its panels as a user sees them.
+// default size: no label, button, radio button, check box or list entry (the
+// macro page's event rows with delays of every length among them) shows its
+// text cut or elided, no two sibling widgets are drawn over each other, and
+// no group title, radio circle or check box touches its box's border. The
+// window runs against a simulated keyboard, so the device page shows its
+// panels as a user sees them.
 
 #include "CbNotice.h"
 #include "CustomButton.h"
@@ -20,7 +22,9 @@
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "layoutFit.h"
+#include "macroRecorder.h"
 #include "testSupport.h"
+#include "xmlInterface.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -37,6 +41,9 @@ Q_DECLARE_METATYPE(QList<hidStructInfo>)
 namespace {
 
 using quorixtest::child;
+
+// Delays of each number of digits, the longest one a macro holds among them.
+const QList<int> kDelays{0, 10, 200, 1000, 60000, 58888};
 
 // The faults of one look at a window, each once, whichever state showed it.
 class Findings
@@ -58,6 +65,12 @@ public:
             m_lines << state + QStringLiteral(": ") + f;
             qWarning("%s: %s", qPrintable(state), qPrintable(f));
         }
+    }
+    // Titles and indicators in a bordered box stay clear of its border.
+    void lookAtBorders(QWidget* root, const QString& state)
+    {
+        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root))
+            note(state, f);
     }
     bool empty() const { return m_lines.isEmpty(); }
 
@@ -96,6 +109,16 @@ keyboardButCustom* keyOf(DDevicePage* page, int usage)
     return nullptr;
 }
 
+// The colour editor of the lighting panel.
+QWidget* colourEditorOf(QWidget* page)
+{
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->inherits("ColorWheelTool"))
+            return w;
+    }
+    return nullptr;
+}
+
 // The part of w that its ancestors up to root leave on screen.
 QRect visibleIn(QWidget* root, QWidget* w)
 {
@@ -127,9 +150,8 @@ class TestFrameLayoutFit : public QObject
             click(function);
             const QString state = QStringLiteral("key function \"%1\"").arg(function->caption());
             found.look(&w, state);
-            // The choices of a page sit in a bordered box.
-            for (const QString& f : layoutfit::indicatorsOnBorders(child<QWidget>(page, "stackedWidget_Customize")))
-                found.note(state, f);
+            // The title and choices of a page sit in a bordered box.
+            found.lookAtBorders(child<QWidget>(page, "stackedWidget_Customize"), state);
         }
         for (const char* tab : {"pushButton_Performance", "pushButton_CustomList", "pushButton_SoftKeyboard"}) {
             click(child<QPushButton>(page, tab));
@@ -143,7 +165,9 @@ class TestFrameLayoutFit : public QObject
             click(child<QPushButton>(page, zone.first));
             for (CustomButton* mode : buttonsIn(frameOf(page, "page_CustomLed", zone.second))) {
                 click(mode);
-                found.look(&w, QStringLiteral("lighting mode \"%1\"").arg(mode->caption()));
+                const QString state = QStringLiteral("lighting mode \"%1\"").arg(mode->caption());
+                found.look(&w, state);
+                found.lookAtBorders(colourEditorOf(page), state);
             }
         }
         lookAtCustomLightList(page, found);
@@ -151,6 +175,25 @@ class TestFrameLayoutFit : public QObject
         // The profile panel, opened from the profile's name.
         QTest::mousePress(child<QLabel>(page, "label_currentProfileName"), Qt::LeftButton);
         found.look(&w, QStringLiteral("profile panel"));
+    }
+
+    // A macro whose rows show the delays of every length, up to the longest
+    // a macro holds.
+    static void writeMacroWithDelays()
+    {
+        const QByteArray path =
+            QFile::encodeName(DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml"));
+        xmlInterface store;
+        QVERIFY(store.CreateXmlFile(path));
+        QVERIFY(store.InsertMacroNode(path, "1", "Macro1"));
+        QList<macroEventInfo> events;
+        for (int delay : kDelays) {
+            const QString explain = events.size() % 2 ? QStringLiteral("up") : QStringLiteral("down");
+            events << macroRecording::makeEvent(QStringLiteral("100000000000000%1").arg(events.size() / 2),
+                                                QString::number(delay), QStringLiteral("key"), QStringLiteral("4"),
+                                                QStringLiteral("A"), explain);
+        }
+        QVERIFY(store.InsertItems(path, events, "1"));
     }
 
     static void addKeyboard()
@@ -262,6 +305,7 @@ private slots:
         addKeyboard();
 
         QVERIFY(m_linguist.setLanguage(language));
+        writeMacroWithDelays();
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
         w.omUpdataAllUI();
         w.show();
@@ -276,6 +320,8 @@ private slots:
         lookAtDevicePage(w, found);
         w.onCurIndexChanged(DMainWidget::PageMacro);
         found.look(&w, QStringLiteral("macro page"));
+        found.lookAtBorders(w.macroPage(), QStringLiteral("macro page"));
+        QCOMPARE(w.macroPage()->shownEventRows().size(), kDelays.size());
         lookAtMacroToast(w, found);
         lookAtDialogs(w, found);
 

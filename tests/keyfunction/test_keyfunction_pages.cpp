@@ -380,6 +380,23 @@ TEST_F(TextPageTest, TheTextIsNeverLogged)
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << line.toStdString();
 }
 
+// Neither the text nor its length nor the rhythm of typing it: a keystroke in
+// the field writes nothing to the log.
+TEST_F(TextPageTest, TypingIntoTheFieldLogsNothing)
+{
+    openKey(kKey);
+    auto* field = child<QPlainTextEdit>(&page, "textEdit_keyText");
+    page.show();
+    field->setFocus();
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    QTest::keyClicks(field, QStringLiteral("pa55"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(QStringLiteral("pa5"), field->toPlainText());
+    EXPECT_EQ(QStringList(), g_messages);
+}
+
 // ---- Launch application --------------------------------------------------------
 
 TEST_F(KeyFunctionFixture, ApplicationDialogStartsOnTheDesktopAndAMissingFileIsNotTaken)

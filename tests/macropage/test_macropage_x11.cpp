@@ -3,8 +3,9 @@
 // in the library file; the two Enter keys stay two keys, a click on another
 // macro ends the recording without leaving its press in the macro, the
 // record control stays where it is when the recording starts, and the click
-// on it that ends a recording is never recorded, also when the hooks see the
-// click before the page does.
+// that ends a recording (on Stop, another macro or another page's tab) is
+// never recorded, also when the hooks see the whole click before the window
+// does.
 
 #include "macroPageFixture.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 
 using namespace macrotest;
@@ -27,6 +29,7 @@ private slots:
     void enterKeysRecordAsTheirOwnUsages();
     void clickOnAnotherMacroIsNotRecorded();
     void recordControlStaysAndItsClickEndsTheRecording();
+    void endingClickSeenFirstByTheHooksIsNotRecorded_data();
     void endingClickSeenFirstByTheHooksIsNotRecorded();
 
 private:
@@ -164,21 +167,47 @@ void MacroX11Test::recordControlStaysAndItsClickEndsTheRecording()
     QCOMPARE(recordControlOnDesktop(f), before);
 }
 
+void MacroX11Test::endingClickSeenFirstByTheHooksIsNotRecorded_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Stop") << QStringLiteral("stop");
+    QTest::newRow("another macro") << QStringLiteral("macro");
+    QTest::newRow("another page's tab") << QStringLiteral("tab");
+}
+
 void MacroX11Test::endingClickSeenFirstByTheHooksIsNotRecorded()
 {
+    QFETCH(QString, target);
     Fixture f;
     startOnRealDesktop(f);
-    const QPoint stop = recordControlOnDesktop(f).center();
+    // A tab of the window's page strip, beside the page, which ends a
+    // recording on its click as the main window's page buttons do.
+    QPushButton tab(QStringLiteral("Device"));
+    QObject::connect(&tab, &QPushButton::clicked, [&f] {
+        if (f.page->isRecording())
+            f.page->toggleRecording();
+    });
+    tab.setGeometry(1100, 100, 120, 40);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+
+    QPoint aim;
+    if (target == QLatin1String("stop"))
+        aim = recordControlOnDesktop(f).center();
+    else if (target == QLatin1String("macro"))
+        aim = f.page->macroEntries().at(1)->mapToGlobal(QPoint(4, 4));
+    else
+        aim = tab.mapToGlobal(tab.rect().center());
     f.toggleRecordControl();
     QVERIFY(f.page->isRecording());
     xdotool({"mousemove", "1100", "600"});
     xdotool({"key", "a"});
     QTRY_COMPARE_WITH_TIMEOUT(f.page->shownEventRows().size(), 2, 10000);
 
-    // The pointer arrives on Stop and clicks at once while the page is busy;
-    // then only the hooks' reports are handed on, so the hooks report the
-    // whole click before the page has seen the pointer arrive.
-    xdotool({"mousemove", QString::number(stop.x()), QString::number(stop.y()), "click", "1"});
+    // The pointer arrives on the target and clicks at once while the page is
+    // busy; then only the hooks' reports are handed on, so the hooks report
+    // the whole click before the window has seen the pointer arrive.
+    xdotool({"mousemove", QString::number(aim.x()), QString::number(aim.y()), "click", "1"});
     QVERIFY(quorixtest::waitWithoutEvents([&f] {
         QCoreApplication::sendPostedEvents();
         return f.page->shownEventRows().size() == 4;
@@ -186,7 +215,9 @@ void MacroX11Test::endingClickSeenFirstByTheHooksIsNotRecorded()
     QVERIFY(f.page->isRecording());
     QTRY_VERIFY_WITH_TIMEOUT(!f.page->isRecording(), 10000);
     QCOMPARE(kinds(f, "1"), (QStringList{"key 4 A down", "key 4 A up"}));
-    f.verifyRowsMatchLibrary("1");
+    QCOMPARE(kinds(f, "2"), QStringList{});
+    if (target != QLatin1String("macro"))
+        f.verifyRowsMatchLibrary("1");
 }
 
 int main(int argc, char** argv)

@@ -111,10 +111,20 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createToolPages();
 
     m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
-    // Otherwise the keys would just go dark, said only in the log.
-    connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this,
-            [this] { showNotice(tr("No sound server was found")); });
+    // Otherwise the keys would just go dark, said only in the log. The
+    // lighting panel keeps saying it, for a capture started while another
+    // page was shown (a profile loaded at start).
+    connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this, [this] {
+        ui->label_NoSoundServer->show();
+        if (isVisible())
+            showNotice(tr("No sound server was found"));
+    });
 
+    // The side panel keeps its room while closed, so opening it (choosing the
+    // first key) moves no key away from where the user aims.
+    QSizePolicy sidePanel = ui->frame_Custom->sizePolicy();
+    sidePanel.setRetainSizeWhenHidden(true);
+    ui->frame_Custom->setSizePolicy(sidePanel);
     ui->frame_Custom->hide();
     initCaptions();
 
@@ -278,7 +288,11 @@ void DDevicePage::createButtonGroups()
     QList<QAbstractButton*> keyboardModes;
     for (CustomButton* button : keyboardModeButtons())
         keyboardModes.append(button);
-    connect(makeGroup(this, keyboardModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Led);
+    QButtonGroup* modes = makeGroup(this, keyboardModes);
+    // Only the music-rhythm mode needs the sound server; choosing it again
+    // tries the server again and says so again when it is still missing.
+    connect(modes, &QButtonGroup::idClicked, ui->label_NoSoundServer, &QWidget::hide);
+    connect(modes, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Led);
     ui->scrollAreaWidgetContents_KeyboardLed->installEventFilter(this);
     // Under all fourteen mode buttons the custom-light list only fits whole
     // once the mode column scrolls; whenever the list appears or the column

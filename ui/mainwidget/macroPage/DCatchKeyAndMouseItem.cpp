@@ -2,8 +2,10 @@
 
 #include "DCatchKeyAndMouseItem.h"
 
+#include "storeRecords.h"
 #include "ui_DCatchKeyAndMouseItem.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -11,6 +13,25 @@ namespace {
 QString iconSheet(const char* file)
 {
     return QStringLiteral("QPushButton{ border-image:url(:/images/macro/%1);}").arg(QLatin1String(file));
+}
+
+QString delayCaption(const QString& number)
+{
+    return DCatchKeyAndMouseItem::tr("%1 MS").arg(number);
+}
+
+// The width of the longest delay text in the label's font and language: as
+// many of the widest digit as the longest delay has.
+int longestDelayWidth(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    const int digits = QString::number(macroLimits::maxDelayMs).size();
+    return metrics.size(0, delayCaption(QString(digits, widest))).width();
 }
 
 } // namespace
@@ -25,6 +46,7 @@ DCatchKeyAndMouseItem::DCatchKeyAndMouseItem(QString mark, QWidget* parent)
     ui->label_2->hide();
     ui->label_MarkNum->hide();
     ui->label_MarkNum->setText(m_mark);
+    fitDelayColumn();
 }
 
 DCatchKeyAndMouseItem::~DCatchKeyAndMouseItem()
@@ -48,7 +70,7 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
     else if (known && operateExplain == QLatin1String("up"))
         ui->pushButton_EventStatus->setStyleSheet(iconSheet("keyUpDef.png"));
 
-    ui->label_DelayTime->setText(tr("%1 MS").arg(delay));
+    ui->label_DelayTime->setText(delayCaption(QString::number(delay)));
 
     if (type.contains(QLatin1String("mouse"))) {
         if (codeName.contains(QLatin1String("Left")))
@@ -73,7 +95,17 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
 void DCatchKeyAndMouseItem::setDelay(int delay)
 {
     m_delay = QString::number(delay);
-    ui->label_DelayTime->setText(tr("%1 MS").arg(delay));
+    ui->label_DelayTime->setText(delayCaption(QString::number(delay)));
+}
+
+void DCatchKeyAndMouseItem::fitDelayColumn()
+{
+    // Every row's delay column is as wide as the longest delay needs, so the
+    // numbers stay whole in every language and line up from row to row.
+    ui->label_DelayTime->ensurePolished();
+    const int m = ui->label_DelayTime->margin();
+    ui->label_DelayTime->setFixedWidth(longestDelayWidth(ui->label_DelayTime) + 2 * m
+                                       + ui->label_DelayTime->frameWidth() * 2);
 }
 
 void DCatchKeyAndMouseItem::setFrameStyle(const char* background, bool redLabels)
@@ -83,6 +115,7 @@ void DCatchKeyAndMouseItem::setFrameStyle(const char* background, bool redLabels
     if (redLabels)
         sheet += QStringLiteral("\nQLabel{color:rgb(255, 49, 53);font:75 10pt \"Microsoft YaHei\";}");
     ui->frame->setStyleSheet(sheet);
+    fitDelayColumn();
 }
 
 void DCatchKeyAndMouseItem::setHighlight(bool on)

@@ -49,6 +49,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void fitDelayColumn();
     void setFrameStyle(const char* background, bool redLabels);
 
     Ui::DCatchKeyAndMouseItem* ui;

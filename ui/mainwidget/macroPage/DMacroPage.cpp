@@ -12,6 +12,7 @@
 #include "macroLibraryStore.h"
 #include "ui_DMacroPage.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDebug>
 #include <QEvent>
@@ -22,7 +23,32 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
+
+namespace {
+
+// Hands each event that a widget of the application gets to a function.
+class WidgetEventTap : public QObject
+{
+public:
+    WidgetEventTap(std::function<void(QEvent*)> take, QObject* parent)
+        : QObject(parent)
+        , m_take(std::move(take))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType())
+            m_take(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_take;
+};
+
+} // namespace
 
 DMacroPage::Dialogs DMacroPage::defaultDialogs()
 {
@@ -73,6 +99,7 @@ DMacroPage::DMacroPage(QWidget* parent)
     ui->stackedWidget->setCurrentWidget(ui->page_Key);
 
     ui->frame_Record->installEventFilter(this);
+    windowClickTap = new WidgetEventTap([this](QEvent* event) { noteWindowClick(event); }, this);
     ui->frame_Record->setCursor(Qt::PointingHandCursor);
     recordingHint = new QLabel(ui->frame_25);
     recordingHint->setObjectName(QStringLiteral("label_RecordingHint"));
@@ -387,6 +414,9 @@ void DMacroPage::toggleRecording()
         recorder.start(rowCount());
         recordedPresses.clear();
         endingClick = ButtonPress();
+        // Whatever the click that ends the recording lands on (Stop, another
+        // macro, another page's tab), the window sees it: it is noted there.
+        qApp->installEventFilter(windowClickTap);
         setTotalDelay(totalDelay);
         ui->frame_6->setEnabled(false);
         ui->frame_5->setEnabled(false);
@@ -395,6 +425,7 @@ void DMacroPage::toggleRecording()
     }
 
     hook.uninstallHooks();
+    qApp->removeEventFilter(windowClickTap);
     recording = false;
     showRecordingLook(false);
     toast(tr("Stop record macro"));
@@ -499,9 +530,6 @@ bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
             mouseInputBlocked = true;
         else if (event->type() == QEvent::Leave)
             mouseInputBlocked = false;
-        else if (event->type() == QEvent::MouseButtonPress && recording)
-            endingClick = ButtonPress{pressMessage(static_cast<QMouseEvent*>(event)->button()),
-                                      quint32(static_cast<QMouseEvent*>(event)->timestamp())};
         else if (event->type() == QEvent::MouseButtonRelease)
             toggleRecording();
     }
@@ -519,6 +547,25 @@ bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DMacroPage::noteWindowClick(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        endingClick = ButtonPress{pressMessage(press->button()), quint32(press->timestamp())};
+    } else if (event->type() == QEvent::MouseButtonRelease && endingClick.time != 0) {
+        // A click that has been handled without ending the recording ends
+        // nothing: it is forgotten once its release has been delivered.
+        const quint32 time = endingClick.time;
+        QMetaObject::invokeMethod(
+            this,
+            [this, time] {
+                if (endingClick.time == time)
+                    endingClick = ButtonPress();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void DMacroPage::enterEvent(QEvent* event)

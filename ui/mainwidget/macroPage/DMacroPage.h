@@ -127,8 +127,11 @@ private:
     void appendRecordedEvent(const macroRecording::RecordedEvent& event);
     // Ends the recording with no press unpaired (see Recorder::stop).
     void closeHeldPresses();
-    // Takes the click on the record control that ended the recording out of
-    // it, when the hooks reported that click before the page saw it.
+    // Notes a press the window gets while recording: the click that ends
+    // the recording is one of them.
+    void noteWindowClick(QEvent* event);
+    // Takes the click that ended the recording out of it, when the hooks
+    // reported that click before the window saw it.
     void dropEndingClick();
     void saveRecordedEvents();
     void showRecordingLook(bool on);
@@ -177,10 +180,12 @@ private:
         int message = 0;
         quint32 time = 0;
     };
-    // The recorded mouse presses by mark, and the press on the record
-    // control during the recording: the click that ends it.
+    // The recorded mouse presses by mark, and the press the window is
+    // handling during the recording: the click that ends it.
     QHash<QString, ButtonPress> recordedPresses;
     ButtonPress endingClick;
+    // Shows noteWindowClick the events of every widget while recording.
+    QObject* windowClickTap = nullptr;
     DMacroListItem* currentMacroItem = nullptr;
     QList<DMacroListItem*> macroItems;
     QString currentMacroIndex;

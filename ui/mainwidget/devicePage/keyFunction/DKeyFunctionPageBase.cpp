@@ -90,6 +90,10 @@ QFrame* DKeyFunctionPageBase::createContentFrame(const char* frameName, const ch
     layout->setSpacing(spacing);
     *title = new QLabel(frame);
     (*title)->setObjectName(QLatin1String(titleName));
+    // Clear of the border, as the choices of a choice panel are: a title laid
+    // against it is drawn over the line. The field below keeps the panel's
+    // whole width for the longest text it shows.
+    (*title)->setContentsMargins(9, 6, 9, 0);
     layout->addWidget(*title);
     return frame;
 }
@@ -100,6 +104,7 @@ QFrame* DKeyFunctionPageBase::createChoiceFrame(const char* frameName, const cha
     // Clear of the border: a radio circle laid against it is drawn half over
     // the line.
     frame->layout()->setContentsMargins(9, 6, 9, 9);
+    (*title)->setContentsMargins(0, 0, 0, 0);
     return frame;
 }
 

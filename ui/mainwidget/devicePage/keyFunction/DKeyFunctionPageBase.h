@@ -65,8 +65,8 @@ signals:
 protected:
     // The frame with OK and Cancel that ends every page's form.
     QFrame* createButtonFrame();
-    // A raised panel of the page's form with its title label on top; the page
-    // adds its controls to the panel's vertical layout.
+    // A raised panel of the page's form with its title label on top, clear of
+    // its border; the page adds its controls to the panel's vertical layout.
     QFrame* createContentFrame(const char* frameName, const char* titleName, QLabel** title, int spacing = 9);
     // The panel of a page's radio buttons, which keep clear of its border.
     QFrame* createChoiceFrame(const char* frameName, const char* titleName, QLabel** title);

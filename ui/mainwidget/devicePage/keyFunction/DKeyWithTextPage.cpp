@@ -1,5 +1,6 @@
 // The type-text page (see the header). The text is the user's own and may be
-// a password: the debug output gets its length only.
+// a password: neither it nor its length nor the rhythm of typing it goes to
+// the debug output.
 
 #include "DKeyWithTextPage.h"
 
@@ -66,8 +67,6 @@ bool DKeyWithTextPage::eventFilter(QObject* watched, QEvent* event)
 void DKeyWithTextPage::on_textEdit_keyText_textChanged()
 {
     m_currentText = m_textEdit->toPlainText();
-    diagnostics::debug(QStringLiteral("----------------on_textEdit_keyText_textChanged:-----------------length:%1")
-                           .arg(m_currentText.size()));
 }
 
 void DKeyWithTextPage::on_pushButton_OK_clicked()
