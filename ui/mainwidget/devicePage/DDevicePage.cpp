@@ -24,12 +24,12 @@
 #include "DResetDefaultPage.h"
 #include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
-#include "MainHidInterFace.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -86,12 +86,20 @@ void hostInLayout(QWidget* page, QWidget* host)
 DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClock)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
-    , m_keyHost(std::make_unique<keyEngineHost>(m_session))
-    , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
+    , m_controller(std::make_unique<deviceController>(std::move(loaderClock)))
 {
-    m_dialogs = defaultDialogs();
-    m_store.setDefaultLight(&ColorWheelTool::defaultLightRecord);
+    store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
+    m_profiles = std::make_unique<DProfilePanel>(ui, *m_controller, this, DProfilePanel::Host{
+        [this](const QString& text) { showNotice(text); },
+        [this](int code) { return m_keyNameMap.value(code); },
+        [this] { markAssignedKeys(); },
+        [this](int profileIndex) { resendProfileLights(profileIndex); },
+        [this] {
+            onCurIndexChanged_Key(kDefaultKind.buttonId);
+            if (isLightInfoLoading())
+                m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        }});
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
 
@@ -122,48 +130,65 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createColorWheelTool();
 
     m_lightSyncTimer = new QTimer(this);
-    connect(m_lightSyncTimer, &QTimer::timeout, this, &DDevicePage::onSendLight0x17Cmd);
+    connect(m_lightSyncTimer, &QTimer::timeout, m_controller.get(), &deviceController::keepLightSyncAlive);
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, this,
-            &DDevicePage::onMacroListHaveChangedSendToDevice);
-
-    m_keyHost->setProfileStore(&m_store);
-    m_keyHost->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
-    connect(m_keyHost.get(), &keyEngineHost::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
-            Qt::DirectConnection);
-    connect(m_keyHost.get(), &keyEngineHost::keyPressLit, this, &DDevicePage::deviceKeyPressed,
-            Qt::DirectConnection);
-    connect(m_keyHost.get(), &keyEngineHost::profileSwitchRequested, this, &DDevicePage::switchProfile,
-            Qt::DirectConnection);
-    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(m_keyHost.get());
-    m_keyboards.setAnswerer(m_keyFunctionEngine.get());
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
-            &DDevicePage::onKeyboardLightModeReply);
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
-            &DDevicePage::onSideLightModeReply);
-    resetKeyFunctionTable();
+    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller.get(),
+            &deviceController::onMacroListChanged);
+    connectController();
 }
 
-// The program normally ends with the page alive; when the page does go, every
-// thread it owns is stopped and joined first, transports last but one so no
-// light frame is queued on a closed keyboard, and the widgets go after that.
+// The program normally ends with the page alive; when the page does go, its
+// teardown is its construction in reverse: first no report reaches the
+// controller or the page any more (those waiting are released, never acted
+// on), then the lighting engine's threads stop, then the keyboards close, and
+// the widgets go after that.
 DDevicePage::~DDevicePage()
 {
+    m_controller->shutDownKeyPath();
+
     m_lightSyncTimer->stop();
     m_lightDealMain->setLightSyncStreaming(false);
     m_lightDealMain->setMusicCaptureRunning(false);
     m_lightDealMain->stopLightThreads();
     m_lightDealMain.reset();
 
-    // Stops a macro play, which writes into the current keyboard's queue.
-    m_keyboards.setAnswerer(nullptr);
-    m_keyFunctionEngine.reset();
-
-    m_keyboards.closeAll();
+    m_controller.reset();
 
     delete ui;
+}
+
+void DDevicePage::connectController()
+{
+    deviceController* c = m_controller.get();
+    c->setEntryFactory([this](const hidStructInfo& info) { return addDeviceEntry(info); });
+    c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
+    c->setLightStep([this](std::function<void()> finished) { applyProfileLights(std::move(finished)); });
+    connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
+    connect(c, &deviceController::keyboardHandleFailed, this, &DDevicePage::sigKeyboardHandleFailed);
+    connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
+    connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
+    connect(c, &deviceController::leavingKeyboard, this, &DDevicePage::leaveKeyboard);
+    connect(c, &deviceController::currentKeyboardChanged, this, &DDevicePage::showCurrentKeyboard);
+    connect(c, &deviceController::currentKeyboardLoaded, this, &DDevicePage::showLoadedKeyboard);
+    connect(c, &deviceController::keyboardLoadedBySerial, this, [this] { ui->pushButton_Custom->setChecked(true); });
+    connect(c, &deviceController::keyboardClosing, this,
+            [this](QObject*, bool wasCurrent) { closeKeyboardPanels(wasCurrent); });
+    connect(c, &deviceController::entryRemoved, this, &DDevicePage::removeDeviceEntry);
+    connect(c, &deviceController::profileFileOpened, this, &DDevicePage::showOpenedProfileFile);
+    connect(c, &deviceController::profileFileMovedAside, this, [this](const QString& movedAside) {
+        m_profiles->dialogs().showInformation(this, tr("The profile file could not be read. It was kept as %1 and a new profile "
+                                           "file was created.")
+                                            .arg(QDir::toNativeSeparators(movedAside)));
+    });
+    connect(c, &deviceController::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
+    connect(c, &deviceController::profileSwitched, this, &DDevicePage::showSwitchedProfile);
+    connect(c, &deviceController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
+    connect(c, &deviceController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
+    connect(c, &deviceController::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
+            Qt::DirectConnection);
+    connect(c, &deviceController::keyPressLit, this, &DDevicePage::deviceKeyPressed, Qt::DirectConnection);
 }
 
 void DDevicePage::createKeyFunctionPages()
@@ -331,10 +356,8 @@ void DDevicePage::createColorWheelTool()
 
 void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros)
 {
-    m_macroXmlPath = macroXmlPath;
     m_macroLibrary = macros;
-    m_store.setXml(store.xml);
-    m_keyFunctionEngine->setXmlInterface(store.xml);
+    m_controller->setStores(macroXmlPath, store);
 }
 
 QPoint DDevicePage::noticePosition() const
@@ -465,7 +488,7 @@ void DDevicePage::updateAllUi()
     initCaptions();
     if (currentDeviceItem())
         ui->label_DeviceName->setText(currentDeviceItem()->displayName());
-    ui->label_currentProfileName->setText(m_selectedProfileName);
+    ui->label_currentProfileName->setText(m_profiles->currentProfileName());
 
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
     if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())

@@ -63,16 +63,6 @@ void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
 
 } // namespace
 
-void DDevicePage::addDefaultCustomLights(int profileIndex)
-{
-    m_store.addDefaultCustomLights(profileIndex, currentKeyCount());
-}
-
-void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex)
-{
-    m_store.loadDefaultCustomLightKeys(profileIndex, customLightIndex, currentKeyCount());
-}
-
 void DDevicePage::blankKeyboardView(int alpha)
 {
     if (!m_keyboardPage)
@@ -87,9 +77,9 @@ void DDevicePage::blankKeyboardView(int alpha)
 
 void DDevicePage::colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha)
 {
-    if (!m_keyboardPage || !m_store.hasStore())
+    if (!m_keyboardPage || !store().hasStore())
         return;
-    const QList<customLedItemInfo> items = m_store.customLightItems(customLightIndex);
+    const QList<customLedItemInfo> items = store().customLightItems(customLightIndex);
     for (const customLedItemInfo& item : qAsConst(items)) {
         if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
             continue;
@@ -117,13 +107,13 @@ void DDevicePage::clearCustomLightList()
 void DDevicePage::rebuildCustomLightList()
 {
     blankKeyboardView(kSendAlpha);
-    const int first = std::max(m_store.usingCustomLight(), 0);
+    const int first = std::max(store().usingCustomLight(), 0);
 
     clearCustomLightList();
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    const QList<customLedInfo> lights = m_store.customLights();
+    const QList<customLedInfo> lights = store().customLights();
     for (const customLedInfo& light : qAsConst(lights)) {
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
         connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, this,
@@ -133,8 +123,8 @@ void DDevicePage::rebuildCustomLightList()
         connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess, this,
                 &DDevicePage::onModifyCustomLightItemNameSuccess);
         connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, this, &DDevicePage::onCustomLightUsingStatus);
-        item->setProfileStore(&m_store);
-        item->setItemInfo(QString::number(m_session.profileIndex()), QString::fromUtf8(recordText(light.index)),
+        item->setProfileStore(&store());
+        item->setItemInfo(QString::number(m_controller->profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
         m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
@@ -180,7 +170,7 @@ void DDevicePage::onCustomLightItemMouseClicked(QString strCustomLightIndex, QSt
 void DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
 {
     const QString status = isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing");
-    m_store.setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot);
+    store().setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot);
     item->setUsing(isUsing);
     item->setUsingFlagIndex(slot);
     item->setUsingStatus(status);
@@ -252,7 +242,7 @@ bool DDevicePage::saveKeyboardViewIntoCustomLight()
 {
     if (m_keyboardPage)
         showPaintedColours(*m_lightDealMain, *m_keyboardPage);
-    if (!m_currentCustomLightItem || !m_keyboardPage || !m_store.hasStore())
+    if (!m_currentCustomLightItem || !m_keyboardPage || !store().hasStore())
         return true;
     QList<customLedItemInfo> items;
     for (auto& row : m_keyboardPage->keyButtonGrid) {
@@ -275,7 +265,7 @@ bool DDevicePage::saveKeyboardViewIntoCustomLight()
             items.append(item);
         }
     }
-    return m_store.storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
+    return store().storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
 }
 
 void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
@@ -300,7 +290,7 @@ void DDevicePage::sendKeyColorGrid(int slot)
             }
         }
     }
-    m_lighting.sendCustomLightGrid(slot, grid);
+    m_controller->sendCustomLightGrid(slot, grid);
 
     // The transport writes the chunks before the effect report that follows.
     QThread::msleep(5);
@@ -313,14 +303,5 @@ void DDevicePage::sendKeyColorGrid(int slot)
     // still hold another profile or mode, which a save would overwrite.
     if (!m_sendingStoredLight)
         m_colorWheelTool->saveLightConfig();
-    m_session.writeValue("lastKeyboardLightType", data.ledType);
-    m_lastKeyboardLightType = data.ledType;
-}
-
-void DDevicePage::sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours)
-{
-    if (gridColours.size() < hidReport::kGridBytes)
-        return;
-    if (!m_lighting.sendCustomLightChunk(slot, chunkIndex, gridColours))
-        diag(QStringLiteral("USB serial port [Write custom-Led] Failed ..."));
+    m_controller->keepKeyboardLightType(data.ledType);
 }

@@ -8,7 +8,6 @@
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
-#include "MainHidInterFace.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
@@ -61,19 +60,14 @@ int DDevicePage::sideButtonIdOfLedType(int ledType)
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
 {
-    m_lightSendQueued = m_lighting.sendKeyboardEffect(colorData);
-    if (!m_lightSendQueued)
-        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(colorData.ledType));
+    m_lightSendQueued = m_controller->sendKeyboardEffect(colorData);
 }
 
 void DDevicePage::onSendSetKeyboardColorData()
 {
     diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    m_session.writeValue("lastKeyboardLightType", data.ledType);
-    m_lastKeyboardLightType = data.ledType;
+    m_controller->keepKeyboardLightType(data.ledType);
     m_customLightStored = true;
 
     if (data.ledType != LedCustom) {
@@ -110,79 +104,48 @@ void DDevicePage::onSendSetSideColorData()
 {
     diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
-    m_session.writeValue("lastSideLightType", data.ledType);
-    m_lastSideLightType = data.ledType;
-    m_lightSendQueued = m_lighting.sendSideEffect(data);
-    if (!m_lightSendQueued)
-        diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
+    m_lightSendQueued = m_controller->sendSideEffect(data);
 }
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
 {
-    std::optional<colorInfoData> item = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
-    if (!item)
-        return;
-    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
-        m_lightOpenOrClose = *stored;
-
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
     // keyboard was told.
-    const bool offFlag = m_lightOpenOrClose == 1;
-    if (!m_lighting.switchLight(m_lastKeyboardLightType, offFlag, &*item).done()) {
+    const std::optional<deviceController::LightSwitch> light = m_controller->toggleLight();
+    if (!light)
+        return;
+    const bool offFlag = light->turnedOff;
+    if (!light->done) {
         showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
         return;
     }
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
-    m_session.writeValue("lightOpenOrClose", offFlag ? 0 : 1);
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
-    m_colorWheelTool->setColorData(*item);
+    m_colorWheelTool->setColorData(light->item);
 }
 
 void DDevicePage::on_checkBox_LightSynchronize_clicked()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
         m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
-        if (currentHid())
-            currentHid()->setLightDataEnabled(true);
-        if (!m_lighting.setLightSync(true)) {
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        if (!m_controller->enterLightSync()) {
             // A refused entry leaves the mode off, as the box then says.
-            if (currentHid())
-                currentHid()->setLightDataEnabled(false);
             ui->checkBox_LightSynchronize->setChecked(false);
             showNotice(tr("Light synchronization failed"));
             return;
         }
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
         m_lightDealMain->setLightSyncStreaming(true);
         m_lightSyncTimer->start(kLightSyncKeepAliveMs);
         return;
     }
 
-    // Light data off first, so no frame is written after the off command.
-    if (currentHid())
-        currentHid()->setLightDataEnabled(false);
-    m_lightDealMain->setLightSyncStreaming(false);
-    if (currentHid())
-        currentHid()->clearLightQueue();
-    if (!m_lighting.setLightSync(false)) {
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+    if (!m_controller->endLightSyncStreaming([this] { m_lightDealMain->setLightSyncStreaming(false); }))
         return;
-    }
-    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
     if (m_lightSyncTimer->isActive())
         m_lightSyncTimer->stop();
-}
-
-void DDevicePage::onSendLight0x17Cmd()
-{
-    if (!m_lighting.setLightSync(true))
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
 }
 
 bool DDevicePage::isLightSyncRunning() const
@@ -193,10 +156,7 @@ bool DDevicePage::isLightSyncRunning() const
 void DDevicePage::leaveLightSync()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        if (!m_lighting.setLightSync(false))
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
-        else
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+        m_controller->leaveLightSync();
         ui->checkBox_LightSynchronize->setChecked(false);
     }
     m_lightDealMain->stopLightThreads();
@@ -250,7 +210,7 @@ void DDevicePage::followCurrentProfileInEditor()
     // mode are loaded again from the new profile.
     const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
-    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
     if (lightingShown)
         onCurIndexChanged_LedSelect(zone);
     else
@@ -262,10 +222,8 @@ void DDevicePage::onLightCancelSettings(int ledSelMode)
     // The keyboard keeps the effect last sent: the page shows and previews
     // that one again and sends nothing.
     if (ledSelMode == 0) {
-        m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(2);
-        onCurIndexChanged_Led(std::max(0, keyboardButtonIdOfLedType(m_lastKeyboardLightType)));
+        onCurIndexChanged_Led(std::max(0, keyboardButtonIdOfLedType(m_controller->reloadLastKeyboardLightType(2))));
     } else {
-        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(2);
-        onCurIndexChanged_SideLed(std::max(0, sideButtonIdOfLedType(m_lastSideLightType)));
+        onCurIndexChanged_SideLed(std::max(0, sideButtonIdOfLedType(m_controller->reloadLastSideLightType(2))));
     }
 }

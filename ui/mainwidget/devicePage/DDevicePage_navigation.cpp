@@ -13,7 +13,6 @@
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DSoftKeyboardPage.h"
-#include "MainHidInterFace.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
@@ -37,11 +36,11 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_6->show();
     ui->frame_Custom->show();
     if (selIndex != 0) {
-        m_lightDealMain->setHidInterface(currentHid());
+        m_lightDealMain->setHidInterface(m_controller->currentHid());
         if (isLightInfoLoading())
             showLightingPage();
         else
-            m_loader.inquireLightModes();
+            m_controller->inquireLightModes();
         return;
     }
 
@@ -75,7 +74,7 @@ void DDevicePage::showLightingPage()
     ui->lightOperateFrame->show();
     ui->pushButton_KeyboardLed->setChecked(true);
     setAllKeysAssigned(false);
-    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
     m_keyboardPage->setLightingMode(true);
     m_keyboardPage->setSideLightsVisible(true);
@@ -120,18 +119,18 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());
 
     if (selIndex != 0) {
-        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(kDefaultSideLedType);
+        const int lastSideLightType = m_controller->reloadLastSideLightType(kDefaultSideLedType);
         // A model without side LEDs has nothing to tick or show.
         m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
-        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_colorWheelTool->setLedTarget(1, lastSideLightType);
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
         return;
     }
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     handOverKeyButtonGrid();
-    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(kDefaultKeyboardLedType);
+    const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
     if (currentDeviceItem()) {
         const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
@@ -142,16 +141,16 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
         m_lightDealMain->setSideLightPresent(true);
         m_lightDealMain->setSideLightButtons(m_keyboardPage->sideLightButtons());
-        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_colorWheelTool->setLedTarget(1, m_controller->lastSideLightType());
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
     }
-    m_colorWheelTool->setLedTarget(0, m_lastKeyboardLightType);
+    m_colorWheelTool->setLedTarget(0, lastKeyboardLightType);
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
 }
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
-    m_keyHost->setKeyboardLightModeId(selIndex);
+    m_controller->setKeyboardLightModeId(selIndex);
     initKeyboardLightModeList();
     const int ledType = keyboardLedTypeOfButton(selIndex);
     if (ledType < 0)
@@ -163,8 +162,7 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
 void DDevicePage::applyKeyboardLightMode(int ledType)
 {
     m_colorWheelTool->setLedType(ledType);
-    if (currentHid())
-        currentHid()->requestLightQueueFlush();
+    m_controller->flushLightQueue();
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
     if (ledType == LedMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(true);
@@ -210,7 +208,7 @@ void DDevicePage::onSelectKeyboardLightType(int selLedType)
     const int id = keyboardButtonIdOfLedType(selLedType);
     if (id < 0)
         return;
-    m_keyHost->setKeyboardLightModeId(id);
+    m_controller->setKeyboardLightModeId(id);
     keyboardModeButtons().at(id)->setSelected(true);
 }
 
@@ -321,7 +319,7 @@ void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brigh
                  .arg(modes.size()));
     }
     m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
-    m_keyHost->setLightInfoLoading(true);
+    m_controller->setLightInfoLoading(true);
     showLightingPage();
-    m_loader.lightModesAnswered();
+    m_controller->lightModesAnswered();
 }
