@@ -9,6 +9,7 @@
 #include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
+#include "DCustomLightPanel.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DHotKeyPage.h"
@@ -119,6 +120,10 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createToolPages();
 
     m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
+    m_customLights = std::make_unique<DCustomLightPanel>(ui, *m_controller, *m_lightDealMain, this, DCustomLightPanel::Host{
+        [this](const QString& text) { showNotice(text); },
+        [this] { return m_keyboardPage; },
+        [this](int slot) { sendKeyColorGrid(slot); }});
     // Otherwise the keys would just go dark, said only in the log.
     connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this,
             [this] { showNotice(tr("No sound server was found")); });
@@ -256,7 +261,7 @@ void DDevicePage::createKeyboardView()
 {
     m_keyboardPage = new keyboardPage(0, ui->KeyboardFrame);
     connect(m_keyboardPage, &keyboardPage::sigKeyboardAlreadyLoad, this, &DDevicePage::onKeyboardAlreadyLoad_Over);
-    connect(m_keyboardPage, &keyboardPage::sigUpdateCustomLight, this, &DDevicePage::onUpdateCustomLight);
+    connect(m_keyboardPage, &keyboardPage::sigUpdateCustomLight, this, [this] { m_customLights->paintSelectedKeys(); });
     connect(m_keyboardPage, &keyboardPage::sigKeyboardClicked, this, &DDevicePage::onKeyboardClicked);
     ui->horizontalLayout_17->addWidget(m_keyboardPage);
 }

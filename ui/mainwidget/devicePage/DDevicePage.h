@@ -40,6 +40,7 @@ class CustomButton;
 class DChangProfilePage;
 class DChangeKeyPage;
 class DCustomEventListPage;
+class DCustomLightPanel;
 class DCustomLightListItem;
 class DDeviceListItem;
 class DHotKeyPage;
@@ -118,9 +119,6 @@ public:
     void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
-    void rebuildCustomLightList();
-    void clearCustomLightList();
-    void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
     void sendKeyColorGrid(int slot);
 
     // --- Modal questions, file choices and messages (the profile panel's) ----
@@ -192,11 +190,6 @@ public slots:
     void onLightCancelSettings(int ledSelMode);
 
     // Custom lights.
-    void onUpdateCustomLight();
-    void onCustomLightItemMouseClicked(QString strCustomLightIndex, QString strCustomLightName);
-    void onCustomLightUsingStatus(bool isUsing);
-    void onModifyCustomLightItemNameIsEmpty();
-    void onModifyCustomLightItemNameSuccess();
 
     // Page navigation.
     void onCurIndexChangedMainPage(int selIndex);
@@ -280,14 +273,7 @@ private:
     QList<CustomButton*> keyFunctionButtons() const;
     QList<CustomButton*> keyboardModeButtons() const;
     QList<CustomButton*> sideModeButtons() const;
-    void handOverKeyButtonGrid();
     void showCustomLightEditing(bool on);
-    void blankKeyboardView(int alpha);
-    void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
-    void selectCustomLightItem(DCustomLightListItem* selected);
-    void setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
-    // False when the painted keys did not all reach the profile file.
-    bool saveKeyboardViewIntoCustomLight();
     ProfileStore& store() { return m_controller->profileStore(); }
     const ProfileStore& store() const { return m_controller->profileStore(); }
     QByteArray profileKey() const { return m_controller->profileKey(); }
@@ -326,6 +312,8 @@ private:
     // Draws onto the keyboard view's buttons; stopped before the controller
     // closes the keyboards its frames go to.
     std::unique_ptr<lightDealMain> m_lightDealMain;
+    // The custom-light list and the keys painted with it.
+    std::unique_ptr<DCustomLightPanel> m_customLights;
     QTimer* m_lightSyncTimer = nullptr;
 
     // The macro library as the macro key page lists it (borrowed).
@@ -356,7 +344,4 @@ private:
     // The keys painted for a custom light reached the profile (OK's notice).
     bool m_customLightStored = true;
     bool m_lightSendQueued = false;     // the last effect report reached the queue
-    QList<DCustomLightListItem*> m_customLightItems;
-    DCustomLightListItem* m_currentCustomLightItem = nullptr;
-    QVBoxLayout* m_customLightLayout = nullptr;
 };

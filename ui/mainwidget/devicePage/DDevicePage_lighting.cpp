@@ -8,11 +8,13 @@
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
+#include "DCustomLightPanel.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
 #include <QDebug>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,15 +84,34 @@ void DDevicePage::onSendSetKeyboardColorData()
         // The keyboard view holds the colours the user edited. A profile
         // being applied sends what it has stored instead: the view still
         // shows the profile before, which would overwrite this one's light.
-        m_customLightStored = saveKeyboardViewIntoCustomLight();
-        if (m_currentCustomLightItem && m_currentCustomLightItem->usingStatus() == QLatin1String("Using"))
-            slot = m_currentCustomLightItem->usingFlagIndex();
+        m_customLightStored = m_customLights->saveKeyboardViewIntoCustomLight();
+        const DCustomLightListItem* current = m_customLights->currentItem();
+        if (current && current->usingStatus() == QLatin1String("Using"))
+            slot = current->usingFlagIndex();
     } else {
-        rebuildCustomLightList();
-        if (m_currentCustomLightItem)
-            slot = m_currentCustomLightItem->usingFlagIndex();
+        m_customLights->rebuildCustomLightList();
+        if (const DCustomLightListItem* current = m_customLights->currentItem())
+            slot = current->usingFlagIndex();
     }
     sendKeyColorGrid(slot);
+}
+
+void DDevicePage::sendKeyColorGrid(int slot)
+{
+    m_controller->sendCustomLightGrid(slot, m_customLights->keyGrid());
+
+    // The transport writes the chunks before the effect report that follows.
+    QThread::msleep(5);
+
+    const colorInfoData data = m_colorWheelTool->colorData();
+    diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
+         + QString::number(data.ledType));
+    send0x07Cmd(data);
+    // A stored light being sent is already in its profile; the editor may
+    // still hold another profile or mode, which a save would overwrite.
+    if (!m_sendingStoredLight)
+        m_colorWheelTool->saveLightConfig();
+    m_controller->keepKeyboardLightType(data.ledType);
 }
 
 void DDevicePage::sendStoredKeyboardLight()

@@ -10,6 +10,7 @@
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
 #include "DCustomEventListPage.h"
+#include "DCustomLightPanel.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DSoftKeyboardPage.h"
@@ -129,7 +130,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     }
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
-    handOverKeyButtonGrid();
+    m_customLights->handOverKeyButtonGrid();
     const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
     if (currentDeviceItem()) {
         const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
@@ -177,7 +178,7 @@ void DDevicePage::showCustomLightEditing(bool on)
     if (m_keyboardPage)
         m_keyboardPage->setCustomLightEditMode(on);
     if (on) {
-        rebuildCustomLightList();
+        m_customLights->rebuildCustomLightList();
         ui->frame_CustomLight->show();
     } else {
         ui->frame_CustomLight->hide();
