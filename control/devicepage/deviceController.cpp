@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "hotPlugPolicy.h"
 #include "keyFunctionEngine.h"
+#include "keyFunctionKinds.h"
 
 #include <QFile>
 #include <QPointer>
@@ -388,8 +389,7 @@ void deviceController::restoreProfileConfig()
     else
         m_session.restoreProfileIndex(nullptr);
     m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
-    const lightEffect* effect = lightEffectOf(LightZoneKeyboard, m_lastKeyboardLightType);
-    m_keyHost.setKeyboardLightModeId(effect ? effect->buttonId : -1);
+    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, m_lastKeyboardLightType));
     m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
     m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
 }
@@ -444,6 +444,20 @@ void deviceController::applyKeyTable()
 bool deviceController::keyHasRecord(int keyCode) const
 {
     return m_keyFunctionEngine && m_keyFunctionEngine->keyEvent(keyCode);
+}
+
+std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
+{
+    customKeyInfo none;
+    copyRecordText(none.keyCode, "-1");
+    const customKeyInfo info = m_store.keyItem(keyCode, none);
+    if (xmlReadNumber(info.keyCode) == -1)
+        return kDefaultKind.buttonId;
+    const int operateType = xmlReadNumber(info.operateType);
+    const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
+    if (kind && operateType != OperateNone)
+        return kind->buttonId;
+    return std::nullopt;
 }
 
 bool deviceController::refreshKey(int keyCode)

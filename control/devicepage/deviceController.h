@@ -112,6 +112,10 @@ public:
     bool refreshKey(int keyCode);
     void clearKey(int keyCode);
     bool keyHasRecord(int keyCode) const;
+    // The key-function button whose page shows the key's item in the current
+    // profile: the default one for a key without an item, none for an item
+    // of no kind the pages know.
+    std::optional<int> keyFunctionButtonOf(int keyCode) const;
     // Resets the current profile in the store, switches to it again and
     // tells the keyboard; false when the store or the keyboard refused.
     bool resetProfileInStore();

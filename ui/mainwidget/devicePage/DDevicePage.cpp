@@ -1,11 +1,8 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
-#include "lightEffects.h"
-#include "keyFunctionKinds.h"
 
 #include "CbNotice.h"
 #include "ColorWheelTool.h"
-#include "CustomButton.h"
 #include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
@@ -31,7 +28,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QDebug>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,27 +49,11 @@ QButtonGroup* makeGroup(QWidget* owner, const QList<QAbstractButton*>& buttons)
     return group;
 }
 
-void setCaption(CustomButton* button, const char* icon, const char* caption)
-{
-    if (!button)
-        return;
-    button->setIconAndText(QString::fromLatin1(icon), QCoreApplication::translate(kKeyFunctionCaptionContext, caption));
-    button->setSelected(false);
-}
-
 void setKindCaptions(const QList<CustomButton*>& buttons)
 {
     for (const keyFunctionKind& kind : kKeyFunctionKinds) {
         if (kind.buttonId < buttons.size())
-            setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
-    }
-}
-
-void setEffectCaptions(const QList<CustomButton*>& buttons, int zone)
-{
-    for (const lightEffect& effect : kLightEffects) {
-        if (effect.zone == zone && effect.buttonId >= 0 && effect.buttonId < buttons.size())
-            setCaption(buttons.at(effect.buttonId), effect.icon, effect.caption);
+            devicePage::setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
     }
 }
 
@@ -296,19 +276,14 @@ void DDevicePage::createButtonGroups()
     ui->pushButton_Custom->setChecked(true);
     connect(mainPanels, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedMainPage);
 
-    QList<QAbstractButton*> keyFunctions;
-    for (CustomButton* button : keyFunctionButtons())
-        keyFunctions.append(button);
-    connect(makeGroup(this, keyFunctions), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
+    connect(makeGroup(this, DLightModeColumns::asButtons(keyFunctionButtons())), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
     ui->stackedWidget_Customize->setCurrentWidget(ui->page_Default);
 
     connect(makeGroup(this, {ui->pushButton_KeyboardLed, ui->pushButton_SideLed}), &QButtonGroup::idClicked, this,
             &DDevicePage::onCurIndexChanged_LedSelect);
 
-    QList<QAbstractButton*> keyboardModes;
-    for (CustomButton* button : keyboardModeButtons())
-        keyboardModes.append(button);
-    connect(makeGroup(this, keyboardModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Led);
+    connect(makeGroup(this, DLightModeColumns::asButtons(m_lightModes.keyboardButtons())), &QButtonGroup::idClicked,
+            this, &DDevicePage::onCurIndexChanged_Led);
     ui->scrollAreaWidgetContents_KeyboardLed->installEventFilter(this);
     // Under all fourteen mode buttons the custom-light list only fits whole
     // once the mode column scrolls; whenever the list appears or the column
@@ -321,10 +296,8 @@ void DDevicePage::createButtonGroups()
             },
             Qt::QueuedConnection);
 
-    QList<QAbstractButton*> sideModes;
-    for (CustomButton* button : sideModeButtons())
-        sideModes.append(button);
-    connect(makeGroup(this, sideModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_SideLed);
+    connect(makeGroup(this, DLightModeColumns::asButtons(m_lightModes.sideButtons())), &QButtonGroup::idClicked,
+            this, &DDevicePage::onCurIndexChanged_SideLed);
 
     connect(makeGroup(this, {ui->pushButton_Performance, ui->pushButton_CustomList, ui->pushButton_SoftKeyboard}),
             &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedOperate);
@@ -399,7 +372,6 @@ bool DDevicePage::eventFilter(QObject* obj, QEvent* e)
     }
 
     ui->lightOperateFrame->hide();
-    leaveDevicePage();
     diag(QStringLiteral("-------------- Label [profile name] Clicked ---------------"));
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_ProfileOperate);
     m_currentMainPage = 2;
@@ -427,18 +399,6 @@ void DDevicePage::onKeyboardAlreadyLoad_Over()
         m_keyboardPage->hideKeyToolTips();
 }
 
-void DDevicePage::leaveDevicePage()
-{
-}
-
-void DDevicePage::enterDevicePage()
-{
-}
-
-void DDevicePage::on_pushButton_Test_clicked()
-{
-}
-
 // --- Captions and language change ---------------------------------------------
 
 QList<CustomButton*> DDevicePage::keyFunctionButtons() const
@@ -448,40 +408,16 @@ QList<CustomButton*> DDevicePage::keyFunctionButtons() const
             ui->toolButton_OpenApp, ui->toolButton_Shortcuts, ui->toolButton_SwitchProfile};
 }
 
-QList<CustomButton*> DDevicePage::keyboardModeButtons() const
-{
-    return {ui->toolButton_Static, ui->toolButton_Neon, ui->toolButton_Breath, ui->toolButton_Wave,
-            ui->toolButton_Twinkle, ui->toolButton_Snack, ui->toolButton_Radar, ui->toolButton_Aurora,
-            ui->toolButton_Ripple, ui->toolButton_SpeedRespond, ui->toolButton_Reactive, ui->toolButton_CustomLed,
-            ui->toolButton_Cross, nullptr, ui->toolButton_MusicalRhythm};
-}
-
-QList<CustomButton*> DDevicePage::sideModeButtons() const
-{
-    return {ui->toolButton_SideStatic, ui->toolButton_SideNeon, ui->toolButton_SideBreath, ui->toolButton_SideWave,
-            ui->toolButton_SideCollision};
-}
-
 void DDevicePage::initKeyFunctionList()
 {
     setKindCaptions(keyFunctionButtons());
 }
 
-void DDevicePage::initKeyboardLightModeList()
-{
-    setEffectCaptions(keyboardModeButtons(), LightZoneKeyboard);
-}
-
-void DDevicePage::initSideLightModeList()
-{
-    setEffectCaptions(sideModeButtons(), LightZoneSide);
-}
-
 void DDevicePage::initCaptions()
 {
     initKeyFunctionList();
-    initKeyboardLightModeList();
-    initSideLightModeList();
+    m_lightModes.setKeyboardCaptions();
+    m_lightModes.setSideCaptions();
     setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
     ui->pushButton_Import->setToolTip(tr("Import"));
     ui->pushButton_Add->setToolTip(tr("Add"));
@@ -498,13 +434,7 @@ void DDevicePage::updateAllUi()
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
     if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
         keyFunctions.at(m_keyFunctionId)->setSelected(true);
-    const QList<CustomButton*> keyboardModes = keyboardModeButtons();
-    if (keyboardLightModeId() >= 0 && keyboardLightModeId() < keyboardModes.size()
-        && keyboardModes.at(keyboardLightModeId()))
-        keyboardModes.at(keyboardLightModeId())->setSelected(true);
-    const QList<CustomButton*> sideModes = sideModeButtons();
-    if (m_sideLightModeId >= 0 && m_sideLightModeId < sideModes.size())
-        sideModes.at(m_sideLightModeId)->setSelected(true);
+    m_lightModes.remark(keyboardLightModeId());
 
     for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
         slot.page->retranslate();

@@ -9,6 +9,7 @@
 //
 // Everything here runs on the GUI thread.
 
+#include "DLightModeColumns.h"
 #include "DProfilePanel.h"
 #include "deviceController.h"
 
@@ -95,8 +96,6 @@ public:
     void closeAllKeyboards() { m_controller->closeAllKeyboards(); }
     QList<hidStructInfo> hidStructInfoList() const { return m_controller->enumeration(); }
     void clearDeviceList();
-    void leaveDevicePage();
-    void enterDevicePage();
 
     // --- Profiles ------------------------------------------------------------
     void rebuildProfileList(int reason) { m_profiles->rebuildProfileList(reason); }
@@ -104,8 +103,6 @@ public:
     // --- Captions and language change ----------------------------------------
     void initCaptions();
     void initKeyFunctionList();
-    void initKeyboardLightModeList();
-    void initSideLightModeList();
     void updateAllUi();
 
     // --- Lighting ----------------------------------------------------------------
@@ -206,7 +203,6 @@ public slots:
     void on_pushButton_CloseKeyCustom_clicked();
     void on_pushButton_CloseLedCustom_clicked();
     void on_pushButton_CloseProfile_clicked();
-    void on_pushButton_Test_clicked();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -262,17 +258,11 @@ private:
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
 
-    // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
-    static int keyboardLedTypeOfButton(int id);
-    static int keyboardButtonIdOfLedType(int ledType);
-    static int sideLedTypeOfButton(int id);
-    static int sideButtonIdOfLedType(int ledType);
+    // Lighting.
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
-    QList<CustomButton*> keyboardModeButtons() const;
-    QList<CustomButton*> sideModeButtons() const;
     void showCustomLightEditing(bool on);
     ProfileStore& store() { return m_controller->profileStore(); }
     const ProfileStore& store() const { return m_controller->profileStore(); }
@@ -338,7 +328,7 @@ private:
 
     // What the lighting panel shows.
     int m_currentMainPage = -1;
-    int m_sideLightModeId = -1;
+    DLightModeColumns m_lightModes{ui};
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).

@@ -3,30 +3,16 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
-#include "keyFunctionKinds.h"
 
-#include "CustomButton.h"
-#include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
-#include "DHotKeyPage.h"
 #include "DKeyCombinationPage.h"
-#include "DKeyDisablePage.h"
-#include "DKeyWithAppPage.h"
-#include "DKeyWithTextPage.h"
-#include "DMacroCmdPage.h"
-#include "DMouseKeyPage.h"
-#include "DMultimediaPage.h"
-#include "DResetDefaultPage.h"
 #include "DSoftKeyboardPage.h"
 #include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -51,17 +37,8 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
         keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
 
     if (m_controller->hasProfile()) {
-        customKeyInfo none;
-        copyRecordText(none.keyCode, "-1");
-        const customKeyInfo info = store().keyItem(keyDec, none);
-        if (xmlReadNumber(info.keyCode) != -1) {
-            const int operateType = xmlReadNumber(info.operateType);
-            const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
-            if (kind && operateType != OperateNone)
-                onCurIndexChanged_Key(kind->buttonId);
-        } else {
-            onCurIndexChanged_Key(kDefaultKind.buttonId);
-        }
+        if (const std::optional<int> button = m_controller->keyFunctionButtonOf(keyDec))
+            onCurIndexChanged_Key(*button);
         if ((ui->frame_Custom->isHidden() || m_currentMainPage != 0) && currentHidIsOpen()) {
             diag(QStringLiteral("------------------------ *** ui->frame_Custom->isHidden *** ------------------------"));
             ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomKey);

@@ -8,12 +8,11 @@
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
-#include "DCustomLightPanel.h"
 #include "keyboardPage.h"
+#include "DCustomLightPanel.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
 #include <QThread>
 #include <QTimer>
 
@@ -26,39 +25,7 @@ constexpr int kLightSyncKeepAliveMs = 3000;
 
 using devicePage::diag;
 
-int ledTypeOfButton(int zone, int id)
-{
-    const lightEffect* effect = lightEffectOfButton(zone, id);
-    return effect ? effect->ledType : -1;
-}
-
-int buttonIdOfLedType(int zone, int ledType)
-{
-    const lightEffect* effect = lightEffectOf(zone, ledType);
-    return effect ? effect->buttonId : -1;
-}
-
 } // namespace
-
-int DDevicePage::keyboardLedTypeOfButton(int id)
-{
-    return ledTypeOfButton(LightZoneKeyboard, id);
-}
-
-int DDevicePage::keyboardButtonIdOfLedType(int ledType)
-{
-    return buttonIdOfLedType(LightZoneKeyboard, ledType);
-}
-
-int DDevicePage::sideLedTypeOfButton(int id)
-{
-    return ledTypeOfButton(LightZoneSide, id);
-}
-
-int DDevicePage::sideButtonIdOfLedType(int ledType)
-{
-    return buttonIdOfLedType(LightZoneSide, ledType);
-}
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
 {
@@ -188,7 +155,7 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 {
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
-    if (ledSelMode == 0 && keyboardLightModeId() == buttonIdOfLedType(LightZoneKeyboard, LedCustom)) {
+    if (ledSelMode == 0 && keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
         if (liveChange)
             m_lightDealMain->updateKeyboardLightConfig(data);
         else if (m_keyboardPage)
@@ -243,8 +210,8 @@ void DDevicePage::onLightCancelSettings(int ledSelMode)
     // The keyboard keeps the effect last sent: the page shows and previews
     // that one again and sends nothing.
     if (ledSelMode == 0) {
-        onCurIndexChanged_Led(std::max(0, keyboardButtonIdOfLedType(m_controller->reloadLastKeyboardLightType(2))));
+        onCurIndexChanged_Led(std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->reloadLastKeyboardLightType(2))));
     } else {
-        onCurIndexChanged_SideLed(std::max(0, sideButtonIdOfLedType(m_controller->reloadLastSideLightType(2))));
+        onCurIndexChanged_SideLed(std::max(0, lightButtonIdOf(LightZoneSide, m_controller->reloadLastSideLightType(2))));
     }
 }

@@ -5,21 +5,15 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
-#include "keyFunctionKinds.h"
 
 #include "ColorWheelTool.h"
-#include "CustomButton.h"
-#include "DCustomEventListPage.h"
 #include "DCustomLightPanel.h"
-#include "DDataManager.h"
-#include "DDeviceListItem.h"
-#include "DSoftKeyboardPage.h"
 #include "keyboardButCustom.h"
+#include "DSoftKeyboardPage.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
 
 namespace {
 
@@ -116,8 +110,8 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         ui->pushButton_KeyboardLed->setChecked(true);
     }
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
-    if (currentDeviceItem())
-        m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());
+    if (m_controller->currentEntry())
+        m_lightDealMain->setKeyboardModelName(m_controller->currentModel());
 
     if (selIndex != 0) {
         const int lastSideLightType = m_controller->reloadLastSideLightType(kDefaultSideLedType);
@@ -132,8 +126,8 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     m_customLights->handOverKeyButtonGrid();
     const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
-    if (currentDeviceItem()) {
-        const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
+    if (m_controller->currentEntry()) {
+        const int keyCount = currentKeyCount();
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
@@ -152,12 +146,12 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
     m_controller->setKeyboardLightModeId(selIndex);
-    initKeyboardLightModeList();
-    const int ledType = keyboardLedTypeOfButton(selIndex);
+    m_lightModes.setKeyboardCaptions();
+    const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
     if (ledType < 0)
         return;
     applyKeyboardLightMode(ledType);
-    keyboardModeButtons().at(selIndex)->setSelected(true);
+    m_lightModes.markKeyboard(selIndex);
 }
 
 void DDevicePage::applyKeyboardLightMode(int ledType)
@@ -187,13 +181,13 @@ void DDevicePage::showCustomLightEditing(bool on)
 
 void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
 {
-    m_sideLightModeId = selIndex;
-    initSideLightModeList();
-    const int ledType = sideLedTypeOfButton(selIndex);
+    m_lightModes.setSideModeId(selIndex);
+    m_lightModes.setSideCaptions();
+    const int ledType = lightLedTypeOfButton(LightZoneSide, selIndex);
     if (ledType < 0)
         return;
     applySideLightMode(ledType);
-    sideModeButtons().at(selIndex)->setSelected(true);
+    m_lightModes.markSide(selIndex);
 }
 
 void DDevicePage::applySideLightMode(int ledType)
@@ -205,22 +199,22 @@ void DDevicePage::applySideLightMode(int ledType)
 void DDevicePage::onSelectKeyboardLightType(int selLedType)
 {
     showCustomLightEditing(selLedType == LedCustom);
-    initKeyboardLightModeList();
-    const int id = keyboardButtonIdOfLedType(selLedType);
+    m_lightModes.setKeyboardCaptions();
+    const int id = lightButtonIdOf(LightZoneKeyboard, selLedType);
     if (id < 0)
         return;
     m_controller->setKeyboardLightModeId(id);
-    keyboardModeButtons().at(id)->setSelected(true);
+    m_lightModes.markKeyboard(id);
 }
 
 void DDevicePage::onSelectSideLightType(int selLedType)
 {
-    initSideLightModeList();
-    const int id = sideButtonIdOfLedType(selLedType);
+    m_lightModes.setSideCaptions();
+    const int id = lightButtonIdOf(LightZoneSide, selLedType);
     if (id < 0)
         return;
-    m_sideLightModeId = id;
-    sideModeButtons().at(id)->setSelected(true);
+    m_lightModes.setSideModeId(id);
+    m_lightModes.markSide(id);
 }
 
 void DDevicePage::onCurIndexChangedOperate(int selIndex)
@@ -284,16 +278,7 @@ void DDevicePage::onInitColorOver()
 // The keyboard's list of its own light modes: only those get a button.
 void DDevicePage::onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
 {
-    const QList<CustomButton*> buttons = keyboardModeButtons();
-    for (CustomButton* button : buttons) {
-        if (button && button != ui->toolButton_MusicalRhythm)
-            button->hide();
-    }
-    for (int ledType : qAsConst(modes)) {
-        const int id = keyboardButtonIdOfLedType(ledType);
-        if (id >= 0 && buttons.at(id) != ui->toolButton_MusicalRhythm)
-            buttons.at(id)->show();
-    }
+    m_lightModes.showKeyboardModes(modes);
     diag(QStringLiteral("---------- ***[Keyboard] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
              .arg(speedMax)
              .arg(brightnessMax)
@@ -303,17 +288,8 @@ void DDevicePage::onKeyboardLightModeReply(QList<int> modes, int speedMax, int b
 
 void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
 {
-    ui->frame_19->hide();
-    const QList<CustomButton*> buttons = sideModeButtons();
-    for (CustomButton* button : buttons)
-        button->hide();
+    m_lightModes.showSideModes(modes);
     if (!modes.isEmpty()) {
-        ui->frame_19->show();
-        for (int ledType : qAsConst(modes)) {
-            const int id = sideButtonIdOfLedType(ledType);
-            if (id >= 0)
-                buttons.at(id)->show();
-        }
         diag(QStringLiteral("---------- ***[Side] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
                  .arg(speedMax)
                  .arg(brightnessMax)

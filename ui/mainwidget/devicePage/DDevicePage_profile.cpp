@@ -3,7 +3,6 @@
 // its stored lights go to the keyboard through the effect editor.
 
 #include "DDevicePage.h"
-#include "DDevicePageSupport.h"
 #include "lightEffects.h"
 
 #include "ColorWheelTool.h"
