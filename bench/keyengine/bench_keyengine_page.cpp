@@ -36,7 +36,7 @@ namespace {
 
 MainHidInterFace* currentHidOf(const DDevicePage& page)
 {
-    return page.openKeyboards().currentHid();
+    return page.controller().openKeyboards().currentHid();
 }
 
 constexpr char kModel[] = "Board26";
@@ -82,7 +82,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     page.setStores(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")), &xml, nullptr);
     page.buildDeviceList({info});
     // The keyboard's load (its serial wait) goes on in the event loop.
-    waitInEvents([&] { return !page.keyboardLoader().isLoading(); });
+    waitInEvents([&] { return !page.controller().keyboardLoader().isLoading(); });
     runEvents(500);
 
     if (scenario != "idle") {
@@ -92,7 +92,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
         }
         page.onCurIndexChangedMainPage(1);
         // The lighting page shows once the keyboard has told its light modes.
-        waitInEvents([&] { return !page.keyboardLoader().isInquiring(); });
+        waitInEvents([&] { return !page.controller().keyboardLoader().isInquiring(); });
         page.onCurIndexChanged_Led(kWaveButton);
         if (QCheckBox* sync = page.findChild<QCheckBox*>(QStringLiteral("checkBox_LightSynchronize"))) {
             sync->setChecked(true);

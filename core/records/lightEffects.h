@@ -210,6 +210,19 @@ constexpr const lightEffect* lightEffectOfButton(int zone, int buttonId)
     return nullptr;
 }
 
+// A zone's button id of a type, and type of a button id; -1 for none.
+constexpr int lightButtonIdOf(int zone, int ledType)
+{
+    const lightEffect* effect = lightEffectOf(zone, ledType);
+    return effect ? effect->buttonId : -1;
+}
+
+constexpr int lightLedTypeOfButton(int zone, int buttonId)
+{
+    const lightEffect* effect = lightEffectOfButton(zone, buttonId);
+    return effect ? effect->ledType : -1;
+}
+
 // The editor meets types its zone does not list (a hand-edited setting); it
 // treats them as the keyboard effect of the same number, as it always has.
 constexpr const lightEffect* editorEffectOf(int zone, int ledType)

@@ -26,7 +26,7 @@ TEST_F(DevicePageTest, StartsOnTheDefaultKeyPageWithPlainKeys)
     EXPECT_TRUE(widget<QPushButton>("pushButton_MoreOperate")->isHidden());
     EXPECT_TRUE(widget<QPushButton>("pushButton_PerformanceChang")->isHidden());
     EXPECT_TRUE(widget<QPushButton>("pushButton_Test")->isHidden());
-    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(page->controller().profileIndex(), 1);
     for (int code : {0, 4, 52, 224, 255}) {
         const customKeyInfo info = probe->record(code);
         EXPECT_EQ(QByteArray(info.keyCode), QByteArray::number(code));
@@ -325,15 +325,15 @@ TEST_F(DevicePageTest, StartUpSerialWaitRunsInTheEventLoopWithPlainKeys)
     };
 
     open({id});
-    EXPECT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    EXPECT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     EXPECT_TRUE(deviceConfigDir().isEmpty());
     EXPECT_EQ(currentHid(), hid(QString::fromStdString(hidsim::path(id))));
     hidsim::inject(id, keyReport(0x04));
     EXPECT_TRUE(lastKeyReportIs(keyReport(0x04)));
-    EXPECT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    EXPECT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
 
     ASSERT_TRUE(waitForLoad());
-    EXPECT_TRUE(page->keyboardLoader().serialWaitDone());
+    EXPECT_TRUE(page->controller().keyboardLoader().serialWaitDone());
     EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
     hidsim::inject(id, keyReport(0));
     EXPECT_TRUE(lastKeyReportIs(keyReport(0)));
@@ -387,7 +387,7 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
     const QString secondPath = QString::fromStdString(hidsim::path(second));
     // Both serial numbers are in; the start-up wait has not run out yet.
     ASSERT_TRUE(waitUntil([&] { return !hid(secondPath)->serialNumber().isEmpty(); }));
-    ASSERT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    ASSERT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     ASSERT_EQ(items().size(), 2);
     QTest::mousePress(items()[1], Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_TRUE(waitForLoad());
@@ -408,7 +408,7 @@ TEST_F(DevicePageTest, UnplugDuringTheSerialWaitLeavesTheOtherKeyboard)
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB, kOtherModel);
     open({first, second});
-    ASSERT_EQ(page->keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    ASSERT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     hidsim::unplug(first);
     hotPlug(false, {second});
     ASSERT_TRUE(waitForLoad());
@@ -446,7 +446,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", side));
     forgetWrites(id);
 
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
     EXPECT_EQ(QByteArray(probe->record(4).Value), QByteArray("5"));
     EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("5"));
@@ -462,7 +462,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     EXPECT_EQ(sideReport[7], 4);
 
     // Back to the first profile: key 30 is plain again.
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("-1"));
     EXPECT_EQ(QByteArray(probe->record(30).keyCode), QByteArray("30"));
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
@@ -489,7 +489,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboard));
 
     unsigned long long before = xmlOpenCount();
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -497,7 +497,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
 
     before = xmlOpenCount();
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() != QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -515,7 +515,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     transporttest::runEvents(100);
     forgetWrites(id);
 
@@ -531,7 +531,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     hidsim::inject(id, keyReport(0));
     transporttest::runEvents(100);
 
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     transporttest::runEvents(100);
     forgetWrites(id);
     hidsim::inject(id, keyReport(0x04));
@@ -581,7 +581,7 @@ TEST_P(RestoreProfileTest, LastProfileComesFromTheSettingsOrTheSmallestIndex)
         profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), c.lastProfileIndex);
 
     start({addKeyboard(kSerialA)});
-    EXPECT_EQ(page->profileIndex(), c.expected);
+    EXPECT_EQ(page->controller().profileIndex(), c.expected);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Name%1").arg(c.expected));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), c.expected);
 }
@@ -605,9 +605,9 @@ TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
     start({id});
     ASSERT_TRUE(QFile::remove(QFile::decodeName(profileFile(kSerialA))));
     forgetWrites(id);
-    page->switchProfile(4);
+    page->controller().switchProfile(4);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
-    EXPECT_EQ(page->profileIndex(), 4);
+    EXPECT_EQ(page->controller().profileIndex(), 4);
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
@@ -996,7 +996,7 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "3"));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "5", "1", "1", "-1"));
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("7"));
     ASSERT_TRUE(xml.DeleteNode(file, "3"));
 
@@ -1005,12 +1005,12 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     hidsim::injectKeys(id, 0, {});
     ASSERT_TRUE(waitUntil([&] { return *delivered >= 2; }));
     transporttest::runEvents(200);
-    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(page->controller().profileIndex(), 1);
     EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
 
     restart({id});
-    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(page->controller().profileIndex(), 1);
     EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
 }
 
@@ -1023,7 +1023,7 @@ TEST_F(DevicePageTest, LastProfileMissingFromTheFileStartsOnTheFirstProfile)
     ASSERT_TRUE(xml.InsertKeyItem(profileFile(kSerialA), "1", "5", "B", "5", "1", "1", "-1"));
     profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), 3);
     restart({id});
-    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(page->controller().profileIndex(), 1);
     EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
 }

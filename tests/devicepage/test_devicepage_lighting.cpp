@@ -142,7 +142,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Two", "", ""));
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(10)));
-    page->addDefaultCustomLights(2);
+    page->controller().profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount());
     // Light 0 of profile 2: only Q, red.
     ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
     customLedItemInfo q;
@@ -157,7 +157,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
     hidsim::clearWritten(id);
 
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     QList<customLedItemInfo> stored;
     xml.SelectCustomLedItems(file, "2", "0", stored);
     ASSERT_EQ(stored.size(), 1);
@@ -495,7 +495,7 @@ TEST_F(DevicePageLightingTest, AddingAProfileTakesTheNextIndex)
     QList<customLedInfo> lights;
     xml.SelectAllCustomLeds(file, "11", lights);
     EXPECT_EQ(lights.size(), 5);
-    EXPECT_EQ(page->profileIndex(), 1);
+    EXPECT_EQ(page->controller().profileIndex(), 1);
 }
 
 TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
@@ -505,13 +505,13 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "5", "Five", "", ""));
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
-    page->addDefaultLightRecords(3);
+    page->controller().profileStore().addDefaultLightRecords(3);
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     ASSERT_EQ(probe->profileItems().size(), 3);
     forgetWrites(id);
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(page->profileIndex(), 3);
+    EXPECT_EQ(page->controller().profileIndex(), 3);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 2u);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
@@ -519,7 +519,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
 
     // Deleting another profile changes nothing else; the last one stays.
     emit profileEntry(QStringLiteral("5"))->sigDeleteProfile(QStringLiteral("5"), QStringLiteral("Five"));
-    EXPECT_EQ(page->profileIndex(), 3);
+    EXPECT_EQ(page->controller().profileIndex(), 3);
     emit profileEntry(QStringLiteral("3"))->sigDeleteProfile(QStringLiteral("3"), QStringLiteral("Three"));
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Need keep at least one profile"));
     EXPECT_EQ(xml.SelectAllNodes(file).size(), 1u);
@@ -538,11 +538,11 @@ TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne
     ASSERT_TRUE(profileEntry(QStringLiteral("3")));
     QTest::mousePress(profileEntry(QStringLiteral("3")), Qt::LeftButton);
     ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
-    EXPECT_EQ(page->profileIndex(), 3);
+    EXPECT_EQ(page->controller().profileIndex(), 3);
     EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
@@ -812,7 +812,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
     start({addKeyboard(kSerialA)});
     ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Profile2", "", ""));
     page->onKeyboardClicked(4, QStringLiteral("\"A\""));
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pageClass);

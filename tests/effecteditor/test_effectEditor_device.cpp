@@ -276,7 +276,7 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     editor->onSVColorAreaMouseIsPress(true);
     editor->brightnessSlider()->setSliderValue(0);
     hidsim::clearWritten(id);
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     EXPECT_EQ(stored(0, 10, "1").ledBrightness, ownBefore.ledBrightness);
     const colorInfoData otherAfter = stored(0, 10, "2");
     EXPECT_EQ(otherAfter.ledModeR, otherBefore.ledModeR);
@@ -526,9 +526,9 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
     ASSERT_TRUE(xml.SelectNode(file, "2"));
-    page->switchProfile(2);
+    page->controller().switchProfile(2);
     hidsim::clearWritten(id);
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     expectPaintedLightSent();
 }
 
@@ -587,7 +587,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         {"profile key",
          [this](int id) {
              hidsim::inject(id, keyReport(0x04));
-             ASSERT_TRUE(waitUntil([&] { return page->profileIndex() == 2; }));
+             ASSERT_TRUE(waitUntil([&] { return page->controller().profileIndex() == 2; }));
              hidsim::inject(id, keyReport(0));
              ASSERT_TRUE(echoed(id, keyReport(0)));
          }},
@@ -599,7 +599,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
                  two = item->profileIndex() == QStringLiteral("2") ? item : two;
              ASSERT_NE(two, nullptr);
              QTest::mousePress(two, Qt::LeftButton);
-             ASSERT_EQ(page->profileIndex(), 2);
+             ASSERT_EQ(page->controller().profileIndex(), 2);
              QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
          }},
     };
@@ -621,7 +621,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         wave.ledModeG = 2;
         wave.ledModeB = 3;
         ASSERT_TRUE(xml.InsertLightItem(file, "2", wave));
-        page->switchProfile(1);
+        page->controller().switchProfile(1);
         const colorInfoData ownBefore = stored(0, 2, "1");
         ASSERT_EQ(ownBefore.ledType, 2);
 

@@ -104,7 +104,7 @@ int runChildQuitDuringStart(int argc, char** argv)
                     timer->stop();
                     timer->deleteLater();
                     // The keyboard's start-up load waits in the event loop.
-                    loadWaiting = main->devicePage()->keyboardLoader().isLoading();
+                    loadWaiting = main->devicePage()->controller().keyboardLoader().isLoading();
                     main->trayMenu()->actions().last()->trigger();
                     return;
                 }

@@ -139,7 +139,7 @@ class TestFrameLayoutFit : public QObject
     {
         DDevicePage* page = w.devicePage();
         w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->keyboardLoader().isLoading(); }));
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
 
         // The key-function panel with a key chosen, every function's page.
         click(child<QPushButton>(page, "pushButton_Custom"));
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DDevicePage* page = w.devicePage();
         w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->keyboardLoader().isLoading(); }));
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
         click(child<QPushButton>(page, "pushButton_Led"));
 
         Findings found;

@@ -82,12 +82,12 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         DDevicePage* page = w->devicePage();
-        QTRY_VERIFY_WITH_TIMEOUT(page->openKeyboards().currentHid() && !page->keyboardLoader().isLoading(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->controller().openKeyboards().currentHid() && !page->controller().keyboardLoader().isLoading(), 30000);
 
         // B presses the left mouse button; F2 starts a toggle macro that
         // holds Shift+A for a minute.
-        const QByteArray file = page->profileXmlPath();
-        const QByteArray profile = QByteArray::number(page->profileIndex());
+        const QByteArray file = page->controller().profileXmlPath();
+        const QByteArray profile = QByteArray::number(page->controller().profileIndex());
         xmlInterface xml;
         QVERIFY(xml.InsertBindMacro(file, profile,
                                     {keyEvent(kLeftShift, "down", "0"), keyEvent(kA, "down", "0"),
@@ -95,7 +95,7 @@ private slots:
                                     "7", "Macro7"));
         QVERIFY(xml.InsertKeyItem(file, profile, QByteArray::number(kB), "Key", "4", "1", "1", "0"));
         QVERIFY(xml.InsertKeyItem(file, profile, QByteArray::number(kF2), "Key", "1", "1", "3", "7"));
-        page->switchProfile(page->profileIndex());
+        page->controller().switchProfile(page->controller().profileIndex());
 
         hidsim::injectKeys(id, 0, {kF2});
         hidsim::injectKeys(id, 0, {});

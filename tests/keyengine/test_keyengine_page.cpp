@@ -78,7 +78,7 @@ TEST_F(KeyEnginePage, CurrentKeyboardIsAnsweredWithTheProfilesFunctions)
 {
     startOne();
     assign(A, "0", QByteArray::number(B));
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
     EXPECT_EQ(keys({B}), answerTo({A}));
     EXPECT_EQ(keys({}), answerTo({}));
 }
@@ -89,10 +89,10 @@ TEST_F(KeyEnginePage, SwitchKeyReleaseTakesBackOnlyItsOwnPress)
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
     assign(F2, "7", "2");
     assign(F2, "4", "0", "2");   // in profile 2: the left mouse button
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
 
     answerTo({F2});
-    EXPECT_EQ(page->profileIndex(), 2);
+    EXPECT_EQ(page->controller().profileIndex(), 2);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
     // The press pressed no button, so its release lets none go.
     const size_t mouseBefore = writtenWith(id, hidReport::CmdMouse).size();
@@ -118,7 +118,7 @@ TEST_F(KeyEnginePage, LightModeListsShowOnlyTheKeyboardsButtons)
 
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(id, hidReport::CmdSideLightModeList).empty(); }));
     // The answer to that inquiry is handled in the event loop.
-    ASSERT_TRUE(waitUntil([&] { return !page->keyboardLoader().isInquiring(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyboardLoader().isInquiring(); }));
     for (const char* shown : {"toolButton_Static", "toolButton_Wave", "toolButton_CustomLed"})
         EXPECT_FALSE(widget<QWidget>(shown)->isHidden()) << shown;
     for (const char* hidden : {"toolButton_Breath", "toolButton_Neon", "toolButton_Ripple", "toolButton_SpeedRespond"})
@@ -201,7 +201,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
     ASSERT_TRUE(xml.InsertBindMacro(file, "1", events, "7", "Macro7"));
     xml.DeleteKeyItem(file, "1", QByteArray::number(F2));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", QByteArray::number(F2), "Key", "1", "1", c.mode, "7"));
-    page->switchProfile(1);
+    page->controller().switchProfile(1);
 
     EXPECT_EQ(keys({X}), answerTo({X}));
     const size_t from = writtenWith(id, hidReport::CmdKeyboard).size();
@@ -213,7 +213,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
         answerTo({X, F2});
         answerTo({X});
     }
-    ASSERT_TRUE(waitUntil([&] { return !page->keyFunctions().isMacroRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyFunctions().isMacroRunning(); }));
     // Whatever a stopped play still sends has gone out by now.
     const hidsim::Report last = answerTo({X});
 

@@ -114,13 +114,13 @@ bool DevicePageTest::waitForLoad() const
 {
     return waitUntil([this] {
         moveLoaderClock();
-        return !probedPage().keyboardLoader().isLoading();
+        return !probedPage().controller().keyboardLoader().isLoading();
     });
 }
 
 void DevicePageTest::moveLoaderClock() const
 {
-    if (!page || !loaderClock || &probedPage() != page.get() || !page->keyboardLoader().isWaitingForSerial())
+    if (!page || !loaderClock || &probedPage() != page.get() || !page->controller().keyboardLoader().isWaitingForSerial())
         return;
     for (QObject* entry : keyboards().entries()) {
         MainHidInterFace* transport = hid(static_cast<DDeviceListItem*>(entry)->hidPath());

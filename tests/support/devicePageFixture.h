@@ -52,7 +52,7 @@ public:
     int currentMainPage() const { return page.currentMainPage(); }
     keyboardPage* keyboardView() const { return page.keyboardView(); }
     CbNotice* notice() const { return page.notice(); }
-    customKeyInfo record(int code) const { return page.keyFunctions().keyEvent(code)->keyInfo(); }
+    customKeyInfo record(int code) const { return page.controller().keyFunctions().keyEvent(code)->keyInfo(); }
     bool lightInfoLoaded() const { return page.isLightInfoLoading(); }
     bool lightSyncTimerActive() const { return page.isLightSyncRunning(); }
     int keyFunctionId() const { return page.keyFunctionId(); }
@@ -148,7 +148,7 @@ protected:
     }
     // The page the probe reads: the fixture's own, or the main window's.
     const DDevicePage& probedPage() const { return probe->page; }
-    const OpenKeyboardRegistry& keyboards() const { return probedPage().openKeyboards(); }
+    const OpenKeyboardRegistry& keyboards() const { return probedPage().controller().openKeyboards(); }
     QString currentPath() const { return keyboards().currentPath(); }
     MainHidInterFace* currentHid() const { return keyboards().currentHid(); }
     MainHidInterFace* hid(const QString& path) const { return keyboards().hid(path); }
@@ -161,7 +161,7 @@ protected:
             list.append(static_cast<DDeviceListItem*>(entry));
         return list;
     }
-    QString deviceConfigDir() const { return probedPage().profileSession().folder(); }
+    QString deviceConfigDir() const { return probedPage().controller().profileSession().folder(); }
 
     // Counts the reports a transport delivers to the page.
     std::shared_ptr<std::atomic<int>> countDeliveries(MainHidInterFace* hid);

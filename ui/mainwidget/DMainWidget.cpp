@@ -749,7 +749,7 @@ void DMainWidget::onKeyboardHandleFailed(const QString& hidPath)
 
 void DMainWidget::searchLostKeyboards()
 {
-    const OpenKeyboardRegistry& keyboards = m_devicePage->openKeyboards();
+    const OpenKeyboardRegistry& keyboards = m_devicePage->controller().openKeyboards();
     m_lostKeyboards.erase(std::remove_if(m_lostKeyboards.begin(), m_lostKeyboards.end(),
                                          [&](const QString& path) {
                                              const MainHidInterFace* hid = keyboards.hid(path);

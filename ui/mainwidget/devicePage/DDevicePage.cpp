@@ -1,14 +1,12 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
-#include "lightEffects.h"
-#include "keyFunctionKinds.h"
 
 #include "CbNotice.h"
 #include "ColorWheelTool.h"
-#include "CustomButton.h"
 #include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
+#include "DCustomLightPanel.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DHotKeyPage.h"
@@ -24,13 +22,12 @@
 #include "DResetDefaultPage.h"
 #include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
-#include "MainHidInterFace.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
 #include <QButtonGroup>
-#include <QDebug>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,27 +49,11 @@ QButtonGroup* makeGroup(QWidget* owner, const QList<QAbstractButton*>& buttons)
     return group;
 }
 
-void setCaption(CustomButton* button, const char* icon, const char* caption)
-{
-    if (!button)
-        return;
-    button->setIconAndText(QString::fromLatin1(icon), QCoreApplication::translate(kKeyFunctionCaptionContext, caption));
-    button->setSelected(false);
-}
-
 void setKindCaptions(const QList<CustomButton*>& buttons)
 {
     for (const keyFunctionKind& kind : kKeyFunctionKinds) {
         if (kind.buttonId < buttons.size())
-            setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
-    }
-}
-
-void setEffectCaptions(const QList<CustomButton*>& buttons, int zone)
-{
-    for (const lightEffect& effect : kLightEffects) {
-        if (effect.zone == zone && effect.buttonId >= 0 && effect.buttonId < buttons.size())
-            setCaption(buttons.at(effect.buttonId), effect.icon, effect.caption);
+            devicePage::setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
     }
 }
 
@@ -86,12 +67,20 @@ void hostInLayout(QWidget* page, QWidget* host)
 DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClock)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
-    , m_keyHost(std::make_unique<keyEngineHost>(m_session))
-    , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
+    , m_controller(std::make_unique<deviceController>(std::move(loaderClock)))
 {
-    m_dialogs = defaultDialogs();
-    m_store.setDefaultLight(&ColorWheelTool::defaultLightRecord);
+    store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
+    m_profiles = std::make_unique<DProfilePanel>(ui, *m_controller, this, DProfilePanel::Host{
+        [this](const QString& text) { showNotice(text); },
+        [this](int code) { return m_keyNameMap.value(code); },
+        [this] { markAssignedKeys(); },
+        [this](int profileIndex) { resendProfileLights(profileIndex); },
+        [this] {
+            onCurIndexChanged_Key(kDefaultKind.buttonId);
+            if (isLightInfoLoading())
+                m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        }});
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
 
@@ -111,6 +100,13 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createToolPages();
 
     m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
+    m_customLights = std::make_unique<DCustomLightPanel>(ui, *m_controller, *m_lightDealMain, this, DCustomLightPanel::Host{
+        [this](const QString& text) { showNotice(text); },
+        [this] { return m_keyboardPage; },
+        [this](int slot) {
+            if (sendKeyColorGrid(slot))
+                rememberKeyboardLightType(m_colorWheelTool->colorData().ledType);
+        }});
     // Otherwise the keys would just go dark, said only in the log. The
     // lighting panel keeps saying it, for a capture started while another
     // page was shown (a profile loaded at start).
@@ -132,48 +128,65 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createColorWheelTool();
 
     m_lightSyncTimer = new QTimer(this);
-    connect(m_lightSyncTimer, &QTimer::timeout, this, &DDevicePage::onSendLight0x17Cmd);
+    connect(m_lightSyncTimer, &QTimer::timeout, m_controller.get(), &deviceController::keepLightSyncAlive);
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, this,
-            &DDevicePage::onMacroListHaveChangedSendToDevice);
-
-    m_keyHost->setProfileStore(&m_store);
-    m_keyHost->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
-    connect(m_keyHost.get(), &keyEngineHost::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
-            Qt::DirectConnection);
-    connect(m_keyHost.get(), &keyEngineHost::keyPressLit, this, &DDevicePage::deviceKeyPressed,
-            Qt::DirectConnection);
-    connect(m_keyHost.get(), &keyEngineHost::profileSwitchRequested, this, &DDevicePage::switchProfile,
-            Qt::DirectConnection);
-    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(m_keyHost.get());
-    m_keyboards.setAnswerer(m_keyFunctionEngine.get());
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
-            &DDevicePage::onKeyboardLightModeReply);
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
-            &DDevicePage::onSideLightModeReply);
-    resetKeyFunctionTable();
+    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller.get(),
+            &deviceController::onMacroListChanged);
+    connectController();
 }
 
-// The program normally ends with the page alive; when the page does go, every
-// thread it owns is stopped and joined first, transports last but one so no
-// light frame is queued on a closed keyboard, and the widgets go after that.
+// The program normally ends with the page alive; when the page does go, its
+// teardown is its construction in reverse: first no report reaches the
+// controller or the page any more (those waiting are released, never acted
+// on), then the lighting engine's threads stop, then the keyboards close, and
+// the widgets go after that.
 DDevicePage::~DDevicePage()
 {
+    m_controller->shutDownKeyPath();
+
     m_lightSyncTimer->stop();
     m_lightDealMain->setLightSyncStreaming(false);
     m_lightDealMain->setMusicCaptureRunning(false);
     m_lightDealMain->stopLightThreads();
     m_lightDealMain.reset();
 
-    // Stops a macro play, which writes into the current keyboard's queue.
-    m_keyboards.setAnswerer(nullptr);
-    m_keyFunctionEngine.reset();
-
-    m_keyboards.closeAll();
+    m_controller.reset();
 
     delete ui;
+}
+
+void DDevicePage::connectController()
+{
+    deviceController* c = m_controller.get();
+    c->setEntryFactory([this](const hidStructInfo& info) { return addDeviceEntry(info); });
+    c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
+    c->setLightStep([this](std::function<void()> finished) { applyProfileLights(std::move(finished)); });
+    connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
+    connect(c, &deviceController::keyboardHandleFailed, this, &DDevicePage::sigKeyboardHandleFailed);
+    connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
+    connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
+    connect(c, &deviceController::leavingKeyboard, this, &DDevicePage::leaveKeyboard);
+    connect(c, &deviceController::currentKeyboardChanged, this, &DDevicePage::showCurrentKeyboard);
+    connect(c, &deviceController::currentKeyboardLoaded, this, &DDevicePage::showLoadedKeyboard);
+    connect(c, &deviceController::keyboardLoadedBySerial, this, [this] { ui->pushButton_Custom->setChecked(true); });
+    connect(c, &deviceController::keyboardClosing, this,
+            [this](QObject*, bool wasCurrent) { closeKeyboardPanels(wasCurrent); });
+    connect(c, &deviceController::entryRemoved, this, &DDevicePage::removeDeviceEntry);
+    connect(c, &deviceController::profileFileOpened, this, &DDevicePage::showOpenedProfileFile);
+    connect(c, &deviceController::profileFileMovedAside, this, [this](const QString& movedAside) {
+        m_profiles->dialogs().showInformation(this, tr("The profile file could not be read. It was kept as %1 and a new profile "
+                                           "file was created.")
+                                            .arg(QDir::toNativeSeparators(movedAside)));
+    });
+    connect(c, &deviceController::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
+    connect(c, &deviceController::profileSwitched, this, &DDevicePage::showSwitchedProfile);
+    connect(c, &deviceController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
+    connect(c, &deviceController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
+    connect(c, &deviceController::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
+            Qt::DirectConnection);
+    connect(c, &deviceController::keyPressLit, this, &DDevicePage::deviceKeyPressed, Qt::DirectConnection);
 }
 
 void DDevicePage::createKeyFunctionPages()
@@ -241,7 +254,7 @@ void DDevicePage::createKeyboardView()
 {
     m_keyboardPage = new keyboardPage(0, ui->KeyboardFrame);
     connect(m_keyboardPage, &keyboardPage::sigKeyboardAlreadyLoad, this, &DDevicePage::onKeyboardAlreadyLoad_Over);
-    connect(m_keyboardPage, &keyboardPage::sigUpdateCustomLight, this, &DDevicePage::onUpdateCustomLight);
+    connect(m_keyboardPage, &keyboardPage::sigUpdateCustomLight, this, [this] { m_customLights->paintSelectedKeys(); });
     connect(m_keyboardPage, &keyboardPage::sigKeyboardClicked, this, &DDevicePage::onKeyboardClicked);
     ui->horizontalLayout_17->addWidget(m_keyboardPage);
 }
@@ -276,19 +289,13 @@ void DDevicePage::createButtonGroups()
     ui->pushButton_Custom->setChecked(true);
     connect(mainPanels, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedMainPage);
 
-    QList<QAbstractButton*> keyFunctions;
-    for (CustomButton* button : keyFunctionButtons())
-        keyFunctions.append(button);
-    connect(makeGroup(this, keyFunctions), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
+    connect(makeGroup(this, DLightModeColumns::asButtons(keyFunctionButtons())), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
     ui->stackedWidget_Customize->setCurrentWidget(ui->page_Default);
 
     connect(makeGroup(this, {ui->pushButton_KeyboardLed, ui->pushButton_SideLed}), &QButtonGroup::idClicked, this,
             &DDevicePage::onCurIndexChanged_LedSelect);
 
-    QList<QAbstractButton*> keyboardModes;
-    for (CustomButton* button : keyboardModeButtons())
-        keyboardModes.append(button);
-    QButtonGroup* modes = makeGroup(this, keyboardModes);
+    QButtonGroup* modes = makeGroup(this, DLightModeColumns::asButtons(m_lightModes.keyboardButtons()));
     // Only the music-rhythm mode needs the sound server; choosing it again
     // tries the server again and says so again when it is still missing.
     connect(modes, &QButtonGroup::idClicked, ui->label_NoSoundServer, &QWidget::hide);
@@ -305,10 +312,8 @@ void DDevicePage::createButtonGroups()
             },
             Qt::QueuedConnection);
 
-    QList<QAbstractButton*> sideModes;
-    for (CustomButton* button : sideModeButtons())
-        sideModes.append(button);
-    connect(makeGroup(this, sideModes), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_SideLed);
+    connect(makeGroup(this, DLightModeColumns::asButtons(m_lightModes.sideButtons())), &QButtonGroup::idClicked,
+            this, &DDevicePage::onCurIndexChanged_SideLed);
 
     connect(makeGroup(this, {ui->pushButton_Performance, ui->pushButton_CustomList, ui->pushButton_SoftKeyboard}),
             &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedOperate);
@@ -347,10 +352,8 @@ void DDevicePage::createColorWheelTool()
 
 void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros)
 {
-    m_macroXmlPath = macroXmlPath;
     m_macroLibrary = macros;
-    m_store.setXml(store.xml);
-    m_keyFunctionEngine->setXmlInterface(store.xml);
+    m_controller->setStores(macroXmlPath, store);
 }
 
 QPoint DDevicePage::noticePosition() const
@@ -387,7 +390,6 @@ bool DDevicePage::eventFilter(QObject* obj, QEvent* e)
     }
 
     ui->lightOperateFrame->hide();
-    leaveDevicePage();
     diag(QStringLiteral("-------------- Label [profile name] Clicked ---------------"));
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_ProfileOperate);
     m_currentMainPage = 2;
@@ -415,18 +417,6 @@ void DDevicePage::onKeyboardAlreadyLoad_Over()
         m_keyboardPage->hideKeyToolTips();
 }
 
-void DDevicePage::leaveDevicePage()
-{
-}
-
-void DDevicePage::enterDevicePage()
-{
-}
-
-void DDevicePage::on_pushButton_Test_clicked()
-{
-}
-
 // --- Captions and language change ---------------------------------------------
 
 QList<CustomButton*> DDevicePage::keyFunctionButtons() const
@@ -436,40 +426,16 @@ QList<CustomButton*> DDevicePage::keyFunctionButtons() const
             ui->toolButton_OpenApp, ui->toolButton_Shortcuts, ui->toolButton_SwitchProfile};
 }
 
-QList<CustomButton*> DDevicePage::keyboardModeButtons() const
-{
-    return {ui->toolButton_Static, ui->toolButton_Neon, ui->toolButton_Breath, ui->toolButton_Wave,
-            ui->toolButton_Twinkle, ui->toolButton_Snack, ui->toolButton_Radar, ui->toolButton_Aurora,
-            ui->toolButton_Ripple, ui->toolButton_SpeedRespond, ui->toolButton_Reactive, ui->toolButton_CustomLed,
-            ui->toolButton_Cross, nullptr, ui->toolButton_MusicalRhythm};
-}
-
-QList<CustomButton*> DDevicePage::sideModeButtons() const
-{
-    return {ui->toolButton_SideStatic, ui->toolButton_SideNeon, ui->toolButton_SideBreath, ui->toolButton_SideWave,
-            ui->toolButton_SideCollision};
-}
-
 void DDevicePage::initKeyFunctionList()
 {
     setKindCaptions(keyFunctionButtons());
 }
 
-void DDevicePage::initKeyboardLightModeList()
-{
-    setEffectCaptions(keyboardModeButtons(), LightZoneKeyboard);
-}
-
-void DDevicePage::initSideLightModeList()
-{
-    setEffectCaptions(sideModeButtons(), LightZoneSide);
-}
-
 void DDevicePage::initCaptions()
 {
     initKeyFunctionList();
-    initKeyboardLightModeList();
-    initSideLightModeList();
+    m_lightModes.setKeyboardCaptions();
+    m_lightModes.setSideCaptions();
     setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
     ui->pushButton_Import->setToolTip(tr("Import"));
     ui->pushButton_Add->setToolTip(tr("Add"));
@@ -481,18 +447,12 @@ void DDevicePage::updateAllUi()
     initCaptions();
     if (currentDeviceItem())
         ui->label_DeviceName->setText(currentDeviceItem()->displayName());
-    ui->label_currentProfileName->setText(m_selectedProfileName);
+    ui->label_currentProfileName->setText(m_profiles->currentProfileName());
 
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
     if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
         keyFunctions.at(m_keyFunctionId)->setSelected(true);
-    const QList<CustomButton*> keyboardModes = keyboardModeButtons();
-    if (keyboardLightModeId() >= 0 && keyboardLightModeId() < keyboardModes.size()
-        && keyboardModes.at(keyboardLightModeId()))
-        keyboardModes.at(keyboardLightModeId())->setSelected(true);
-    const QList<CustomButton*> sideModes = sideModeButtons();
-    if (m_sideLightModeId >= 0 && m_sideLightModeId < sideModes.size())
-        sideModes.at(m_sideLightModeId)->setSelected(true);
+    m_lightModes.remark(keyboardLightModeId());
 
     for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
         slot.page->retranslate();

@@ -1,29 +1,17 @@
 #pragma once
-// The device page: the hub of everything the program does with the keyboards.
-// It opens one keyboard per plugged-in supported keyboard (a list entry and a
-// transport thread each, kept by its registry of open keyboards) and makes one
-// of them current; the current keyboard gets a profile session (its folder,
-// its ProfileConfig.ini and its profile file), and its last profile is applied
-// (key functions in the program, light settings sent to the keyboard). The page also owns the keyboard view,
-// the key-function pages, the effect editor, the lighting engine, the macro
-// playback thread and the 256 key-function records.
+// The device page: the window onto the device controller. It shows what the
+// controller says (the open keyboards' list entries, the current keyboard,
+// its profile and light state) and forwards what the user does; the
+// controller owns the keyboards, their transports, the loader, the profile
+// session and store and the key-function engine. The page owns the widgets:
+// the keyboard view, the key-function pages, the effect editor, and the
+// lighting engine that draws onto the keyboard view's buttons.
 //
-// Everything here runs on the GUI thread; the transports' signals arrive
-// queued from their own threads.
+// Everything here runs on the GUI thread.
 
-#include "colorInfoData.h"
-#include "hidReport.h"
-#include "hidStructInfo.h"
-#include "hotPlugPolicy.h"
-#include "keyboardLoader.h"
-#include "lightEffects.h"
-#include "lightingCommands.h"
-#include "keyEngineHost.h"
-#include "keyFunctionEngine.h"
-#include "openKeyboardRegistry.h"
-#include "profileSession.h"
-#include "profileStore.h"
-#include "storeRecords.h"
+#include "DLightModeColumns.h"
+#include "DProfilePanel.h"
+#include "deviceController.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -53,6 +41,7 @@ class CustomButton;
 class DChangProfilePage;
 class DChangeKeyPage;
 class DCustomEventListPage;
+class DCustomLightPanel;
 class DCustomLightListItem;
 class DDeviceListItem;
 class DHotKeyPage;
@@ -96,32 +85,24 @@ public:
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
-    // --- Open keyboards and hot-plug ---------------------------------------
-    void buildDeviceList(QList<hidStructInfo> list);
-    void activateFirstDevice();
-    void onDeviceArrivalOrRemoval(bool inserted, QString hidPath);
-    // Closes every keyboard through the unplug path and shows none; the next
-    // enumeration builds the list afresh.
-    void closeAllKeyboards();
-    void assignDeviceSerial(MainHidInterFace* hid);
+    // The controller of the keyboards this page shows.
+    deviceController& controller() { return *m_controller; }
+    const deviceController& controller() const { return *m_controller; }
+
+    // --- Open keyboards and hot-plug (the controller's, forwarded) -------------
+    void buildDeviceList(QList<hidStructInfo> list) { m_controller->buildDeviceList(list); }
+    void activateFirstDevice() { m_controller->activateFirstDevice(); }
+    void onDeviceArrivalOrRemoval(bool inserted, QString) { m_controller->onDeviceArrivalOrRemoval(inserted); }
+    void closeAllKeyboards() { m_controller->closeAllKeyboards(); }
+    QList<hidStructInfo> hidStructInfoList() const { return m_controller->enumeration(); }
     void clearDeviceList();
-    QList<hidStructInfo> hidStructInfoList() const;
-    void leaveDevicePage();
-    void enterDevicePage();
 
     // --- Profiles ------------------------------------------------------------
-    // Makes another profile current; the key table is refilled before it returns.
-    void switchProfile(int profileIndex);
-    void resetKeyFunctionTable();
-    void rebuildProfileList(int reason);
-    void clearProfileList();
-    void addDefaultLightRecords(int profileIndex);
+    void rebuildProfileList(int reason) { m_profiles->rebuildProfileList(reason); }
 
     // --- Captions and language change ----------------------------------------
     void initCaptions();
     void initKeyFunctionList();
-    void initKeyboardLightModeList();
-    void initSideLightModeList();
     void updateAllUi();
 
     // --- Lighting ----------------------------------------------------------------
@@ -135,51 +116,20 @@ public:
     void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
-    void addDefaultCustomLights(int profileIndex);
-    void loadDefaultCustomLightKeys(int profileIndex, int customLightIndex);
-    void rebuildCustomLightList();
-    void clearCustomLightList();
-    void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
     // Sends the grid and the keyboard effect; true when the profile file
     // holds the effect sent (a stored light, or the editor's setting saved).
     bool sendKeyColorGrid(int slot);
     // ProfileConfig.ini names the keyboard light the profile file holds: it
     // is called only once the file took that light.
     void rememberKeyboardLightType(int ledType);
-    // gridColours: the whole grid, R, G, B per cell, row by row.
-    void sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
 
-    // --- Modal questions, file choices and messages ---------------------------
-    // Tests put their own in, so nothing ever waits for a user.
-    struct Dialogs {
-        std::function<bool(QWidget* parent)> confirmProfileReset;
-        std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
-        std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
-        std::function<QString(QWidget* parent, const QString& startFolder)> chooseApplication;
-        // Whether a profile being imported may keep its keys that start
-        // programs, listed one per line as key and program.
-        std::function<bool(QWidget* parent, const QStringList& launchKeys)> confirmImportLaunchKeys;
-        // A message the user should read that needs no answer; returns at once.
-        std::function<void(QWidget* parent, const QString& text)> showInformation;
-    };
-    static Dialogs defaultDialogs();
-    void setDialogs(Dialogs dialogs);
+    // --- Modal questions, file choices and messages (the profile panel's) ----
+    using Dialogs = DProfilePanel::Dialogs;
+    static Dialogs defaultDialogs() { return DProfilePanel::defaultDialogs(); }
+    void setDialogs(Dialogs dialogs) { m_profiles->setDialogs(std::move(dialogs)); }
 
-    // --- The current profile and light state (the key-function engine's host holds the latter) ---
-    QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
-    int profileIndex() const { return m_session.profileIndex(); }
-    int keyboardLightModeId() const { return m_keyHost->keyboardLightModeId(); }
-    bool isLightInfoLoading() const { return m_keyHost->isLightInfoLoading(); }
-
-    // --- The objects that hold the page's logic -----------------------------------
-    const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
-    const ProfileSession& profileSession() const { return m_session; }
-    // Loads the current keyboard; its loaded() says when a load is over.
-    const KeyboardLoader& keyboardLoader() const { return m_loader; }
     // The key-function page of each key-function button id; null for none.
     DKeyFunctionPageBase* keyFunctionPage(int buttonId) const;
-    const ProfileStore& profileStore() const { return m_store; }
-    const keyFunctionEngine& keyFunctions() const { return *m_keyFunctionEngine; }
 
     // --- What the page shows ------------------------------------------------------
     // 0 the key panel, 1 the lighting panel, 2 the tool area; -1 before either.
@@ -187,11 +137,13 @@ public:
     keyboardPage* keyboardView() const { return m_keyboardPage; }
     CbNotice* notice() const { return m_notice; }
     bool isLightSyncRunning() const;
+    bool isLightInfoLoading() const { return m_controller->isLightInfoLoading(); }
+    int keyboardLightModeId() const { return m_controller->keyboardLightModeId(); }
     // The key-function button chosen for the selected key; -1 for none.
     int keyFunctionId() const { return m_keyFunctionId; }
     // The page code of the key-function page open; -1 for none.
     int capturePageCode() const { return m_capturePageCode; }
-    QList<profileListItem*> profileItems() const { return m_profileItemList; }
+    QList<profileListItem*> profileItems() const { return m_profiles->profileItems(); }
 
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
@@ -205,11 +157,6 @@ public slots:
     void onKeyboardAlreadyLoad_Over();
     void onHomePageDeviceItemClicked(QString hidPath);
     void onDeviceItemPressed();
-    void onHidSNDataArrived(void* handle, const hidReport::Frame& data, QString strHidName);
-    void onOpenHidSuccessful();
-    void onHidWriteErrorInfo(QString errorInfo);
-    void onInitLoadHid(QString strHidName);
-    void onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered);
     void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
@@ -228,32 +175,23 @@ public slots:
     void onCurIndexChanged_Key(int selIndex);
 
     // Profile page.
-    void onResetoreCurrentProfile();
-    void onProfileItemMouseClicked(QString strProfileIndex, QString strProfileName);
-    void onExportProfileChildList(QString strProfileIndex, QString strProfileName);
-    void onDeleteProfile(QString strProfileIndex, QString strProfileName);
-    void on_pushButton_MoreOperate_clicked();
-    void on_pushButton_Import_clicked();
-    void on_pushButton_Add_clicked();
-    void on_pushButton_selectAppPath_clicked();
-    void on_pushButton_OK_clicked();
+    void onResetoreCurrentProfile() { m_profiles->resetProfile(); }
+    void on_pushButton_MoreOperate_clicked() { m_profiles->showMoreOperations(); }
+    void on_pushButton_Import_clicked() { m_profiles->importProfile(); }
+    void on_pushButton_Add_clicked() { m_profiles->addProfile(); }
+    void on_pushButton_selectAppPath_clicked() { m_profiles->chooseApplication(); }
+    void on_pushButton_OK_clicked() { m_profiles->renameProfile(); }
 
     // Lighting commands.
     void onSendSetKeyboardColorData();
     void onSendSetSideColorData();
     void on_pushButton_LightOnOff_clicked();
     void on_checkBox_LightSynchronize_clicked();
-    void onSendLight0x17Cmd();
     void onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
     void onSetLightEffectSuccessful();
     void onLightCancelSettings(int ledSelMode);
 
     // Custom lights.
-    void onUpdateCustomLight();
-    void onCustomLightItemMouseClicked(QString strCustomLightIndex, QString strCustomLightName);
-    void onCustomLightUsingStatus(bool isUsing);
-    void onModifyCustomLightItemNameIsEmpty();
-    void onModifyCustomLightItemNameSuccess();
 
     // Page navigation.
     void onCurIndexChangedMainPage(int selIndex);
@@ -270,7 +208,6 @@ public slots:
     void on_pushButton_CloseKeyCustom_clicked();
     void on_pushButton_CloseLedCustom_clicked();
     void on_pushButton_CloseProfile_clicked();
-    void on_pushButton_Test_clicked();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -282,45 +219,39 @@ private:
     void createToolPages();
     void createButtonGroups();
     void createColorWheelTool();
+    void connectController();
     // What the engine tells the page: the capture pages take keys from a key
     // report, key-press lighting lights a key.
     void offerKeyReportToCapturePage(const unsigned char* report, int length);
     bool keyGridPosition(int code, int* row, int* column) const;
     void deviceKeyPressed(int row, int column);
 
-    // Open keyboards.
-    DDeviceListItem* openDevice(const hidStructInfo& info, bool deliverReports);
-    bool closeDevice(const QString& path);
-    void openListedKeyboards(const QStringList& paths);
-    void switchToDevice(const QString& hidPath);
-    void makeDeviceCurrent(DDeviceListItem* item);
-    void showCurrentIndicator(DDeviceListItem* item);
-    void setCurrentTransport(const QString& path);
-    void adoptTransport(MainHidInterFace* hid);
-    void replaceKeyboardView(DDeviceListItem* item);
-    MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
+    // What the controller says of the open keyboards.
+    QObject* addDeviceEntry(const hidStructInfo& info);
+    void removeDeviceEntry(QObject* entry);
+    void showKeyboardArea(bool keyboards);
+    void leaveKeyboard();
+    void showCurrentKeyboard(QObject* entry);
+    void showLoadedKeyboard(QObject* entry, bool transportOpen);
+    void closeKeyboardPanels(bool wasCurrent);
+    void replaceKeyboardView();
     DDeviceListItem* currentDeviceItem() const;
-    bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
+    bool currentHidIsOpen() const { return m_controller->currentHidIsOpen(); }
+    int currentKeyCount() const { return m_controller->currentKeyCount(); }
 
-    // Per-keyboard load. `then` runs once the keyboard is loaded (with every
-    // profile switch of the load), unless another load took its place first.
-    void loadCurrentKeyboard(const QString& model, std::function<void()> then);
-    void applyLoadedKeyboard(const QString& model, std::function<void()> then);
-    void endLoad(const std::function<void()>& then);
-    // The current keyboard's key count, 0 without one.
-    int currentKeyCount() const;
-    void repairProfileFile();
-    void restoreProfileConfig();
+    // The current keyboard's profile file was opened by its load.
+    void showOpenedProfileFile();
+    void showLoadSettled();
     void showLightSwitchState();
 
     // Profile switching and the profile page.
-    void runProfileSwitch(int profileIndex, std::function<void()> finished);
+    void showSwitchedProfile(int profileIndex);
+    // The light step of a profile switch: the profile's stored lights, sent
+    // through the effect editor; `finished` once they are out.
+    void applyProfileLights(std::function<void()> finished);
     void markAssignedKeys();
     void refreshAssignedKeyList();
     void showAssignedKeys();
-    void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
-    // A launch key of a profile being imported as the question lists it.
-    QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
     void resendProfileLights(int profileIndex);
     // The editor's record, just loaded from the profile, as the keyboard
     // effect; a custom light goes as the profile stores it.
@@ -332,30 +263,15 @@ private:
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
 
-    // Lighting. Light-mode buttons and ledTypes in both directions; -1 for none.
-    static int keyboardLedTypeOfButton(int id);
-    static int keyboardButtonIdOfLedType(int ledType);
-    static int sideLedTypeOfButton(int id);
-    static int sideButtonIdOfLedType(int ledType);
+    // Lighting.
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
-    QList<CustomButton*> keyboardModeButtons() const;
-    QList<CustomButton*> sideModeButtons() const;
-    void handOverKeyButtonGrid();
     void showCustomLightEditing(bool on);
-    void blankKeyboardView(int alpha);
-    void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
-    void selectCustomLightItem(DCustomLightListItem* selected);
-    // False, with the entry as it was, when the profile file did not take it.
-    bool setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
-    // After a use the file did not take: said, and every entry shows the use
-    // the file holds.
-    void customLightUseNotStored();
-    // False when the painted keys did not all reach the profile file.
-    bool saveKeyboardViewIntoCustomLight();
-    QByteArray profileKey() const { return m_session.profileKey(); }
+    ProfileStore& store() { return m_controller->profileStore(); }
+    const ProfileStore& store() const { return m_controller->profileStore(); }
+    QByteArray profileKey() const { return m_controller->profileKey(); }
 
     Ui::DDevicePage* ui;
     CbNotice* m_notice = nullptr;
@@ -386,62 +302,41 @@ private:
     DSoftKeyboardPage* m_softKeyboardPage = nullptr;
     keyboardPage* m_keyboardPage = nullptr;
     ColorWheelTool* m_colorWheelTool = nullptr;
+    // The keyboards, their transports, the profile and the key engine.
+    std::unique_ptr<deviceController> m_controller;
+    // Draws onto the keyboard view's buttons; stopped before the controller
+    // closes the keyboards its frames go to.
     std::unique_ptr<lightDealMain> m_lightDealMain;
-    // What the engine asks and tells; outlives the engine.
-    std::unique_ptr<keyEngineHost> m_keyHost;
-    // The 256 key-function records, the decoder and the macro playback thread.
-    std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
+    // The custom-light list and the keys painted with it.
+    std::unique_ptr<DCustomLightPanel> m_customLights;
     QTimer* m_lightSyncTimer = nullptr;
 
-    // The macro library. Paths are in the local 8-bit encoding the store takes.
-    QByteArray m_macroXmlPath;
+    // The macro library as the macro key page lists it (borrowed).
     const macroLibrarySource* m_macroLibrary = nullptr;
 
-    // Open keyboards and the current one; the device list's layout.
-    OpenKeyboardRegistry m_keyboards;
+    // The device list's layout.
     QHBoxLayout* m_deviceListLayout = nullptr;
-
-    // Per-keyboard load.
-    ProfileSession m_session;
-    ProfileStore m_store{m_session};
-    int m_lastKeyboardLightType = kDefaultKeyboardLedType;
-    int m_lastSideLightType = kDefaultSideLedType;
-    int m_lightOpenOrClose = 1;
 
     // Which key-function page is open: the remap page (1) and the combination
     // page (2) capture keys from the keyboard's own reports.
     int m_capturePageCode = -1;
 
-    // Profiles and key routing.
-    QString m_selectedProfileIndex;
-    QString m_selectedProfileName;
-    bool m_selectFirstProfile = false;
-    profileListItem* m_selectedProfileItem = nullptr;
-    QList<profileListItem*> m_profileItemList;
-    QVBoxLayout* m_profileListLayout = nullptr;
-    QPointer<ArrowWidget> m_moreOperatePopup;
+    // The profile page's selection and the chosen key.
+    std::unique_ptr<DProfilePanel> m_profiles;
     QMap<int, QString> m_keyNameMap;
-    QStringList m_assignedKeyList;
     // Guarded: the button goes with the keyboard view it belongs to.
     QPointer<keyboardButCustom> m_selectedKeyButton;
     int m_selectedKeyDec = -1;
     QString m_selectedKeyCharacter;
     int m_keyFunctionId = -1;
     bool m_keyFieldHasFocus = false;
-    Dialogs m_dialogs;
 
-    // Lighting.
+    // What the lighting panel shows.
     int m_currentMainPage = -1;
-    int m_sideLightModeId = -1;
-    LightingCommands m_lighting{m_keyboards, m_store};
-    // The serial wait, the profile switches and the light-mode inquiry.
-    KeyboardLoader m_loader;
+    DLightModeColumns m_lightModes{ui};
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).
     bool m_customLightStored = true;
     bool m_lightSendQueued = false;     // the last effect report reached the queue
-    QList<DCustomLightListItem*> m_customLightItems;
-    DCustomLightListItem* m_currentCustomLightItem = nullptr;
-    QVBoxLayout* m_customLightLayout = nullptr;
 };

@@ -3,31 +3,16 @@
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
-#include "keyFunctionKinds.h"
 
-#include "CustomButton.h"
-#include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
-#include "DHotKeyPage.h"
 #include "DKeyCombinationPage.h"
-#include "DKeyDisablePage.h"
-#include "DKeyWithAppPage.h"
-#include "DKeyWithTextPage.h"
-#include "DMacroCmdPage.h"
-#include "DMouseKeyPage.h"
-#include "DMultimediaPage.h"
-#include "DResetDefaultPage.h"
 #include "DSoftKeyboardPage.h"
-#include "keyEventClass.h"
 #include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -51,18 +36,9 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
     m_selectedKeyCharacter =
         keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
 
-    if (m_store.hasStore() && m_session.hasProfileFile()) {
-        customKeyInfo none;
-        copyRecordText(none.keyCode, "-1");
-        const customKeyInfo info = m_store.keyItem(keyDec, none);
-        if (xmlReadNumber(info.keyCode) != -1) {
-            const int operateType = xmlReadNumber(info.operateType);
-            const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
-            if (kind && operateType != OperateNone)
-                onCurIndexChanged_Key(kind->buttonId);
-        } else {
-            onCurIndexChanged_Key(kDefaultKind.buttonId);
-        }
+    if (m_controller->hasProfile()) {
+        if (const std::optional<int> button = m_controller->keyFunctionButtonOf(keyDec))
+            onCurIndexChanged_Key(*button);
         if ((ui->frame_Custom->isHidden() || m_currentMainPage != 0) && currentHidIsOpen()) {
             diag(QStringLiteral("------------------------ *** ui->frame_Custom->isHidden *** ------------------------"));
             ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomKey);
@@ -111,10 +87,10 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     // Every page takes the same hand-over; only the remap and combination
     // pages need the key names, and they put the soft keyboard in their mode.
     ui->stackedWidget_Customize->setCurrentWidget(slot.host);
-    slot.page->setHidAndProfileStore(currentHid(), &m_store);
+    slot.page->setHidAndProfileStore(m_controller->currentHid(), &store());
     slot.page->setMacroLibrary(m_macroLibrary);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
-    slot.page->setXmlPaths(m_macroXmlPath, m_session.profileXmlPath());
+    slot.page->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());
     if (selIndex == kRemapKind.buttonId)
         m_changeKeyPage->setKeyNameMap(m_keyNameMap);
     else if (selIndex == kCombinationKind.buttonId)
@@ -134,42 +110,31 @@ void DDevicePage::refreshAssignedKeyList()
 
 void DDevicePage::showAssignedKeys()
 {
-    if (!m_store.hasStore())
+    if (!store().hasStore())
         return;
     // A tile per key of the keyboard that the key table gave an item.
     QSet<int> keys;
-    for (const QString& code : qAsConst(m_assignedKeyList))
-        keys.insert(code.toInt());
-    m_customEventListPage->showCustomEvents(&m_store.model(), profileKey(), m_keyNameMap, keys);
+    for (int code : m_controller->assignedKeys())
+        keys.insert(code);
+    m_customEventListPage->showCustomEvents(&store().model(), profileKey(), m_keyNameMap, keys);
 }
 
 void DDevicePage::onShoudUpdateKeyboard(int keyDec)
 {
     keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
-    if (!button || !record)
+    if (!button || !m_controller->keyHasRecord(keyDec))
         return;
-    const QString code = QString::number(keyDec);
-    const customKeyInfo info = m_store.keyFunction(keyDec);
-    // After a save that did not reach the file the key may have no item.
-    const bool assigned = xmlReadNumber(info.operateType) != -1;
-    m_assignedKeyList.removeAll(code);
-    if (assigned)
-        m_assignedKeyList.append(code);
-    button->setAssigned(assigned);
-    record->setCustomKeyInfo(info);
+    button->setAssigned(m_controller->refreshKey(keyDec));
     refreshAssignedKeyList();
 }
 
 void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
 {
     keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
-    if (!button || !record)
+    if (!button || !m_controller->keyHasRecord(keyDec))
         return;
-    m_assignedKeyList.removeAll(QString::number(keyDec));
+    m_controller->clearKey(keyDec);
     button->setAssigned(false);
-    record->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(keyDec));
     refreshAssignedKeyList();
 }
 
@@ -220,14 +185,6 @@ void DDevicePage::onSoftKeyboardAlreadyLoad()
 
 // --- The key path of the current keyboard -----------------------------------------
 
-void DDevicePage::onHidDataArrived(const hidReport::Frame& data, int length, int threadIndex, bool answered)
-{
-    Q_UNUSED(threadIndex)
-    if (!m_lighting.acceptLightModeList(data))
-        return;
-    m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
-}
-
 void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int length)
 {
     // Every key report passes here: nothing to do unless a capture page is open.
@@ -259,8 +216,5 @@ void DDevicePage::deviceKeyPressed(int row, int column)
 
 void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
 {
-    // Without a current keyboard there is no profile file; the store then
-    // finds no key using the macro and writes nothing.
-    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
-                                                            strMacroIndex, strMacroName);
+    m_controller->onMacroListChanged(strMacroIndex, strMacroName);
 }

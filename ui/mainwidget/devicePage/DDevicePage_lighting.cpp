@@ -8,12 +8,12 @@
 
 #include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
-#include "MainHidInterFace.h"
 #include "keyboardPage.h"
+#include "DCustomLightPanel.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,47 +25,11 @@ constexpr int kLightSyncKeepAliveMs = 3000;
 
 using devicePage::diag;
 
-int ledTypeOfButton(int zone, int id)
-{
-    const lightEffect* effect = lightEffectOfButton(zone, id);
-    return effect ? effect->ledType : -1;
-}
-
-int buttonIdOfLedType(int zone, int ledType)
-{
-    const lightEffect* effect = lightEffectOf(zone, ledType);
-    return effect ? effect->buttonId : -1;
-}
-
 } // namespace
-
-int DDevicePage::keyboardLedTypeOfButton(int id)
-{
-    return ledTypeOfButton(LightZoneKeyboard, id);
-}
-
-int DDevicePage::keyboardButtonIdOfLedType(int ledType)
-{
-    return buttonIdOfLedType(LightZoneKeyboard, ledType);
-}
-
-int DDevicePage::sideLedTypeOfButton(int id)
-{
-    return ledTypeOfButton(LightZoneSide, id);
-}
-
-int DDevicePage::sideButtonIdOfLedType(int ledType)
-{
-    return buttonIdOfLedType(LightZoneSide, ledType);
-}
 
 void DDevicePage::send0x07Cmd(colorInfoData colorData)
 {
-    m_lightSendQueued = m_lighting.sendKeyboardEffect(colorData);
-    if (!m_lightSendQueued)
-        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(colorData.ledType));
+    m_lightSendQueued = m_controller->sendKeyboardEffect(colorData);
 }
 
 void DDevicePage::onSendSetKeyboardColorData()
@@ -90,13 +54,14 @@ void DDevicePage::onSendSetKeyboardColorData()
         // The keyboard view holds the colours the user edited. A profile
         // being applied sends what it has stored instead: the view still
         // shows the profile before, which would overwrite this one's light.
-        m_customLightStored = saveKeyboardViewIntoCustomLight();
-        if (m_currentCustomLightItem && m_currentCustomLightItem->usingStatus() == QLatin1String("Using"))
-            slot = m_currentCustomLightItem->usingFlagIndex();
+        m_customLightStored = m_customLights->saveKeyboardViewIntoCustomLight();
+        const DCustomLightListItem* current = m_customLights->currentItem();
+        if (current && current->usingStatus() == QLatin1String("Using"))
+            slot = current->usingFlagIndex();
     } else {
-        rebuildCustomLightList();
-        if (m_currentCustomLightItem)
-            slot = m_currentCustomLightItem->usingFlagIndex();
+        m_customLights->rebuildCustomLightList();
+        if (const DCustomLightListItem* current = m_customLights->currentItem())
+            slot = current->usingFlagIndex();
     }
     if (sendKeyColorGrid(slot) && m_customLightStored)
         rememberKeyboardLightType(data.ledType);
@@ -104,8 +69,23 @@ void DDevicePage::onSendSetKeyboardColorData()
 
 void DDevicePage::rememberKeyboardLightType(int ledType)
 {
-    m_session.writeValue("lastKeyboardLightType", ledType);
-    m_lastKeyboardLightType = ledType;
+    m_controller->keepKeyboardLightType(ledType);
+}
+
+bool DDevicePage::sendKeyColorGrid(int slot)
+{
+    m_controller->sendCustomLightGrid(slot, m_customLights->keyGrid());
+
+    // The transport writes the chunks before the effect report that follows.
+    QThread::msleep(5);
+
+    const colorInfoData data = m_colorWheelTool->colorData();
+    diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
+         + QString::number(data.ledType));
+    send0x07Cmd(data);
+    // A stored light being sent is already in its profile; the editor may
+    // still hold another profile or mode, which a save would overwrite.
+    return m_sendingStoredLight || m_colorWheelTool->saveLightConfig();
 }
 
 void DDevicePage::sendStoredKeyboardLight()
@@ -120,81 +100,48 @@ void DDevicePage::onSendSetSideColorData()
     diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
     const colorInfoData data = m_colorWheelTool->colorData();
     // As for the keyboard: only a light the profile file took is named.
-    if (m_colorWheelTool->lastSaveSucceeded()) {
-        m_session.writeValue("lastSideLightType", data.ledType);
-        m_lastSideLightType = data.ledType;
-    }
-    m_lightSendQueued = m_lighting.sendSideEffect(data);
-    if (!m_lightSendQueued)
-        diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
+    m_lightSendQueued = m_controller->sendSideEffect(data, m_colorWheelTool->lastSaveSucceeded());
 }
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
 {
-    std::optional<colorInfoData> item = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
-    if (!item)
-        return;
-    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
-        m_lightOpenOrClose = *stored;
-
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
     // keyboard was told.
-    const bool offFlag = m_lightOpenOrClose == 1;
-    if (!m_lighting.switchLight(m_lastKeyboardLightType, offFlag, &*item).done()) {
+    const std::optional<deviceController::LightSwitch> light = m_controller->toggleLight();
+    if (!light)
+        return;
+    const bool offFlag = light->turnedOff;
+    if (!light->done) {
         showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
         return;
     }
     ui->pushButton_LightOnOff->setStyleSheet(
         QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
                               : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
-    m_session.writeValue("lightOpenOrClose", offFlag ? 0 : 1);
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
-    m_colorWheelTool->setColorData(*item);
+    m_colorWheelTool->setColorData(light->item);
 }
 
 void DDevicePage::on_checkBox_LightSynchronize_clicked()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
         m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
-        if (currentHid())
-            currentHid()->setLightDataEnabled(true);
-        if (!m_lighting.setLightSync(true)) {
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        if (!m_controller->enterLightSync()) {
             // A refused entry leaves the mode off, as the box then says.
-            if (currentHid())
-                currentHid()->setLightDataEnabled(false);
             ui->checkBox_LightSynchronize->setChecked(false);
             showNotice(tr("Light synchronization failed"));
             return;
         }
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
         m_lightDealMain->setLightSyncStreaming(true);
         m_lightSyncTimer->start(kLightSyncKeepAliveMs);
         return;
     }
 
-    // Light data off first, so no frame is written after the off command.
-    if (currentHid())
-        currentHid()->setLightDataEnabled(false);
-    m_lightDealMain->setLightSyncStreaming(false);
-    if (currentHid())
-        currentHid()->clearLightQueue();
-    if (!m_lighting.setLightSync(false)) {
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+    if (!m_controller->endLightSyncStreaming([this] { m_lightDealMain->setLightSyncStreaming(false); }))
         return;
-    }
-    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
     if (m_lightSyncTimer->isActive())
         m_lightSyncTimer->stop();
-}
-
-void DDevicePage::onSendLight0x17Cmd()
-{
-    if (!m_lighting.setLightSync(true))
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
 }
 
 bool DDevicePage::isLightSyncRunning() const
@@ -205,10 +152,7 @@ bool DDevicePage::isLightSyncRunning() const
 void DDevicePage::leaveLightSync()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        if (!m_lighting.setLightSync(false))
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
-        else
-            diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+        m_controller->leaveLightSync();
         ui->checkBox_LightSynchronize->setChecked(false);
     }
     m_lightDealMain->stopLightThreads();
@@ -219,7 +163,7 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
 {
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
-    if (ledSelMode == 0 && keyboardLightModeId() == buttonIdOfLedType(LightZoneKeyboard, LedCustom)) {
+    if (ledSelMode == 0 && keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
         if (liveChange)
             m_lightDealMain->updateKeyboardLightConfig(data);
         else if (m_keyboardPage)
@@ -262,7 +206,7 @@ void DDevicePage::followCurrentProfileInEditor()
     // mode are loaded again from the new profile.
     const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
-    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
     if (lightingShown)
         onCurIndexChanged_LedSelect(zone);
     else
@@ -274,10 +218,8 @@ void DDevicePage::onLightCancelSettings(int ledSelMode)
     // The keyboard keeps the effect last sent: the page shows and previews
     // that one again and sends nothing.
     if (ledSelMode == 0) {
-        m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(2);
-        onCurIndexChanged_Led(std::max(0, keyboardButtonIdOfLedType(m_lastKeyboardLightType)));
+        onCurIndexChanged_Led(std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->reloadLastKeyboardLightType(2))));
     } else {
-        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(2);
-        onCurIndexChanged_SideLed(std::max(0, sideButtonIdOfLedType(m_lastSideLightType)));
+        onCurIndexChanged_SideLed(std::max(0, lightButtonIdOf(LightZoneSide, m_controller->reloadLastSideLightType(2))));
     }
 }

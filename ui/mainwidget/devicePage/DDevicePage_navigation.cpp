@@ -5,21 +5,15 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
-#include "keyFunctionKinds.h"
 
 #include "ColorWheelTool.h"
-#include "CustomButton.h"
-#include "DCustomEventListPage.h"
-#include "DDataManager.h"
-#include "DDeviceListItem.h"
-#include "DSoftKeyboardPage.h"
-#include "MainHidInterFace.h"
+#include "DCustomLightPanel.h"
 #include "keyboardButCustom.h"
+#include "DSoftKeyboardPage.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
 
 namespace {
 
@@ -37,11 +31,11 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_6->show();
     ui->frame_Custom->show();
     if (selIndex != 0) {
-        m_lightDealMain->setHidInterface(currentHid());
+        m_lightDealMain->setHidInterface(m_controller->currentHid());
         if (isLightInfoLoading())
             showLightingPage();
         else
-            m_loader.inquireLightModes();
+            m_controller->inquireLightModes();
         return;
     }
 
@@ -75,7 +69,7 @@ void DDevicePage::showLightingPage()
     ui->lightOperateFrame->show();
     ui->pushButton_KeyboardLed->setChecked(true);
     setAllKeysAssigned(false);
-    m_colorWheelTool->setCurrentProfile(&m_store, m_session.profileIndex());
+    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
     m_keyboardPage->setLightingMode(true);
     m_keyboardPage->setSideLightsVisible(true);
@@ -116,24 +110,24 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         ui->pushButton_KeyboardLed->setChecked(true);
     }
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
-    if (currentDeviceItem())
-        m_lightDealMain->setKeyboardModelName(currentDeviceItem()->hidName());
+    if (m_controller->currentEntry())
+        m_lightDealMain->setKeyboardModelName(m_controller->currentModel());
 
     if (selIndex != 0) {
-        m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(kDefaultSideLedType);
+        const int lastSideLightType = m_controller->reloadLastSideLightType(kDefaultSideLedType);
         // A model without side LEDs has nothing to tick or show.
         m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
-        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_colorWheelTool->setLedTarget(1, lastSideLightType);
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
         return;
     }
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
-    handOverKeyButtonGrid();
-    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(kDefaultKeyboardLedType);
-    if (currentDeviceItem()) {
-        const int keyCount = DDataManager::instance()->keyNumMap().value(currentDeviceItem()->hidName(), 0);
+    m_customLights->handOverKeyButtonGrid();
+    const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
+    if (m_controller->currentEntry()) {
+        const int keyCount = currentKeyCount();
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->setKeyboardKeyCount(keyCount);
         m_lightDealMain->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
@@ -142,29 +136,28 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
         m_lightDealMain->setSideLightPresent(true);
         m_lightDealMain->setSideLightButtons(m_keyboardPage->sideLightButtons());
-        m_colorWheelTool->setLedTarget(1, m_lastSideLightType);
+        m_colorWheelTool->setLedTarget(1, m_controller->lastSideLightType());
         m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
     }
-    m_colorWheelTool->setLedTarget(0, m_lastKeyboardLightType);
+    m_colorWheelTool->setLedTarget(0, lastKeyboardLightType);
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
 }
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
-    m_keyHost->setKeyboardLightModeId(selIndex);
-    initKeyboardLightModeList();
-    const int ledType = keyboardLedTypeOfButton(selIndex);
+    m_controller->setKeyboardLightModeId(selIndex);
+    m_lightModes.setKeyboardCaptions();
+    const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
     if (ledType < 0)
         return;
     applyKeyboardLightMode(ledType);
-    keyboardModeButtons().at(selIndex)->setSelected(true);
+    m_lightModes.markKeyboard(selIndex);
 }
 
 void DDevicePage::applyKeyboardLightMode(int ledType)
 {
     m_colorWheelTool->setLedType(ledType);
-    if (currentHid())
-        currentHid()->requestLightQueueFlush();
+    m_controller->flushLightQueue();
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
     if (ledType == LedMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(true);
@@ -179,7 +172,7 @@ void DDevicePage::showCustomLightEditing(bool on)
     if (m_keyboardPage)
         m_keyboardPage->setCustomLightEditMode(on);
     if (on) {
-        rebuildCustomLightList();
+        m_customLights->rebuildCustomLightList();
         ui->frame_CustomLight->show();
     } else {
         ui->frame_CustomLight->hide();
@@ -188,13 +181,13 @@ void DDevicePage::showCustomLightEditing(bool on)
 
 void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
 {
-    m_sideLightModeId = selIndex;
-    initSideLightModeList();
-    const int ledType = sideLedTypeOfButton(selIndex);
+    m_lightModes.setSideModeId(selIndex);
+    m_lightModes.setSideCaptions();
+    const int ledType = lightLedTypeOfButton(LightZoneSide, selIndex);
     if (ledType < 0)
         return;
     applySideLightMode(ledType);
-    sideModeButtons().at(selIndex)->setSelected(true);
+    m_lightModes.markSide(selIndex);
 }
 
 void DDevicePage::applySideLightMode(int ledType)
@@ -206,22 +199,22 @@ void DDevicePage::applySideLightMode(int ledType)
 void DDevicePage::onSelectKeyboardLightType(int selLedType)
 {
     showCustomLightEditing(selLedType == LedCustom);
-    initKeyboardLightModeList();
-    const int id = keyboardButtonIdOfLedType(selLedType);
+    m_lightModes.setKeyboardCaptions();
+    const int id = lightButtonIdOf(LightZoneKeyboard, selLedType);
     if (id < 0)
         return;
-    m_keyHost->setKeyboardLightModeId(id);
-    keyboardModeButtons().at(id)->setSelected(true);
+    m_controller->setKeyboardLightModeId(id);
+    m_lightModes.markKeyboard(id);
 }
 
 void DDevicePage::onSelectSideLightType(int selLedType)
 {
-    initSideLightModeList();
-    const int id = sideButtonIdOfLedType(selLedType);
+    m_lightModes.setSideCaptions();
+    const int id = lightButtonIdOf(LightZoneSide, selLedType);
     if (id < 0)
         return;
-    m_sideLightModeId = id;
-    sideModeButtons().at(id)->setSelected(true);
+    m_lightModes.setSideModeId(id);
+    m_lightModes.markSide(id);
 }
 
 void DDevicePage::onCurIndexChangedOperate(int selIndex)
@@ -285,16 +278,7 @@ void DDevicePage::onInitColorOver()
 // The keyboard's list of its own light modes: only those get a button.
 void DDevicePage::onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
 {
-    const QList<CustomButton*> buttons = keyboardModeButtons();
-    for (CustomButton* button : buttons) {
-        if (button && button != ui->toolButton_MusicalRhythm)
-            button->hide();
-    }
-    for (int ledType : qAsConst(modes)) {
-        const int id = keyboardButtonIdOfLedType(ledType);
-        if (id >= 0 && buttons.at(id) != ui->toolButton_MusicalRhythm)
-            buttons.at(id)->show();
-    }
+    m_lightModes.showKeyboardModes(modes);
     diag(QStringLiteral("---------- ***[Keyboard] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
              .arg(speedMax)
              .arg(brightnessMax)
@@ -304,24 +288,15 @@ void DDevicePage::onKeyboardLightModeReply(QList<int> modes, int speedMax, int b
 
 void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax)
 {
-    ui->frame_19->hide();
-    const QList<CustomButton*> buttons = sideModeButtons();
-    for (CustomButton* button : buttons)
-        button->hide();
+    m_lightModes.showSideModes(modes);
     if (!modes.isEmpty()) {
-        ui->frame_19->show();
-        for (int ledType : qAsConst(modes)) {
-            const int id = sideButtonIdOfLedType(ledType);
-            if (id >= 0)
-                buttons.at(id)->show();
-        }
         diag(QStringLiteral("---------- ***[Side] getHidSpeedMax:%1 getHidBrightnessMax:%2 lightTypeList_Count:%3")
                  .arg(speedMax)
                  .arg(brightnessMax)
                  .arg(modes.size()));
     }
     m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
-    m_keyHost->setLightInfoLoading(true);
+    m_controller->setLightInfoLoading(true);
     showLightingPage();
-    m_loader.lightModesAnswered();
+    m_controller->lightModesAnswered();
 }

@@ -1,129 +1,74 @@
-// Making a profile of the current keyboard current: the key-function table is
-// rebuilt from its key items, the pages are told, and its light settings go
-// to the keyboard.
+// A profile of the current keyboard made current, as the page shows it: the
+// controller has put its key table in place; the pages take the profile, and
+// its stored lights go to the keyboard through the effect editor.
 
 #include "DDevicePage.h"
-#include "DDevicePageSupport.h"
 #include "lightEffects.h"
 
 #include "ColorWheelTool.h"
-#include "CustomButton.h"
-#include "DChangProfilePage.h"
-#include "DChangeKeyPage.h"
-#include "DCustomEventListPage.h"
-#include "DHotKeyPage.h"
-#include "DKeyCombinationPage.h"
-#include "DKeyDisablePage.h"
-#include "DKeyWithAppPage.h"
-#include "DKeyWithTextPage.h"
-#include "DMacroCmdPage.h"
-#include "DMouseKeyPage.h"
-#include "DMultimediaPage.h"
+#include "DKeyFunctionPageBase.h"
 #include "DPerformancePage.h"
-#include "DResetDefaultPage.h"
+#include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
-#include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
-#include <QFile>
 
-namespace {
-
-
-using devicePage::diag;
-
-} // namespace
-
-void DDevicePage::resetKeyFunctionTable()
+void DDevicePage::showSwitchedProfile(int profileIndex)
 {
-    m_keyFunctionEngine->resetKeyFunctionTable();
-}
-
-// A switch asked for while another one waits (a profile key pressed, a list
-// click) runs after the present switch is done, never in the middle of it.
-void DDevicePage::switchProfile(int profileIndex)
-{
-    // A switch-profile key may name a profile deleted since: the keyboard
-    // stays on its profile rather than on one without a key or a light.
-    if (m_store.hasStore() && m_store.isProfileMissing(profileIndex)) {
-        diagnostics::logFailure(QStringLiteral("Profile not switched"), QFile::decodeName(m_session.profileXmlPath()),
-                                QStringLiteral("no profile %1").arg(profileIndex));
+    if (!m_controller->hasProfile()) {
+        m_profiles->selectProfileIndex(QString::number(profileIndex));
         return;
     }
-    m_loader.switchProfile(profileIndex, [this](int index, KeyboardLoader::Step finished) {
-        runProfileSwitch(index, std::move(finished));
-    });
+
+    const QMap<int, keyboardButCustom*> buttons =
+        m_keyboardPage ? m_keyboardPage->keyButtonMap() : QMap<int, keyboardButCustom*>();
+    for (keyboardButCustom* button : buttons)
+        button->setAssigned(false);
+    const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
+    for (int code : m_controller->assignedKeys()) {
+        if (keyboardButCustom* button = buttons.value(code); button && marksShown)
+            button->setAssigned(true);
+    }
+
+    m_profiles->showCurrentProfile(QString::number(profileIndex), m_controller->profileName());
+
+    refreshAssignedKeyList();
+
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+        slot.page->setProfileIndex(profileIndex);
+    m_performancePage->setProfileIndex(profileIndex);
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+        slot.page->loadKeyFunction();
+    m_performancePage->loadGameModeSettings();
 }
 
-void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finished)
+void DDevicePage::applyProfileLights(std::function<void()> finished)
 {
-    resetKeyFunctionTable();
-    m_session.setProfileIndex(profileIndex);
-    diag(QStringLiteral("--------------------------------------- *** m_session.profileIndex():") + QString::number(profileIndex));
-    m_session.writeValue("lastProfileIndex", profileIndex);
-    m_selectedProfileIndex = QString::number(profileIndex);
-
-    if (m_store.hasStore() && m_session.hasProfileFile()) {
-        const QMap<int, keyboardButCustom*> buttons =
-            m_keyboardPage ? m_keyboardPage->keyButtonMap() : QMap<int, keyboardButCustom*>();
-        for (const QString& code : qAsConst(m_assignedKeyList)) {
-            if (keyboardButCustom* button = buttons.value(code.toInt()))
-                button->setAssigned(false);
+    // The keyboard keeps its light types across profiles; a profile gives
+    // the parameters of each type it has an item for.
+    auto sideAndEnd = [this, finished] {
+        if (const std::optional<colorInfoData> sideItem = m_controller->storedLight(1)) {
+            m_colorWheelTool->setColorData(*sideItem);
+            onSendSetSideColorData();
         }
-
-        m_assignedKeyList.clear();
-        const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
-        for (int code : m_store.loadKeyTable(*m_keyFunctionEngine)) {
-            m_assignedKeyList.append(QString::number(code));
-            if (keyboardButCustom* button = buttons.value(code); button && marksShown)
-                button->setAssigned(true);
-        }
-
-        m_selectedProfileName = m_store.profileName(profileKey());
-        ui->label_currentProfileName->setText(m_selectedProfileName);
-
-        refreshAssignedKeyList();
-
-        for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-            slot.page->setProfileIndex(m_session.profileIndex());
-        m_performancePage->setProfileIndex(m_session.profileIndex());
-        for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-            slot.page->loadKeyFunction();
-        m_performancePage->loadGameModeSettings();
-
-        // The keyboard keeps its light types across profiles; a profile gives
-        // the parameters of each type it has an item for.
-        auto sideAndEnd = [this, finished] {
-            if (const std::optional<colorInfoData> sideItem = m_store.lightItem(profileKey(), 1, m_lastSideLightType)) {
-                m_colorWheelTool->setColorData(*sideItem);
-                onSendSetSideColorData();
-            }
-            m_colorWheelTool->clearCustomColors();
-            followCurrentProfileInEditor();
-            diag(QStringLiteral("--------------------- Chang profile ------------------"));
-            finished();
-        };
-        const std::optional<colorInfoData> keyboardItem = m_store.lightItem(profileKey(), 0, m_lastKeyboardLightType);
-        if (!keyboardItem) {
+        m_colorWheelTool->clearCustomColors();
+        followCurrentProfileInEditor();
+        finished();
+    };
+    const std::optional<colorInfoData> keyboardItem = m_controller->storedLight(0);
+    if (!keyboardItem) {
+        sideAndEnd();
+        return;
+    }
+    applyKeyboardLightItem(*keyboardItem, [sideAndEnd, finished](bool stillCurrent) {
+        // Another keyboard became current meanwhile; its own switch
+        // follows, and nothing more of this one may reach it.
+        if (stillCurrent)
             sideAndEnd();
-            return;
-        }
-        applyKeyboardLightItem(*keyboardItem, [this, sideAndEnd, finished](bool stillCurrent) {
-            if (stillCurrent) {
-                sideAndEnd();
-                return;
-            }
-            // Another keyboard became current meanwhile; its own switch
-            // follows, and nothing more of this one may reach it.
-            diag(QStringLiteral("--------------------- Chang profile ------------------"));
+        else
             finished();
-        });
-        return;
-    }
-    diag(QStringLiteral("--------------------- Chang profile ------------------"));
-    finished();
+    });
 }
 
 void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
@@ -144,11 +89,9 @@ void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::functio
         then(true);
         return;
     }
-    MainHidInterFace* const hid = currentHid();
-    DDeviceListItem* const device = currentDeviceItem();
     onCurIndexChangedMainPage(1);
-    m_loader.afterInquiry([this, hid, device, then](bool) {
-        if (currentHid() != hid || currentDeviceItem() != device) {
+    m_controller->afterInquiry([this, then](bool stillCurrent) {
+        if (!stillCurrent) {
             then(false);
             return;
         }
@@ -164,4 +107,26 @@ void DDevicePage::startMusicalRhythmSync()
     onCurIndexChanged_Led(lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId);
     on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
+}
+
+void DDevicePage::markAssignedKeys()
+{
+    const QMap<int, keyboardButCustom*> buttons = m_keyboardPage->keyButtonMap();
+    for (int code : m_controller->assignedKeys()) {
+        if (keyboardButCustom* button = buttons.value(code))
+            button->setAssigned(true);
+    }
+}
+
+void DDevicePage::resendProfileLights(int profileIndex)
+{
+    if (const std::optional<colorInfoData> keyboardItem = m_controller->storedLight(profileIndex, 0)) {
+        m_colorWheelTool->setColorData(*keyboardItem);
+        sendStoredKeyboardLight();
+    }
+    if (const std::optional<colorInfoData> sideItem = m_controller->storedLight(profileIndex, 1)) {
+        m_colorWheelTool->setColorData(*sideItem);
+        onSendSetSideColorData();
+    }
+    m_colorWheelTool->clearCustomColors();
 }

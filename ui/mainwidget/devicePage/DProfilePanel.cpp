@@ -1,25 +1,18 @@
-// The profile page: the list of the current keyboard's profiles and what can
-// be done with them (make current, add, rename, delete, export, import,
-// reset). Every change goes through the store; a profile takes effect through
-// switchProfile.
+// The device page's profile panel: the list of the current keyboard's
+// profiles and what can be done with them (make current, add, rename,
+// delete, export, import, reset). Every change goes through the controller's
+// profile store; a profile takes effect through the controller's switch. Its
+// widgets are the page's form's; its texts are the page's.
 
-#include "DDevicePage.h"
+#include "DProfilePanel.h"
 #include "DDevicePageSupport.h"
-#include "lightEffects.h"
-#include "keyFunctionKinds.h"
 
 #include "ArrowWidget.h"
-#include "ColorWheelTool.h"
-#include "keyboardButCustom.h"
-#include "keyboardPage.h"
-#include "lightDealMain.h"
-#include "proFileOperateMenuToolWidget.h"
 #include "fileDialogStart.h"
+#include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -64,18 +57,27 @@ QString visibly(const QString& text)
 
 } // namespace
 
-QString DDevicePage::launchKeyLine(const ProfileStore::LaunchKey& launch) const
+DProfilePanel::DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host)
+    : ui(form)
+    , m_controller(controller)
+    , m_page(page)
+    , m_host(std::move(host))
+    , m_dialogs(defaultDialogs())
+{
+}
+
+QString DProfilePanel::launchKeyLine(const ProfileStore::LaunchKey& launch) const
 {
     // The key by the program's own name for it, never by the file's caption.
     const int code = launch.usage;
-    QString name = m_keyNameMap.value(code);
+    QString name = m_host.keyName(code);
     if (name.isEmpty())
         name = QString::number(code);
     return leftToRight(name) + QStringLiteral(": ")
            + leftToRight(visibly(QString::fromUtf8(recordText(launch.item.Value))));
 }
 
-DDevicePage::Dialogs DDevicePage::defaultDialogs()
+DProfilePanel::Dialogs DProfilePanel::defaultDialogs()
 {
     Dialogs dialogs;
     dialogs.confirmProfileReset = [](QWidget* parent) {
@@ -122,55 +124,56 @@ DDevicePage::Dialogs DDevicePage::defaultDialogs()
     return dialogs;
 }
 
-void DDevicePage::setDialogs(Dialogs dialogs)
+void DProfilePanel::setDialogs(Dialogs dialogs)
 {
     m_dialogs = std::move(dialogs);
 }
 
-void DDevicePage::clearProfileList()
+void DProfilePanel::showCurrentProfile(const QString& index, const QString& name)
+{
+    m_selectedProfileIndex = index;
+    m_selectedProfileName = name;
+    ui->label_currentProfileName->setText(name);
+}
+
+void DProfilePanel::clearProfileList()
 {
     m_profileListLayout = ui->verticalLayout_30;
     devicePage::clearListLayout(m_profileListLayout);
 }
 
-void DDevicePage::rebuildProfileList(int reason)
+void DProfilePanel::rebuildProfileList(int reason)
 {
     clearProfileList();
     m_profileItemList.clear();
     m_selectedProfileItem = nullptr;
-    if (!m_store.hasStore())
+    if (!m_controller.profileStore().hasStore())
         return;
 
-    const xmlNodeMap profiles = m_store.profiles();
+    const xmlNodeMap profiles = m_controller.profileStore().profiles();
     for (const auto& profile : profiles) {
         auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
-        connect(item, &profileListItem::sigExportProfileChildList, this, &DDevicePage::onExportProfileChildList);
-        connect(item, &profileListItem::sigDeleteProfile, this, &DDevicePage::onDeleteProfile);
-        connect(item, &profileListItem::sigProfileItemMouseClicked, this, &DDevicePage::onProfileItemMouseClicked);
+        QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
+                         [this](QString index, QString name) { exportProfile(index, name); });
+        QObject::connect(item, &profileListItem::sigDeleteProfile, m_page,
+                         [this, item](QString index, QString) { deleteProfile(item, index); });
+        QObject::connect(item, &profileListItem::sigProfileItemMouseClicked, m_page,
+                         [this, item](QString index, QString name) { chooseProfile(item, index, name); });
         item->setProfileInfo(QString::fromUtf8(profile.first), QString::fromUtf8(profile.second));
         m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
         m_profileItemList.append(item);
-        if (xmlReadNumber(profile.first.constData()) == m_session.profileIndex()) {
+        if (xmlReadNumber(profile.first.constData()) == m_controller.profileIndex()) {
             item->setSelected(true);
             showProfileInfo(profile.first, false);
         }
     }
     if (reason == 0)
-        markAssignedKeys();
+        m_host.markAssignedKeys();
 }
 
-void DDevicePage::markAssignedKeys()
+void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel)
 {
-    const QMap<int, keyboardButCustom*> buttons = m_keyboardPage->keyButtonMap();
-    for (const QString& code : qAsConst(m_assignedKeyList)) {
-        if (keyboardButCustom* button = buttons.value(code.toInt()))
-            button->setAssigned(true);
-    }
-}
-
-void DDevicePage::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel)
-{
-    const proFileInfo info = m_store.profileInfo(profileIndex);
+    const proFileInfo info = m_controller.profileStore().profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
     ui->textEdit_profileName->setPlainText(name);
     ui->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
@@ -178,36 +181,15 @@ void DDevicePage::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel
         ui->label_currentProfileName->setText(name);
 }
 
-void DDevicePage::resendProfileLights(int profileIndex)
+void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName)
 {
-    const QByteArray key = QByteArray::number(profileIndex);
-    if (const std::optional<colorInfoData> keyboardItem = m_store.lightItem(key, 0, m_lastKeyboardLightType)) {
-        m_colorWheelTool->setColorData(*keyboardItem);
-        sendStoredKeyboardLight();
-    }
-    if (const std::optional<colorInfoData> sideItem = m_store.lightItem(key, 1, m_lastSideLightType)) {
-        m_colorWheelTool->setColorData(*sideItem);
-        onSendSetSideColorData();
-    }
-    m_colorWheelTool->clearCustomColors();
-}
-
-void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString strProfileName)
-{
-    profileListItem* entry = nullptr;
-    if (m_selectFirstProfile) {
-        m_selectFirstProfile = false;
-        entry = m_profileItemList.isEmpty() ? nullptr : m_profileItemList.first();
-    } else {
-        entry = qobject_cast<profileListItem*>(sender());
-    }
-    if (!entry || !m_store.hasStore())
+    if (!entry || !m_controller.profileStore().hasStore())
         return;
 
     const int profileIndex = xmlReadNumber(strProfileIndex.toLatin1().constData());
     if (entry != m_selectedProfileItem) {
         showProfileInfo(strProfileIndex.toLatin1(), true);
-        switchProfile(profileIndex);
+        m_controller.switchProfile(profileIndex);
         ui->pushButton_Performance->setChecked(true);
         ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
     }
@@ -216,70 +198,68 @@ void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString str
     m_selectedProfileIndex = strProfileIndex;
     m_selectedProfileName = strProfileName;
     m_selectedProfileItem = entry;
-    m_session.setProfileIndex(profileIndex);
-    resendProfileLights(profileIndex);
+    m_controller.setSessionProfile(profileIndex);
+    m_host.resendProfileLights(profileIndex);
 }
 
-void DDevicePage::on_pushButton_Add_clicked()
+void DProfilePanel::addProfile()
 {
-    if (!m_store.hasStore())
+    if (!m_controller.profileStore().hasStore())
         return;
     int added = 0;
-    switch (m_store.addProfile(currentKeyCount(), &added)) {
+    switch (m_controller.profileStore().addProfile(m_controller.currentKeyCount(), &added)) {
     case ProfileStore::Outcome::Created:
         return;
     case ProfileStore::Outcome::Done:
         break;
     default:
-        showNotice(tr("Add profile failed"));
+        m_host.notice(tr("Add profile failed"));
         return;
     }
     rebuildProfileList(2);
-    showNotice(tr("Add profile successful"));
+    m_host.notice(tr("Add profile successful"));
 }
 
-void DDevicePage::on_pushButton_OK_clicked()
+void DProfilePanel::renameProfile()
 {
     const QString name = ui->textEdit_profileName->toPlainText();
     if (name.isEmpty()) {
-        showNotice(tr("Profile name can't empty"));
+        m_host.notice(tr("Profile name can't empty"));
         return;
     }
     const QString application = ui->textEdit_profileLinkProgram->toPlainText();
-    if (!m_store.renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
-        showNotice(tr("Modify profile info failed"));
+    if (!m_controller.profileStore().renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
+        m_host.notice(tr("Modify profile info failed"));
         return;
     }
     rebuildProfileList(3);
-    showNotice(tr("Modify profile info successful"));
+    m_host.notice(tr("Modify profile info successful"));
     m_selectedProfileName = name;
     ui->label_currentProfileName->setText(name);
 }
 
-void DDevicePage::on_pushButton_selectAppPath_clicked()
+void DProfilePanel::chooseApplication()
 {
     const QString path = m_dialogs.chooseApplication(
-        this, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        m_page, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     ui->textEdit_profileLinkProgram->clear();
     ui->textEdit_profileLinkProgram->append(path);
 }
 
-void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileName)
+void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProfileIndex)
 {
-    Q_UNUSED(strProfileName)
-    auto* entry = qobject_cast<profileListItem*>(sender());
-    if (!entry || !m_store.hasStore())
+    if (!entry || !m_controller.profileStore().hasStore())
         return;
-    switch (m_store.deleteProfile(strProfileIndex.toLatin1())) {
+    switch (m_controller.profileStore().deleteProfile(strProfileIndex.toLatin1())) {
     case ProfileStore::Outcome::Refused:
-        showNotice(tr("Need keep at least one profile"));
+        m_host.notice(tr("Need keep at least one profile"));
         return;
     case ProfileStore::Outcome::Done:
         break;
     default:
-        showNotice(tr("Delete profile failed"));
+        m_host.notice(tr("Delete profile failed"));
         return;
     }
     m_profileListLayout->removeWidget(entry);
@@ -287,7 +267,7 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     m_profileItemList.removeAll(entry);
     if (m_selectedProfileItem == entry)
         m_selectedProfileItem = nullptr;
-    showNotice(tr("Delete profile successful"));
+    m_host.notice(tr("Delete profile successful"));
 
     if (strProfileIndex != m_selectedProfileIndex)
         return;
@@ -295,90 +275,83 @@ void DDevicePage::onDeleteProfile(QString strProfileIndex, QString strProfileNam
     // becomes current, applied in full even when its entry was the one last
     // clicked (a profile key may have switched away from it since).
     m_selectedProfileItem = nullptr;
-    const xmlNodeMap profiles = m_store.profiles();
+    const xmlNodeMap profiles = m_controller.profileStore().profiles();
     if (profiles.empty())
         return;
-    m_selectFirstProfile = true;
-    onProfileItemMouseClicked(QString::fromUtf8(profiles.begin()->first), QString::fromUtf8(profiles.begin()->second));
+    chooseProfile(m_profileItemList.isEmpty() ? nullptr : m_profileItemList.first(),
+                  QString::fromUtf8(profiles.begin()->first), QString::fromUtf8(profiles.begin()->second));
 }
 
-void DDevicePage::onExportProfileChildList(QString strProfileIndex, QString strProfileName)
+void DProfilePanel::exportProfile(const QString& strProfileIndex, const QString& strProfileName)
 {
-    const QString folder = m_dialogs.chooseExportFolder(this, fileDialogStart::folder());
+    const QString folder = m_dialogs.chooseExportFolder(m_page, fileDialogStart::folder());
     if (folder.isEmpty()) {
-        showNotice(tr("Please select save directory first"));
+        m_host.notice(tr("Please select save directory first"));
         return;
     }
-    if (!m_store.hasStore())
+    if (!m_controller.profileStore().hasStore())
         return;
-    const bool written = m_store.exportProfile(strProfileIndex.toLatin1(), strProfileName, folder);
-    showNotice(written ? tr("Export profile successful") : tr("Export profile failed"));
+    const bool written = m_controller.profileStore().exportProfile(strProfileIndex.toLatin1(), strProfileName, folder);
+    m_host.notice(written ? tr("Export profile successful") : tr("Export profile failed"));
 }
 
-void DDevicePage::on_pushButton_Import_clicked()
+void DProfilePanel::importProfile()
 {
-    const QString source = m_dialogs.chooseImportFile(this, fileDialogStart::folder());
+    const QString source = m_dialogs.chooseImportFile(m_page, fileDialogStart::folder());
     if (source.isEmpty()) {
-        showNotice(tr("Please select import file first"));
+        m_host.notice(tr("Please select import file first"));
         return;
     }
-    if (!m_store.hasStore())
+    if (!m_controller.profileStore().hasStore())
         return;
     // A key that starts a program is the user's to allow, never the file's;
     // the file is read once, so what comes in is what was asked about.
-    const ProfileStore::Import import = m_store.readImport(source);
+    const ProfileStore::Import import = m_controller.profileStore().readImport(source);
     bool withLaunchKeys = false;
     if (!import.launchKeys.isEmpty()) {
         QStringList listed;
         for (const ProfileStore::LaunchKey& key : import.launchKeys)
             listed.append(launchKeyLine(key));
-        withLaunchKeys = m_dialogs.confirmImportLaunchKeys(this, listed);
+        withLaunchKeys = m_dialogs.confirmImportLaunchKeys(m_page, listed);
     }
-    if (!m_store.importProfile(import, withLaunchKeys)) {
-        showNotice(tr("Import profile failed"));
+    if (!m_controller.profileStore().importProfile(import, withLaunchKeys)) {
+        m_host.notice(tr("Import profile failed"));
         return;
     }
     rebuildProfileList(1);
-    showNotice(tr("Import profile successful"));
+    m_host.notice(tr("Import profile successful"));
 }
 
-void DDevicePage::onResetoreCurrentProfile()
+void DProfilePanel::resetProfile()
 {
-    if (!m_dialogs.confirmProfileReset(this))
+    if (!m_dialogs.confirmProfileReset(m_page))
         return;
     diag(QStringLiteral("--------------------------- Reset Profile ----------------------------"));
-    if (!m_store.hasStore())
+    if (!m_controller.profileStore().hasStore())
         return;
 
     // A store that refuses leaves the profile and ProfileConfig.ini as they
     // were, and the user is told.
-    if (!m_store.resetProfile(profileKey(), currentKeyCount())) {
-        showNotice(tr("Reset the current profile failed"));
+    if (!m_controller.resetProfileInStore()) {
+        m_host.notice(tr("Reset the current profile failed"));
         return;
     }
-    m_lastKeyboardLightType = kDefaultKeyboardLedType;
-    m_lastSideLightType = kDefaultSideLedType;
-    switchProfile(m_session.profileIndex());
-    onCurIndexChanged_Key(kDefaultKind.buttonId);
-    if (isLightInfoLoading())
-        m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+    m_host.profileReset();
 
-    if (!m_lighting.resetProfile()) {
-        diag(QStringLiteral("---------- *** [Reset] Failed *** ----------"));
-        showNotice(tr("Reset the current profile failed"));
+    if (!m_controller.resetProfileOnKeyboard()) {
+        m_host.notice(tr("Reset the current profile failed"));
         return;
     }
-    diag(QStringLiteral("---------- *** [Reset] Successful *** ---------- "));
-    showNotice(tr("Reset the current profile successful"));
+    m_host.notice(tr("Reset the current profile successful"));
 }
 
-void DDevicePage::on_pushButton_MoreOperate_clicked()
+void DProfilePanel::showMoreOperations()
 {
-    auto* menu = new proFileOperateMenuToolWidget(this);
+    auto* menu = new proFileOperateMenuToolWidget(m_page);
     menu->setWindowOpacity(1.0);
     if (m_moreOperatePopup)
         m_moreOperatePopup->deleteLater();
-    m_moreOperatePopup = new ArrowWidget(0, this);
+    m_moreOperatePopup = new ArrowWidget(0, m_page);
     m_moreOperatePopup->setSize(240, 220);
     m_moreOperatePopup->setArrowX(113);
     m_moreOperatePopup->setContentWidget(menu);

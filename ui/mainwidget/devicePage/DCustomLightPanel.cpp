@@ -1,26 +1,22 @@
-// Custom lights: the five per-key colour sets of a profile, two of which can
-// sit in the keyboard's slots 0 and 1, their list, and the colour grid sent
-// to the keyboard.
+// The device page's custom-light panel: the five per-key colour sets of a
+// profile, two of which can sit in the keyboard's slots 0 and 1, their list,
+// and the keys of the keyboard view painted with them. The colours go to the
+// keyboard through the page's lighting; the sets are kept in the controller's
+// profile store.
 
-#include "DDevicePage.h"
+#include "DCustomLightPanel.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
 
-#include "ColorWheelTool.h"
 #include "DCustomLightListItem.h"
-#include "DDataManager.h"
-#include "DDeviceListItem.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
-#include <QDebug>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <QFile>
-#include <QThread>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,21 +59,26 @@ void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
 
 } // namespace
 
-void DDevicePage::addDefaultCustomLights(int profileIndex)
+DCustomLightPanel::DCustomLightPanel(Ui::DDevicePage* form, deviceController& controller, lightDealMain& lighting,
+                                     QWidget* page, Host host)
+    : ui(form)
+    , m_controller(controller)
+    , m_lighting(lighting)
+    , m_page(page)
+    , m_host(std::move(host))
 {
-    m_store.addDefaultCustomLights(profileIndex, currentKeyCount());
 }
 
-void DDevicePage::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex)
+keyboardPage* DCustomLightPanel::view() const
 {
-    m_store.loadDefaultCustomLightKeys(profileIndex, customLightIndex, currentKeyCount());
+    return m_host.keyboardView();
 }
 
-void DDevicePage::blankKeyboardView(int alpha)
+void DCustomLightPanel::blankKeyboardView(int alpha)
 {
-    if (!m_keyboardPage)
+    if (!view())
         return;
-    for (auto& row : m_keyboardPage->keyButtonGrid) {
+    for (auto& row : view()->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (key)
                 key->setColor(QColor(0, 0, 0, alpha));
@@ -85,56 +86,57 @@ void DDevicePage::blankKeyboardView(int alpha)
     }
 }
 
-void DDevicePage::colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha)
+void DCustomLightPanel::colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha)
 {
-    if (!m_keyboardPage || !m_store.hasStore())
+    if (!view() || !m_controller.profileStore().hasStore())
         return;
-    const QList<customLedItemInfo> items = m_store.customLightItems(customLightIndex);
+    const QList<customLedItemInfo> items = m_controller.profileStore().customLightItems(customLightIndex);
     for (const customLedItemInfo& item : qAsConst(items)) {
         if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
             continue;
-        if (keyboardButCustom* key = m_keyboardPage->keyButtonGrid[item.indexX][item.indexY])
+        if (keyboardButCustom* key = view()->keyButtonGrid[item.indexX][item.indexY])
             key->setColor(QColor(item.colorR, item.colorG, item.colorB, alpha));
     }
 }
 
-void DDevicePage::handOverKeyButtonGrid()
+void DCustomLightPanel::handOverKeyButtonGrid()
 {
-    if (!m_keyboardPage)
+    if (!view())
         return;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column)
-            m_lightDealMain->keyButtonGrid[row][column] = m_keyboardPage->keyButtonGrid[row][column];
+            m_lighting.keyButtonGrid[row][column] = view()->keyButtonGrid[row][column];
     }
 }
 
-void DDevicePage::clearCustomLightList()
+void DCustomLightPanel::clearCustomLightList()
 {
     m_customLightLayout = ui->verticalLayout_39;
     devicePage::clearListLayout(m_customLightLayout);
 }
 
-void DDevicePage::rebuildCustomLightList()
+void DCustomLightPanel::rebuildCustomLightList()
 {
     blankKeyboardView(kSendAlpha);
-    const int first = std::max(m_store.usingCustomLight(), 0);
+    const int first = std::max(m_controller.profileStore().usingCustomLight(), 0);
 
     clearCustomLightList();
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    const QList<customLedInfo> lights = m_store.customLights();
+    const QList<customLedInfo> lights = m_controller.profileStore().customLights();
     for (const customLedInfo& light : qAsConst(lights)) {
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
-        connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, this,
-                &DDevicePage::onCustomLightItemMouseClicked);
-        connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameIsEmpty, this,
-                &DDevicePage::onModifyCustomLightItemNameIsEmpty);
-        connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess, this,
-                &DDevicePage::onModifyCustomLightItemNameSuccess);
-        connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, this, &DDevicePage::onCustomLightUsingStatus);
-        item->setProfileStore(&m_store);
-        item->setItemInfo(QString::number(m_session.profileIndex()), QString::fromUtf8(recordText(light.index)),
+        QObject::connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, m_page,
+                         [this, item](QString index, QString) { chooseCustomLight(item, index); });
+        QObject::connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameIsEmpty, m_page,
+                         [this] { m_host.notice(tr("Custom light name can't be empty")); });
+        QObject::connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess, m_page,
+                         [this] { m_host.notice(tr("Modify custom light name successful")); });
+        QObject::connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, m_page,
+                         [this, item](bool isUsing) { setCustomLightUsing(item, isUsing); });
+        item->setProfileStore(&m_controller.profileStore());
+        item->setItemInfo(QString::number(m_controller.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
         m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
@@ -149,37 +151,35 @@ void DDevicePage::rebuildCustomLightList()
         m_currentCustomLightItem->setSelected(true);
     }
 
-    m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
+    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
     colourKeysFromCustomLight(QByteArray::number(first), kShowAlpha);
     handOverKeyButtonGrid();
-    m_lightDealMain->takeCustomColorsFromKeys();
+    m_lighting.takeCustomColorsFromKeys();
 }
 
-void DDevicePage::selectCustomLightItem(DCustomLightListItem* selected)
+void DCustomLightPanel::selectCustomLightItem(DCustomLightListItem* selected)
 {
     for (DCustomLightListItem* item : qAsConst(m_customLightItems))
         item->setSelected(item == selected);
     m_currentCustomLightItem = selected;
 }
 
-void DDevicePage::onCustomLightItemMouseClicked(QString strCustomLightIndex, QString strCustomLightName)
+void DCustomLightPanel::chooseCustomLight(DCustomLightListItem* clicked, const QString& strCustomLightIndex)
 {
-    Q_UNUSED(strCustomLightName)
-    auto* clicked = qobject_cast<DCustomLightListItem*>(sender());
     if (!clicked || clicked == m_currentCustomLightItem)
         return;
-    if (m_keyboardPage)
-        m_keyboardPage->clearSelectedKeys();
-    m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
+    if (view())
+        view()->clearSelectedKeys();
+    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
     selectCustomLightItem(clicked);
     blankKeyboardView(kSendAlpha);
     colourKeysFromCustomLight(strCustomLightIndex.toLatin1(), kShowAlpha);
-    m_lightDealMain->takeCustomColorsFromKeys();
+    m_lighting.takeCustomColorsFromKeys();
 }
 
-bool DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
+bool DCustomLightPanel::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
 {
-    if (!m_store.setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot))
+    if (!m_controller.profileStore().setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot))
         return false;
     item->setUsing(isUsing);
     item->setUsingFlagIndex(slot);
@@ -187,10 +187,10 @@ bool DDevicePage::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, i
     return true;
 }
 
-void DDevicePage::customLightUseNotStored()
+void DCustomLightPanel::customLightUseNotStored()
 {
-    showNotice(tr("Operate failed"));
-    const QList<customLedInfo> lights = m_store.customLights();
+    m_host.notice(tr("Operate failed"));
+    const QList<customLedInfo> lights = m_controller.profileStore().customLights();
     for (DCustomLightListItem* item : qAsConst(m_customLightItems)) {
         const QByteArray index = item->customLightIndex().toLatin1();
         const auto stored = std::find_if(lights.begin(), lights.end(),
@@ -202,13 +202,10 @@ void DDevicePage::customLightUseNotStored()
     }
 }
 
-void DDevicePage::onCustomLightUsingStatus(bool isUsing)
+void DCustomLightPanel::setCustomLightUsing(DCustomLightListItem* item, bool isUsing)
 {
-    auto* item = qobject_cast<DCustomLightListItem*>(sender());
-    if (!item)
-        return;
     selectCustomLightItem(item);
-    m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
+    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
 
     if (!isUsing) {
         diag(QStringLiteral("------------------------ *** isUsing == false *** ------------------------"));
@@ -256,30 +253,20 @@ void DDevicePage::onCustomLightUsingStatus(bool isUsing)
     applyCustomLight(item->customLightIndex(), slot, false);
 }
 
-void DDevicePage::onModifyCustomLightItemNameIsEmpty()
+void DCustomLightPanel::paintSelectedKeys()
 {
-    showNotice(tr("Custom light name can't be empty"));
+    if (view())
+        m_lighting.applyCustomLightColors(view()->selectedKeys());
 }
 
-void DDevicePage::onModifyCustomLightItemNameSuccess()
+bool DCustomLightPanel::saveKeyboardViewIntoCustomLight()
 {
-    showNotice(tr("Modify custom light name successful"));
-}
-
-void DDevicePage::onUpdateCustomLight()
-{
-    if (m_keyboardPage)
-        m_lightDealMain->applyCustomLightColors(m_keyboardPage->selectedKeys());
-}
-
-bool DDevicePage::saveKeyboardViewIntoCustomLight()
-{
-    if (m_keyboardPage)
-        showPaintedColours(*m_lightDealMain, *m_keyboardPage);
-    if (!m_currentCustomLightItem || !m_keyboardPage || !m_store.hasStore())
+    if (view())
+        showPaintedColours(m_lighting, *view());
+    if (!m_currentCustomLightItem || !view() || !m_controller.profileStore().hasStore())
         return true;
     QList<customLedItemInfo> items;
-    for (auto& row : m_keyboardPage->keyButtonGrid) {
+    for (auto& row : view()->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (!key)
                 continue;
@@ -299,24 +286,23 @@ bool DDevicePage::saveKeyboardViewIntoCustomLight()
             items.append(item);
         }
     }
-    return m_store.storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
+    return m_controller.profileStore().storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
 }
 
-void DDevicePage::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
+void DCustomLightPanel::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
 {
     blankKeyboardView(kSendAlpha);
     if (!blankOnly)
         colourKeysFromCustomLight(customLightIndex.toLatin1(), kSendAlpha);
-    if (sendKeyColorGrid(slot))
-        rememberKeyboardLightType(m_colorWheelTool->colorData().ledType);
+    m_host.sendKeyColorGrid(slot);
 }
 
-bool DDevicePage::sendKeyColorGrid(int slot)
+QByteArray DCustomLightPanel::keyGrid() const
 {
     QByteArray grid(hidReport::kGridBytes, '\0');
-    if (m_keyboardPage) {
+    if (view()) {
         int offset = 0;
-        for (auto& row : m_keyboardPage->keyButtonGrid) {
+        for (auto& row : view()->keyButtonGrid) {
             for (keyboardButCustom* key : row) {
                 const QColor colour = key ? key->color() : QColor(0, 0, 0);
                 grid[offset++] = char(colour.red());
@@ -325,24 +311,5 @@ bool DDevicePage::sendKeyColorGrid(int slot)
             }
         }
     }
-    m_lighting.sendCustomLightGrid(slot, grid);
-
-    // The transport writes the chunks before the effect report that follows.
-    QThread::msleep(5);
-
-    const colorInfoData data = m_colorWheelTool->colorData();
-    diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
-         + QString::number(data.ledType));
-    send0x07Cmd(data);
-    // A stored light being sent is already in its profile; the editor may
-    // still hold another profile or mode, which a save would overwrite.
-    return m_sendingStoredLight || m_colorWheelTool->saveLightConfig();
-}
-
-void DDevicePage::sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours)
-{
-    if (gridColours.size() < hidReport::kGridBytes)
-        return;
-    if (!m_lighting.sendCustomLightChunk(slot, chunkIndex, gridColours))
-        diag(QStringLiteral("USB serial port [Write custom-Led] Failed ..."));
+    return grid;
 }

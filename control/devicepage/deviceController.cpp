@@ -1,0 +1,664 @@
+#include "deviceController.h"
+
+#include "DDataManager.h"
+#include "MainHidInterFace.h"
+#include "diagnostics.h"
+#include "hotPlugPolicy.h"
+#include "keyFunctionEngine.h"
+#include "keyFunctionKinds.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+inline constexpr auto& diag = diagnostics::debug;
+
+} // namespace
+
+deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
+    : QObject(parent)
+    , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
+{
+    m_keyHost.setProfileStore(&m_store);
+    connect(&m_keyHost, &keyEngineHost::keyReportOffered, this, &deviceController::keyReportOffered,
+            Qt::DirectConnection);
+    connect(&m_keyHost, &keyEngineHost::keyPressLit, this, &deviceController::keyPressLit, Qt::DirectConnection);
+    connect(&m_keyHost, &keyEngineHost::profileSwitchRequested, this, &deviceController::switchProfile,
+            Qt::DirectConnection);
+    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(&m_keyHost);
+    m_keyboards.setAnswerer(m_keyFunctionEngine.get());
+    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
+            &deviceController::keyboardLightModes);
+    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
+            &deviceController::sideLightModes);
+    m_keyFunctionEngine->resetKeyFunctionTable();
+}
+
+// The reverse of construction. shutDownKeyPath() has normally run (the view's
+// lighting stops between it and this); it is safe to run twice.
+deviceController::~deviceController()
+{
+    shutDownKeyPath();
+    m_keyboards.closeAll();
+}
+
+void deviceController::shutDownKeyPath()
+{
+    // Reports still waiting for the GUI thread are released here, never acted
+    // on: none of them may switch a profile or ask the view anything now.
+    m_shutDown = true;
+    disconnect(&m_keyHost, nullptr, this, nullptr);
+    for (const QString& path : m_keyboards.openPaths()) {
+        if (MainHidInterFace* hid = m_keyboards.hid(path))
+            disconnect(hid, nullptr, this, nullptr);
+    }
+    // Stops a macro play, which writes into the current keyboard's queue, and
+    // releases what the engine holds.
+    m_keyboards.setAnswerer(nullptr);
+    m_keyFunctionEngine.reset();
+}
+
+void deviceController::setKeyGrid(keyEngineHost::KeyGrid grid)
+{
+    m_keyHost.setKeyGrid(std::move(grid));
+}
+
+void deviceController::setStores(const QByteArray& macroXmlPath, ProgramStore store)
+{
+    m_macroXmlPath = macroXmlPath;
+    m_store.setXml(store.xml);
+    m_keyFunctionEngine->setXmlInterface(store.xml);
+}
+
+// --- Open keyboards ---------------------------------------------------------------
+
+QString deviceController::currentModel() const
+{
+    const OpenKeyboardRegistry::Record* record = m_keyboards.find(m_keyboards.currentPath());
+    return record ? QString::fromLatin1(record->info.hidName) : QString();
+}
+
+int deviceController::currentKeyCount() const
+{
+    return currentEntry() ? DDataManager::instance()->keyNumMap().value(currentModel(), 0) : 0;
+}
+
+QObject* deviceController::openDevice(const hidStructInfo& info, bool deliverReports)
+{
+    const QString path = QString::fromLatin1(info.path);
+    QObject* entry = m_makeEntry ? m_makeEntry(info) : new QObject(this);
+
+    m_keyboards.open(info, entry, deliverReports, [this, path](MainHidInterFace* hid) {
+        connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this,
+                [] { diag(QStringLiteral("USB serial port [Open] successful ...")); });
+        // Emitted on the GUI thread as the transport drains its input queue;
+        // the serial reply and write errors come from its own threads, queued.
+        connect(hid, &MainHidInterFace::sigHidDataArrived, this,
+                [this](const hidReport::Frame& data, int length, int, bool answered) {
+                    onHidDataArrived(data, length, answered);
+                },
+                Qt::DirectConnection);
+        connect(hid, &MainHidInterFace::sigHidSnGetOver, this, &deviceController::onHidSNDataArrived,
+                Qt::QueuedConnection);
+        connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, [](QString errorInfo) { diag(errorInfo); });
+        connect(hid, &MainHidInterFace::sigHandleFailed, this, [this, hid, path] {
+            // Queued: the keyboard may have been closed since.
+            if (m_keyboards.hid(path) == hid)
+                emit keyboardHandleFailed(path);
+        });
+    });
+    return entry;
+}
+
+void deviceController::buildDeviceList(const QList<hidStructInfo>& list)
+{
+    m_keyboards.setEnumeration(list);
+
+    // Once built, the arrival or removal that follows opens and closes keyboards.
+    if (!m_keyboards.listBuilt()) {
+        emit deviceListRebuilding();
+        for (const hidStructInfo& info : list) {
+            openDevice(info, true);
+            diag(QStringLiteral("---------------------------keyboard Name:") + QString::fromLatin1(info.hidName)
+                 + QStringLiteral("   hidpath:") + QString::fromLatin1(info.path));
+        }
+        if (!m_keyboards.isEmpty()) {
+            m_keyboards.setListBuilt(true);
+            m_keyboards.setCurrentEntry(m_keyboards.entries().first());
+            activateFirstDevice();
+        }
+    }
+    emit deviceListUpdated(m_keyboards.enumeration());
+}
+
+void deviceController::activateFirstDevice()
+{
+    if (!m_keyboards.enumeration().isEmpty() && !m_keyboards.activated() && !m_keyboards.isEmpty()) {
+        m_keyboards.setActivated(true);
+        emit keyboardAreaShown(true);
+        makeDeviceCurrent(m_keyboards.entries().first());
+    }
+    if (m_keyboards.enumeration().isEmpty())
+        emit keyboardAreaShown(false);
+}
+
+void deviceController::adoptTransport(MainHidInterFace* hid)
+{
+    m_keyboards.adoptTransport(hid);
+    m_keyFunctionEngine->setCurrentHid(hid);
+}
+
+void deviceController::setCurrentTransport(const QString& path)
+{
+    // Only the current keyboard's reports reach the decoder; the others pass
+    // their reports back to themselves and work as plain keyboards.
+    m_keyboards.setCurrentTransport(path);
+    m_keyFunctionEngine->setCurrentHid(currentHid());
+}
+
+void deviceController::makeDeviceCurrent(QObject* entry)
+{
+    const QPointer<QObject> current(entry);
+    m_keyboards.setCurrentEntry(entry);
+    const QString path = m_keyboards.currentPath();
+    emit currentKeyboardChanged(entry);
+    setCurrentTransport(path);
+    m_keyHost.setLightInfoLoading(false);
+    m_lighting.forgetLightModeInquiry();
+    loadCurrentKeyboard(currentModel(), [this, current] {
+        // The entry may have gone with its keyboard while the load waited.
+        if (!current || currentEntry() != current)
+            return;
+        emit currentKeyboardLoaded(current, currentHid() != nullptr);
+    });
+}
+
+void deviceController::switchToDevice(const QString& hidPath)
+{
+    QObject* entry = m_keyboards.entry(hidPath);
+    if (!entry || entry == currentEntry())
+        return;
+    emit leavingKeyboard();
+    makeDeviceCurrent(entry);
+}
+
+void deviceController::openListedKeyboards(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        diag(QStringLiteral("------------------------------------------ InsertHidPath FindHidPath:") + path);
+        openDevice(m_keyboards.enumerated(path), false);
+        // Opened here after the last one had gone (a dead handle reopened):
+        // the list stands again, so the next enumeration does not build it
+        // a second time.
+        if (!m_keyboards.listBuilt()) {
+            m_keyboards.setListBuilt(true);
+            m_keyboards.setActivated(true);
+            emit keyboardAreaShown(true);
+        }
+    }
+}
+
+void deviceController::onDeviceArrivalOrRemoval(bool inserted)
+{
+    hotPlugPolicy::Situation situation;
+    situation.inserted = inserted;
+    situation.enumerated = m_keyboards.enumeratedPaths();
+    for (const QString& path : m_keyboards.openPaths()) {
+        MainHidInterFace* hid = m_keyboards.hid(path);
+        situation.open.append({path, hid && hid->hasFailed()});
+    }
+    if (currentEntry())
+        situation.currentPath = m_keyboards.currentPath();
+    const hotPlugPolicy::Actions actions = hotPlugPolicy::decide(situation);
+
+    diag(inserted ? QStringLiteral("------------------------------------------ ****************************** Keyboard [ Insert ] "
+                                   "****************************** --------------------------------------------")
+                  : QStringLiteral("------------------------------------------ ****************************** Keyboard [ OutPut ] "
+                                   "****************************** --------------------------------------------"));
+    for (const QString& path : actions.close) {
+        if (situation.enumerated.contains(path))
+            diag(QStringLiteral("------------------------------------------ Reopen a keyboard whose handle failed:") + path);
+        closeDevice(path);
+    }
+    openListedKeyboards(actions.open);
+    if (!actions.makeCurrent.isEmpty()) {
+        diag(QStringLiteral("------------------------------------------- ************************************* "
+                            "HomePage -> hidPath:")
+             + actions.makeCurrent);
+        switchToDevice(actions.makeCurrent);
+    } else if (actions.showNoKeyboard) {
+        m_keyboards.clearEnumeration();
+        emit keyboardAreaShown(false);
+    }
+}
+
+void deviceController::closeAllKeyboards()
+{
+    m_keyboards.beginClosingAll();
+    for (const QString& path : m_keyboards.openPaths())
+        closeDevice(path);
+    m_keyboards.clearEnumeration();
+    emit keyboardAreaShown(false);
+    emit deviceListUpdated(m_keyboards.enumeration());
+}
+
+bool deviceController::closeDevice(const QString& path)
+{
+    diag(QStringLiteral("------------------------------------------OutPutHidPath FindHidPath:") + path);
+    MainHidInterFace* const hid = m_keyboards.hid(path);
+    if (hid) {
+        diag(QStringLiteral("------------------------------------------OutPutHidPath getThreadIndex():%1   "
+                            "hidInterFace:0x%2")
+                 .arg(hid->getThreadIndex())
+                 .arg(quintptr(hid), 0, 16));
+        m_keyboards.stopTransport(path);
+    }
+    diag(QStringLiteral("------------------------------------------ Keyboard [OutPut] 001 ----------------------"));
+
+    QObject* entry = m_keyboards.entry(path);
+    const bool wasCurrent = entry && entry == currentEntry();
+    if (wasCurrent) {
+        // Its plays end with it; they never move on to the next keyboard.
+        m_keyFunctionEngine->stopMacroPlays();
+        diag(QStringLiteral("------------------------------------------ Keyboard [OutPut already open Hid] "
+                            "---------------------- m_strHidPathList_New.size():")
+             + QString::number(m_keyboards.enumeration().size()));
+    }
+    emit keyboardClosing(entry, wasCurrent);
+
+    // Forgotten before the entry goes, so nothing points at a deleted entry.
+    m_keyboards.forget(path);
+    // A load or a light-mode inquiry of this keyboard has nothing left to do.
+    m_loader.keyboardClosed(hid);
+    if (entry) {
+        disconnect(entry, nullptr, this, nullptr);
+        if (m_makeEntry)
+            emit entryRemoved(entry);
+        else
+            entry->deleteLater();
+    }
+    return wasCurrent;
+}
+
+void deviceController::onHidSNDataArrived(void* handle, const hidReport::Frame& data, const QString& model)
+{
+    auto* hid = static_cast<MainHidInterFace*>(handle);
+    // A reply queued by a keyboard that has been closed since has nothing to
+    // give any more.
+    if (m_shutDown || !m_keyboards.ownsOpenTransport(hid))
+        return;
+
+    const QString serial = OpenKeyboardRegistry::serialOfReply(data);
+    diag(QStringLiteral("------------------------------------------------------------ onHidSNDataArrived "
+                        "------------------------------")
+         + serial + QStringLiteral("  SN length:") + QString::number(serial.size()));
+    if (OpenKeyboardRegistry::isUsableSerial(serial))
+        m_keyboards.setCurrentSerial(serial);
+    else if (hid->claimSerialWrite())
+        assignDeviceSerial(hid);
+    else
+        return;
+    hid->setSerialNumber(m_keyboards.currentSerial());
+
+    // Only the keyboard being made current is loaded by its reply; another
+    // open keyboard's reply never takes its place.
+    if (!currentHid() && currentEntry() && m_keyboards.hid(m_keyboards.currentPath()) == hid) {
+        m_loader.markSerialWaitDone();
+        adoptTransport(hid);
+        loadCurrentKeyboard(model, [this] { emit keyboardLoadedBySerial(); });
+    }
+}
+
+void deviceController::assignDeviceSerial(MainHidInterFace* hid)
+{
+    m_keyboards.setCurrentSerial(QUuid::createUuid().toString(QUuid::Id128));
+    if (!LightingCommands::writeSerial(hid, m_keyboards.currentSerial()))
+        diag(QStringLiteral("USB serial port [Write SN] Failed ..."));
+    else
+        diag(QStringLiteral("USB serial port [Write SN] Successful ..."));
+}
+
+// --- Loading the current keyboard -------------------------------------------------
+
+// The first load of the run waits for the keyboards' serial-number replies in
+// the event loop; the keyboard is loaded when that wait is over, unless it was
+// unplugged or another keyboard was made current (and loaded) meanwhile.
+void deviceController::loadCurrentKeyboard(const QString& model, std::function<void()> then)
+{
+    m_loader.load(currentHid(), [this, model, then] { applyLoadedKeyboard(model, then); });
+}
+
+void deviceController::applyLoadedKeyboard(const QString& model, std::function<void()> then)
+{
+    if (!currentHid()) {
+        endLoad(then);
+        return;
+    }
+    const QString serial = currentHid()->serialNumber();
+    m_keyboards.setCurrentSerial(serial);
+    if (serial.isEmpty()) {
+        // Loaded when its serial-number reply arrives.
+        adoptTransport(nullptr);
+        endLoad(then);
+        return;
+    }
+    diag(QStringLiteral("------------------------- onInitLoadHid m_currentDeviceSnInfo:") + serial);
+
+    if (m_session.open(DDataManager::instance()->userConfigDir(), model, serial))
+        m_store.createProfileFile(currentKeyCount());
+    else
+        repairProfileFile();
+
+    restoreProfileConfig();
+    emit profileFileOpened();
+
+    // The switch may wait for the keyboard's light modes; the load goes on
+    // once it, and any switch asked for meanwhile, is over.
+    const quint64 ticket = m_loader.loadTicket();
+    switchProfile(m_session.profileIndex());
+    m_loader.afterSwitches([this, ticket, then] {
+        if (!m_loader.isCurrentLoad(ticket))
+            return;
+        emit keyboardLoadSettled();
+        endLoad(then);
+    });
+}
+
+void deviceController::endLoad(const std::function<void()>& then)
+{
+    if (then)
+        then();
+    m_loader.finishLoad();
+}
+
+// A profile file that is there but gives no profile is never silently passed
+// over; one the store cannot read is kept beside the fresh one, and the user
+// is told where it went.
+void deviceController::repairProfileFile()
+{
+    const ProfileStore::Repair repair = m_store.repairProfileFile(currentKeyCount());
+    if (!repair.movedAside.isEmpty())
+        emit profileFileMovedAside(repair.movedAside);
+}
+
+void deviceController::restoreProfileConfig()
+{
+    if (m_store.hasStore())
+        m_session.restoreProfileIndex(m_store.model());
+    else
+        m_session.restoreProfileIndex(nullptr);
+    m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
+    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, m_lastKeyboardLightType));
+    m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
+    m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
+}
+
+// --- Profiles -------------------------------------------------------------------------
+
+// A switch asked for while another one waits (a profile key pressed, a list
+// click) runs after the present switch is done, never in the middle of it.
+void deviceController::switchProfile(int profileIndex)
+{
+    if (m_shutDown)
+        return;
+    // A switch-profile key may name a profile deleted since: the keyboard
+    // stays on its profile rather than on one without a key or a light.
+    if (m_store.hasStore() && m_store.isProfileMissing(profileIndex)) {
+        diagnostics::logFailure(QStringLiteral("Profile not switched"), QFile::decodeName(m_session.profileXmlPath()),
+                                QStringLiteral("no profile %1").arg(profileIndex));
+        return;
+    }
+    m_loader.switchProfile(profileIndex, [this](int index, KeyboardLoader::Step finished) {
+        runProfileSwitch(index, std::move(finished));
+    });
+}
+
+void deviceController::runProfileSwitch(int profileIndex, std::function<void()> finished)
+{
+    m_session.setProfileIndex(profileIndex);
+    diag(QStringLiteral("--------------------------------------- *** m_session.profileIndex():") + QString::number(profileIndex));
+    m_session.writeValue("lastProfileIndex", profileIndex);
+    applyKeyTable();
+    emit profileSwitched(profileIndex);
+
+    if (!hasProfile() || !m_lightStep) {
+        diag(QStringLiteral("--------------------- Chang profile ------------------"));
+        finished();
+        return;
+    }
+    m_lightStep([finished] {
+        diag(QStringLiteral("--------------------- Chang profile ------------------"));
+        finished();
+    });
+}
+
+void deviceController::applyKeyTable()
+{
+    m_keyFunctionEngine->resetKeyFunctionTable();
+    m_assignedKeys.clear();
+    if (hasProfile())
+        m_assignedKeys = m_store.loadKeyTable(*m_keyFunctionEngine);
+}
+
+bool deviceController::keyHasRecord(int keyCode) const
+{
+    return m_keyFunctionEngine && m_keyFunctionEngine->keyEvent(keyCode);
+}
+
+std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
+{
+    customKeyInfo none;
+    copyRecordText(none.keyCode, "-1");
+    const customKeyInfo info = m_store.keyItem(keyCode, none);
+    if (xmlReadNumber(info.keyCode) == -1)
+        return kDefaultKind.buttonId;
+    const int operateType = xmlReadNumber(info.operateType);
+    const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
+    if (kind && operateType != OperateNone)
+        return kind->buttonId;
+    return std::nullopt;
+}
+
+bool deviceController::refreshKey(int keyCode)
+{
+    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyCode);
+    if (!record)
+        return false;
+    const customKeyInfo info = m_store.keyFunction(keyCode);
+    // After a save that did not reach the file the key may have no item.
+    const bool assigned = xmlReadNumber(info.operateType) != -1;
+    m_assignedKeys.removeAll(keyCode);
+    if (assigned)
+        m_assignedKeys.append(keyCode);
+    record->setCustomKeyInfo(info);
+    return assigned;
+}
+
+void deviceController::clearKey(int keyCode)
+{
+    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyCode);
+    if (!record)
+        return;
+    m_assignedKeys.removeAll(keyCode);
+    record->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(keyCode));
+}
+
+bool deviceController::resetProfileInStore()
+{
+    // A store that refuses leaves the profile and ProfileConfig.ini as they
+    // were.
+    if (!m_store.hasStore() || !m_store.resetProfile(profileKey(), currentKeyCount()))
+        return false;
+    m_lastKeyboardLightType = kDefaultKeyboardLedType;
+    m_lastSideLightType = kDefaultSideLedType;
+    switchProfile(m_session.profileIndex());
+    return true;
+}
+
+bool deviceController::resetProfileOnKeyboard()
+{
+    if (!m_lighting.resetProfile()) {
+        diag(QStringLiteral("---------- *** [Reset] Failed *** ----------"));
+        return false;
+    }
+    diag(QStringLiteral("---------- *** [Reset] Successful *** ---------- "));
+    return true;
+}
+
+void deviceController::onMacroListChanged(const QString& macroIndex, const QString& macroName)
+{
+    // Without a current keyboard there is no profile file; the store then
+    // finds no key using the macro and writes nothing.
+    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
+                                                            macroIndex, macroName);
+}
+
+// --- The key path of the current keyboard -----------------------------------------
+
+void deviceController::onHidDataArrived(const hidReport::Frame& data, int length, bool answered)
+{
+    if (m_shutDown || !m_lighting.acceptLightModeList(data))
+        return;
+    m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
+}
+
+// --- Light state -----------------------------------------------------------------------
+
+int deviceController::reloadLastKeyboardLightType(int fallback)
+{
+    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(fallback);
+    return m_lastKeyboardLightType;
+}
+
+int deviceController::reloadLastSideLightType(int fallback)
+{
+    m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(fallback);
+    return m_lastSideLightType;
+}
+
+std::optional<colorInfoData> deviceController::storedLight(int zone) const
+{
+    return storedLight(m_session.profileIndex(), zone);
+}
+
+std::optional<colorInfoData> deviceController::storedLight(int profileIndex, int zone) const
+{
+    return m_store.lightItem(QByteArray::number(profileIndex), zone,
+                             zone == 0 ? m_lastKeyboardLightType : m_lastSideLightType);
+}
+
+bool deviceController::sendKeyboardEffect(const colorInfoData& data)
+{
+    const bool queued = m_lighting.sendKeyboardEffect(data);
+    if (!queued)
+        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
+    else
+        diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(data.ledType));
+    return queued;
+}
+
+void deviceController::keepKeyboardLightType(int ledType)
+{
+    m_session.writeValue("lastKeyboardLightType", ledType);
+    m_lastKeyboardLightType = ledType;
+}
+
+void deviceController::keepSideLightType(int ledType)
+{
+    m_session.writeValue("lastSideLightType", ledType);
+    m_lastSideLightType = ledType;
+}
+
+bool deviceController::sendSideEffect(const colorInfoData& data, bool stored)
+{
+    // As for the keyboard: only a light the profile file took is named.
+    if (stored)
+        keepSideLightType(data.ledType);
+    const bool queued = m_lighting.sendSideEffect(data);
+    if (!queued)
+        diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
+    else
+        diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
+    return queued;
+}
+
+void deviceController::sendCustomLightGrid(int slot, const QByteArray& grid)
+{
+    m_lighting.sendCustomLightGrid(slot, grid);
+}
+
+std::optional<deviceController::LightSwitch> deviceController::toggleLight()
+{
+    std::optional<colorInfoData> item = storedLight(0);
+    if (!item)
+        return std::nullopt;
+    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
+        m_lightOpenOrClose = *stored;
+
+    // Nothing changes, not the keyboard nor ProfileConfig.ini, unless the
+    // store took the new state and the keyboard was told.
+    LightSwitch result;
+    result.turnedOff = m_lightOpenOrClose == 1;
+    result.done = m_lighting.switchLight(m_lastKeyboardLightType, result.turnedOff, &*item).done();
+    result.item = *item;
+    if (result.done)
+        m_session.writeValue("lightOpenOrClose", result.turnedOff ? 0 : 1);
+    return result;
+}
+
+bool deviceController::enterLightSync()
+{
+    if (currentHid())
+        currentHid()->setLightDataEnabled(true);
+    if (!m_lighting.setLightSync(true)) {
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        // A refused entry leaves the mode off.
+        if (currentHid())
+            currentHid()->setLightDataEnabled(false);
+        return false;
+    }
+    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    return true;
+}
+
+bool deviceController::endLightSyncStreaming(const std::function<void()>& stopStreaming)
+{
+    // Light data off first, so no frame is written after the off command.
+    if (currentHid())
+        currentHid()->setLightDataEnabled(false);
+    stopStreaming();
+    if (currentHid())
+        currentHid()->clearLightQueue();
+    return leaveLightSync();
+}
+
+bool deviceController::leaveLightSync()
+{
+    if (!m_lighting.setLightSync(false)) {
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        return false;
+    }
+    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    return true;
+}
+
+void deviceController::keepLightSyncAlive()
+{
+    if (!m_lighting.setLightSync(true))
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+}
+
+void deviceController::flushLightQueue()
+{
+    if (currentHid())
+        currentHid()->requestLightQueueFlush();
+}
+
+void deviceController::afterInquiry(std::function<void(bool stillCurrent)> then)
+{
+    MainHidInterFace* const hid = currentHid();
+    QObject* const entry = currentEntry();
+    m_loader.afterInquiry([this, hid, entry, then](bool) { then(currentHid() == hid && currentEntry() == entry); });
+}

@@ -1,0 +1,283 @@
+#pragma once
+// The device controller: everything the program does with the keyboards,
+// without a widget. It owns the open keyboards (their registry and
+// transports), the keyboard loader and its clock, the current keyboard's
+// profile session and profile store, the lighting commands, and the
+// key-function engine with its host. It opens the keyboards an enumeration
+// found, follows plug and unplug, makes one keyboard current and gives it its
+// serial number, loads it, runs every profile switch in turn, and keeps the
+// light state a keyboard's ProfileConfig.ini holds.
+//
+// The device page shows what this object says by its signals and forwards
+// what the user does; it never holds a transport, the registry, the loader,
+// the session or the engine. Three things only a view can give are asked
+// through hooks: the list entry of a keyboard being opened, where a key sits
+// on the keyboard view, and the light step of a profile switch (the effect
+// editor and the keyboard view hold what a stored custom light sends).
+//
+// GUI thread only; the transports' signals arrive queued from their threads,
+// the key reports from the engine on the reading thread never reach here.
+
+#include "colorInfoData.h"
+#include "hidReport.h"
+#include "hidStructInfo.h"
+#include "keyEngineHost.h"
+#include "keyboardLoader.h"
+#include "lightEffects.h"
+#include "lightingCommands.h"
+#include "openKeyboardRegistry.h"
+#include "profileSession.h"
+#include "profileStore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class keyFunctionEngine;
+class MainHidInterFace;
+
+class deviceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit deviceController(std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop(),
+                              QObject* parent = nullptr);
+    // Teardown is construction in reverse; see shutDownKeyPath().
+    ~deviceController() override;
+
+    // --- What only the view can give ------------------------------------------
+    // The list entry a keyboard being opened is shown by; the view owns it and
+    // deletes it after entryRemoved(). Without one a plain object stands in.
+    using EntryFactory = std::function<QObject*(const hidStructInfo& info)>;
+    void setEntryFactory(EntryFactory factory) { m_makeEntry = std::move(factory); }
+    void setKeyGrid(keyEngineHost::KeyGrid grid);
+    // The light step of a profile switch: sends the profile's stored lights
+    // and calls `finished` once done (maybe later, after the keyboard told its
+    // light modes). Without one a switch sends no light.
+    using LightStep = std::function<void(KeyboardLoader::Step finished)>;
+    void setLightStep(LightStep step) { m_lightStep = std::move(step); }
+    // The macro library's path (local 8-bit encoding) and the program's store,
+    // which the profile store and the key engine take.
+    void setStores(const QByteArray& macroXmlPath, ProgramStore store);
+    QByteArray macroXmlPath() const { return m_macroXmlPath; }
+
+    // --- Open keyboards and hot-plug ---------------------------------------
+    // An enumeration's result: the first one builds the list and makes the
+    // first keyboard current; later ones only record what was found.
+    void buildDeviceList(const QList<hidStructInfo>& list);
+    void activateFirstDevice();
+    // After the enumeration that followed a plug or unplug.
+    void onDeviceArrivalOrRemoval(bool inserted);
+    // Closes every keyboard through the unplug path; the next enumeration
+    // builds the list afresh.
+    void closeAllKeyboards();
+    // Makes the keyboard at `hidPath` current (a click on its entry); nothing
+    // when it is the current one or none is open there.
+    void switchToDevice(const QString& hidPath);
+    QList<hidStructInfo> enumeration() const { return m_keyboards.enumeration(); }
+    // The current keyboard's transport, handed to the pages that write to
+    // the keyboard; null while it waits for its serial number.
+    MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
+    bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
+    QObject* currentEntry() const { return m_keyboards.currentEntry(); }
+    // The open keyboards' list entries, in the order they were opened.
+    QList<QObject*> entries() const { return m_keyboards.entries(); }
+    QString currentModel() const;
+    // The current keyboard's key count, 0 without one.
+    int currentKeyCount() const;
+    void onHidSNDataArrived(void* handle, const hidReport::Frame& data, const QString& model);
+
+    // --- Profiles -------------------------------------------------------------
+    // Makes another profile current. A switch asked for while another one
+    // runs (a profile key, a list click) runs once that one is over.
+    void switchProfile(int profileIndex);
+    // The profile a list click chose becomes the session's at once; its
+    // switch follows through switchProfile().
+    void setSessionProfile(int profileIndex) { m_session.setProfileIndex(profileIndex); }
+    int profileIndex() const { return m_session.profileIndex(); }
+    QByteArray profileKey() const { return m_session.profileKey(); }
+    QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
+    bool hasProfile() const { return m_store.hasStore() && m_session.hasProfileFile(); }
+    QString profileName() const { return m_store.profileName(profileKey()); }
+    // The key codes the current key table gives an item.
+    const QList<int>& assignedKeys() const { return m_assignedKeys; }
+    // A key's page saved it (or reset it): its record follows the store.
+    // Returns whether the key has an item now; false when it has no record.
+    bool refreshKey(int keyCode);
+    void clearKey(int keyCode);
+    bool keyHasRecord(int keyCode) const;
+    // The key-function button whose page shows the key's item in the current
+    // profile: the default one for a key without an item, none for an item
+    // of no kind the pages know.
+    std::optional<int> keyFunctionButtonOf(int keyCode) const;
+    // Resets the current profile in the store, switches to it again and
+    // tells the keyboard; false when the store or the keyboard refused.
+    bool resetProfileInStore();
+    bool resetProfileOnKeyboard();
+    void onMacroListChanged(const QString& macroIndex, const QString& macroName);
+
+    // --- Light state ---------------------------------------------------------------
+    // The last effect sent per zone and the light switch, as ProfileConfig.ini
+    // keeps them; the stored light item of the current profile per zone.
+    int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
+    int lastSideLightType() const { return m_lastSideLightType; }
+    bool lightOn() const { return m_lightOpenOrClose == 1; }
+    // Reads the zone's last type again from ProfileConfig.ini (a cancel, a
+    // zone shown), `fallback` when it holds none.
+    int reloadLastKeyboardLightType(int fallback);
+    int reloadLastSideLightType(int fallback);
+    std::optional<colorInfoData> storedLight(int zone) const;
+    std::optional<colorInfoData> storedLight(int profileIndex, int zone) const;
+    // Sends an effect; true when the report reached the transport's queue.
+    // ProfileConfig.ini names a zone's light only once the profile file took
+    // it: a side effect's type when `stored` says so, a keyboard effect's by
+    // keepKeyboardLightType once what it needs was sent and stored.
+    bool sendKeyboardEffect(const colorInfoData& data);
+    void keepKeyboardLightType(int ledType);
+    void keepSideLightType(int ledType);
+    bool sendSideEffect(const colorInfoData& data, bool stored);
+    // The custom light grid (R, G, B per cell, row by row) into `slot`.
+    void sendCustomLightGrid(int slot, const QByteArray& grid);
+    // The light switch: turns the lights off when on and on when off; the
+    // item is the stored keyboard light, for the editor. Empty when the
+    // current profile has no keyboard light; false when the switch failed.
+    struct LightSwitch {
+        bool turnedOff = false;
+        bool done = false;
+        colorInfoData item;
+    };
+    std::optional<LightSwitch> toggleLight();
+    // Light-synchronous mode: the program computes the colours and streams
+    // them. enterLightSync is false when the keyboard refused (the mode then
+    // stays off); the keep-alive repeats the entry.
+    bool enterLightSync();
+    bool leaveLightSync();
+    // Leaves it from the box: light data off, `stopStreaming` (the engine's
+    // stream), the queued frames dropped, then the keyboard told.
+    bool endLightSyncStreaming(const std::function<void()>& stopStreaming);
+    void keepLightSyncAlive();
+    // The keyboard's transport is told to drop queued colour frames (a new
+    // effect previewed).
+    void flushLightQueue();
+    // The keyboard-effect button shown chosen and whether the keyboard's own
+    // light modes are known (the engine asks both).
+    int keyboardLightModeId() const { return m_keyHost.keyboardLightModeId(); }
+    void setKeyboardLightModeId(int id) { m_keyHost.setKeyboardLightModeId(id); }
+    bool isLightInfoLoading() const { return m_keyHost.isLightInfoLoading(); }
+    void setLightInfoLoading(bool loading) { m_keyHost.setLightInfoLoading(loading); }
+    // Asks the keyboard for its light modes (the first lighting page); the
+    // answer comes as keyboardLightModes() and sideLightModes().
+    void inquireLightModes() { m_loader.inquireLightModes(); }
+    void lightModesAnswered() { m_loader.lightModesAnswered(); }
+    // Runs `then` once the light-mode inquiry under way is over, with whether
+    // the keyboard that was current then still is.
+    void afterInquiry(std::function<void(bool stillCurrent)> then);
+
+    // --- Teardown -------------------------------------------------------------
+    // Stops every report from reaching the engine and this object: the
+    // reports still waiting are released, never acted on, and the keys the
+    // engine holds go out released. The view then stops its lighting, and
+    // the keyboards close when this object goes.
+    void shutDownKeyPath();
+
+    // --- The objects, for the pages that take them and for tests -----------------
+    ProfileStore& profileStore() { return m_store; }
+    const ProfileStore& profileStore() const { return m_store; }
+    const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
+    const ProfileSession& profileSession() const { return m_session; }
+    const KeyboardLoader& keyboardLoader() const { return m_loader; }
+    const keyFunctionEngine& keyFunctions() const { return *m_keyFunctionEngine; }
+
+signals:
+    // What the last enumeration found, for the home page.
+    void deviceListUpdated(QList<hidStructInfo> list);
+    // The first enumeration's list is about to be built: the view empties its list.
+    void deviceListRebuilding();
+    // Whether the keyboard area shows a keyboard or the hint that none is there.
+    void keyboardAreaShown(bool keyboards);
+    // Another keyboard is about to be made current by a click: what belongs
+    // to the one before (light sync, the chosen key) ends.
+    void leavingKeyboard();
+    // The entry is current now and its keyboard's load starts.
+    void currentKeyboardChanged(QObject* entry);
+    // The load of the keyboard made current is over, and it is still current.
+    void currentKeyboardLoaded(QObject* entry, bool transportOpen);
+    // The keyboard whose serial-number reply loaded it is loaded.
+    void keyboardLoadedBySerial();
+    // The current keyboard's profile file and ProfileConfig.ini are open: its
+    // pages take the session's profile and the light switch's state.
+    void profileFileOpened();
+    // The profile file could not be read; it was kept under that name.
+    void profileFileMovedAside(QString movedAside);
+    // The load's profile switches are over.
+    void keyboardLoadSettled();
+    // The key table of the profile is in place; the light step follows.
+    void profileSwitched(int profileIndex);
+    // A keyboard is being closed; when it was current, what shows it ends.
+    void keyboardClosing(QObject* entry, bool wasCurrent);
+    // The keyboard's entry is forgotten: the view deletes it.
+    void entryRemoved(QObject* entry);
+    // The open keyboard at `hidPath` stopped answering its handle (it was
+    // pulled out): it is handled as an unplug, also when no notice of one comes.
+    void keyboardHandleFailed(QString hidPath);
+    // The keyboard's own light modes, and the speed and brightness ranges.
+    void keyboardLightModes(QList<int> modes, int speedMax, int brightnessMax);
+    void sideLightModes(QList<int> modes, int speedMax, int brightnessMax);
+    // From the engine, on the GUI thread, each handled before the engine goes
+    // on: a key report a capture page may take, a key press to light.
+    void keyReportOffered(const unsigned char* report, int length);
+    void keyPressLit(int row, int column);
+
+private:
+    // Open keyboards.
+    QObject* openDevice(const hidStructInfo& info, bool deliverReports);
+    bool closeDevice(const QString& path);
+    void openListedKeyboards(const QStringList& paths);
+    void makeDeviceCurrent(QObject* entry);
+    void setCurrentTransport(const QString& path);
+    void adoptTransport(MainHidInterFace* hid);
+    void assignDeviceSerial(MainHidInterFace* hid);
+    void onHidDataArrived(const hidReport::Frame& data, int length, bool answered);
+
+    // Per-keyboard load. `then` runs once the keyboard is loaded (with every
+    // profile switch of the load), unless another load took its place first.
+    void loadCurrentKeyboard(const QString& model, std::function<void()> then);
+    void applyLoadedKeyboard(const QString& model, std::function<void()> then);
+    void endLoad(const std::function<void()>& then);
+    void repairProfileFile();
+    void restoreProfileConfig();
+
+    // Profile switching.
+    void runProfileSwitch(int profileIndex, std::function<void()> finished);
+    // The current profile's key table into the engine, in the same turn as
+    // the engine's reset: the engine never answers with half a table.
+    void applyKeyTable();
+
+    EntryFactory m_makeEntry;
+    LightStep m_lightStep;
+    QByteArray m_macroXmlPath;
+    // Set at quit: nothing delivered after it is acted on.
+    bool m_shutDown = false;
+
+    // Construction order is the order they need each other; teardown reverses it.
+    OpenKeyboardRegistry m_keyboards;
+    ProfileSession m_session;
+    ProfileStore m_store{m_session};
+    LightingCommands m_lighting{m_keyboards, m_store};
+    KeyboardLoader m_loader;
+    // What the engine asks and tells; outlives the engine.
+    keyEngineHost m_keyHost{m_session};
+    // The 256 key-function records, the decoder and the macro playback thread.
+    std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
+
+    QList<int> m_assignedKeys;
+    int m_lastKeyboardLightType = kDefaultKeyboardLedType;
+    int m_lastSideLightType = kDefaultSideLedType;
+    int m_lightOpenOrClose = 1;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The device page's profile panel: the current keyboard's profiles listed,
+// and the profile operations the user starts there, each through the device
+// controller. What the panel needs of the rest of the page (a notice, the
+// key marks, the lights of a chosen profile) it asks through its host.
+//
+// Its widgets live in the page's form and its texts are the page's, so it
+// translates in the page's context. GUI thread only.
+
+#include "deviceController.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Ui {
+class DDevicePage;
+}
+class ArrowWidget;
+class QVBoxLayout;
+class QWidget;
+class profileListItem;
+
+class DProfilePanel
+{
+    Q_DECLARE_TR_FUNCTIONS(DDevicePage)
+
+public:
+    // Modal questions, file choices and messages; tests put their own in, so
+    // nothing ever waits for a user.
+    struct Dialogs {
+        std::function<bool(QWidget* parent)> confirmProfileReset;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseExportFolder;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseImportFile;
+        std::function<QString(QWidget* parent, const QString& startFolder)> chooseApplication;
+        // Whether a profile being imported may keep its keys that start
+        // programs, listed one per line as key and program.
+        std::function<bool(QWidget* parent, const QStringList& launchKeys)> confirmImportLaunchKeys;
+        // A message the user should read that needs no answer; returns at once.
+        std::function<void(QWidget* parent, const QString& text)> showInformation;
+    };
+    static Dialogs defaultDialogs();
+
+    struct Host {
+        std::function<void(const QString& text)> notice;
+        // A key's name as the soft keyboard shows it; empty when it has none.
+        std::function<QString(int code)> keyName;
+        std::function<void()> markAssignedKeys;
+        // A profile chosen in the list: its stored lights go out again.
+        std::function<void(int profileIndex)> resendProfileLights;
+        // The current profile was reset in the store and switched to again.
+        std::function<void()> profileReset;
+    };
+
+    DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host);
+
+    void setDialogs(Dialogs dialogs);
+    const Dialogs& dialogs() const { return m_dialogs; }
+
+    // reason: 0 the panel opened (the keys' marks are shown again), 1 an
+    // import, 2 an add, 3 a rename.
+    void rebuildProfileList(int reason);
+    void clearProfileList();
+    // The current profile as the page's label shows it.
+    void showCurrentProfile(const QString& index, const QString& name);
+    // The profile the rename applies to, without a name to show (a profile
+    // switched to that has no file).
+    void selectProfileIndex(const QString& index) { m_selectedProfileIndex = index; }
+    QString currentProfileName() const { return m_selectedProfileName; }
+    QList<profileListItem*> profileItems() const { return m_profileItemList; }
+
+    // What the user does on the panel.
+    void addProfile();
+    void renameProfile();
+    void chooseApplication();
+    void importProfile();
+    void resetProfile();
+    void showMoreOperations();
+
+private:
+    void chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName);
+    void deleteProfile(profileListItem* entry, const QString& strProfileIndex);
+    void exportProfile(const QString& strProfileIndex, const QString& strProfileName);
+    void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
+    // A launch key of a profile being imported as the question lists it.
+    QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
+
+    Ui::DDevicePage* ui;
+    deviceController& m_controller;
+    QWidget* m_page;
+    Host m_host;
+    Dialogs m_dialogs;
+
+    QString m_selectedProfileIndex;
+    QString m_selectedProfileName;
+    profileListItem* m_selectedProfileItem = nullptr;
+    QList<profileListItem*> m_profileItemList;
+    QVBoxLayout* m_profileListLayout = nullptr;
+    QPointer<ArrowWidget> m_moreOperatePopup;
+};
