@@ -282,6 +282,16 @@ void keyFunctionEngine::forgetInputState()
     }
 }
 
+void keyFunctionEngine::endKeyPath()
+{
+    m_keyPathEnded = true;
+    // What waits on this thread is dropped now; what the reading thread holds
+    // back comes here when the transport lets go and is dropped then. Until
+    // then the GUI jobs it waits for no longer run, so it holds back every
+    // report behind them.
+    runAsGuiOwner();
+}
+
 void keyFunctionEngine::setLauncher(appLauncher* launcher)
 {
     m_launcher = launcher ? launcher : m_defaultLauncher.get();
@@ -586,6 +596,20 @@ void keyFunctionEngine::offerKeyStateToCurrent()
 
 void keyFunctionEngine::runAsGuiOwner()
 {
+    if (m_keyPathEnded) {
+        // Only once the GUI thread owns the key state: the reading thread's
+        // held-back reports are its own until the transport lets go.
+        if (!guiOwnsKeyState())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_requestMutex);
+            m_requests.clear();
+            m_requestsPending.store(false, std::memory_order_release);
+        }
+        m_heldBack.clear();
+        m_pendingReports.clear();
+        return;
+    }
     // Inside a decode whose function runs an event loop: its turn comes after it.
     if (m_decoding)
         return;
@@ -882,6 +906,8 @@ void keyFunctionEngine::postGuiJob(guiJob job, keyReportSink* ordered)
 
 void keyFunctionEngine::runGuiJobsThrough(quint64 sequence)
 {
+    if (m_keyPathEnded)
+        return;
     m_jobsDueThrough = std::max(m_jobsDueThrough, sequence);
     // A job runs an event loop (a profile switch waits for the light modes):
     // the jobs due meanwhile run after it, in order.
@@ -942,7 +968,7 @@ void keyFunctionEngine::followAnsweredReport(const unsigned char* data, int leng
 
 void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, bool answered)
 {
-    if (!data)
+    if (!data || m_keyPathEnded)
         return;
     if (answered) {
         followAnsweredReport(data, length);

@@ -167,6 +167,12 @@ public:
     // A different sink stops every running play first: a play belongs to the
     // keyboard that started it and never types through another one.
     void setCurrentHid(keyReportSink* sink);
+    // The key path ends (its page goes), on the GUI thread, before the
+    // transport lets go of the engine: the reports still waiting for an answer
+    // there and any that come later are dropped, never decoded, and no key
+    // function runs any more, since what the functions reach may be going.
+    // Closing the keyboards releases what they were last told is held.
+    void endKeyPath();
     // Null restores the launcher that starts programs for real. Not owned.
     void setLauncher(appLauncher* launcher);
 
@@ -543,6 +549,7 @@ private:
     answerSnapshot m_answers;
     std::shared_ptr<const answerSnapshot> m_publishedAnswers;
     bool m_settlePending = false;              // GUI thread
+    bool m_keyPathEnded = false;               // GUI thread
     std::function<void()> m_settledTableProbe; // GUI thread
     std::atomic<bool> m_switchRefreshPending{false};
     std::atomic<quint64> m_readingThreadAnswers{0};

@@ -839,6 +839,42 @@ TEST_F(ReadingThreadEngineTest, GuiThreadFunctionAnswersInTheOrderOfTheReports)
     keys(0, {});
 }
 
+// ---- The key path ends ------------------------------------------------------------------------
+
+// The page goes while presses of a profile-switch key wait (the GUI thread is
+// away from its event loop): B types X and is held, F2 switches profiles and
+// is pressed twice. The engine is told the key path ends, then the transport
+// lets go of it and the event loop turns, as at a quit. No press is acted on:
+// no switch runs and nothing more is written; a report that comes later is
+// dropped as well. Closing the keyboard releases X.
+TEST_F(ReadingThreadEngineTest, EndedKeyPathActsOnNoReportStillWaiting)
+{
+    constexpr uint8_t X = 0x1B;
+    addProfile(2);
+    assign(F2, "7", "2");
+    assign(B, "0", QByteArray::number(X));
+    turnEventLoop();
+    keys(0, {B});
+    ASSERT_EQ(keyReport(0, {X}), lastKeyAnswer());
+    int switches = 0;
+    host.onSwitchProfile = [&](int) { ++switches; };
+
+    for (int i = 0; i < 2; ++i) {
+        hidsim::inject(keyboard, keyInput(0, {B, F2}));
+        hidsim::inject(keyboard, keyInput(0, {B}));
+    }
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }, 5000));
+    const size_t from = writtenCount();
+    engine->endKeyPath();
+    hid->setAnswerer(nullptr);
+    hidsim::inject(keyboard, keyInput(0, {B, F2}));
+    runEvents(100);
+
+    EXPECT_EQ(0, switches);
+    EXPECT_EQ(1, host.index);
+    EXPECT_EQ(from, writtenCount());
+}
+
 // ---- A new table and the releases it asks for ------------------------------------------------
 
 // A types X and is held when a new table comes: profile 2's, switched to by

@@ -146,20 +146,24 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     resetKeyFunctionTable();
 }
 
-// The program normally ends with the page alive; when the page does go, every
-// thread it owns is stopped and joined first, transports last but one so no
-// light frame is queued on a closed keyboard, and the widgets go after that.
+// When the page goes, every thread it owns is stopped and joined first,
+// transports last but one so no light frame is queued on a closed keyboard,
+// and the widgets go after that. The key path goes first, while everything a
+// key function reaches still exists: reports still waiting for an answer (a
+// profile switch among them) are dropped, never decoded into a page that is
+// going, and closing the keyboards releases what they were last told is held.
 DDevicePage::~DDevicePage()
 {
+    m_keyFunctionEngine->endKeyPath();
+    // Stops a macro play, which writes into the current keyboard's queue.
+    m_keyboards.setAnswerer(nullptr);
+    m_keyFunctionEngine.reset();
+
     m_lightSyncTimer->stop();
     m_lightDealMain->setLightSyncStreaming(false);
     m_lightDealMain->setMusicCaptureRunning(false);
     m_lightDealMain->stopLightThreads();
     m_lightDealMain.reset();
-
-    // Stops a macro play, which writes into the current keyboard's queue.
-    m_keyboards.setAnswerer(nullptr);
-    m_keyFunctionEngine.reset();
 
     m_keyboards.closeAll();
 
