@@ -388,8 +388,8 @@ void keyFunctionEngine::publishAnswersReleasingChanged(int code)
 {
     // Queued first: the reading thread runs what is queued before it answers
     // from a table it loaded (mayAnswerNow), so no answer from this table
-    // comes before the release. Until then the request compares with this
-    // table, which may not be published yet.
+    // comes before the release. The request compares with this table, which
+    // may not be published yet when it runs.
     auto answers = std::make_shared<const answerSnapshot>(m_answers);
     ownerRequest compare;
     compare.run = [this, code](const decodeOutput& out) {
