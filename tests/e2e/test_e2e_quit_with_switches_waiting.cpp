@@ -57,36 +57,54 @@ bool payloadEmpty(const hidsim::Report& r)
 }
 
 // The tray's "Quit", the last entry of the icon's menu, chosen with the
-// pointer and the keyboard as a user does, again should a step be lost on the
-// way. trayer's panel holds the one icon.
-bool quitFromTray(QuorixProcess& program)
+// pointer and the keyboard as a user does. The menu is opened before the
+// burst, so the quit comes as soon as it is chosen; both steps are taken
+// again should one be lost on the way. trayer's panel holds the one icon.
+class TrayMenu
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                             QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
-                                             QStringLiteral("--shell")});
-    if (!search.waitForFinished(30000) || search.exitCode() != 0)
-        return false;
-    QMap<QByteArray, int> geometry;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
-        const int equals = line.indexOf('=');
-        if (equals > 0)
-            geometry.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+public:
+    bool open()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                 QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
+                                                 QStringLiteral("--shell")});
+        if (!search.waitForFinished(30000) || search.exitCode() != 0)
+            return false;
+        QMap<QByteArray, int> geometry;
+        for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                geometry.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+        }
+        const int height = geometry.value("HEIGHT");
+        m_x = QString::number(geometry.value("X") + geometry.value("WIDTH") - height / 2);
+        m_y = QString::number(geometry.value("Y") + height / 2);
+        return click();
     }
-    const int height = geometry.value("HEIGHT");
-    const QString x = QString::number(geometry.value("X") + geometry.value("WIDTH") - height / 2);
-    const QString y = QString::number(geometry.value("Y") + height / 2);
-    for (int attempt = 0; attempt < 5 && program.isRunning(); ++attempt) {
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")});
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
-                                                      QStringLiteral("200"), QStringLiteral("Up"),
-                                                      QStringLiteral("Return")});
-        program.process().waitForFinished(5000);
+    bool quit(QuorixProcess& program)
+    {
+        for (int attempt = 0; attempt < 5 && program.isRunning(); ++attempt) {
+            if (attempt > 0)
+                click();
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                          QStringLiteral("50"), QStringLiteral("Up"),
+                                                          QStringLiteral("Return")});
+            program.process().waitForFinished(5000);
+        }
+        return !program.isRunning();
     }
-    return !program.isRunning();
-}
+
+private:
+    bool click()
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), m_x, m_y,
+                                                             QStringLiteral("click"), QStringLiteral("3")})
+            == 0;
+    }
+    QString m_x, m_y;
+};
 
 struct QuitWay {
     const char* name;
@@ -122,6 +140,10 @@ TEST_P(QuitWithSwitchesWaiting, EndsNormallyWithNothingHeld)
     ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kWaitMs));
     ASSERT_TRUE(holdBInProfile1(program, kWaitMs)) << program.errorText().right(3000).toStdString();
 
+    TrayMenu tray;
+    if (!way.signalNumber) {
+        ASSERT_TRUE(tray.open());
+    }
     const int switchesBefore = program.errorText().count(QLatin1String(kSwitchLine));
     for (int i = 0; i < kPresses; ++i) {
         ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05 04")));
@@ -133,7 +155,7 @@ TEST_P(QuitWithSwitchesWaiting, EndsNormallyWithNothingHeld)
     if (way.signalNumber) {
         ASSERT_TRUE(program.quitBySignal(way.signalNumber, kWaitMs));
     } else {
-        ASSERT_TRUE(quitFromTray(program));
+        ASSERT_TRUE(tray.quit(program));
     }
 
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit) << program.errorText().right(3000).toStdString();
