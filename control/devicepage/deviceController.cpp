@@ -46,9 +46,11 @@ deviceController::~deviceController()
 
 void deviceController::shutDownKeyPath()
 {
-    // Reports still waiting for the GUI thread are released here, never acted
+    // Reports still waiting for the GUI thread are dropped here, never acted
     // on: none of them may switch a profile or ask the view anything now.
     m_shutDown = true;
+    if (m_keyFunctionEngine)
+        m_keyFunctionEngine->endKeyPath();
     disconnect(&m_keyHost, nullptr, this, nullptr);
     for (const QString& path : m_keyboards.openPaths()) {
         if (MainHidInterFace* hid = m_keyboards.hid(path))

@@ -282,6 +282,16 @@ void keyFunctionEngine::forgetInputState()
     }
 }
 
+void keyFunctionEngine::endKeyPath()
+{
+    m_keyPathEnded = true;
+    // What waits on this thread is dropped now; what the reading thread holds
+    // back comes here when the transport lets go and is dropped then. Until
+    // then the GUI jobs it waits for no longer run, so it holds back every
+    // report behind them.
+    runAsGuiOwner();
+}
+
 void keyFunctionEngine::setLauncher(appLauncher* launcher)
 {
     m_launcher = launcher ? launcher : m_defaultLauncher.get();
@@ -353,27 +363,42 @@ void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
     const int type = m_answers.table[size_t(code)].operateType;
     m_answers.texts[size_t(code)] =
         type == OperateOpenApp || type == OperateText ? QString::fromUtf8(recordText(info.Value)) : QString();
-    // While the table is being refilled it is published once it settles.
+    // While the table is being refilled it is published once it settles, and
+    // the held keys are compared with the refilled table then, so a key that
+    // keeps its function stays held.
     if (!m_answers.settled)
         return;
-    // Published before the owner compares the held key: it compares with
-    // this table or a later one.
-    publishAnswers();
-    // A single record saved: its held key is compared now. While the table is
-    // being refilled, the held keys are compared with the refilled table once
-    // it settles, so a key that keeps its function stays held.
+    publishAnswersReleasingChanged(code);
+}
+
+void keyFunctionEngine::publishAnswers()
+{
+    publishAnswers(std::make_shared<const answerSnapshot>(m_answers));
+}
+
+void keyFunctionEngine::publishAnswers(std::shared_ptr<const answerSnapshot> answers)
+{
+    const bool settled = answers->settled;
+    std::atomic_store(&m_publishedAnswers, std::move(answers));
+    if (m_settledTableProbe && settled)
+        m_settledTableProbe();
+}
+
+void keyFunctionEngine::publishAnswersReleasingChanged(int code)
+{
+    // Queued first: the reading thread runs what is queued before it answers
+    // from a table it loaded (mayAnswerNow), so no answer from this table
+    // comes before the release. The request compares with this table, which
+    // may not be published yet when it runs.
+    auto answers = std::make_shared<const answerSnapshot>(m_answers);
     ownerRequest compare;
     compare.run = [this, code](const decodeOutput& out) {
         if (releaseChangedHeldKeys(code, false, out))
             sendKeyReportTo(nullptr, out);
     };
+    compare.answers = answers;
     handToOwner(std::move(compare));
-}
-
-void keyFunctionEngine::publishAnswers()
-{
-    std::atomic_store(&m_publishedAnswers, std::shared_ptr<const answerSnapshot>(
-                                               std::make_shared<answerSnapshot>(m_answers)));
+    publishAnswers(std::move(answers));
 }
 
 std::shared_ptr<const keyFunctionEngine::answerSnapshot> keyFunctionEngine::loadAnswers() const
@@ -405,13 +430,7 @@ void keyFunctionEngine::settleAnswerTable()
     m_settlePending = false;
     m_answers.settled = true;
     takeHostProfile();
-    publishAnswers();
-    ownerRequest compare;
-    compare.run = [this](const decodeOutput& out) {
-        if (releaseChangedHeldKeys(-1, false, out))
-            sendKeyReportTo(nullptr, out);
-    };
-    handToOwner(std::move(compare));
+    publishAnswersReleasingChanged(-1);
 }
 
 void keyFunctionEngine::takeHostProfile()
@@ -577,6 +596,20 @@ void keyFunctionEngine::offerKeyStateToCurrent()
 
 void keyFunctionEngine::runAsGuiOwner()
 {
+    if (m_keyPathEnded) {
+        // Only once the GUI thread owns the key state: the reading thread's
+        // held-back reports are its own until the transport lets go.
+        if (!guiOwnsKeyState())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_requestMutex);
+            m_requests.clear();
+            m_requestsPending.store(false, std::memory_order_release);
+        }
+        m_heldBack.clear();
+        m_pendingReports.clear();
+        return;
+    }
     // Inside a decode whose function runs an event loop: its turn comes after it.
     if (m_decoding)
         return;
@@ -642,7 +675,7 @@ private:
 void keyFunctionEngine::runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source,
                                                   keyReportSink& out)
 {
-    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
+    const std::shared_ptr<const answerSnapshot> answers = request.answers ? request.answers : loadAnswers();
     heldAnswers held;
     decodeOutput here{source, &held, answers.get(), nullptr, false};
     // The releases of a keyboard that stops being current go to it.
@@ -656,7 +689,10 @@ void keyFunctionEngine::runRequestOnReadingThread(ownerRequest& request, const k
 
 bool keyFunctionEngine::mayAnswerNow(const answerSnapshot* answers) const
 {
-    return m_guiJobs.load(std::memory_order_acquire) == 0 && answers && answers->settled;
+    // Read after `answers` was loaded: a request handed over before that table
+    // was published (the release it asks for) is seen here, and runs first.
+    return m_guiJobs.load(std::memory_order_acquire) == 0 && answers && answers->settled
+        && !m_requestsPending.load(std::memory_order_acquire);
 }
 
 void keyFunctionEngine::runAsReadingOwner(const keyReportSink* source, keyReportSink& out)
@@ -870,6 +906,8 @@ void keyFunctionEngine::postGuiJob(guiJob job, keyReportSink* ordered)
 
 void keyFunctionEngine::runGuiJobsThrough(quint64 sequence)
 {
+    if (m_keyPathEnded)
+        return;
     m_jobsDueThrough = std::max(m_jobsDueThrough, sequence);
     // A job runs an event loop (a profile switch waits for the light modes):
     // the jobs due meanwhile run after it, in order.
@@ -930,7 +968,7 @@ void keyFunctionEngine::followAnsweredReport(const unsigned char* data, int leng
 
 void keyFunctionEngine::onHidDataArrived(const unsigned char* data, int length, bool answered)
 {
-    if (!data)
+    if (!data || m_keyPathEnded)
         return;
     if (answered) {
         followAnsweredReport(data, length);

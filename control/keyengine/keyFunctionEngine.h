@@ -167,6 +167,12 @@ public:
     // A different sink stops every running play first: a play belongs to the
     // keyboard that started it and never types through another one.
     void setCurrentHid(keyReportSink* sink);
+    // The key path ends (its page goes), on the GUI thread, before the
+    // transport lets go of the engine: the reports still waiting for an answer
+    // there and any that come later are dropped, never decoded, and no key
+    // function runs any more, since what the functions reach may be going.
+    // Closing the keyboards releases what they were last told is held.
+    void endKeyPath();
     // Null restores the launcher that starts programs for real. Not owned.
     void setLauncher(appLauncher* launcher);
 
@@ -192,6 +198,10 @@ public:
     size_t reportsLeftToGuiThread() const { return m_readingRules.waiting(); }
     // Answers given on the reading thread so far.
     quint64 readingThreadAnswers() const { return m_readingThreadAnswers; }
+    // For tests: called on the GUI thread each time a settled key table has
+    // just become the one the reading thread answers from, so a test can stop
+    // the GUI thread at that point.
+    void setSettledTableProbe(std::function<void()> probe) { m_settledTableProbe = std::move(probe); }
 
     // ---- Key table ---------------------------------------------------------
 
@@ -350,6 +360,9 @@ private:
         const keyReportSink* transferTo = nullptr;
         // The keyboard the request's releases go to, whichever is current.
         keyReportSink* leavingSink = nullptr;
+        // The table the request runs with on the reading thread, when it is
+        // handed over before that table is published; else the published one.
+        std::shared_ptr<const answerSnapshot> answers;
     };
     static reportFunction reportFunctionOf(const customKeyInfo& info);
     // The functions that change nothing but the reports.
@@ -387,6 +400,11 @@ private:
     functionSettingInfo readGameModeSwitches(const QByteArray& path, int profile) const;
     // The GUI thread's copy becomes the one the reading thread answers from.
     void publishAnswers();
+    void publishAnswers(std::shared_ptr<const answerSnapshot> answers);
+    // Publishes the GUI thread's copy, once the owner has been handed the
+    // release of held keys (`code`, or every key for -1) whose function it
+    // changes, so that release comes before any answer from it.
+    void publishAnswersReleasingChanged(int code);
     std::shared_ptr<const answerSnapshot> loadAnswers() const;
     // The table the decode runs on: the reading thread's loaded copy or the GUI thread's own.
     const answerSnapshot& answersFor(const decodeOutput& out) const;
@@ -430,7 +448,8 @@ private:
     // Passes the key state on; to the GUI thread when `to` no longer answers.
     void transferKeyState(const keyReportSink* to);
     bool isAttached(const keyReportSink* sink) const;   // under m_requestMutex
-    // The reading thread may answer now, as far as the table and GUI jobs go.
+    // The reading thread may answer now from `answers`, as far as the table,
+    // GUI jobs and the requests handed over go.
     bool mayAnswerNow(const answerSnapshot* answers) const;
     void holdBack(const unsigned char* report, int length);
     // A report the key state's owner decodes: the reading thread answers it
@@ -530,6 +549,8 @@ private:
     answerSnapshot m_answers;
     std::shared_ptr<const answerSnapshot> m_publishedAnswers;
     bool m_settlePending = false;              // GUI thread
+    bool m_keyPathEnded = false;               // GUI thread
+    std::function<void()> m_settledTableProbe; // GUI thread
     std::atomic<bool> m_switchRefreshPending{false};
     std::atomic<quint64> m_readingThreadAnswers{0};
 

@@ -1,5 +1,7 @@
 #include "switchProfileFiles.h"
 
+#include <algorithm>
+
 namespace switchProfileFiles {
 namespace {
 
@@ -78,6 +80,44 @@ QByteArray fullFile()
 QByteArray damagedFile()
 {
     return fileOf(profile(1, keyItems(1, 9998), customLed(0, 104)) + profile(2, keyItems(2, 0), customLed(0, 104)));
+}
+
+std::optional<hidsim::Report> lastKeyReport(const QuorixProcess::Reports& all)
+{
+    std::optional<hidsim::Report> last;
+    for (const QuorixProcess::Report& r : all) {
+        if (r.keyboard == 1 && r.written.data[0] == 0x01 && r.written.data[1] == 0x04)
+            last = r.written.data;
+    }
+    return last;
+}
+
+bool holds(const hidsim::Report& keyReport, uint8_t usage)
+{
+    // The six usages follow the modifier and reserved bytes of the payload.
+    const auto keys = keyReport.begin() + 8;
+    return std::find(keys, keys + 6, usage) != keys + 6;
+}
+
+bool holdBInProfile1(QuorixProcess& program, int timeoutMs)
+{
+    const bool answered = QuorixProcess::waitFor(
+        [&] {
+            program.control(QStringLiteral("keys 1 00 05"));
+            program.control(QStringLiteral("keys 1 00"));
+            const QuorixProcess::Reports all = program.written();
+            return std::any_of(all.begin(), all.end(), [](const QuorixProcess::Report& r) {
+                return r.written.data[1] == 0x04 && holds(r.written.data, kUsageX);
+            });
+        },
+        timeoutMs);
+    return answered && program.control(QStringLiteral("keys 1 00 05"))
+        && program.waitWritten(
+               [](const QuorixProcess::Reports& all) {
+                   const auto last = lastKeyReport(all);
+                   return last && holds(*last, kUsageX);
+               },
+               timeoutMs);
 }
 
 } // namespace switchProfileFiles

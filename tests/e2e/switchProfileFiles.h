@@ -6,10 +6,14 @@
 //   full    - a legal file near the 4 MiB limit: three profiles, each with
 //             256 key items and custom-light data;
 //   damaged - 10,000 key items in the first profile.
+// Also what runs on them share: B held with profile 1's answer.
+
+#include "quorixProcess.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
 
 namespace switchProfileFiles {
 
@@ -19,5 +23,12 @@ constexpr qint64 kSizeGoal = 4 * 1024 * 1024 - 64 * 1024; // near the cap, under
 QByteArray defaultFile();
 QByteArray fullFile();
 QByteArray damagedFile();
+
+// The last key-state report written to keyboard 1.
+std::optional<hidsim::Report> lastKeyReport(const QuorixProcess::Reports& all);
+bool holds(const hidsim::Report& keyReport, uint8_t usage);
+// Presses and lets go of B until profile 1's table answers it (the program
+// may still be loading), then presses B and waits until X is down: B is held.
+bool holdBInProfile1(QuorixProcess& program, int timeoutMs);
 
 } // namespace switchProfileFiles

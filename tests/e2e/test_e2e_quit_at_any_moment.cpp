@@ -65,23 +65,6 @@ TEST(QuitAtAnyMoment, APendingQuitEndsTheKeyboardExchangeOfTheStartUp)
 
 // --- A damaged profile file (10,000 key items in one profile) ---------------
 
-// The last key-state report written to the keyboard.
-std::optional<hidsim::Report> lastKeyReport(const Reports& all)
-{
-    std::optional<hidsim::Report> last;
-    for (const QuorixProcess::Report& r : all) {
-        if (r.keyboard == 1 && r.written.data[0] == 0x01 && r.written.data[1] == hidReport::CmdKeyboard)
-            last = r.written.data;
-    }
-    return last;
-}
-
-bool holds(const hidsim::Report& r, uint8_t usage)
-{
-    const auto keys = r.begin() + hidReport::kPayloadOffset + 2;
-    return std::find(keys, keys + 6, usage) != keys + 6;
-}
-
 struct DamagedCase {
     const char* name;
     int signalNumber;
@@ -114,24 +97,7 @@ TEST_P(QuitOnADamagedFile, EndsWithTheKeyLetGoAndTheFileAsItWas)
         // Once profile 1's table answers B, B is pressed and held, then A
         // pressed and let go with B still down.
         ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kWaitMs));
-        ASSERT_TRUE(QuorixProcess::waitFor(
-            [&] {
-                program.control(QStringLiteral("keys 1 00 05"));
-                program.control(QStringLiteral("keys 1 00"));
-                const Reports all = program.written();
-                return std::any_of(all.begin(), all.end(), [](const QuorixProcess::Report& r) {
-                    return r.written.data[1] == hidReport::CmdKeyboard && holds(r.written.data, kUsageX);
-                });
-            },
-            kWaitMs))
-            << program.errorText().right(3000).toStdString();
-        ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05")));
-        ASSERT_TRUE(program.waitWritten(
-            [](const Reports& all) {
-                const auto last = lastKeyReport(all);
-                return last && holds(*last, kUsageX);
-            },
-            kWaitMs));
+        ASSERT_TRUE(holdBInProfile1(program, kWaitMs)) << program.errorText().right(3000).toStdString();
         const int switches = program.errorText().count(QLatin1String("m_session.profileIndex():2"));
         ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05 04")));
         ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05")));

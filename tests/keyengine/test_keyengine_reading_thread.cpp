@@ -839,4 +839,122 @@ TEST_F(ReadingThreadEngineTest, GuiThreadFunctionAnswersInTheOrderOfTheReports)
     keys(0, {});
 }
 
+// ---- The key path ends ------------------------------------------------------------------------
+
+// The page goes while presses of a profile-switch key wait (the GUI thread is
+// away from its event loop): B types X and is held, F2 switches profiles and
+// is pressed twice. The engine is told the key path ends, then the transport
+// lets go of it and the event loop turns, as at a quit. No press is acted on:
+// no switch runs and nothing more is written; a report that comes later is
+// dropped as well. Closing the keyboard releases X.
+TEST_F(ReadingThreadEngineTest, EndedKeyPathActsOnNoReportStillWaiting)
+{
+    constexpr uint8_t X = 0x1B;
+    addProfile(2);
+    assign(F2, "7", "2");
+    assign(B, "0", QByteArray::number(X));
+    turnEventLoop();
+    keys(0, {B});
+    ASSERT_EQ(keyReport(0, {X}), lastKeyAnswer());
+    int switches = 0;
+    host.onSwitchProfile = [&](int) { ++switches; };
+
+    for (int i = 0; i < 2; ++i) {
+        hidsim::inject(keyboard, keyInput(0, {B, F2}));
+        hidsim::inject(keyboard, keyInput(0, {B}));
+    }
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }, 5000));
+    const size_t from = writtenCount();
+    engine->endKeyPath();
+    hid->setAnswerer(nullptr);
+    hidsim::inject(keyboard, keyInput(0, {B, F2}));
+    runEvents(100);
+
+    EXPECT_EQ(0, switches);
+    EXPECT_EQ(1, host.index);
+    EXPECT_EQ(from, writtenCount());
+}
+
+// ---- A new table and the releases it asks for ------------------------------------------------
+
+// A types X and is held when a new table comes: profile 2's, switched to by
+// F2 (there A types Y and T is a media key), or A's own function saved (A
+// types Y). T is pressed the moment that table becomes the one the reading
+// thread answers from, and the GUI thread waits there until T is answered (or
+// a second has gone): the release of X the new table asks for goes out before
+// any answer from it, so T's answer never finds X still held.
+struct NewTableCase {
+    const char* name;
+    bool bySwitch;
+};
+void PrintTo(const NewTableCase& c, std::ostream* os) { printName(c, os); }
+
+class NewTable : public ReadingThreadEngineTest, public ::testing::WithParamInterface<NewTableCase>
+{
+};
+
+TEST_P(NewTable, ReleasesWhatItChangedBeforeItsFirstAnswer)
+{
+    constexpr uint8_t T = 0x17, X = 0x1B, Y = 0x1C;
+    constexpr uint8_t kMediaBit = 0x04;   // media function 2
+    const bool bySwitch = GetParam().bySwitch;
+    assign(A, "0", QByteArray::number(X));
+    if (bySwitch) {
+        addProfile(2);
+        assign(F2, "7", "2");
+        assign(A, "0", QByteArray::number(Y), "1", "1", 2);
+        assign(T, "3", "2", "1", "1", 2);
+    }
+    turnEventLoop();
+    keys(0, {A});
+    ASSERT_EQ(keyReport(0, {X}), lastKeyAnswer());
+
+    // T's answer from the new table.
+    const auto answersT = [&](const Report& r) {
+        return bySwitch ? r[1] == hidReport::CmdConsumer && r[6] == kMediaBit
+                        : isKeyboardReport(r) && holds(keyState(r), T);
+    };
+    const size_t from = allSent().size();
+    const auto tAnswered = [&] {
+        const std::vector<Sent> sent = since(allSent(), from);
+        return std::any_of(sent.begin(), sent.end(), [&](const Sent& s) { return answersT(s.data); });
+    };
+    bool probed = false;
+    engine->setSettledTableProbe([&] {
+        if (probed)
+            return;
+        probed = true;
+        hidsim::inject(keyboard, keyInput(0, bySwitch ? std::vector<uint8_t>{A, F2, T} : std::vector<uint8_t>{A, T}));
+        quorixtest::waitWithoutEvents(tAnswered, 1000);
+    });
+    if (bySwitch) {
+        hidsim::inject(keyboard, keyInput(0, {A, F2}));
+    } else {
+        customKeyInfo info = engine->keyEvent(A)->keyInfo();
+        copyRecordText(info.Value, QByteArray::number(Y));
+        engine->keyEvent(A)->setCustomKeyInfo(info);
+    }
+    ASSERT_TRUE(waitUntil(tAnswered));
+    engine->setSettledTableProbe(nullptr);
+    ASSERT_TRUE(probed);
+
+    // What the keyboard report held when T's answer went out.
+    KeyboardReport held = keyReport(0, {X});
+    for (const Sent& s : since(allSent(), from)) {
+        if (isKeyboardReport(s.data))
+            held = keyState(s.data);
+        if (answersT(s.data))
+            break;
+    }
+    EXPECT_FALSE(holds(held, X)) << "T was answered from the new table while X was still held";
+
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
+    EXPECT_EQ(0, presses(Y));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingThread, NewTable,
+                         ::testing::Values(NewTableCase{"ProfileSwitched", true}, NewTableCase{"KeySaved", false}),
+                         CaseName());
+
 } // namespace

@@ -137,11 +137,13 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     connectController();
 }
 
-// The program normally ends with the page alive; when the page does go, its
-// teardown is its construction in reverse: first no report reaches the
-// controller or the page any more (those waiting are released, never acted
-// on), then the lighting engine's threads stop, then the keyboards close, and
-// the widgets go after that.
+// When the page goes, its teardown is its construction in reverse. The key
+// path goes first, while everything a key function reaches still exists:
+// reports still waiting for an answer (a profile switch among them) are
+// dropped, never decoded into a page that is going, and no report reaches the
+// controller or the page any more. Then the lighting engine's threads stop,
+// then the keyboards close (which releases what they were last told is held),
+// and the widgets go after that.
 DDevicePage::~DDevicePage()
 {
     m_controller->shutDownKeyPath();

@@ -1,0 +1,182 @@
+// The real program asked to quit while presses of a profile-switch key still
+// wait for their answer: B (which types X in profile 1 and Z in profile 2) is
+// held and A, the switch key, is pressed and let go in a burst; the quit
+// comes as soon as the first switch has begun, so the presses behind it are
+// still waiting. Every way to quit ends the program normally, with exit code
+// 0, and leaves every key, media and mouse report it sent last empty: the
+// waiting presses are let go with the rest, never acted on.
+
+#include "hidReport.h"
+#include "quorixProcess.h"
+#include "switchProfileFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+using Reports = QuorixProcess::Reports;
+using namespace switchProfileFiles;
+
+constexpr int kWaitMs = 60000;
+// Presses in the burst: with their releases, fewer reports than a handle keeps unread.
+constexpr int kPresses = 24;
+const char kSerial[] = "0123456789abcdef0123456789abcdef";
+// The debug line each profile switch begins with.
+const char kSwitchLine[] = "m_session.profileIndex():";
+
+QString profilePath(const QuorixProcess& program)
+{
+    return program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + QLatin1String(kSerial)
+        + QStringLiteral("/quorixProFile.xml");
+}
+
+std::optional<hidsim::Report> lastOf(const Reports& all, uint8_t command)
+{
+    std::optional<hidsim::Report> last;
+    for (const QuorixProcess::Report& r : all) {
+        if (r.keyboard == 1 && r.written.data[0] == 0x01 && r.written.data[1] == command)
+            last = r.written.data;
+    }
+    return last;
+}
+
+bool payloadEmpty(const hidsim::Report& r)
+{
+    return std::all_of(r.begin() + hidReport::kPayloadOffset, r.end(), [](uint8_t b) { return b == 0; });
+}
+
+// The tray's "Quit", the last entry of the icon's menu, chosen with the
+// pointer and the keyboard as a user does. The menu is opened before the
+// burst, so the quit comes as soon as it is chosen; both steps are taken
+// again should one be lost on the way. trayer's panel holds the one icon.
+class TrayMenu
+{
+public:
+    bool open()
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                 QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
+                                                 QStringLiteral("--shell")});
+        if (!search.waitForFinished(30000) || search.exitCode() != 0)
+            return false;
+        QMap<QByteArray, int> geometry;
+        for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                geometry.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
+        }
+        const int height = geometry.value("HEIGHT");
+        m_x = QString::number(geometry.value("X") + geometry.value("WIDTH") - height / 2);
+        m_y = QString::number(geometry.value("Y") + height / 2);
+        return click();
+    }
+    bool quit(QuorixProcess& program)
+    {
+        for (int attempt = 0; attempt < 5 && program.isRunning(); ++attempt) {
+            if (attempt > 0)
+                click();
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                          QStringLiteral("50"), QStringLiteral("Up"),
+                                                          QStringLiteral("Return")});
+            program.process().waitForFinished(5000);
+        }
+        return !program.isRunning();
+    }
+
+private:
+    bool click()
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), m_x, m_y,
+                                                             QStringLiteral("click"), QStringLiteral("3")})
+            == 0;
+    }
+    QString m_x, m_y;
+};
+
+struct QuitWay {
+    const char* name;
+    int signalNumber;   // 0: the tray's "Quit"
+};
+
+void PrintTo(const QuitWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+class QuitWithSwitchesWaiting : public ::testing::TestWithParam<QuitWay>
+{
+};
+
+TEST_P(QuitWithSwitchesWaiting, EndsNormallyWithNothingHeld)
+{
+    const QuitWay way = GetParam();
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    if (!way.signalNumber) {
+        // A real X server with a tray host (tests/frame/with_tray.sh).
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the tray needs an X server";
+        program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    }
+    const QByteArray content = defaultFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(profilePath(program)).path()));
+    {
+        QFile file(profilePath(program));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kWaitMs));
+    ASSERT_TRUE(holdBInProfile1(program, kWaitMs)) << program.errorText().right(3000).toStdString();
+
+    TrayMenu tray;
+    if (!way.signalNumber) {
+        ASSERT_TRUE(tray.open());
+    }
+    const int switchesBefore = program.errorText().count(QLatin1String(kSwitchLine));
+    for (int i = 0; i < kPresses; ++i) {
+        ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05 04")));
+        ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05")));
+    }
+    // The first switch runs: the presses behind it wait for it.
+    ASSERT_TRUE(QuorixProcess::waitFor(
+        [&] { return program.errorText().count(QLatin1String(kSwitchLine)) > switchesBefore; }, kWaitMs));
+    if (way.signalNumber) {
+        ASSERT_TRUE(program.quitBySignal(way.signalNumber, kWaitMs));
+    } else {
+        ASSERT_TRUE(tray.quit(program));
+    }
+
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit) << program.errorText().right(3000).toStdString();
+    EXPECT_EQ(program.process().exitCode(), 0);
+    // Presses were still waiting when the program quit.
+    EXPECT_LT(program.errorText().count(QLatin1String(kSwitchLine)) - switchesBefore, kPresses);
+    const Reports all = program.written();
+    for (uint8_t command : {hidReport::CmdKeyboard, hidReport::CmdConsumer, hidReport::CmdMouse}) {
+        const auto last = lastOf(all, command);
+        if (command == hidReport::CmdKeyboard) {
+            ASSERT_TRUE(last.has_value());
+        }
+        if (last) {
+            EXPECT_TRUE(payloadEmpty(*last)) << "report 0x" << std::hex << int(command) << " left held";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, QuitWithSwitchesWaiting,
+                         ::testing::Values(QuitWay{"SIGTERM", SIGTERM}, QuitWay{"SIGINT", SIGINT},
+                                           QuitWay{"SIGHUP", SIGHUP}, QuitWay{"TrayQuit", 0}),
+                         [](const ::testing::TestParamInfo<QuitWay>& info) { return std::string(info.param.name); });
+
+} // namespace
