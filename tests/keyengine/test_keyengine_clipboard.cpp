@@ -6,6 +6,7 @@
 // the paste nor any key behind it.
 
 #include "clipboardLoan.h"
+#include "hidsim.h"
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
 #include "testSupport.h"
@@ -14,6 +15,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -164,23 +168,40 @@ private:
     std::thread m_thread;
 };
 
-class ClipboardTest : public EngineTest
+// A key-engine fixture on the X server, with the settle put back afterwards.
+template <class Fixture>
+class OnX : public Fixture
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        Fixture::SetUp();
         ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName()) << "runs on an X server";
         m_settle = clipboardLoan::settleMs;
     }
     void TearDown() override
     {
         clipboardLoan::settleMs = m_settle;
-        EngineTest::TearDown();
+        Fixture::TearDown();
     }
-    const QByteArray secret = QByteArrayLiteral("hunter2 ünïcødé");
     int m_settle = 0;
 };
+
+class ClipboardTest : public OnX<EngineTest>
+{
+protected:
+    const QByteArray secret = QByteArrayLiteral("hunter2 ünïcødé");
+};
+
+// The engine answering on the transport's reading thread, as for the current
+// keyboard: a report behind a text key waits for the GUI thread's paste.
+using ReadingThreadClipboardTest = OnX<ReadingThreadEngineTest>;
+
+bool holds(const Sent& s, uint8_t usage)
+{
+    const KeyboardReport keys = keyBytes(s);
+    return std::find(keys.begin() + 2, keys.end(), usage) != keys.end();
+}
 
 } // namespace
 
@@ -291,4 +312,24 @@ TEST_F(ClipboardTest, QuittingDuringThePastePutsBackWhatWasThereBefore)
         way.quit();
         EXPECT_EQ("copied before", readClipboard());
     }
+}
+
+TEST_F(ReadingThreadClipboardTest, AKeyBehindTheTextKeyIsAnsweredBeforeASlowOwnerAnswers)
+{
+    clipboardLoan::settleMs = 0;
+    assign(F2, "6", "typed text");
+    SlowOwner owner("owner's text", 2000);
+    ASSERT_TRUE(owner.waitOwning());
+
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {F2, A}));
+    const auto answerWithA = [&] {
+        const std::vector<Sent> answered = withCommand(allSent(), hidReport::CmdKeyboard);
+        const auto found = std::find_if(answered.begin(), answered.end(), [](const Sent& s) { return holds(s, A); });
+        return found == answered.end() ? std::optional<Sent>() : std::optional<Sent>(*found);
+    };
+    ASSERT_TRUE(waitUntil([&] { return answerWithA().has_value(); }));
+    EXPECT_EQ(0, owner.answered);
+    EXPECT_EQ(keyReport(0x01, {V, A}), keyBytes(*answerWithA()));
+    keys(0, {});
 }
