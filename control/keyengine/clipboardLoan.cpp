@@ -11,6 +11,7 @@
 #include <optional>
 
 int clipboardLoan::settleMs = 1000;
+int clipboardLoan::beforeBudgetMs = 40;
 
 namespace {
 
@@ -49,7 +50,7 @@ std::unique_ptr<QMimeData> previousContent(QClipboard* clipboard)
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
         const std::optional<clipboardSnapshot::snapshot> taken =
-            clipboardSnapshot::take(clipboardLoan::kBeforeBudgetMs);
+            clipboardSnapshot::take(clipboardLoan::beforeBudgetMs);
         return taken ? mimeDataOf(*taken) : nullptr;
     }
     // Wayland reads another client's clipboard through a pipe it waits on;

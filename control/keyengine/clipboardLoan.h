@@ -31,7 +31,7 @@ public:
     static int settleMs;
 
     // How long what the clipboard held may take to come, in all.
-    static constexpr int kBeforeBudgetMs = 40;
+    static int beforeBudgetMs;
 
     clipboardLoan();
     ~clipboardLoan();

@@ -168,7 +168,8 @@ private:
     std::thread m_thread;
 };
 
-// A key-engine fixture on the X server, with the settle put back afterwards.
+// A key-engine fixture on the X server, with the loan's times put back
+// afterwards.
 template <class Fixture>
 class OnX : public Fixture
 {
@@ -177,19 +178,27 @@ protected:
     {
         Fixture::SetUp();
         ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName()) << "runs on an X server";
-        m_settle = clipboardLoan::settleMs;
     }
     void TearDown() override
     {
         clipboardLoan::settleMs = m_settle;
+        clipboardLoan::beforeBudgetMs = programBudgetMs;
         Fixture::TearDown();
     }
-    int m_settle = 0;
+    const int m_settle = clipboardLoan::settleMs;
+    const int programBudgetMs = clipboardLoan::beforeBudgetMs;
 };
 
 class ClipboardTest : public OnX<EngineTest>
 {
 protected:
+    void SetUp() override
+    {
+        OnX<EngineTest>::SetUp();
+        // The owners here answer at once, but a loaded test machine may run
+        // them later than the program's bound.
+        clipboardLoan::beforeBudgetMs = 5000;
+    }
     const QByteArray secret = QByteArrayLiteral("hunter2 ünïcødé");
 };
 
@@ -270,6 +279,7 @@ TEST_F(ClipboardTest, ASlowOwnerHoldsNeitherThePasteNorTheKeysBehindIt)
 {
     for (const int answerAfterMs : {2000, -1}) {
         SCOPED_TRACE(answerAfterMs);
+        clipboardLoan::beforeBudgetMs = programBudgetMs;
         clipboardLoan::settleMs = 0;
         assign(F2, "6", secret);
         SlowOwner owner("owner's text", answerAfterMs);
