@@ -1,12 +1,17 @@
 #include "clipboardLoan.h"
 
+#include "clipboardSnapshot.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
 
+#include <optional>
+
 int clipboardLoan::settleMs = 1000;
+int clipboardLoan::beforeBudgetMs = 40;
 
 namespace {
 
@@ -20,15 +25,55 @@ std::unique_ptr<QMimeData> copyOf(const QMimeData* data)
     return copy;
 }
 
+std::unique_ptr<QMimeData> mimeDataOf(const clipboardSnapshot::snapshot& taken)
+{
+    auto copy = std::make_unique<QMimeData>();
+    for (const clipboardSnapshot::format& format : taken.formats) {
+        if (format.target.contains(QLatin1Char('/')))
+            copy->setData(format.target, format.data);
+        else if (format.target == QLatin1String("UTF8_STRING"))
+            copy->setText(QString::fromUtf8(format.data));
+        else if (format.target == QLatin1String("STRING") && !copy->hasText())
+            copy->setText(QString::fromLatin1(format.data));
+    }
+    if (copy->formats().isEmpty())
+        return nullptr;
+    return copy;
+}
+
+// What the clipboard holds, without waiting on another program that owns it.
+std::unique_ptr<QMimeData> previousContent(QClipboard* clipboard)
+{
+    // Ours: answered from this process.
+    if (clipboard->ownsClipboard())
+        return copyOf(clipboard->mimeData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        const std::optional<clipboardSnapshot::snapshot> taken =
+            clipboardSnapshot::take(clipboardLoan::beforeBudgetMs);
+        return taken ? mimeDataOf(*taken) : nullptr;
+    }
+    // Wayland reads another client's clipboard through a pipe it waits on;
+    // the platforms without a desktop keep the clipboard in this process.
+    if (platform.startsWith(QLatin1String("wayland")))
+        return nullptr;
+    return copyOf(clipboard->mimeData());
+}
+
 } // namespace
 
 clipboardLoan::clipboardLoan()
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { takeBack(); });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &m_timer, [this] { takeBack(); });
 }
 
-clipboardLoan::~clipboardLoan() = default;
+clipboardLoan::~clipboardLoan()
+{
+    takeBack();
+}
 
 void clipboardLoan::lend(const QString& text)
 {
@@ -38,11 +83,12 @@ void clipboardLoan::lend(const QString& text)
     m_timer.stop();
     const bool stillLent = m_lent && clipboard->mimeData() == m_lent;
     if (!stillLent)
-        m_before = copyOf(clipboard->mimeData());
+        m_before = previousContent(clipboard);
     auto* data = new QMimeData;
     data->setText(text);
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     m_lent = data;
+    clipboardSnapshot::claimAtServerTime();
     clipboard->setMimeData(data);
 }
 
@@ -54,6 +100,9 @@ void clipboardLoan::pasteReleased()
 
 void clipboardLoan::takeBack()
 {
+    m_timer.stop();
+    if (!m_lent)
+        return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard && m_lent && clipboard->mimeData() == m_lent) {
         if (m_before)

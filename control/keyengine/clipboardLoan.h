@@ -7,6 +7,12 @@
 // the key's text; an empty clipboard is emptied again. Someone else's copy
 // made meanwhile is left alone.
 //
+// Nothing here waits on the program that owns the clipboard: what it held is
+// taken only as far as it comes within a few tens of milliseconds in all,
+// text first. What has not come by then is not put back; when nothing came,
+// the key's text is taken away all the same. A quit within the settle puts
+// the previous content back before the program ends.
+//
 // GUI thread only, like the clipboard itself.
 
 #include <QObject>
@@ -23,6 +29,9 @@ class clipboardLoan
 public:
     // How long after the release the window has to fetch the text.
     static int settleMs;
+
+    // How long what the clipboard held may take to come, in all.
+    static int beforeBudgetMs;
 
     clipboardLoan();
     ~clipboardLoan();

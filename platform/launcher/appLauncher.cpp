@@ -3,11 +3,47 @@
 #include "diagnostics.h"
 #include "processSpawn.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+
+namespace {
+
+// The desktop's openers in the order they are tried: the freedesktop.org one
+// first, then those of desktops that come without it.
+const struct {
+    const char* program;
+    const char* command;  // a first argument it needs, or null
+} kOpeners[] = {
+    {"xdg-open", nullptr}, {"gio", "open"},        {"kde-open5", nullptr},
+    {"kde-open", nullptr}, {"exo-open", nullptr},  {"gnome-open", nullptr},
+};
+
+// Hands `target` to the first opener there is, started like any program so
+// that it and what it opens inherit nothing of ours. False, said in the daily
+// log, when there is none or it is refused.
+bool openWithDesktop(const QString& target, const QString& failure)
+{
+    for (const auto& opener : kOpeners) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(opener.program));
+        if (program.isEmpty())
+            continue;
+        QStringList arguments;
+        if (opener.command)
+            arguments << QLatin1String(opener.command);
+        arguments << target;
+        QString error;
+        if (processSpawn::startDetached(program, arguments, failure, &error))
+            return true;
+        diagnostics::logFailure(failure, target, error);
+        return false;
+    }
+    diagnostics::logFailure(failure, target, QStringLiteral("no program to open it with"));
+    return false;
+}
+
+} // namespace
 
 appLauncher::~appLauncher() = default;
 
@@ -22,20 +58,18 @@ bool appLauncher::launch(const QString& path)
         diagnostics::log(QStringLiteral("Application not opened, its path is not absolute: ") + path);
         return false;
     }
+    if (!info.isFile() || !info.isExecutable())
+        return openWithDesktop(path, QStringLiteral("File not opened"));
     QString error;
-    if (info.isFile() && info.isExecutable()) {
-        if (processSpawn::startDetached(path, QStringList(), &error))
-            return true;
-        diagnostics::logFailure(QStringLiteral("Application not started"), path, error);
-        return false;
-    }
-    // The desktop's opener, started like any program so it and what it opens
-    // inherit nothing of ours. Without it, Qt's own way is all there is.
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    if (processSpawn::startDetached(opener, {path}, &error))
+    if (processSpawn::startDetached(path, QStringList(), QStringLiteral("Application not started"), &error))
         return true;
-    diagnostics::logFailure(QStringLiteral("File not opened"), path, error);
+    diagnostics::logFailure(QStringLiteral("Application not started"), path, error);
     return false;
+}
+
+bool appLauncher::openUrl(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    return openWithDesktop(url.toString(QUrl::FullyEncoded), QStringLiteral("Link not opened"));
 }

@@ -5,12 +5,17 @@
 // The path is handed over whole: no shell sees it and it is never split into
 // arguments, so blanks or shell characters in a file name cannot turn it into
 // another command. Only an absolute path is opened. What is started inherits
-// nothing of this program (see processSpawn.h).
+// nothing of this program (see processSpawn.h), and nothing here waits for it
+// to start: what could not be started is said in the daily log. Links (the
+// About page's) go the same way to the desktop's opener, never through Qt's
+// own launcher, which would start it as a piece of this program.
 //
-// The key-function engine holds an appLauncher; tests give it one of their
-// own that records the paths instead of starting anything.
+// The key-function engine and the settings dialog each hold an appLauncher;
+// tests give them one of their own that records instead of starting anything.
 
 #include <QString>
+
+class QUrl;
 
 class appLauncher
 {
@@ -20,4 +25,7 @@ public:
     // Returns whether the path was handed to the system; an empty or relative
     // path is not.
     virtual bool launch(const QString& path);
+    // Opens a link with the desktop's default program for it; returns whether
+    // it was handed over.
+    virtual bool openUrl(const QUrl& url);
 };

@@ -2,22 +2,31 @@
 
 #include "processSpawn.h"
 
+#include "appPlatformQuitSignals.h"
+#include "diagnostics.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace processSpawn {
@@ -28,12 +37,37 @@ namespace {
 // count (32 bits each) and that many NUL-terminated strings; the reply is the
 // spawn's error number, 0 when the program was executed.
 constexpr std::uint32_t kMaxRequest = 4u << 20;  // far above what exec accepts
-// The helper answers as soon as the program is executed or has failed to be.
-constexpr int kReplyTimeoutMs = 10000;
 
-std::mutex g_mutex;
-int g_helper = -1;              // our end of the helper's socket
-std::vector<pid_t> g_ownChildren;  // spawned without the helper, to be reaped
+// A launch handed over by a caller and not yet started.
+struct launch {
+    QByteArray message;
+    QString program;
+    QString failure;  // what the log line says could not be done
+};
+
+// What the callers share with the launch thread. Never destroyed: the thread
+// may still run while the process ends.
+struct launchQueue {
+    std::mutex mutex;
+    std::deque<launch> waiting;
+    int wake = -1;            // an eventfd, written for each launch queued
+    bool threadRuns = false;
+};
+launchQueue& queue()
+{
+    static auto* shared = new launchQueue;
+    return *shared;
+}
+
+// Set by startHelper before the launch thread exists, then the thread's alone.
+int g_helper = -1;       // our end of the helper's socket
+pid_t g_helperPid = -1;
+
+// A program this process spawned itself; reaped as soon as it ends.
+struct ownChild {
+    pid_t pid;
+    int endFd;  // a pidfd, readable once the program has ended; -1 without one
+};
 
 bool readAll(int fd, void* data, size_t size)
 {
@@ -66,8 +100,16 @@ bool writeAll(int fd, const void* data, size_t size)
     return true;
 }
 
+bool hangUpIgnored()
+{
+    struct sigaction hangUp {};
+    return sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler == SIG_IGN;
+}
+
 // Default dispositions for every signal, none blocked, nothing but 0, 1 and 2
-// open, and a session of its own, so the program is detached from ours.
+// open, and a session of its own, so the program is detached from ours. An
+// ignored SIGHUP stays ignored: whoever started us with nohup meant the
+// programs started from here too.
 int spawnClean(pid_t* pid, const char* path, char* const argv[], char* const envp[])
 {
     posix_spawnattr_t attributes;
@@ -81,6 +123,8 @@ int spawnClean(pid_t* pid, const char* path, char* const argv[], char* const env
     sigset_t all;
     sigset_t none;
     sigfillset(&all);
+    if (hangUpIgnored())
+        sigdelset(&all, SIGHUP);
     sigemptyset(&none);
     int error = posix_spawnattr_setsigdefault(&attributes, &all);
     if (!error)
@@ -122,10 +166,12 @@ bool parseRequest(std::vector<char>& payload, std::vector<char*>* argv, std::vec
 
 [[noreturn]] void helperMain(int fd)
 {
-    // The helper itself: nothing of the program's own signal handling, and
-    // no descriptor but its socket.
+    // The helper itself: nothing of the program's own signal handling (but
+    // nohup's ignored SIGHUP), and no descriptor but its socket.
+    const bool keepHangUp = hangUpIgnored();
     for (int sig = 1; sig < NSIG; ++sig)
-        signal(sig, SIG_DFL);
+        if (sig != SIGHUP || !keepHangUp)
+            signal(sig, SIG_DFL);
     // The kernel reaps the programs: the helper never waits for one.
     signal(SIGCHLD, SIG_IGN);
     sigset_t none;
@@ -176,28 +222,8 @@ QByteArray request(const QString& program, const QStringList& arguments, const Q
     return QByteArray(reinterpret_cast<const char*>(header), sizeof header) + strings;
 }
 
-// The helper's answer; false when it is gone or does not answer.
-bool askHelper(const QByteArray& message, int* error)
+int spawnHere(const QByteArray& message, std::vector<ownChild>* own)
 {
-    if (!writeAll(g_helper, message.constData(), size_t(message.size())))
-        return false;
-    pollfd wait{g_helper, POLLIN, 0};
-    int ready;
-    do
-        ready = poll(&wait, 1, kReplyTimeoutMs);
-    while (ready < 0 && errno == EINTR);
-    std::int32_t reply = 0;
-    if (ready <= 0 || !readAll(g_helper, &reply, sizeof reply))
-        return false;
-    *error = reply;
-    return true;
-}
-
-int spawnHere(const QByteArray& message)
-{
-    // Programs spawned earlier by this process itself are reaped as they end.
-    for (auto it = g_ownChildren.begin(); it != g_ownChildren.end();)
-        it = waitpid(*it, nullptr, WNOHANG) != 0 ? g_ownChildren.erase(it) : it + 1;
     std::vector<char> payload(message.constBegin() + 4, message.constEnd());
     std::vector<char*> argv;
     std::vector<char*> envp;
@@ -206,17 +232,132 @@ int spawnHere(const QByteArray& message)
     pid_t pid = 0;
     const int error = spawnClean(&pid, argv[0], argv.data(), envp.data());
     if (!error)
-        g_ownChildren.push_back(pid);
+        own->push_back({pid, int(syscall(SYS_pidfd_open, pid, 0))});
     return error;
+}
+
+void reapOwn(std::vector<ownChild>* own)
+{
+    for (auto it = own->begin(); it != own->end();) {
+        if (waitpid(it->pid, nullptr, WNOHANG) == 0) {
+            ++it;
+            continue;
+        }
+        if (it->endFd >= 0)
+            close(it->endFd);
+        it = own->erase(it);
+    }
+}
+
+// The helper has closed its end: it is ending, and is reaped.
+void helperGone()
+{
+    close(g_helper);
+    g_helper = -1;
+    while (waitpid(g_helperPid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// One launch, through the helper while it is there. A request the helper has
+// taken whole is never started a second time here: the helper may start it
+// however late it answers.
+void start(const launch& job, std::vector<ownChild>* own)
+{
+    int error = 0;
+    if (g_helper >= 0 && writeAll(g_helper, job.message.constData(), size_t(job.message.size()))) {
+        std::int32_t reply = 0;
+        if (readAll(g_helper, &reply, sizeof reply)) {
+            error = reply;
+        } else {
+            helperGone();
+            diagnostics::logFailure(job.failure, job.program,
+                                    QStringLiteral("the launch helper ended before it answered"));
+            return;
+        }
+    } else {
+        if (g_helper >= 0)
+            helperGone();
+        error = spawnHere(job.message, own);
+    }
+    if (error)
+        diagnostics::logFailure(job.failure, job.program, diagnostics::errnoText(error));
+}
+
+// The launch thread: starts what is queued, in order, one at a time, waits for
+// the helper so that no caller does, and reaps what it started itself and a
+// helper that has ended.
+void launchLoop()
+{
+    pthread_setname_np(pthread_self(), "launch");
+    // What it spawns gets an empty mask of its own.
+    appPlatform::blockAsyncSignals();
+    launchQueue& shared = queue();
+    std::vector<ownChild> own;
+    std::vector<pollfd> waits;
+    for (;;) {
+        waits.assign(1, pollfd{shared.wake, POLLIN, 0});
+        if (g_helper >= 0)
+            waits.push_back({g_helper, POLLIN, 0});
+        bool polling = false;  // a program without a pidfd is looked at each second
+        for (const ownChild& child : own) {
+            if (child.endFd >= 0)
+                waits.push_back({child.endFd, POLLIN, 0});
+            polling = polling || child.endFd < 0;
+        }
+        if (poll(waits.data(), nfds_t(waits.size()), polling ? 1000 : -1) < 0 && errno != EINTR)
+            continue;
+        // The helper says nothing unasked: input now is its end.
+        if (g_helper >= 0 && waits[1].revents)
+            helperGone();
+        reapOwn(&own);
+        if (!(waits[0].revents & POLLIN))
+            continue;
+        std::uint64_t count = 0;
+        if (read(shared.wake, &count, sizeof count) < 0 && errno != EAGAIN)
+            continue;
+        for (;;) {
+            launch job;
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                if (shared.waiting.empty())
+                    break;
+                job = std::move(shared.waiting.front());
+                shared.waiting.pop_front();
+            }
+            start(job, &own);
+        }
+    }
+}
+
+// Under the queue's lock.
+bool startThread(launchQueue& shared)
+{
+    if (shared.threadRuns)
+        return true;
+    if (shared.wake < 0)
+        shared.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (shared.wake < 0)
+        return false;
+    try {
+        std::thread(launchLoop).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    shared.threadRuns = true;
+    return true;
 }
 
 } // namespace
 
 bool startHelper()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    launchQueue& shared = queue();
+    std::lock_guard<std::mutex> lock(shared.mutex);
     if (g_helper >= 0)
         return true;
+    // The launch thread owns the helper once it runs.
+    if (shared.threadRuns)
+        return false;
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
@@ -232,35 +373,38 @@ bool startHelper()
     }
     close(ends[1]);
     g_helper = ends[0];
+    g_helperPid = pid;
+    // Started now, so that a helper that ends is reaped even if nothing is
+    // ever launched.
+    startThread(shared);
     return true;
 }
 
-bool startDetached(const QString& program, const QStringList& arguments, QString* error)
+bool startDetached(const QString& program, const QStringList& arguments, const QString& failure, QString* error)
 {
-    if (!program.startsWith(QLatin1Char('/'))) {
+    const auto refuse = [error](const QString& why) {
         if (error)
-            *error = QStringLiteral("not an absolute path");
+            *error = why;
         return false;
+    };
+    if (!program.startsWith(QLatin1Char('/')))
+        return refuse(QStringLiteral("not an absolute path"));
+    launch job{request(program, arguments, QProcessEnvironment::systemEnvironment().toStringList()), program,
+               failure.isEmpty() ? QStringLiteral("Program not started") : failure};
+    if (job.message.size() - 4 > int(kMaxRequest))
+        return refuse(QString::fromLocal8Bit(std::strerror(E2BIG)));
+    launchQueue& shared = queue();
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (!startThread(shared))
+            return refuse(QStringLiteral("no launch thread"));
+        shared.waiting.push_back(std::move(job));
     }
-    const QByteArray message = request(program, arguments, QProcessEnvironment::systemEnvironment().toStringList());
-    if (message.size() - 4 > int(kMaxRequest)) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(E2BIG));
-        return false;
+    // Only an eventfd at its limit refuses, and that one wakes the thread already.
+    const std::uint64_t one = 1;
+    if (write(shared.wake, &one, sizeof one) < 0) {
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    int result = 0;
-    if (g_helper < 0 || !askHelper(message, &result)) {
-        if (g_helper >= 0) {
-            // A helper that failed once is not asked again.
-            close(g_helper);
-            g_helper = -1;
-        }
-        result = spawnHere(message);
-    }
-    if (result != 0 && error)
-        *error = QString::fromLocal8Bit(std::strerror(result));
-    return result == 0;
+    return true;
 }
 
 } // namespace processSpawn

@@ -11,11 +11,16 @@
 // of main(), while the process still has one thread and the limits it
 // started with; the helper spawns each program with those attributes and
 // says whether it could be executed. The helper ends when this process does
-// (its end of the socket closes).
+// (its end of the socket closes). A SIGHUP ignored at the start (nohup) stays
+// ignored in the helper and in what it starts.
 //
-// Without the helper (not started, or gone) a program is spawned from this
-// process itself with the same attributes, but with the limits this process
-// has by then.
+// No caller waits for the helper: a launch is queued to the launch thread,
+// which hands the launches to the helper one after another and waits for its
+// answers, however late (a stopped helper). A launch the helper has taken is
+// never started a second time. What could not be started is said in the
+// daily log. Without the helper (not started, or gone) a program is spawned
+// from the launch thread with the same attributes, but with the limits this
+// process has by then, and reaped when it ends; so is a helper that ended.
 
 #include <QString>
 #include <QStringList>
@@ -27,10 +32,12 @@ namespace processSpawn {
 // the helper runs.
 bool startHelper();
 
-// Starts `program` (an absolute path; no PATH lookup, no shell) with
-// `arguments` and this process's current environment, and does not wait for
-// it. Returns whether the program was executed; `error` then says why not.
-// GUI thread or any other: calls are serialised.
-bool startDetached(const QString& program, const QStringList& arguments, QString* error = nullptr);
+// Queues the start of `program` (an absolute path; no PATH lookup, no shell)
+// with `arguments` and this process's current environment, and returns at
+// once. False, with `error` saying why, only for a launch refused at once (a
+// path that is not absolute, a request too long). When the program cannot be
+// executed, the daily log says "<failure>: <program> (<reason>)". Any thread.
+bool startDetached(const QString& program, const QStringList& arguments, const QString& failure = QString(),
+                   QString* error = nullptr);
 
 } // namespace processSpawn

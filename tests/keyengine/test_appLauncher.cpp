@@ -1,10 +1,13 @@
 // The launcher of the "open application" key function starts an executable
 // file as one program: no shell reads its path and the path is not split, a
 // relative path is refused, and the program inherits nothing of the
-// launching process (signals, descriptors, session, lowered limits).
+// launching process (signals, descriptors, session, lowered limits). Without
+// xdg-open a file or link goes to the desktop's own opener the same way.
 
 #include "appLauncher.h"
+#include "dailyLogTestSupport.h"
 #include "processSpawn.h"
+#include "testSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +16,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -195,17 +200,90 @@ TEST(ProcessSpawn, WhatCannotBeExecutedIsAFailure)
     const struct {
         const char* name;
         QString program;
+        bool refusedAtOnce;  // else only the spawn finds out, and the log says so
     } cases[] = {
-        {"missing", dir.filePath(QStringLiteral("missing"))},
-        {"not a program", garbage.fileName()},
-        {"relative", QStringLiteral("sh")},
+        {"missing", dir.filePath(QStringLiteral("missing")), false},
+        {"not a program", garbage.fileName(), false},
+        {"relative", QStringLiteral("sh"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const qint64 from = dailyLogTest::size();
         QString error;
-        EXPECT_FALSE(processSpawn::startDetached(c.program, {}, &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(!c.refusedAtOnce, processSpawn::startDetached(c.program, {}, QStringLiteral("Tool not started"), &error));
+        EXPECT_EQ(c.refusedAtOnce, !error.isEmpty());
+        if (c.refusedAtOnce)
+            continue;
+        const QString said = QStringLiteral("Tool not started: ") + c.program + QStringLiteral(" (");
+        EXPECT_TRUE(quorixtest::waitUntil([&] {
+            const QStringList texts = dailyLogTest::textsSince(from);
+            return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(said); });
+        }));
     }
+}
+
+// A desktop without xdg-open: its own opener gets the file or the link, as
+// one argument, started like any program. With no opener at all the log
+// says why nothing opened.
+class OpenerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_path = qgetenv("PATH");
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))));
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+
+    // An opener of that name that writes its arguments, one a line, to `said`
+    // (by a rename, whole; PATH holds nothing else, so mv goes by its path).
+    void installOpener(const char* name)
+    {
+        QFile script(dir.filePath(QStringLiteral("bin/") + QLatin1String(name)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(said()) + ".part'\n/bin/mv '"
+                     + QFile::encodeName(said()) + ".part' '" + QFile::encodeName(said()) + "'\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    QString said() const { return dir.filePath(QStringLiteral("said")); }
+
+    QTemporaryDir dir;
+    QByteArray m_path;
+};
+
+TEST_F(OpenerTest, WithoutXdgOpenTheDesktopsOwnOpenerIsUsed)
+{
+    installOpener("gio");
+    const QString document = dir.filePath(QStringLiteral("a document; $(id).txt"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char* name;
+        std::function<bool()> open;
+        std::string argument;
+    } opens[] = {
+        {"a key's file", [&] { return appLauncher().launch(document); }, document.toStdString()},
+        {"a link", [&] { return appLauncher().openUrl(QUrl(QStringLiteral("https://quorix.example.org/a b"))); },
+         "https://quorix.example.org/a%20b"},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        QFile::remove(said());
+        ASSERT_TRUE(open.open());
+        EXPECT_EQ("open\n" + open.argument + "\n", readReport(said()));
+    }
+}
+
+TEST_F(OpenerTest, WithNoOpenerTheLogSaysWhy)
+{
+    const qint64 from = dailyLogTest::size();
+    EXPECT_FALSE(appLauncher().openUrl(QUrl(QStringLiteral("https://quorix.example.org"))));
+    EXPECT_TRUE(dailyLogTest::textsSince(from).contains(
+        QStringLiteral("Link not opened: https://quorix.example.org (no program to open it with)")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DDataManager.h"
 #include "DFirwareInfoShow.h"
 #include "DSettingsDia.h"
+#include "appLauncher.h"
 #include "appPlatformAutostart.h"
 
 #include "testSupport.h"
@@ -431,12 +432,24 @@ private slots:
         QVERIFY(link->text().contains(QStringLiteral("href=\"Company|QUORIX|\"")));
         QCOMPARE(dia.companyLink(), QStringLiteral("https://quorix.example.org"));
 
-        // Whatever target the label reports, the company link is opened.
+        // Whatever target the label reports, the company link is opened, by
+        // the launcher that starts programs through the launch helper, not by
+        // Qt's own.
+        struct : appLauncher {
+            bool openUrl(const QUrl& url) override
+            {
+                urls << url;
+                return true;
+            }
+            QList<QUrl> urls;
+        } launcher;
+        dia.setLauncher(&launcher);
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         emit link->linkActivated(QStringLiteral("Company|QUORIX|"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://quorix.example.org"))});
+        QCOMPARE(launcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://quorix.example.org"))});
+        QVERIFY(catcher.urls.isEmpty());
 
         quorixtest::child<QPushButton>(&dia, "pushButton_General")->click();
         QCOMPARE(quorixtest::child<QStackedWidget>(&dia, "stackedWidget")->currentWidget()->objectName(), QStringLiteral("page_Settings"));

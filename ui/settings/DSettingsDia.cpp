@@ -6,11 +6,11 @@
 #include "DDataManager.h"
 #include "DFirwareInfoShow.h"
 #include "DSettingsDiaForm.h"
+#include "appLauncher.h"
 #include "appPlatformAutostart.h"
 #include "diagnostics.h"
 
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QUrl>
@@ -210,7 +210,8 @@ void DSettingsDia::onCurIndexChanged(int selIndex)
 void DSettingsDia::onLickActivited(QString str)
 {
     Q_UNUSED(str);
-    QDesktopServices::openUrl(QUrl(m_strCompanyLink, QUrl::TolerantMode));
+    appLauncher desktop;
+    (m_launcher ? m_launcher : &desktop)->openUrl(QUrl(m_strCompanyLink, QUrl::TolerantMode));
 }
 
 void DSettingsDia::on_pushButton_Close_clicked()

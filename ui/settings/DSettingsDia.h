@@ -12,6 +12,7 @@
 #include <functional>
 
 class CbNotice;
+class appLauncher;
 class QSettings;
 class Ui_DSettingsDia;
 
@@ -40,6 +41,9 @@ public:
 
     CbNotice* notice() const { return m_notice; }
     QString companyLink() const { return m_strCompanyLink; }
+    // What opens the company link; null (the default) is the desktop's
+    // opener, started through the launch helper. Not owned.
+    void setLauncher(appLauncher* launcher) { m_launcher = launcher; }
 
     bool eventFilter(QObject* obj, QEvent* event) override;
 
@@ -84,5 +88,6 @@ private:
     QString m_languageEntry;
     QSettings* m_settings = nullptr;
     CbNotice* m_notice = nullptr;
+    appLauncher* m_launcher = nullptr;
     QMap<QString, QString> m_firmwareInfoMap;
 };

@@ -1,0 +1,210 @@
+// The launch helper as the program meets it on a real desktop: started under
+// nohup (SIGHUP ignored), stopped or busy while a launch key is pressed, or
+// gone. A launch never holds the GUI thread (and so no key behind it), a press
+// starts its program once, an ignored hang-up stays ignored, and nothing the
+// program started is left a zombie.
+
+#include "appLauncher.h"
+#include "dailyLogTestSupport.h"
+#include "keyEngineTestSupport.h"
+#include "processSpawn.h"
+#include "testSupport.h"
+#include "transportTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace keyenginetest;
+using quorixtest::waitUntil;
+
+namespace {
+
+// As nohup starts the program: SIGHUP ignored before main() runs.
+bool startAsUnderNohup()
+{
+    signal(SIGHUP, SIG_IGN);
+    return processSpawn::startHelper();
+}
+const bool g_helperStarted = startAsUnderNohup();
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// This process's children (of any of its threads) and their one-letter states.
+struct Child {
+    pid_t pid;
+    char state;
+    QByteArray name;
+};
+std::vector<Child> children(pid_t parent = getpid())
+{
+    std::vector<Child> found;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(parent);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QByteArray& pid : readFile(tasks + '/' + task + QStringLiteral("/children")).split(' ')) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            const int open = stat.indexOf('(');
+            const int close = stat.lastIndexOf(')');
+            if (open < 0 || close < 0 || close + 2 >= stat.size())
+                continue;
+            found.push_back({pid_t(pid.toInt()), stat.at(close + 2), stat.mid(open + 1, close - open - 1)});
+        }
+    }
+    return found;
+}
+
+pid_t helperPid()
+{
+    for (const Child& child : children())
+        if (child.name == "quorix-launch" && child.state != 'Z')
+            return child.pid;
+    return -1;
+}
+
+bool anyZombie()
+{
+    const std::vector<Child> all = children();
+    return std::any_of(all.begin(), all.end(), [](const Child& c) { return c.state == 'Z'; });
+}
+
+// A program that adds a line to `log` each time it runs.
+QString countingProgram(const QTemporaryDir& dir, const QString& name, const QString& log)
+{
+    const QString path = dir.filePath(name);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write("#!/bin/sh\necho ran >> '" + QFile::encodeName(log) + "'\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+int linesOf(const QString& path)
+{
+    return readFile(path).count('\n');
+}
+
+class LaunchHelperTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_helperStarted);
+        ASSERT_TRUE(files.isValid());
+        EngineTest::SetUp();
+        engine->setLauncher(nullptr);  // the launcher that starts programs for real
+    }
+    QTemporaryDir files;
+};
+
+} // namespace
+
+TEST_F(LaunchHelperTest, AnIgnoredHangUpStaysIgnoredInTheHelperAndWhatItStarts)
+{
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(helper));
+    const int at = status.indexOf("SigIgn:\t");
+    ASSERT_GE(at, 0);
+    const qulonglong ignored = status.mid(at + 8, 16).toULongLong(nullptr, 16);
+    EXPECT_TRUE(ignored & (1ull << (SIGHUP - 1))) << status.mid(at, 24).constData();
+
+    // The program gets nohup's SIGHUP and nothing else of ours.
+    const QString report = files.filePath(QStringLiteral("report"));
+    qputenv("QUORIX_INHERIT_REPORT", QFile::encodeName(report));
+    ASSERT_TRUE(appLauncher().launch(QStringLiteral(QUORIX_INHERIT_REPORTER)));
+    qunsetenv("QUORIX_INHERIT_REPORT");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(report); }));
+    const QByteArray said = readFile(report);
+    EXPECT_TRUE(said.contains("\nnot default: 1\nblocked:\n")) << said.constData();
+}
+
+TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItResumes)
+{
+    const QString log = files.filePath(QStringLiteral("launches"));
+    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
+    assign(F2, "8", program.toUtf8());
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(0, kill(helper, SIGSTOP));
+    // A failed check must not leave the helper stopped for the next test.
+    const auto resume = qScopeGuard([helper] { kill(helper, SIGCONT); });
+    const auto stateOf = [](pid_t pid) {
+        for (const Child& c : children())
+            if (c.pid == pid)
+                return c.state;
+        return '?';
+    };
+    ASSERT_TRUE(waitUntil([&] { return stateOf(helper) == 'T'; }));
+
+    keys(0, {F2});
+    keys(0, {});
+    EXPECT_EQ(keyReport(0, {A}), keyBytes(keys(0, {A}).front()));
+    // Answered while the helper still has not run: nothing was started
+    // meanwhile, not even by the program itself.
+    EXPECT_EQ('T', stateOf(helper));
+    EXPECT_EQ(1u, children().size());
+    EXPECT_EQ(0, linesOf(log));
+
+    ASSERT_EQ(0, kill(helper, SIGCONT));
+    ASSERT_TRUE(waitUntil([&] { return linesOf(log) >= 1; }));
+    // A program started after the press has run once the press's program has
+    // been started: a second start of it would have come before.
+    const QString fenceLog = files.filePath(QStringLiteral("fence"));
+    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
+    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    EXPECT_EQ(1, linesOf(log));
+    EXPECT_EQ(helper, helperPid());
+}
+
+TEST_F(LaunchHelperTest, WhatCouldNotBeStartedIsSaidInTheLog)
+{
+    // Executable, but not a program: only the spawn can tell.
+    const QString garbage = files.filePath(QStringLiteral("garbage"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7f" "ELF not really");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    const qint64 from = dailyLogTest::size();
+    assign(F2, "8", garbage.toUtf8());
+    keys(0, {F2});
+    keys(0, {});
+    const QString said = QStringLiteral("Application not started: ") + garbage + QStringLiteral(" (");
+    EXPECT_TRUE(waitUntil([&] {
+        const QStringList texts = dailyLogTest::textsSince(from);
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(said); });
+    })) << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
+}
+
+// Last: the helper is gone for the rest of the run.
+TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
+{
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(0, kill(helper, SIGKILL));
+    EXPECT_TRUE(waitUntil([&] { return helperPid() < 0 && !anyZombie(); }));
+
+    // Started by the program itself now, and reaped once it ends.
+    const QString log = files.filePath(QStringLiteral("launches"));
+    assign(F2, "8", countingProgram(files, QStringLiteral("app.sh"), log).toUtf8());
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return children().empty(); }));
+}
