@@ -143,7 +143,6 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
             &DDevicePage::onKeyboardLightModeReply);
     connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
             &DDevicePage::onSideLightModeReply);
-    resetKeyFunctionTable();
 }
 
 // The program normally ends with the page alive; when the page does go, every

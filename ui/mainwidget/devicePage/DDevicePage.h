@@ -110,9 +110,8 @@ public:
     void enterDevicePage();
 
     // --- Profiles ------------------------------------------------------------
-    // Makes another profile current; the key table is refilled before it returns.
+    // Makes another profile current; its key table is handed over before it returns.
     void switchProfile(int profileIndex);
-    void resetKeyFunctionTable();
     void rebuildProfileList(int reason);
     void clearProfileList();
     void addDefaultLightRecords(int profileIndex);

@@ -123,8 +123,9 @@ void DDevicePage::rebuildCustomLightList()
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    const QList<customLedInfo> lights = m_store.customLights();
-    for (const customLedInfo& light : qAsConst(lights)) {
+    const QList<ProfileModel::CustomLight> entries = m_store.customLightEntries();
+    for (const ProfileModel::CustomLight& entry : entries) {
+        const customLedInfo& light = entry.info;
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
         connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, this,
                 &DDevicePage::onCustomLightItemMouseClicked);
@@ -138,7 +139,7 @@ void DDevicePage::rebuildCustomLightList()
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
         m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
-        const bool select = !m_currentCustomLightItem && xmlReadNumber(light.index) == first;
+        const bool select = !m_currentCustomLightItem && entry.number == first;
         item->setSelected(select);
         if (select)
             m_currentCustomLightItem = item;

@@ -19,7 +19,6 @@
 #include "DMultimediaPage.h"
 #include "DResetDefaultPage.h"
 #include "DSoftKeyboardPage.h"
-#include "keyEventClass.h"
 #include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
@@ -52,11 +51,8 @@ void DDevicePage::onKeyboardClicked(int keyDec, QString keyCharacter)
         keyDec == kApostropheKey ? QStringLiteral("' \"") : keyCharacter.remove(QLatin1Char('"'));
 
     if (m_store.hasStore() && m_session.hasProfileFile()) {
-        customKeyInfo none;
-        copyRecordText(none.keyCode, "-1");
-        const customKeyInfo info = m_store.keyItem(keyDec, none);
-        if (xmlReadNumber(info.keyCode) != -1) {
-            const int operateType = xmlReadNumber(info.operateType);
+        if (const std::optional<keyFunctionItem> item = m_store.keyItem(keyDec)) {
+            const int operateType = item->operateType;
             const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
             if (kind && operateType != OperateNone)
                 onCurIndexChanged_Key(kind->buttonId);
@@ -146,30 +142,28 @@ void DDevicePage::showAssignedKeys()
 void DDevicePage::onShoudUpdateKeyboard(int keyDec)
 {
     keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
-    if (!button || !record)
+    if (!button || !m_keyFunctionEngine->keyTable().key(keyDec))
         return;
     const QString code = QString::number(keyDec);
-    const customKeyInfo info = m_store.keyFunction(keyDec);
+    const keyFunctionItem item = m_store.keyFunction(keyDec);
     // After a save that did not reach the file the key may have no item.
-    const bool assigned = xmlReadNumber(info.operateType) != -1;
+    const bool assigned = item.operateType != OperateNone;
     m_assignedKeyList.removeAll(code);
     if (assigned)
         m_assignedKeyList.append(code);
     button->setAssigned(assigned);
-    record->setCustomKeyInfo(info);
+    m_keyFunctionEngine->updateKeyFunction(keyDec, item);
     refreshAssignedKeyList();
 }
 
 void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
 {
     keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyDec);
-    if (!button || !record)
+    if (!button || !m_keyFunctionEngine->keyTable().key(keyDec))
         return;
     m_assignedKeyList.removeAll(QString::number(keyDec));
     button->setAssigned(false);
-    record->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(keyDec));
+    m_keyFunctionEngine->updateKeyFunction(keyDec, keyFunctionItem::unassigned(keyDec));
     refreshAssignedKeyList();
 }
 

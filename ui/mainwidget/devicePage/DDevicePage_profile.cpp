@@ -36,11 +36,6 @@ using devicePage::diag;
 
 } // namespace
 
-void DDevicePage::resetKeyFunctionTable()
-{
-    m_keyFunctionEngine->resetKeyFunctionTable();
-}
-
 // A switch asked for while another one waits (a profile key pressed, a list
 // click) runs after the present switch is done, never in the middle of it.
 void DDevicePage::switchProfile(int profileIndex)
@@ -59,11 +54,12 @@ void DDevicePage::switchProfile(int profileIndex)
 
 void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finished)
 {
-    resetKeyFunctionTable();
     m_session.setProfileIndex(profileIndex);
     diag(QStringLiteral("--------------------------------------- *** m_session.profileIndex():") + QString::number(profileIndex));
     m_session.writeValue("lastProfileIndex", profileIndex);
     m_selectedProfileIndex = QString::number(profileIndex);
+    // The profile's whole key table, in one hand-over to the engine.
+    const QList<int> assigned = m_store.loadKeyTable(*m_keyFunctionEngine);
 
     if (m_store.hasStore() && m_session.hasProfileFile()) {
         const QMap<int, keyboardButCustom*> buttons =
@@ -75,7 +71,7 @@ void DDevicePage::runProfileSwitch(int profileIndex, std::function<void()> finis
 
         m_assignedKeyList.clear();
         const bool marksShown = m_currentMainPage == 0 || m_currentMainPage == 2;
-        for (int code : m_store.loadKeyTable(*m_keyFunctionEngine)) {
+        for (int code : assigned) {
             m_assignedKeyList.append(QString::number(code));
             if (keyboardButCustom* button = buttons.value(code); button && marksShown)
                 button->setAssigned(true);

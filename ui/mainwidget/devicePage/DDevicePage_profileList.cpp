@@ -118,18 +118,17 @@ void DDevicePage::rebuildProfileList(int reason)
     if (!m_store.hasStore())
         return;
 
-    const xmlNodeMap profiles = m_store.profiles();
-    for (const auto& profile : profiles) {
+    for (const ProfileModel::Entry& profile : m_store.model().entries()) {
         auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
         connect(item, &profileListItem::sigExportProfileChildList, this, &DDevicePage::onExportProfileChildList);
         connect(item, &profileListItem::sigDeleteProfile, this, &DDevicePage::onDeleteProfile);
         connect(item, &profileListItem::sigProfileItemMouseClicked, this, &DDevicePage::onProfileItemMouseClicked);
-        item->setProfileInfo(QString::fromUtf8(profile.first), QString::fromUtf8(profile.second));
+        item->setProfileInfo(QString::fromUtf8(profile.index), QString::fromUtf8(profile.name), profile.number);
         m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
         m_profileItemList.append(item);
-        if (xmlReadNumber(profile.first.constData()) == m_session.profileIndex()) {
+        if (profile.number == m_session.profileIndex()) {
             item->setSelected(true);
-            showProfileInfo(profile.first, false);
+            showProfileInfo(profile.index, false);
         }
     }
     if (reason == 0)
@@ -181,7 +180,8 @@ void DDevicePage::onProfileItemMouseClicked(QString strProfileIndex, QString str
     if (!entry || !m_store.hasStore())
         return;
 
-    const int profileIndex = xmlReadNumber(strProfileIndex.toLatin1().constData());
+    // The entry's own number: the first one's, or the clicked one's.
+    const int profileIndex = entry->profileNumber();
     if (entry != m_selectedProfileItem) {
         showProfileInfo(strProfileIndex.toLatin1(), true);
         switchProfile(profileIndex);
