@@ -50,13 +50,15 @@ void prepareProfile(xmlInterface& store, const QByteArray& path, const std::stri
 
 void loadProfile(xmlInterface& store, const QByteArray& path, keyFunctionEngine& engine)
 {
+    keyFunctionTable table;
     QList<QByteArray> codes;
     store.SelectAllKeyCodes(path, "1", codes);
     for (const QByteArray& code : codes) {
-        customKeyInfo info = engine.keyEvent(code.toInt())->keyInfo();
+        customKeyInfo info = unassignedKeyRecord(code.toInt());
         store.SelectKeyItem(path, "1", code, &info);
-        engine.keyEvent(code.toInt())->setCustomKeyInfo(info);
+        table.set(code.toInt(), keyFunctionItem::of(info));
     }
+    engine.loadKeyTable(table);
 }
 
 void keyAnswerLatency(const std::string& scenario, int reports)

@@ -73,7 +73,8 @@ double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// What the switch does: one read of the file, then every listed key's record.
+// What the switch does: one read of the file, then the whole table built and
+// handed to the engine.
 // Wall time, and the CPU time of this thread, which a busy machine does not
 // stretch.
 double loadMs(ProfileStore& store, keyFunctionEngine& engine, double* cpuMs)
@@ -81,7 +82,6 @@ double loadMs(ProfileStore& store, keyFunctionEngine& engine, double* cpuMs)
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMs();
-    engine.resetKeyFunctionTable();
     store.refreshModel();
     store.loadKeyTable(engine);
     *cpuMs = threadCpuMs() - cpuStart;

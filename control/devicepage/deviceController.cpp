@@ -33,7 +33,6 @@ deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QOb
             &deviceController::keyboardLightModes);
     connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
             &deviceController::sideLightModes);
-    m_keyFunctionEngine->resetKeyFunctionTable();
 }
 
 // The reverse of construction. shutDownKeyPath() has normally run (the view's
@@ -438,53 +437,47 @@ void deviceController::runProfileSwitch(int profileIndex, std::function<void()> 
 
 void deviceController::applyKeyTable()
 {
-    m_keyFunctionEngine->resetKeyFunctionTable();
-    m_assignedKeys.clear();
-    if (hasProfile())
-        m_assignedKeys = m_store.loadKeyTable(*m_keyFunctionEngine);
+    // The profile's whole key table, in one hand-over to the engine (an empty
+    // one without a profile).
+    m_assignedKeys = m_store.loadKeyTable(*m_keyFunctionEngine);
 }
 
 bool deviceController::keyHasRecord(int keyCode) const
 {
-    return m_keyFunctionEngine && m_keyFunctionEngine->keyEvent(keyCode);
+    return m_keyFunctionEngine && m_keyFunctionEngine->keyTable().key(keyCode);
 }
 
 std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
 {
-    customKeyInfo none;
-    copyRecordText(none.keyCode, "-1");
-    const customKeyInfo info = m_store.keyItem(keyCode, none);
-    if (xmlReadNumber(info.keyCode) == -1)
+    const std::optional<keyFunctionItem> item = m_store.keyItem(keyCode);
+    if (!item)
         return kDefaultKind.buttonId;
-    const int operateType = xmlReadNumber(info.operateType);
-    const keyFunctionKind* kind = keyFunctionKindOfType(operateType);
-    if (kind && operateType != OperateNone)
+    const keyFunctionKind* kind = keyFunctionKindOfType(item->operateType);
+    if (kind && item->operateType != OperateNone)
         return kind->buttonId;
     return std::nullopt;
 }
 
 bool deviceController::refreshKey(int keyCode)
 {
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyCode);
-    if (!record)
+    if (!keyHasRecord(keyCode))
         return false;
-    const customKeyInfo info = m_store.keyFunction(keyCode);
+    const keyFunctionItem item = m_store.keyFunction(keyCode);
     // After a save that did not reach the file the key may have no item.
-    const bool assigned = xmlReadNumber(info.operateType) != -1;
+    const bool assigned = item.operateType != OperateNone;
     m_assignedKeys.removeAll(keyCode);
     if (assigned)
         m_assignedKeys.append(keyCode);
-    record->setCustomKeyInfo(info);
+    m_keyFunctionEngine->updateKeyFunction(keyCode, item);
     return assigned;
 }
 
 void deviceController::clearKey(int keyCode)
 {
-    keyEventClass* record = m_keyFunctionEngine->keyEvent(keyCode);
-    if (!record)
+    if (!keyHasRecord(keyCode))
         return;
     m_assignedKeys.removeAll(keyCode);
-    record->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(keyCode));
+    m_keyFunctionEngine->updateKeyFunction(keyCode, keyFunctionItem::unassigned(keyCode));
 }
 
 bool deviceController::resetProfileInStore()

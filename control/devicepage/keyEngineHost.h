@@ -50,7 +50,7 @@ signals:
     void keyReportOffered(const unsigned char* report, int length);
     // A key press lit on the keyboard view (key-press light effects).
     void keyPressLit(int row, int column);
-    // A profile-switch key: the key table has been refilled when the emit returns.
+    // A profile-switch key: the new key table has been handed over when the emit returns.
     void profileSwitchRequested(int profileIndex);
 
 private:

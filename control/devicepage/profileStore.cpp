@@ -300,11 +300,9 @@ std::optional<colorInfoData> ProfileStore::lightItem(const QByteArray& profileKe
     return model().lightItem(profileKey, zone, ledType);
 }
 
-customKeyInfo ProfileStore::keyItem(int keyCode, const customKeyInfo& fallback) const
+std::optional<keyFunctionItem> ProfileStore::keyItem(int keyCode) const
 {
-    customKeyInfo info = fallback;
-    model().keyItem(key(), QByteArray::number(keyCode), &info);
-    return info;
+    return model().keyFunction(key(), keyCode);
 }
 
 void ProfileStore::gameModeSettings(functionSettingInfo* info) const
@@ -580,6 +578,11 @@ int ProfileStore::usingCustomLight() const
     return modelWithCustomLights().usingCustomLight(key());
 }
 
+QList<ProfileModel::CustomLight> ProfileStore::customLightEntries() const
+{
+    return modelWithCustomLights().customLightEntries(key());
+}
+
 QList<customLedInfo> ProfileStore::customLights() const
 {
     return modelWithCustomLights().customLights(key());
@@ -617,23 +620,24 @@ bool refusedLaunch(const customKeyInfo& info)
 
 } // namespace
 
-customKeyInfo ProfileStore::keyFunction(int keyCode) const
+keyFunctionItem ProfileStore::keyFunction(int keyCode) const
 {
-    const customKeyInfo none = keyFunctionEngine::unassignedKeyInfo(keyCode);
-    const customKeyInfo info = keyItem(keyCode, none);
+    customKeyInfo info = unassignedKeyRecord(keyCode);
+    model().keyItem(key(), QByteArray::number(keyCode), &info);
     // Said once, when the key table was loaded.
-    return refusedLaunch(info) ? none : info;
+    return refusedLaunch(info) ? keyFunctionItem::unassigned(keyCode) : keyFunctionItem::of(info);
 }
 
-QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
+ProfileStore::KeyTable ProfileStore::keyTable() const
 {
-    QList<int> assigned;
+    KeyTable built;
+    if (!hasStore() || !m_session.hasProfileFile())
+        return built;
     const ProfileModel::Profile* profile = model().profile(key());
     if (!profile)
-        return assigned;
+        return built;
     for (const ProfileModel::TableKey& listed : profile->table) {
-        keyEventClass* record = engine.keyEvent(listed.usage);
-        if (!record) {
+        if (!built.table.key(listed.usage)) {
             diagnostics::debug(QStringLiteral("--------------------- key item outside the key table, keyCode:")
                                + QString::number(listed.usage));
             continue;
@@ -646,9 +650,16 @@ QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
                                              QString::fromUtf8(recordText(item->Value))));
             item = nullptr;
         }
-        record->setCustomKeyInfo(item ? *item : keyFunctionEngine::unassignedKeyInfo(listed.usage));
+        built.table.set(listed.usage, item ? keyFunctionItem::of(*item) : keyFunctionItem::unassigned(listed.usage));
         if (item || listed.record < 0)
-            assigned.append(listed.usage);
+            built.assigned.append(listed.usage);
     }
-    return assigned;
+    return built;
+}
+
+QList<int> ProfileStore::loadKeyTable(keyFunctionEngine& engine) const
+{
+    const KeyTable built = keyTable();
+    engine.loadKeyTable(built.table);
+    return built.assigned;
 }

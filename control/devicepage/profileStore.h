@@ -9,6 +9,7 @@
 // profile); without a store (none handed in yet) every read finds nothing and
 // every write fails.
 
+#include "keyTable.h"
 #include "profileModel.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
@@ -87,12 +88,13 @@ public:
     QString profileName(const QByteArray& profileKey) const;
     // The profile's light item of that zone and type, when it has one.
     std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
-    // The key's item in the current profile; `fallback` where it has none.
-    customKeyInfo keyItem(int keyCode, const customKeyInfo& fallback) const;
+    // The key's item in the current profile, as a page shows it (a field the
+    // item lacks reads 0, as an empty text does); none when it has no item.
+    std::optional<keyFunctionItem> keyItem(int keyCode) const;
     // What the engine answers the key with: its item, or no function where
     // it has none or the item is refused (a launch key whose program path is
     // not absolute).
-    customKeyInfo keyFunction(int keyCode) const;
+    keyFunctionItem keyFunction(int keyCode) const;
     // The current profile's game-mode switches over what `info` holds; fields
     // the profile has no value for stay.
     void gameModeSettings(functionSettingInfo* info) const;
@@ -174,6 +176,8 @@ public:
     // --- Custom lights of the current profile --------------------------------------
     int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
+    // The same, each with its index's number.
+    QList<ProfileModel::CustomLight> customLightEntries() const;
     QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
     // The light's keyboard slot; true without a save when the current
     // profile has no such light.
@@ -182,10 +186,18 @@ public:
     bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
 
     // --- The key table ----------------------------------------------------------------
-    // The engine's records rebuilt from the current profile's key items, in
-    // one read of the file. A launch key whose program path is not absolute
-    // gets no function, with one log line; its item stays in the file.
-    // Returns the key codes that got a record.
+    // The current profile's whole key table, built from the model (one read
+    // of the file at most): every key the profile lists gets its item, every
+    // other key none; without a store or a profile file every key has none.
+    // A launch key whose program path is not absolute gets no function, with
+    // one log line; its item stays in the file. `assigned`: the key codes
+    // the profile lists that kept their item or never had one.
+    struct KeyTable {
+        keyFunctionTable table;
+        QList<int> assigned;
+    };
+    KeyTable keyTable() const;
+    // That table handed to the engine in its one call; returns `assigned`.
     QList<int> loadKeyTable(keyFunctionEngine& engine) const;
 
 private:

@@ -141,16 +141,6 @@ void forEachConsumerChange(const consumerGroupInfo& group, unsigned char last, u
     }
 }
 
-// A combination's value: "<modifier bits>,<usage>".
-void parseCombination(const QString& value, int* mask, int* usage)
-{
-    const int comma = value.indexOf(QLatin1Char(','));
-    const QByteArray maskText = value.left(comma < 0 ? value.size() : comma).toLatin1();
-    const QByteArray usageText = comma < 0 ? QByteArray() : value.mid(comma + 1).toLatin1();
-    *mask = xmlReadNumber(maskText.constData());
-    *usage = xmlReadNumber(usageText.constData());
-}
-
 KeyboardReport keyStateOf(const unsigned char* report)
 {
     KeyboardReport state;
@@ -193,12 +183,10 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
         m_consumerGroups[0].keyCodes[size_t(bit)] = kMediaCodes[bit];
         m_consumerGroups[2].keyCodes[size_t(bit)] = kToolsCodes[bit];
     }
-    for (int code = 0; code < kKeyCodes; ++code) {
-        auto& record = m_keyEventList[size_t(code)];
-        record = std::make_unique<keyEventClass>();
-        record->setChangeListener([this, code](const customKeyInfo& info) { keyRecordChanged(code, info); });
-    }
-    resetKeyFunctionTable();
+    // Every key plain until a profile's table comes; nothing is held yet.
+    setAnswerTable(m_answers, m_table);
+    std::atomic_store(&m_publishedAnswers, std::shared_ptr<const answerSnapshot>(
+                                               std::make_shared<answerSnapshot>(m_answers)));
 }
 
 keyFunctionEngine::~keyFunctionEngine()
@@ -241,7 +229,7 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
     leave.run = [this, hadKeyboard = previous != nullptr](const decodeOutput& out) {
         if (!hadKeyboard)
             return;
-        if (releaseChangedHeldKeys(-1, true, out))
+        if (releaseChangedHeldKeys(nullptr, out))
             sendKeyReportTo(nullptr, out);
         forgetInputState();
     };
@@ -263,8 +251,7 @@ void keyFunctionEngine::setCurrentHid(keyReportSink* sink)
         std::lock_guard<std::mutex> lock(m_hidMutex);
         m_currentHid = sink;
     }
-    // The new keyboard's profile is loaded next.
-    unsettleAnswerTable();
+    // The table stays until the new keyboard's profile hands its own over.
     if (here)
         offerKeyStateToCurrent();
 }
@@ -325,20 +312,20 @@ keyFunctionEngine::QueueResult keyFunctionEngine::queueBuilt(const std::function
 
 // ---- Answers on the reading thread ---------------------------------------------
 
-keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const customKeyInfo& info)
+keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const keyFunctionItem& item)
 {
     reportFunction function;
-    function.operateType = xmlReadNumber(info.operateType);
+    function.operateType = item.operateType;
     const keyFunctionKind* kind = keyFunctionKindOfType(function.operateType);
     function.guiOnly = kind && kind->runsOnGuiThread;
     switch (function.operateType) {
     case OperateMacro:
-        function.value = xmlReadNumber(info.Value);
-        function.mode = xmlReadNumber(info.mode);
-        function.repeatNum = xmlReadNumber(info.repeatNum);
+        function.value = item.value;
+        function.mode = item.mode;
+        function.repeatNum = item.repeatNum;
         break;
     case OperateSwitchProfile:
-        function.value = xmlReadNumber(info.Value);
+        function.value = item.value;
         break;
     case OperateText:       // its release takes back Ctrl+V, whatever the text
         break;
@@ -346,10 +333,11 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
         function.handedOver = true;
         break;
     case OperateCombination:
-        parseCombination(QString::fromUtf8(recordText(info.Value)), &function.comboMask, &function.value);
+        function.comboMask = item.comboMask;
+        function.value = item.comboUsage;
         break;
     default:
-        function.value = xmlReadNumber(info.Value);
+        function.value = item.value;
         // A kind this engine does not know may do more than change reports.
         function.guiOnly = !kind;
         break;
@@ -357,48 +345,68 @@ keyFunctionEngine::reportFunction keyFunctionEngine::reportFunctionOf(const cust
     return function;
 }
 
-void keyFunctionEngine::keyRecordChanged(int code, const customKeyInfo& info)
+void keyFunctionEngine::setAnswerTable(answerSnapshot& answers, const keyFunctionTable& table)
 {
-    m_answers.table[size_t(code)] = reportFunctionOf(info);
-    const int type = m_answers.table[size_t(code)].operateType;
-    m_answers.texts[size_t(code)] =
-        type == OperateOpenApp || type == OperateText ? QString::fromUtf8(recordText(info.Value)) : QString();
-    // While the table is being refilled it is published once it settles, and
-    // the held keys are compared with the refilled table then, so a key that
-    // keeps its function stays held.
-    if (!m_answers.settled)
-        return;
-    publishAnswersReleasingChanged(code);
+    for (int code = 0; code < kKeyCodes; ++code) {
+        const keyFunctionItem& item = table.keys[size_t(code)];
+        answers.table[size_t(code)] = reportFunctionOf(item);
+        const int type = item.operateType;
+        answers.texts[size_t(code)] = type == OperateOpenApp || type == OperateText ? item.text() : QString();
+    }
+}
+
+void keyFunctionEngine::loadKeyTable(const keyFunctionTable& table)
+{
+    // A count, toggle or hold play belongs to a key of the table being
+    // replaced; a once play runs to its end.
+    if (playRunning() && m_play->mode != MacroOnce)
+        stopMacroPlay();
+    handOverTable(table);
+}
+
+void keyFunctionEngine::updateKeyTable(const keyFunctionTable& table)
+{
+    handOverTable(table);
+}
+
+void keyFunctionEngine::updateKeyFunction(int code, const keyFunctionItem& item)
+{
+    keyFunctionTable table = m_table;
+    if (table.set(code, item))
+        handOverTable(table);
+}
+
+void keyFunctionEngine::handOverTable(const keyFunctionTable& table)
+{
+    m_table = table;
+    answerSnapshot next = m_answers;
+    setAnswerTable(next, table);
+    takeHostProfile(next);
+    // The held keys whose function the new table changes are released first,
+    // against that table: handed to the key state's owner before the table
+    // is published. The owner answers only from the table whose release it
+    // ran last: not from this one before its release, and not from the one
+    // before once its release has run. So no key is answered from a table
+    // while what another table pressed is still held.
+    next.generation = ++m_tableGeneration;
+    const auto compareWith = std::make_shared<const functionTable>(next.table);
+    ownerRequest release;
+    release.run = [this, compareWith](const decodeOutput& out) {
+        if (releaseChangedHeldKeys(compareWith.get(), out))
+            sendKeyReportTo(nullptr, out);
+    };
+    release.releasesTable = next.generation;
+    handToOwner(std::move(release));
+    m_answers = std::move(next);
+    publishAnswers();
 }
 
 void keyFunctionEngine::publishAnswers()
 {
-    publishAnswers(std::make_shared<const answerSnapshot>(m_answers));
-}
-
-void keyFunctionEngine::publishAnswers(std::shared_ptr<const answerSnapshot> answers)
-{
-    const bool settled = answers->settled;
-    std::atomic_store(&m_publishedAnswers, std::move(answers));
-    if (m_settledTableProbe && settled)
-        m_settledTableProbe();
-}
-
-void keyFunctionEngine::publishAnswersReleasingChanged(int code)
-{
-    // Queued first: the reading thread runs what is queued before it answers
-    // from a table it loaded (mayAnswerNow), so no answer from this table
-    // comes before the release. The request compares with this table, which
-    // may not be published yet when it runs.
-    auto answers = std::make_shared<const answerSnapshot>(m_answers);
-    ownerRequest compare;
-    compare.run = [this, code](const decodeOutput& out) {
-        if (releaseChangedHeldKeys(code, false, out))
-            sendKeyReportTo(nullptr, out);
-    };
-    compare.answers = answers;
-    handToOwner(std::move(compare));
-    publishAnswers(std::move(answers));
+    std::atomic_store(&m_publishedAnswers, std::shared_ptr<const answerSnapshot>(
+                                               std::make_shared<answerSnapshot>(m_answers)));
+    if (m_publishedTableProbe)
+        m_publishedTableProbe();
 }
 
 std::shared_ptr<const keyFunctionEngine::answerSnapshot> keyFunctionEngine::loadAnswers() const
@@ -411,40 +419,18 @@ const keyFunctionEngine::answerSnapshot& keyFunctionEngine::answersFor(const dec
     return out.answers ? *out.answers : m_answers;
 }
 
-void keyFunctionEngine::unsettleAnswerTable()
-{
-    if (m_answers.settled) {
-        m_answers.settled = false;
-        publishAnswers();
-    }
-    // The table is refilled in the same turn of the GUI thread as it is
-    // cleared, with no event loop in between.
-    if (m_settlePending)
-        return;
-    m_settlePending = true;
-    QMetaObject::invokeMethod(this, [this] { settleAnswerTable(); }, Qt::QueuedConnection);
-}
-
-void keyFunctionEngine::settleAnswerTable()
-{
-    m_settlePending = false;
-    m_answers.settled = true;
-    takeHostProfile();
-    publishAnswersReleasingChanged(-1);
-}
-
-void keyFunctionEngine::takeHostProfile()
+void keyFunctionEngine::takeHostProfile(answerSnapshot& answers) const
 {
     if (!m_host)
         return;
-    m_answers.path = m_host->profileXmlPath();
-    m_answers.profile = m_host->profileIndex();
+    answers.path = m_host->profileXmlPath();
+    answers.profile = m_host->profileIndex();
 }
 
 void keyFunctionEngine::refreshGameModeSwitches()
 {
     m_switchRefreshPending = false;
-    takeHostProfile();
+    takeHostProfile(m_answers);
     if (m_gameModeOn && m_xmlInterface && m_host)
         gameModeSwitches(kGuiThread);
     publishAnswers();
@@ -528,10 +514,17 @@ void keyFunctionEngine::handToOwner(ownerRequest request)
     // runAsGuiOwner, which runs this after the current turn.
 }
 
+void keyFunctionEngine::noteRequestRun(const ownerRequest& request)
+{
+    if (request.releasesTable)
+        m_tableReleased.store(request.releasesTable, std::memory_order_release);
+}
+
 void keyFunctionEngine::runRequestOnGuiThread(ownerRequest& request)
 {
     request.run(request.leavingSink ? decodeOutput{nullptr, nullptr, nullptr, request.leavingSink, false}
                                     : kGuiThread);
+    noteRequestRun(request);
     if (request.transfers)
         transferKeyState(request.transferTo);
 }
@@ -675,13 +668,14 @@ private:
 void keyFunctionEngine::runRequestOnReadingThread(ownerRequest& request, const keyReportSink* source,
                                                   keyReportSink& out)
 {
-    const std::shared_ptr<const answerSnapshot> answers = request.answers ? request.answers : loadAnswers();
+    const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
     heldAnswers held;
     decodeOutput here{source, &held, answers.get(), nullptr, false};
     // The releases of a keyboard that stops being current go to it.
     if (request.transfers)
         here.leavingSink = &held;
     request.run(here);
+    noteRequestRun(request);
     if (request.transfers)
         transferKeyState(request.transferTo);
     held.writeTo(out);
@@ -689,10 +683,8 @@ void keyFunctionEngine::runRequestOnReadingThread(ownerRequest& request, const k
 
 bool keyFunctionEngine::mayAnswerNow(const answerSnapshot* answers) const
 {
-    // Read after `answers` was loaded: a request handed over before that table
-    // was published (the release it asks for) is seen here, and runs first.
-    return m_guiJobs.load(std::memory_order_acquire) == 0 && answers && answers->settled
-        && !m_requestsPending.load(std::memory_order_acquire);
+    return m_guiJobs.load(std::memory_order_acquire) == 0 && answers
+           && m_tableReleased.load(std::memory_order_acquire) == answers->generation;
 }
 
 void keyFunctionEngine::runAsReadingOwner(const keyReportSink* source, keyReportSink& out)
@@ -780,7 +772,8 @@ bool keyFunctionEngine::answerOnReadingThread(const keyReportSink* source, const
             return leave();
     }
     // Taken either way: answered now, or after what it has to follow (a
-    // function on the GUI thread, a table being refilled), by this thread.
+    // function on the GUI thread, the release a new table needs), by this
+    // thread.
     const std::shared_ptr<const answerSnapshot> answers = loadAnswers();
     decodeAsOwner(report, length, decodeOutput{source, &out, answers.get(), nullptr, false});
     return true;
@@ -1258,32 +1251,9 @@ void keyFunctionEngine::echoFullKeyReport(const unsigned char* data)
 
 // ---- Key table ---------------------------------------------------------------
 
-customKeyInfo keyFunctionEngine::unassignedKeyInfo(int keyCode)
+const keyFunctionTable& keyFunctionEngine::keyTable() const
 {
-    customKeyInfo info;
-    copyRecordText(info.keyCode, QByteArray::number(keyCode));
-    copyRecordText(info.keyChar, "-1");
-    copyRecordText(info.operateType, "-1");
-    copyRecordText(info.repeatNum, "-1");
-    copyRecordText(info.mode, "-1");
-    copyRecordText(info.Value, "-1");
-    return info;
-}
-
-void keyFunctionEngine::resetKeyFunctionTable()
-{
-    unsettleAnswerTable();
-    // A count, toggle or hold play belongs to a key of the table being
-    // replaced; a once play runs to its end.
-    if (playRunning() && m_play->mode != MacroOnce)
-        stopMacroPlay();
-    for (int code = 0; code < kKeyCodes; ++code)
-        m_keyEventList[size_t(code)]->setCustomKeyInfo(unassignedKeyInfo(code));
-}
-
-keyEventClass* keyFunctionEngine::keyEvent(int code) const
-{
-    return code >= 0 && code < kKeyCodes ? m_keyEventList[size_t(code)].get() : nullptr;
+    return m_table;
 }
 
 // ---- Key functions -----------------------------------------------------------
@@ -1320,7 +1290,7 @@ keyFunctionEngine::keyStep keyFunctionEngine::takeStep(int kind, int group, int 
         // Kept before the function runs: a profile switch it starts compares
         // the held keys with the new table.
         held = {true, step.function};
-        // Read now, as the table may be refilled before it runs.
+        // Read now, as the table may be replaced before it runs.
         step.text = answers.texts[size_t(code)];
         m_heldSlotBits[size_t(step.slot / 64)] |= uint64_t(1) << (step.slot % 64);
     } else {
@@ -1436,20 +1406,16 @@ bool keyFunctionEngine::releaseHeldKey(int slot, const decodeOutput& out)
     }
 }
 
-bool keyFunctionEngine::releaseChangedHeldKeys(int code, bool all, const decodeOutput& out)
+bool keyFunctionEngine::releaseChangedHeldKeys(const functionTable* table, const decodeOutput& out)
 {
-    const answerSnapshot& answers = answersFor(out);
-    // A table being refilled is compared once it settles.
-    if (!all && !answers.settled)
-        return false;
     bool released = false;
     for (int slot = 0; slot < int(m_heldKeys.size()); ++slot) {
         const int slotCode = slot % kKeyCodes;
         const heldKey& held = m_heldKeys[size_t(slot)];
         // A disabled key, or one already released, has nothing to take back.
-        if (!held.held || held.function.operateType == OperateDisable || (code >= 0 && slotCode != code))
+        if (!held.held || held.function.operateType == OperateDisable)
             continue;
-        if (!all && held.function == answers.table[size_t(slotCode)])
+        if (table && held.function == (*table)[size_t(slotCode)])
             continue;
         released = releaseHeldKey(slot, out) || released;
     }

@@ -28,8 +28,9 @@
 // a profile-switch key's press, a kind this engine does not know, or an
 // answer that needs game mode's switches not known yet as one job with the
 // report's answer, and the reading thread holds every later report back until
-// the job has run. A report read while the table is being refilled waits
-// likewise. Answered reports still reach the GUI thread, for key capture and
+// the job has run. A new key table comes whole, with the release of the held
+// keys it changes handed over first: a report read before that release has
+// run waits likewise. Answered reports still reach the GUI thread, for key capture and
 // key-press lighting; that follow-up never holds an answer back.
 //
 // Each held key remembers what its press did, and its release takes back
@@ -47,7 +48,7 @@
 
 #include "hidReport.h"
 #include "inputAnswerer.h"
-#include "keyEventClass.h"
+#include "keyTable.h"
 #include "keyReportSink.h"
 #include "readingThreadRules.h"
 
@@ -105,7 +106,7 @@ public:
     virtual bool keyGridPosition(int code, int* row, int* column) const = 0;
     // The lighting engine's key-press hook.
     virtual void deviceKeyPressed(int row, int column) = 0;
-    // Makes another profile current; the key table is refilled before it returns.
+    // Makes another profile current; its key table is handed over before it returns.
     virtual void switchProfile(int profileIndex) = 0;
     // The current profile's game-mode switches over what `info` holds, from
     // the profile file as the host last read it; false when the host keeps
@@ -198,21 +199,28 @@ public:
     size_t reportsLeftToGuiThread() const { return m_readingRules.waiting(); }
     // Answers given on the reading thread so far.
     quint64 readingThreadAnswers() const { return m_readingThreadAnswers; }
-    // For tests: called on the GUI thread each time a settled key table has
-    // just become the one the reading thread answers from, so a test can stop
-    // the GUI thread at that point.
-    void setSettledTableProbe(std::function<void()> probe) { m_settledTableProbe = std::move(probe); }
+    // For tests: called on the GUI thread each time a key table has just
+    // become the one the reading thread answers from, so a test can stop the
+    // GUI thread at that point.
+    void setPublishedTableProbe(std::function<void()> probe) { m_publishedTableProbe = std::move(probe); }
 
     // ---- Key table ---------------------------------------------------------
 
-    // Every record back to keyCode = its own code and "-1" everywhere else.
-    // The page does this before it loads another profile, so toggle and hold
-    // plays of the old table stop here.
-    void resetKeyFunctionTable();
-    // The record of a key without a function.
-    static customKeyInfo unassignedKeyInfo(int keyCode);
-    // The record object of a key code; null outside 0-255.
-    keyEventClass* keyEvent(int code) const;
+    // Each of these takes a whole table in one call (GUI thread): the release
+    // of every held key whose function it changes is handed to the key
+    // state's owner, then the table is published to the reading thread,
+    // which answers nothing from it until that release has run.
+    //
+    // The table of a profile made current: count, toggle and hold plays of
+    // the old table stop.
+    void loadKeyTable(const keyFunctionTable& table);
+    // The same profile's table with keys saved from a page; plays go on.
+    void updateKeyTable(const keyFunctionTable& table);
+    // updateKeyTable of the present table with one key changed; nothing
+    // for a code outside 0-255.
+    void updateKeyFunction(int code, const keyFunctionItem& item);
+    // The table keys are answered from now.
+    const keyFunctionTable& keyTable() const;
 
     // ---- Key functions and output reports -----------------------------------
 
@@ -309,19 +317,23 @@ private:
         functionSettingInfo settings;
     };
     // Everything an answer reads that the GUI thread changes: the key table,
-    // whether it is settled, the profile it belongs to and game mode's
+    // the release it needs first, the profile it belongs to and game mode's
     // switches. The GUI thread changes its own copy and publishes an
     // immutable copy of it; the reading thread answers from the copy it
     // loads, so no file read and no lock of the GUI thread's lies on its path.
+    using functionTable = std::array<reportFunction, kKeyCodes>;
     struct answerSnapshot {
-        std::array<reportFunction, kKeyCodes> table{};
+        functionTable table{};
         // The text of each text key and the program of each launch key.
         std::array<QString, kKeyCodes> texts{};
-        bool settled = false;
-        QByteArray path;      // the profile the settled table belongs to
+        // Counts the tables handed over. The owner answers from this table
+        // only while its release (of the held keys it changed) is the last
+        // one the owner ran.
+        quint64 generation = 0;
+        QByteArray path;      // the profile the table belongs to
         int profile = -1;
         gameModeSwitchesRead switches;
-        // Game mode's switches are known for the settled profile and the store as it is.
+        // Game mode's switches are known for the table's profile and the store as it is.
         bool switchesKnown() const;
     };
     // What the computer is told is down by the keys held now: modifier bits,
@@ -360,11 +372,13 @@ private:
         const keyReportSink* transferTo = nullptr;
         // The keyboard the request's releases go to, whichever is current.
         keyReportSink* leavingSink = nullptr;
-        // The table the request runs with on the reading thread, when it is
-        // handed over before that table is published; else the published one.
-        std::shared_ptr<const answerSnapshot> answers;
+        // The generation of the table whose release this is; 0 for none.
+        quint64 releasesTable = 0;
     };
-    static reportFunction reportFunctionOf(const customKeyInfo& info);
+    static reportFunction reportFunctionOf(const keyFunctionItem& item);
+    static void setAnswerTable(answerSnapshot& answers, const keyFunctionTable& table);
+    // The one way a table comes in; see loadKeyTable.
+    void handOverTable(const keyFunctionTable& table);
     // The functions that change nothing but the reports.
     void runReportFunction(int kind, int code, int pressed, const reportFunction& function,
                            const decodeOutput& out = kGuiThread);
@@ -373,9 +387,9 @@ private:
     // Takes back what a held key's press did, now; its release then does
     // nothing. True when the keyboard report may have changed.
     bool releaseHeldKey(int slot, const decodeOutput& out);
-    // Every held key whose function is not the table's any more (or every
-    // one, `all`) is released; true when any was.
-    bool releaseChangedHeldKeys(int code, bool all, const decodeOutput& out);
+    // Every held key whose function is not the table's (every one, for a
+    // null table) is released; true when any was.
+    bool releaseChangedHeldKeys(const functionTable* table, const decodeOutput& out);
     heldOutput outputOfHeldKeys() const;
     // Copies what the held keys press to m_userOutput, which a play reads.
     void noteUserOutput();
@@ -386,12 +400,8 @@ private:
     // The previous input state, as if no key had been down.
     void forgetInputState();
     void pressCombination(int modifierMask, int usage, int pressed);
-    void keyRecordChanged(int code, const customKeyInfo& info);
-    // The key table counts as being refilled until the GUI thread's next turn.
-    void unsettleAnswerTable();
-    void settleAnswerTable();
-    // The page's current profile, as the settled table and game mode's switches know it.
-    void takeHostProfile();
+    // The page's current profile, as the table and game mode's switches know it.
+    void takeHostProfile(answerSnapshot& answers) const;
     // Reads game mode's switches for the current profile when what was read
     // is stale (GUI thread, holding no lock the reading thread takes), so the
     // reading thread can answer in game mode again.
@@ -436,6 +446,7 @@ private:
     // Runs `request` now when the GUI thread owns the key state, else queues
     // it for the owner, which runs it before its next answer.
     void handToOwner(ownerRequest request);
+    void noteRequestRun(const ownerRequest& request);
     // GUI thread: what was handed over and held back runs, while it owns.
     void runAsGuiOwner();
     // GUI thread, while it owns the key state: the current keyboard's reading
@@ -527,6 +538,9 @@ private:
     std::deque<ownerRequest> m_requests;
     std::vector<const keyReportSink*> m_attached;   // keyboards the engine answers on
     std::atomic<bool> m_requestsPending{false};
+    quint64 m_tableGeneration = 0;                   // GUI thread
+    // The generation of the table whose release the owner ran last.
+    std::atomic<quint64> m_tableReleased{0};
     // GUI jobs posted and not done: the owner answers nothing meanwhile.
     std::atomic<int> m_guiJobs{0};
     // The jobs themselves, in the order posted. A leaf lock, held only to
@@ -548,9 +562,8 @@ private:
     // for the reading thread (std::atomic_load and std::atomic_store only).
     answerSnapshot m_answers;
     std::shared_ptr<const answerSnapshot> m_publishedAnswers;
-    bool m_settlePending = false;              // GUI thread
     bool m_keyPathEnded = false;               // GUI thread
-    std::function<void()> m_settledTableProbe; // GUI thread
+    std::function<void()> m_publishedTableProbe; // GUI thread
     std::atomic<bool> m_switchRefreshPending{false};
     std::atomic<quint64> m_readingThreadAnswers{0};
 
@@ -573,8 +586,8 @@ private:
         bool followedUp = false;
     };
     std::deque<PendingReport> m_pendingReports;
-    // Reports the owner took and answers once the table is settled and no
-    // GUI job is out, in the order read (the owner's).
+    // Reports the owner took and answers once the table's release has run
+    // and no GUI job is out, in the order read (the owner's).
     std::deque<PendingReport> m_heldBack;
 
     // Output state shared with the playback thread. A standard mutex: a
@@ -587,7 +600,7 @@ private:
     // release leaves these pressed.
     heldOutput m_userOutput;
 
-    std::array<std::unique_ptr<keyEventClass>, kKeyCodes> m_keyEventList;
+    keyFunctionTable m_table;   // GUI thread
 
     // What each held key's press did (the key state's owner's): its release
     // takes back exactly that, whatever the table says by then.

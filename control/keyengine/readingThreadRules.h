@@ -26,7 +26,7 @@ public:
     // decode runs there, and the report has been recorded as left.
     bool mayAnswer(const unsigned char* report);
     // Reading thread: the report is left to the GUI thread after all (a
-    // function only the GUI thread runs, a table being refilled, ...).
+    // function only the GUI thread runs, the release a new table needs, ...).
     void leave(const unsigned char* report);
 
     // GUI thread: a decode there begins or ends (decodes may nest).

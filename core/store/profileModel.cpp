@@ -92,6 +92,7 @@ void readKeyItems(const QByteArray& path, const TiXmlElement* keys, ProfileModel
         clampKeyRecord(path, profileKey, info);
         profile.recordOfCode.insert(text, profile.keyRecords.size());
         profile.keyRecords.append(info);
+        profile.keyItems.append(keyFunctionItem::of(info));
         profile.presentFields.append(present);
     });
     QSet<int> tabled;
@@ -240,6 +241,7 @@ void ProfileModel::build(const TiXmlElement* root)
             continue;
         Profile profile;
         profile.index = attributeOrNull(e, "index");
+        profile.number = xmlReadNumber(profile.index.constData());
         copyAttribute(e, "index", profile.info.index);
         copyAttribute(e, "name", profile.info.name);
         copyAttribute(e, "proFileAppName", profile.info.proFileAppName);
@@ -283,6 +285,15 @@ void ProfileModel::keyItem(const QByteArray& profileKey, const QByteArray& keyCo
     clampMacroKeyItem(info);
 }
 
+std::optional<keyFunctionItem> ProfileModel::keyFunction(const QByteArray& profileKey, int keyCode) const
+{
+    customKeyInfo info;
+    copyRecordText(info.keyCode, "-1");
+    keyItem(profileKey, QByteArray::number(keyCode), &info);
+    const keyFunctionItem item = keyFunctionItem::of(info);
+    return item.hasItem() ? std::optional<keyFunctionItem>(item) : std::nullopt;
+}
+
 std::optional<colorInfoData> ProfileModel::lightItem(const QByteArray& profileKey, int zone, int ledType) const
 {
     const Profile* p = profile(profileKey);
@@ -317,6 +328,30 @@ int ProfileModel::usingCustomLight(const QByteArray& profileKey) const
         }
     }
     return -1;
+}
+
+QList<ProfileModel::Entry> ProfileModel::entries() const
+{
+    QList<Entry> out;
+    for (const auto& node : m_nodes)
+        out.append({node.first, node.second, xmlReadNumber(node.first.constData())});
+    return out;
+}
+
+std::array<bool, 4> ProfileModel::gameModeBlocks(const QByteArray& profileKey) const
+{
+    functionSettingInfo info;
+    for (char* field : {info.feature1, info.feature2, info.feature3, info.feature4})
+        storeCopyText(field, sizeof info.feature1, "0", 1);
+    functionSetting(profileKey, &info);
+    return {xmlReadNumber(info.feature1) != 0, xmlReadNumber(info.feature2) != 0, xmlReadNumber(info.feature3) != 0,
+            xmlReadNumber(info.feature4) != 0};
+}
+
+QList<ProfileModel::CustomLight> ProfileModel::customLightEntries(const QByteArray& profileKey) const
+{
+    const Profile* p = profile(profileKey);
+    return p ? p->customLights : QList<CustomLight>();
 }
 
 QList<customLedInfo> ProfileModel::customLights(const QByteArray& profileKey) const

@@ -12,6 +12,7 @@
 // cut them. The model holds no TinyXML node; it is a plain value.
 
 #include "colorInfoData.h"
+#include "keyTable.h"
 #include "storeRecords.h"
 #include "xmlFileIo.h"
 #include "xmlInterface.h"
@@ -52,12 +53,15 @@ public:
 
     struct Profile {
         QByteArray index; // the index attribute whole; null when it is not there
+        int number = 0;   // the index's numeric value, as the store reads it
         proFileInfo info;
         // Every item's keyCode text, in file order (what SelectAllKeyCodes gives).
         QList<QByteArray> keyCodes;
         // One record per distinct keyCode text, from its first item, with "-1"
         // in the text fields the item lacks (what SelectAllKeyItems gives).
         QList<customKeyInfo> keyRecords;
+        // The same records read into numbers, one per record.
+        QList<keyFunctionItem> keyItems;
         QHash<QByteArray, int> recordOfCode;
         // Which attributes each record's item carried: a per-key read keeps
         // the caller's fields where the item has none. Bits in the order
@@ -96,13 +100,28 @@ public:
     bool loaded() const { return m_read.status == xmlFileStatus::Loaded; }
     // (index, name) of every root element, the first of an index kept.
     const xmlNodeMap& nodes() const { return m_nodes; }
+    // The same, in the same order, with each index's number.
+    struct Entry {
+        QByteArray index;
+        QByteArray name;
+        int number = 0;   // the index's numeric value, as the store reads it
+    };
+    QList<Entry> entries() const;
     // The first profile whose index text is that key; null when none.
     const Profile* profile(const QByteArray& key) const;
 
     // The readers of xmlInterface, answered from the model.
     void keyItem(const QByteArray& profileKey, const QByteArray& keyCode, customKeyInfo* info) const;
+    // The key's item read into numbers, as a page shows it: a field the item
+    // lacks reads 0, as an empty text does. None when the key has no item.
+    std::optional<keyFunctionItem> keyFunction(const QByteArray& profileKey, int keyCode) const;
     std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
     void functionSetting(const QByteArray& profileKey, functionSettingInfo* info) const;
+    // Whether each game-mode switch (feature1 to feature4) blocks its keys;
+    // one the profile has no value for does not.
+    std::array<bool, 4> gameModeBlocks(const QByteArray& profileKey) const;
+    // The custom lights with their typed numbers.
+    QList<CustomLight> customLightEntries(const QByteArray& profileKey) const;
     int usingCustomLight(const QByteArray& profileKey) const;
     QList<customLedInfo> customLights(const QByteArray& profileKey) const;
     QList<customLedItemInfo> customLightItems(const QByteArray& profileKey, const QByteArray& lightKey) const;

@@ -10,7 +10,6 @@
 #include "DDataManager.h"
 #include "MainHidInterFace.h"
 #include "hidsim.h"
-#include "keyEventClass.h"
 #include "keyFunctionEngine.h"
 #include "keyboardIdentity.h"
 #include "lightEffects.h"

@@ -24,12 +24,12 @@ namespace {
 
 constexpr int kReactive = 10;   // a key-press effect that lights the pressed key's cell
 
-customKeyInfo functionOf(int code, const char* operateType, const char* value)
+keyFunctionItem functionOf(int code, const char* operateType, const char* value)
 {
-    customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
+    customKeyInfo info = unassignedKeyRecord(code);
     copyRecordText(info.operateType, operateType);
     copyRecordText(info.Value, value);
-    return info;
+    return keyFunctionItem::of(info);
 }
 
 TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
@@ -56,7 +56,7 @@ TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
     QObject::connect(&host, &keyEngineHost::profileSwitchRequested, [&](int profile) { switched.push_back(profile); });
 
     keyFunctionEngine engine(&host);
-    engine.keyEvent(F2)->setCustomKeyInfo(functionOf(F2, "7", "2"));   // F2 switches to profile 2
+    engine.updateKeyFunction(F2, functionOf(F2, "7", "2"));   // F2 switches to profile 2
     for (const Report& r : {keyInput(0, {A}), keyInput(0, {}), keyInput(0, {F2}), keyInput(0, {})})
         engine.onHidDataArrived(r.data(), int(r.size()));
 

@@ -369,7 +369,8 @@ TEST_F(ProfileStoreTest, ResetKeepsTheNameAndGoesBackToTheDefaults)
     const proFileInfo info = store.profileInfo("1");
     EXPECT_EQ(QString::fromUtf8(recordText(info.name)), QStringLiteral("Mine"));
     EXPECT_EQ(QString::fromUtf8(recordText(info.proFileAppName)), QString());
-    EXPECT_EQ(xmlReadNumber(store.keyItem(4, keyFunctionEngine::unassignedKeyInfo(4)).operateType), -1);
+    EXPECT_FALSE(store.keyItem(4).has_value());
+    EXPECT_EQ(store.keyFunction(4).operateType, OperateNone);
     EXPECT_TRUE(store.lightItem("1", 0, 2).has_value());
     EXPECT_EQ(store.customLights().size(), 5);
     EXPECT_EQ(config().value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 2);
@@ -491,9 +492,12 @@ TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
     keyenginetest::TestHost host;   // asked for nothing while the table is loaded
     keyFunctionEngine engine(&host);
     EXPECT_EQ(store.loadKeyTable(engine), (QList<int>{30, 4}));
-    EXPECT_EQ(QByteArray(engine.keyEvent(30)->keyInfo().operateType), QByteArray("5"));
-    EXPECT_EQ(QByteArray(engine.keyEvent(4)->keyInfo().Value), QByteArray("5"));
-    EXPECT_EQ(QByteArray(engine.keyEvent(5)->keyInfo().operateType), QByteArray("-1"));
+    EXPECT_EQ(engine.keyTable().key(30)->operateType, OperateDisable);
+    EXPECT_EQ(engine.keyTable().key(4)->operateType, OperateRemap);
+    EXPECT_EQ(engine.keyTable().key(4)->value, 5);
+    EXPECT_EQ(engine.keyTable().key(4)->valueText, QByteArray("5"));
+    EXPECT_EQ(engine.keyTable().key(5)->operateType, OperateNone);
+    EXPECT_EQ(engine.keyTable().key(5)->keyCode, 5);
 }
 
 // A launch key starts the program its path names only when that path is
@@ -531,9 +535,9 @@ TEST_F(ProfileStoreTest, KeyTableRefusesALaunchByARelativePath)
     int refused = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const QByteArray expected = c.refused ? QByteArray("-1") : QByteArray(c.operateType);
-        EXPECT_EQ(QByteArray(engine.keyEvent(c.key)->keyInfo().operateType), expected);
-        EXPECT_EQ(QByteArray(store.keyFunction(c.key).operateType), expected);
+        const int expected = c.refused ? OperateNone : xmlReadNumber(c.operateType);
+        EXPECT_EQ(engine.keyTable().key(c.key)->operateType, expected);
+        EXPECT_EQ(store.keyFunction(c.key).operateType, expected);
         EXPECT_EQ(assigned.contains(c.key), !c.refused);
         if (c.refused) {
             ASSERT_LT(refused, refusals.size());

@@ -28,11 +28,12 @@ TEST_F(DevicePageTest, StartsOnTheDefaultKeyPageWithPlainKeys)
     EXPECT_TRUE(widget<QPushButton>("pushButton_Test")->isHidden());
     EXPECT_EQ(page->controller().profileIndex(), 1);
     for (int code : {0, 4, 52, 224, 255}) {
-        const customKeyInfo info = probe->record(code);
-        EXPECT_EQ(QByteArray(info.keyCode), QByteArray::number(code));
-        EXPECT_EQ(QByteArray(info.operateType), QByteArray("-1"));
-        EXPECT_EQ(QByteArray(info.Value), QByteArray("-1"));
-        EXPECT_EQ(QByteArray(info.keyChar), QByteArray("-1"));
+        const keyFunctionItem info = probe->record(code);
+        EXPECT_EQ(info.keyCode, code);
+        EXPECT_EQ(info.operateType, OperateNone);
+        EXPECT_EQ(info.value, -1);
+        EXPECT_EQ(info.valueText, QByteArray("-1"));
+        EXPECT_EQ(info.keyChar, QByteArray("-1"));
     }
 }
 
@@ -447,10 +448,10 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     forgetWrites(id);
 
     page->controller().switchProfile(2);
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
-    EXPECT_EQ(QByteArray(probe->record(4).Value), QByteArray("5"));
-    EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("5"));
-    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("-1"));
+    EXPECT_EQ(probe->record(4).operateType, 0);
+    EXPECT_EQ(probe->record(4).valueText, QByteArray("5"));
+    EXPECT_EQ(probe->record(30).operateType, 5);
+    EXPECT_EQ(probe->record(5).operateType, -1);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
 
@@ -463,9 +464,9 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
 
     // Back to the first profile: key 30 is plain again.
     page->controller().switchProfile(1);
-    EXPECT_EQ(QByteArray(probe->record(30).operateType), QByteArray("-1"));
-    EXPECT_EQ(QByteArray(probe->record(30).keyCode), QByteArray("30"));
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+    EXPECT_EQ(probe->record(30).operateType, -1);
+    EXPECT_EQ(probe->record(30).keyCode, 30);
+    EXPECT_EQ(probe->record(4).operateType, -1);
 }
 
 // A switch reads the profile file once, however many parts of the page show
@@ -494,7 +495,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
         [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
     transporttest::runEvents(50);
     EXPECT_EQ(1u, xmlOpenCount() - before);
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("0"));
+    EXPECT_EQ(probe->record(4).operateType, 0);
 
     before = xmlOpenCount();
     page->controller().switchProfile(1);
@@ -502,7 +503,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
         [&] { return widget<QLabel>("label_currentProfileName")->text() != QStringLiteral("Second"); }));
     transporttest::runEvents(50);
     EXPECT_EQ(0u, xmlOpenCount() - before);
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+    EXPECT_EQ(probe->record(4).operateType, -1);
 }
 
 // The current keyboard's key reports are answered on its transport's reading
@@ -997,7 +998,7 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "3"));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "5", "1", "1", "-1"));
     page->controller().switchProfile(1);
-    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("7"));
+    ASSERT_EQ(probe->record(4).operateType, 7);
     ASSERT_TRUE(xml.DeleteNode(file, "3"));
 
     const auto delivered = countDeliveries(currentHid());
@@ -1006,12 +1007,12 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     ASSERT_TRUE(waitUntil([&] { return *delivered >= 2; }));
     transporttest::runEvents(200);
     EXPECT_EQ(page->controller().profileIndex(), 1);
-    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+    EXPECT_EQ(probe->record(5).operateType, 5);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
 
     restart({id});
     EXPECT_EQ(page->controller().profileIndex(), 1);
-    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+    EXPECT_EQ(probe->record(5).operateType, 5);
 }
 
 // A last profile that is no longer in the file (deleted by hand, or left by
@@ -1024,7 +1025,7 @@ TEST_F(DevicePageTest, LastProfileMissingFromTheFileStartsOnTheFirstProfile)
     profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), 3);
     restart({id});
     EXPECT_EQ(page->controller().profileIndex(), 1);
-    EXPECT_EQ(QByteArray(probe->record(5).operateType), QByteArray("5"));
+    EXPECT_EQ(probe->record(5).operateType, 5);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
 }
 

@@ -120,7 +120,7 @@ void TestDevicePageItems::deviceItemIndicator()
 void TestDevicePageItems::profileItemPressHandsBackNumberAndName()
 {
     profileListItem item;
-    item.setProfileInfo(QStringLiteral("10"), QStringLiteral("Game"));
+    item.setProfileInfo(QStringLiteral("10"), QStringLiteral("Game"), 10);
     item.show();
     QSignalSpy clicked(&item, &profileListItem::sigProfileItemMouseClicked);
     QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(5, 5));
@@ -143,7 +143,7 @@ void TestDevicePageItems::profileItemMenuExportAndDelete()
     QFETCH(QString, label);
     QFETCH(bool, exported);
     profileListItem item;
-    item.setProfileInfo(QStringLiteral("3"), QStringLiteral("Work"));
+    item.setProfileInfo(QStringLiteral("3"), QStringLiteral("Work"), 3);
     item.show();
     QSignalSpy exportSpy(&item, &profileListItem::sigExportProfileChildList);
     QSignalSpy deleteSpy(&item, &profileListItem::sigDeleteProfile);
@@ -179,7 +179,7 @@ void TestDevicePageItems::profileItemMenuExportAndDelete()
 void TestDevicePageItems::profileItemHeightIsFixed()
 {
     profileListItem item;
-    item.setProfileInfo(QStringLiteral("1"), QString(200, QLatin1Char('W')));
+    item.setProfileInfo(QStringLiteral("1"), QString(200, QLatin1Char('W')), 1);
     item.resize(600, 300);
     QCOMPARE(item.height(), 45);
     QVERIFY(item.findChild<QLabel*>(QStringLiteral("label_ProfileName"))->maximumWidth() <= 140);

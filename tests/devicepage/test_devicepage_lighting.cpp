@@ -334,7 +334,7 @@ TEST_F(DevicePageLightingTest, BackFromLightingTheKeyPanelHasItsKey)
     EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Disable"));
     QTest::mouseClick(quorixtest::child<QPushButton>(page->keyFunctionPage(5), "pushButton_OK"), Qt::LeftButton);
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate successful"));
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
+    EXPECT_EQ(probe->record(4).operateType, 5);
 }
 
 TEST_F(DevicePageLightingTest, LightingPanelAsksForTheModesOnce)
@@ -537,13 +537,13 @@ TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     ASSERT_TRUE(profileEntry(QStringLiteral("3")));
     QTest::mousePress(profileEntry(QStringLiteral("3")), Qt::LeftButton);
-    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
+    ASSERT_EQ(probe->record(4).operateType, 5);
     page->controller().switchProfile(1);
-    ASSERT_EQ(QByteArray(probe->record(4).operateType), QByteArray("-1"));
+    ASSERT_EQ(probe->record(4).operateType, -1);
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
     EXPECT_EQ(page->controller().profileIndex(), 3);
-    EXPECT_EQ(QByteArray(probe->record(4).operateType), QByteArray("5"));
+    EXPECT_EQ(probe->record(4).operateType, 5);
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Three"));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
 }

@@ -144,8 +144,11 @@ TEST_P(QuitWithSwitchesWaiting, EndsNormallyWithNothingHeld)
     if (!way.signalNumber) {
         ASSERT_TRUE(tray.open());
     }
+    // The tray's menu answers through another program (xdotool): enough
+    // presses that switches still wait when its Quit lands.
+    const int presses = way.signalNumber ? kPresses : 10 * kPresses;
     const int switchesBefore = program.errorText().count(QLatin1String(kSwitchLine));
-    for (int i = 0; i < kPresses; ++i) {
+    for (int i = 0; i < presses; ++i) {
         ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05 04")));
         ASSERT_TRUE(program.control(QStringLiteral("keys 1 00 05")));
     }
@@ -161,7 +164,7 @@ TEST_P(QuitWithSwitchesWaiting, EndsNormallyWithNothingHeld)
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit) << program.errorText().right(3000).toStdString();
     EXPECT_EQ(program.process().exitCode(), 0);
     // Presses were still waiting when the program quit.
-    EXPECT_LT(program.errorText().count(QLatin1String(kSwitchLine)) - switchesBefore, kPresses);
+    EXPECT_LT(program.errorText().count(QLatin1String(kSwitchLine)) - switchesBefore, presses);
     const Reports all = program.written();
     for (uint8_t command : {hidReport::CmdKeyboard, hidReport::CmdConsumer, hidReport::CmdMouse}) {
         const auto last = lastOf(all, command);

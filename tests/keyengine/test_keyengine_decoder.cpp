@@ -236,7 +236,7 @@ TEST_F(EngineTest, ConsumerKeyWithFunctionIsWithheldWhileHeld)
 
     // Once the function is gone, the bit passes again: the release cleared it
     // from the withheld bits.
-    engine->resetKeyFunctionTable();
+    engine->loadKeyTable(keyFunctionTable());
     answer = consumer(0x02);
     EXPECT_EQ(0x02, withCommand(answer, hidReport::CmdConsumer).back().data[6]);
 }

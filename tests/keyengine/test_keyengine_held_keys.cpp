@@ -32,7 +32,7 @@ const Function kPlain{nullptr, nullptr, nullptr};
 // How the table changes under the held key.
 enum class Change {
     SwitchKey,   // another key whose function is the profile switch
-    List,        // a profile chosen in the list: the table is reset and refilled
+    List,        // a profile chosen in the list: its whole table is handed over
     PageSave,    // a function saved from a page: one record is rewritten
 };
 
@@ -70,9 +70,9 @@ protected:
     void saveFromPage(int code, const Function& f)
     {
         writeItem(code, f, host.index);
-        customKeyInfo info = keyFunctionEngine::unassignedKeyInfo(code);
+        customKeyInfo info = unassignedKeyRecord(code);
         store.SelectKeyItem(profilePath, QByteArray::number(host.index), QByteArray::number(code), &info);
-        engine->keyEvent(code)->setCustomKeyInfo(info);
+        engine->updateKeyFunction(code, keyFunctionItem::of(info));
     }
 
     uint8_t lastMouseButtons() const

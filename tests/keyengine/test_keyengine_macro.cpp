@@ -610,7 +610,7 @@ TEST_F(Macro, HoldPlayEndsOnTheReleaseOfItsKeyWhateverTheTableSaysThen)
     keys(0, {F2});
     ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
     // The key lost its function while held (its record was rewritten).
-    engine->keyEvent(F2)->setCustomKeyInfo(keyFunctionEngine::unassignedKeyInfo(F2));
+    engine->updateKeyFunction(F2, keyFunctionItem::unassigned(F2));
     keys(0, {});
     EXPECT_FALSE(engine->isMacroRunning());
     const int played = presses(One);

@@ -1,6 +1,6 @@
 // The key functions inside the whole device page: the current keyboard's
 // reports reach the decoder through the page, the page's profile switch
-// refills the table a switch key reads, the light-mode lists reach the
+// hands over the table a switch key reads, the light-mode lists reach the
 // lighting page, and an edited macro's bound copy follows the macro page.
 
 #include "devicePageFixture.h"

@@ -3,7 +3,7 @@
 // checked is what the keyboard is sent and in which order, against the same
 // reports answered on the GUI thread, and when the engine must leave a report
 // to the GUI thread instead (a function only the GUI thread runs, a decode in
-// progress there, a hold play, a table being refilled, unknown game-mode
+// progress there, a hold play, a new table's release not yet run, unknown game-mode
 // switches, a keyboard no longer current).
 
 #include "keyEngineTestSupport.h"
@@ -382,8 +382,8 @@ TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadSwitchesProfilesW
     turnEventLoop();
     host.onSwitchProfile = [this](int profile) {
         loadProfile(profile);
-        // The page waits for the keyboard's light modes in an event loop (the
-        // refilled table settles in it); a key comes in meanwhile.
+        // The page waits for the keyboard's light modes in an event loop; a
+        // key comes in meanwhile.
         hidsim::inject(keyboard, keyInput(0, {F2, A}));
         runEvents(150);
     };
@@ -407,9 +407,11 @@ TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadSwitchesProfilesW
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
-// ---- A table being refilled ----------------------------------------------------------------
+// ---- A table handed over --------------------------------------------------------------------
 
-TEST_F(ReadingThreadEngineTest, RefilledTableIsUsedOnlyAfterTheEventLoopTurns)
+// A profile's table comes whole in one call: the next key is answered from it
+// on the reading thread, with the GUI thread away from its event loop.
+TEST_F(ReadingThreadEngineTest, TableHandedOverAnswersTheNextKeyWithoutTheEventLoop)
 {
     assign(A, "0", "5");   // A types B
     turnEventLoop();
@@ -418,20 +420,74 @@ TEST_F(ReadingThreadEngineTest, RefilledTableIsUsedOnlyAfterTheEventLoopTurns)
     const quint64 before = answers();
     ASSERT_GE(before, 2u);
 
-    // The page clears and refills the table (A now types C) and goes on
-    // without returning to its event loop.
+    // The page loads the profile again (A now types C) and goes on without
+    // returning to its event loop.
     assign(A, "0", "6");
     const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {A}));
-    EXPECT_FALSE(writtenWhileBusy(from, isKeyboardReport, kBusyMs));
-    // Held back on the reading thread, and answered there once the table settles.
-    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {C}); }));
-    EXPECT_TRUE(waitUntil([&] { return answers() == before + 1; }));
+    EXPECT_TRUE(writtenWhileBusy(from, [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), C); },
+                                 5000));
+    EXPECT_EQ(keyReport(0, {C}), lastKeyAnswer());
+    EXPECT_EQ(before + 1, answers());
 
     keys(0, {});
     EXPECT_EQ(kEmpty, lastKeyAnswer());
-    EXPECT_EQ(keyReport(0, {C}), keyBytes(keys(0, {A}).front()));
-    EXPECT_EQ(before + 3, answers());
+    EXPECT_EQ(before + 2, answers());
+}
+
+// A held key whose function the new table changes is released before any key
+// is answered from that table, however the switches and the keys interleave:
+// A types B in profile 1 and does nothing in 2, F2 does nothing in 1 and types
+// C in 2, so B and C are never down together.
+TEST_F(ReadingThreadEngineTest, NoKeyIsAnsweredFromANewTableBeforeTheReleaseItNeeds)
+{
+    addProfile(2);
+    assign(A, "0", "5");
+    assign(F2, "5", "0");
+    assign(A, "5", "0", "1", "1", 2);
+    assign(F2, "0", "6", "1", "1", 2);
+    const keyFunctionTable one = storedKeyTable(store, profilePath, 1);
+    const keyFunctionTable two = storedKeyTable(store, profilePath, 2);
+    loadProfile(1);
+    turnEventLoop();
+    const quint64 before = answers();
+    const size_t from = writtenCount();
+
+    constexpr int kRounds = 1000;
+    const std::vector<Report> round = {keyInput(0, {A}), keyInput(0, {A, F2}), keyInput(0, {A}), keyInput(0, {})};
+    std::atomic<bool> typing{true};
+    std::thread typist([&] {
+        // A few reports ahead of the answers at most: the keyboard's queue
+        // drops what overflows it.
+        quint64 injected = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            for (const Report& r : round) {
+                quorixtest::waitWithoutEvents([&] { return answers() + 16 >= before + injected; }, 5000);
+                hidsim::inject(keyboard, r);
+                ++injected;
+            }
+        }
+        typing = false;
+    });
+    int switches = 0;
+    while (typing) {
+        engine->loadKeyTable(switches % 2 ? one : two);
+        ++switches;
+    }
+    typist.join();
+    engine->loadKeyTable(one);
+    EXPECT_TRUE(quorixtest::waitWithoutEvents(
+        [&] { return answers() >= before + quint64(kRounds) * round.size(); }, 10000));
+    EXPECT_GT(switches, 1);
+
+    const std::vector<hidsim::Written> written = hidsim::written(keyboard);
+    for (size_t i = from; i < written.size(); ++i) {
+        if (!isKeyboardReport(written[i].data))
+            continue;
+        const KeyboardReport state = keyState(written[i].data);
+        EXPECT_FALSE(holds(state, B) && holds(state, C)) << "report " << i - from;
+    }
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
 // ---- Game mode -------------------------------------------------------------------------------
@@ -679,9 +735,9 @@ TEST_F(ReadingThreadEngineTest, HeldKeyChangedWhileKeysAreAnsweredIsReleasedOnTh
             hidsim::inject(keyboard, keyInput(0, {F2}));
         }
     });
-    customKeyInfo info = engine->keyEvent(F2)->keyInfo();
-    copyRecordText(info.Value, "6");   // F2 types C from now on
-    engine->keyEvent(F2)->setCustomKeyInfo(info);
+    keyFunctionItem item = *engine->keyTable().key(F2);
+    item.value = 6;   // F2 types C from now on
+    engine->updateKeyFunction(F2, item);
     typist.join();
 
     EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2 * kPairs; }, 5000));
@@ -717,9 +773,9 @@ TEST_F(ReadingThreadEngineTest, HeldKeyChangedWithNoFurtherKeyIsReleasedAtOnce)
         ASSERT_EQ(keyReport(0, {B}), lastKeyAnswer());
         const int pressedB = presses(B);
 
-        customKeyInfo info = engine->keyEvent(F2)->keyInfo();
-        copyRecordText(info.Value, "6");
-        engine->keyEvent(F2)->setCustomKeyInfo(info);
+        keyFunctionItem item = *engine->keyTable().key(F2);
+        item.value = 6;
+        engine->updateKeyFunction(F2, item);
         if (detach)
             hid->setAnswerer(nullptr);
         EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return lastKeyAnswer() == kEmpty; }, 5000));
@@ -790,7 +846,7 @@ TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadi
     for (size_t i = from; i < written.size(); ++i)
         EXPECT_FALSE(isKeyboardReport(written[i].data));
 
-    // Current again: answered on its reading thread once the table settles.
+    // Current again: answered on its reading thread.
     engine->setCurrentHid(hid.get());
     turnEventLoop();
     EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
@@ -920,7 +976,7 @@ TEST_P(NewTable, ReleasesWhatItChangedBeforeItsFirstAnswer)
         return std::any_of(sent.begin(), sent.end(), [&](const Sent& s) { return answersT(s.data); });
     };
     bool probed = false;
-    engine->setSettledTableProbe([&] {
+    engine->setPublishedTableProbe([&] {
         if (probed)
             return;
         probed = true;
@@ -930,12 +986,13 @@ TEST_P(NewTable, ReleasesWhatItChangedBeforeItsFirstAnswer)
     if (bySwitch) {
         hidsim::inject(keyboard, keyInput(0, {A, F2}));
     } else {
-        customKeyInfo info = engine->keyEvent(A)->keyInfo();
-        copyRecordText(info.Value, QByteArray::number(Y));
-        engine->keyEvent(A)->setCustomKeyInfo(info);
+        keyFunctionItem item = *engine->keyTable().key(A);
+        item.value = Y;
+        item.valueText = QByteArray::number(Y);
+        engine->updateKeyFunction(A, item);
     }
     ASSERT_TRUE(waitUntil(tAnswered));
-    engine->setSettledTableProbe(nullptr);
+    engine->setPublishedTableProbe(nullptr);
     ASSERT_TRUE(probed);
 
     // What the keyboard report held when T's answer went out.

@@ -232,7 +232,7 @@ TEST(AssignedKeyDescription, EveryKindReadsAsTheUserSeesIt)
         {"unknownKind", record("12", "1"), ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.expected, DCustomEventListItem::describe(c.info, kKeyNames, QStringLiteral("Gaming"))) << c.name;
+        EXPECT_EQ(c.expected, DCustomEventListItem::describe(keyFunctionItem::of(c.info), kKeyNames, QStringLiteral("Gaming"))) << c.name;
 }
 
 TEST(AssignedKeyTile, LongCaptionIsElidedWithItsToolTipAndMarkupIsPlain)
@@ -241,7 +241,7 @@ TEST(AssignedKeyTile, LongCaptionIsElidedWithItsToolTipAndMarkupIsPlain)
     customKeyInfo info = record("6", "<i>x</i>");
     copyRecordText(info.keyChar, "<b>A very long caption</b>");
     QSignalSpy clicked(&tile, &DCustomEventListItem::sigCustomEventItemMouseClicked);
-    tile.setCustomKeyInfo(info, kKeyNames);
+    tile.setCustomKeyInfo(keyFunctionItem::of(info), kKeyNames);
     auto* key = tile.findChild<QLabel*>(QStringLiteral("label_Key"));
     auto* event = tile.findChild<QLabel*>(QStringLiteral("label_CustomEvent"));
     EXPECT_EQ(Qt::PlainText, key->textFormat());
@@ -251,7 +251,7 @@ TEST(AssignedKeyTile, LongCaptionIsElidedWithItsToolTipAndMarkupIsPlain)
 
     copyRecordText(info.keyChar, "A");
     DCustomEventListItem shortTile;
-    shortTile.setCustomKeyInfo(info, kKeyNames);
+    shortTile.setCustomKeyInfo(keyFunctionItem::of(info), kKeyNames);
     EXPECT_TRUE(shortTile.findChild<QLabel*>(QStringLiteral("label_Key"))->toolTip().isEmpty());
 
     QTest::mouseClick(&tile, Qt::RightButton);

@@ -9,7 +9,6 @@
 #include "CbNotice.h"
 #include "MainHidInterFace.h"
 #include "hidsim.h"
-#include "keyEventClass.h"
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
 #include "manualLoaderClock.h"
@@ -52,7 +51,7 @@ public:
     int currentMainPage() const { return page.currentMainPage(); }
     keyboardPage* keyboardView() const { return page.keyboardView(); }
     CbNotice* notice() const { return page.notice(); }
-    customKeyInfo record(int code) const { return page.controller().keyFunctions().keyEvent(code)->keyInfo(); }
+    keyFunctionItem record(int code) const { return *page.controller().keyFunctions().keyTable().key(code); }
     bool lightInfoLoaded() const { return page.isLightInfoLoading(); }
     bool lightSyncTimerActive() const { return page.isLightSyncRunning(); }
     int keyFunctionId() const { return page.keyFunctionId(); }

@@ -187,16 +187,22 @@ void EngineFixture::assignAll(const std::vector<Assignment>& assignments)
 
 void EngineFixture::loadProfile(int profile)
 {
-    engine->resetKeyFunctionTable();
     host.index = profile;
+    engine->loadKeyTable(storedKeyTable(store, profilePath, profile));
+}
+
+keyFunctionTable storedKeyTable(xmlInterface& store, const QByteArray& profilePath, int profile)
+{
+    keyFunctionTable table;
     const QByteArray index = QByteArray::number(profile);
     QList<QByteArray> codes;
     store.SelectAllKeyCodes(profilePath, index, codes);
     for (const QByteArray& code : codes) {
-        customKeyInfo info = engine->keyEvent(code.toInt())->keyInfo();
+        customKeyInfo info = unassignedKeyRecord(code.toInt());
         store.SelectKeyItem(profilePath, index, code, &info);
-        engine->keyEvent(code.toInt())->setCustomKeyInfo(info);
+        table.set(code.toInt(), keyFunctionItem::of(info));
     }
+    return table;
 }
 
 void EngineFixture::setFunctionSwitches(const char* f1, const char* f2, const char* f3, const char* f4)

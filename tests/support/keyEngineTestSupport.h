@@ -131,6 +131,10 @@ KeyboardReport keyBytes(const Sent& s);
 KeyboardReport keyReport(uint8_t modifiers, std::vector<uint8_t> usages);
 std::vector<Sent> withCommand(const std::vector<Sent>& reports, int command);
 
+// A profile's key table as the page hands it over: every listed key's item
+// read over the record of a key without one.
+keyFunctionTable storedKeyTable(xmlInterface& store, const QByteArray& profilePath, int profile);
+
 macroEventInfo macroEvent(const char* delay, const char* type, const char* keyCode, const char* operateExplain);
 // Key events of a macro: "down"/"up" for a usage after a delay.
 macroEventInfo keyDown(int usage, int delayMs = 0);

@@ -124,8 +124,9 @@ void DCustomLightPanel::rebuildCustomLightList()
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    const QList<customLedInfo> lights = m_controller.profileStore().customLights();
-    for (const customLedInfo& light : qAsConst(lights)) {
+    const QList<ProfileModel::CustomLight> entries = m_controller.profileStore().customLightEntries();
+    for (const ProfileModel::CustomLight& entry : entries) {
+        const customLedInfo& light = entry.info;
         auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
         QObject::connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, m_page,
                          [this, item](QString index, QString) { chooseCustomLight(item, index); });
@@ -140,7 +141,7 @@ void DCustomLightPanel::rebuildCustomLightList()
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
         m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
-        const bool select = !m_currentCustomLightItem && xmlReadNumber(light.index) == first;
+        const bool select = !m_currentCustomLightItem && entry.number == first;
         item->setSelected(select);
         if (select)
             m_currentCustomLightItem = item;

@@ -150,8 +150,7 @@ void DProfilePanel::rebuildProfileList(int reason)
     if (!m_controller.profileStore().hasStore())
         return;
 
-    const xmlNodeMap profiles = m_controller.profileStore().profiles();
-    for (const auto& profile : profiles) {
+    for (const ProfileModel::Entry& profile : m_controller.profileStore().model().entries()) {
         auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
         QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
                          [this](QString index, QString name) { exportProfile(index, name); });
@@ -159,12 +158,12 @@ void DProfilePanel::rebuildProfileList(int reason)
                          [this, item](QString index, QString) { deleteProfile(item, index); });
         QObject::connect(item, &profileListItem::sigProfileItemMouseClicked, m_page,
                          [this, item](QString index, QString name) { chooseProfile(item, index, name); });
-        item->setProfileInfo(QString::fromUtf8(profile.first), QString::fromUtf8(profile.second));
+        item->setProfileInfo(QString::fromUtf8(profile.index), QString::fromUtf8(profile.name), profile.number);
         m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
         m_profileItemList.append(item);
-        if (xmlReadNumber(profile.first.constData()) == m_controller.profileIndex()) {
+        if (profile.number == m_controller.profileIndex()) {
             item->setSelected(true);
-            showProfileInfo(profile.first, false);
+            showProfileInfo(profile.index, false);
         }
     }
     if (reason == 0)
@@ -186,7 +185,8 @@ void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProf
     if (!entry || !m_controller.profileStore().hasStore())
         return;
 
-    const int profileIndex = xmlReadNumber(strProfileIndex.toLatin1().constData());
+    // The entry's own number: the first one's, or the clicked one's.
+    const int profileIndex = entry->profileNumber();
     if (entry != m_selectedProfileItem) {
         showProfileInfo(strProfileIndex.toLatin1(), true);
         m_controller.switchProfile(profileIndex);

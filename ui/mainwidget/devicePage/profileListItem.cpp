@@ -33,9 +33,10 @@ profileListItem::~profileListItem()
     delete ui;
 }
 
-void profileListItem::setProfileInfo(QString index, QString name)
+void profileListItem::setProfileInfo(QString index, QString name, int number)
 {
     m_index = index;
+    m_profileNumber = number;
     m_name = name;
     ui->label_ProfileName->setText(name);
     m_number->setText(QStringLiteral("#") + index);

@@ -22,10 +22,12 @@ public:
     explicit profileListItem(QWidget* parent = nullptr);
     ~profileListItem() override;
 
-    void setProfileInfo(QString index, QString name);
+    // `number`: the index's numeric value, as the store reads it.
+    void setProfileInfo(QString index, QString name, int number);
     void setSelected(bool selected);
 
     QString profileIndex() const { return m_index; }
+    int profileNumber() const { return m_profileNumber; }
     QString profileName() const { return m_name; }
     ArrowWidget* menuPopup() const { return m_popup; }
 
@@ -49,6 +51,7 @@ private:
     Ui::profileListItem* ui;
     QString m_index = QStringLiteral("-1");
     QString m_name;
+    int m_profileNumber = -1;
     QPointer<ArrowWidget> m_popup;
     QLabel* m_number = nullptr;
 };

@@ -155,7 +155,7 @@ private:
     QByteArray indexKey() const { return currentMacroIndex.toUtf8(); }
     // The numbers a new macro may not take: those of the library's macros and
     // those that keys of the keyboards' profiles play.
-    QList<QByteArray> takenIndices() const;
+    QList<int> takenIndices() const;
 
     Ui::DMacroPage* ui;
     // Said while recording: the hooks keep the recorded keys from the

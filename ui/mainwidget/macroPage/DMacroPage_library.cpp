@@ -12,11 +12,11 @@
 
 #include <QFileInfo>
 
-QList<QByteArray> DMacroPage::takenIndices() const
+QList<int> DMacroPage::takenIndices() const
 {
-    QList<QByteArray> indices;
+    QList<int> indices;
     for (const macroListEntry& macro : library->macros())
-        indices.append(macro.index);
+        indices.append(macro.number);
     // A number that keys still play stays theirs after its macro is deleted:
     // a new macro under it would replace their copies at its first edit.
     indices += macroLibrary::boundMacroNumbers(QString::fromLocal8Bit(library->path()));

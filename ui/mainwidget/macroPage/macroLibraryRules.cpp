@@ -23,18 +23,15 @@ namespace {
 
 constexpr int keypadEnterUsage = 88;
 
-QList<int> sortedNumbers(const QList<QByteArray>& indices)
+QList<int> sortedNumbers(QList<int> numbers)
 {
-    QList<int> numbers;
-    for (const QByteArray& i : indices)
-        numbers.append(xmlReadNumber(i.constData()));
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
 
 } // namespace
 
-std::optional<int> firstFreeIndex(const QList<QByteArray>& indices)
+std::optional<int> firstFreeIndex(const QList<int>& indices)
 {
     int candidate = 1;
     for (int n : sortedNumbers(indices)) {
@@ -49,7 +46,7 @@ std::optional<int> firstFreeIndex(const QList<QByteArray>& indices)
     return candidate;
 }
 
-std::optional<int> nextIndex(const QList<QByteArray>& indices)
+std::optional<int> nextIndex(const QList<int>& indices)
 {
     const QList<int> numbers = sortedNumbers(indices);
     if (numbers.isEmpty() || numbers.last() < 1)
@@ -61,9 +58,9 @@ std::optional<int> nextIndex(const QList<QByteArray>& indices)
     return numbers.last() + 1;
 }
 
-QList<QByteArray> boundMacroNumbers(const QString& libraryPath)
+QList<int> boundMacroNumbers(const QString& libraryPath)
 {
-    QList<QByteArray> numbers;
+    QList<int> numbers;
     const QDir configDir = QFileInfo(libraryPath).absoluteDir();
     const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot;
     for (const QString& model : configDir.entryList(folders, QDir::Name)) {
@@ -81,9 +78,9 @@ QList<QByteArray> boundMacroNumbers(const QString& libraryPath)
                 const ProfileModel::Profile* profile = profiles.profile(node.first);
                 if (!profile)
                     continue;
-                for (const customKeyInfo& item : profile->keyRecords) {
-                    if (xmlReadNumber(item.operateType) == OperateMacro)
-                        numbers.append(recordText(item.Value));
+                for (const keyFunctionItem& item : profile->keyItems) {
+                    if (item.operateType == OperateMacro)
+                        numbers.append(item.value);
                 }
             }
         }

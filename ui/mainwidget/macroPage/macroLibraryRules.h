@@ -17,10 +17,10 @@ constexpr int maxNameBytes = 63;
 
 // The smallest whole number from 1 upward that none of the indices has;
 // none when every positive int is taken.
-std::optional<int> firstFreeIndex(const QList<QByteArray>& indices);
+std::optional<int> firstFreeIndex(const QList<int>& indices);
 // One more than the greatest index (1 for none); when the greatest is the
 // largest int, the smallest free number instead; none when none is free.
-std::optional<int> nextIndex(const QList<QByteArray>& indices);
+std::optional<int> nextIndex(const QList<int>& indices);
 
 // The macro numbers that keys play in any profile of the keyboards' profile
 // files, which lie beside the library in <model>/<serial number> folders.
@@ -28,7 +28,7 @@ std::optional<int> nextIndex(const QList<QByteArray>& indices);
 // follows every later change of the library macro with the number: a new
 // macro must not take one of these, or it would take over the keys of a
 // deleted macro.
-QList<QByteArray> boundMacroNumbers(const QString& libraryPath);
+QList<int> boundMacroNumbers(const QString& libraryPath);
 
 // The name of a macro imported from that file: its file name cut before the
 // first ".", within maxNameBytes, "Macro<index>" when nothing is left.

@@ -44,15 +44,15 @@ void DChangProfilePage::loadKeyFunction()
     m_profiles->clear();
     if (!m_state.store)
         return;
-    for (const auto& entry : m_state.store->model().nodes())
-        m_profiles->addItem(QString::fromUtf8(entry.second), QString::fromLatin1(entry.first));
+    for (const ProfileModel::Entry& entry : m_state.store->model().entries())
+        m_profiles->addItem(QString::fromUtf8(entry.name), entry.number);
     m_profiles->setCurrentIndex(0);
-    customKeyInfo info;
-    if (!readOwnItem(OperateSwitchProfile, &info))
+    const std::optional<keyFunctionItem> item = ownItem(OperateSwitchProfile);
+    if (!item)
         return;
-    const int target = xmlReadNumber(info.Value);
+    const int target = item->value;
     for (int i = 0; i < m_profiles->count(); ++i) {
-        if (xmlReadNumber(m_profiles->itemData(i).toString().toLatin1().constData()) == target) {
+        if (m_profiles->itemData(i).toInt() == target) {
             m_profiles->setCurrentIndex(i);
             break;
         }
@@ -62,6 +62,6 @@ void DChangProfilePage::loadKeyFunction()
 void DChangProfilePage::on_pushButton_OK_clicked()
 {
     // An empty list reads as 0, as an index that is not a number does.
-    const int target = xmlReadNumber(m_profiles->currentData().toString().toLatin1().constData());
+    const int target = m_profiles->currentData().toInt();
     saveKeyItem(OperateSwitchProfile, QByteArray::number(target));
 }

@@ -48,10 +48,10 @@ void DChangeKeyPage::loadKeyFunction()
 {
     m_field->clear();
     m_targetUsage = -1;
-    customKeyInfo info;
-    if (!readOwnItem(OperateRemap, &info))
+    const std::optional<keyFunctionItem> item = ownItem(OperateRemap);
+    if (!item)
         return;
-    m_targetUsage = xmlReadNumber(info.Value);
+    m_targetUsage = item->value;
     m_field->setText(captionOf(m_targetUsage));
     focusField();
 }

@@ -68,9 +68,8 @@ void DChoicePageBase::check(int value)
 void DChoicePageBase::loadKeyFunction()
 {
     clearChoice();
-    customKeyInfo info;
-    if (readOwnItem(m_options.operateType, &info))
-        check(xmlReadNumber(info.Value));
+    if (const std::optional<keyFunctionItem> item = ownItem(m_options.operateType))
+        check(item->value);
     else
         check(m_options.defaultValue);
 }

@@ -118,17 +118,17 @@ DCustomEventListItem::DCustomEventListItem(QWidget* parent)
 
 DCustomEventListItem::~DCustomEventListItem() = default;
 
-QString DCustomEventListItem::describe(const customKeyInfo& info, const QMap<int, QString>& keyNameMap,
+QString DCustomEventListItem::describe(const keyFunctionItem& info, const QMap<int, QString>& keyNameMap,
                                        const QString& profileName)
 {
-    const int value = xmlReadNumber(info.Value);
-    switch (xmlReadNumber(info.operateType)) {
+    const int value = info.value;
+    switch (info.operateType) {
     case OperateRemap:
         return keyNameMap.value(value);
     case OperateMacro:
-        return translated("Macro:") + wordOf(kPlayModes, xmlReadNumber(info.mode));
+        return translated("Macro:") + wordOf(kPlayModes, info.mode);
     case OperateCombination: {
-        const QList<QByteArray> numbers = recordText(info.Value).split(',');
+        const QList<QByteArray> numbers = info.valueText.split(',');
         const int usage = numbers.value(1).toInt();
         return DKeyCombinationPage::combinationParts(numbers.value(0).toInt() & 0xFF, keyNameMap.value(usage))
             .join(QLatin1Char('+'));
@@ -141,7 +141,7 @@ QString DCustomEventListItem::describe(const customKeyInfo& info, const QMap<int
         return translated("Disable");
     case OperateText:
     case OperateOpenApp:
-        return QString::fromUtf8(recordText(info.Value));
+        return info.text();
     case OperateSwitchProfile:
         return translated("Profile:") + profileName;
     case OperateShortcut:
@@ -151,12 +151,12 @@ QString DCustomEventListItem::describe(const customKeyInfo& info, const QMap<int
     }
 }
 
-void DCustomEventListItem::setCustomKeyInfo(const customKeyInfo& info, QMap<int, QString> keyNameMap)
+void DCustomEventListItem::setCustomKeyInfo(const keyFunctionItem& info, QMap<int, QString> keyNameMap)
 {
     m_info = info;
     m_keyNameMap = std::move(keyNameMap);
-    m_keyDec = xmlReadNumber(info.keyCode);
-    m_keyCharacter = QString::fromUtf8(recordText(info.keyChar));
+    m_keyDec = info.keyCode;
+    m_keyCharacter = QString::fromUtf8(info.keyChar);
     m_elided = false;
     m_keyLabel->setText(elidedText(m_keyCharacter, m_keyLabel->font(), kCaptionWidth));
     // A tool tip that looks like markup is taken as markup: escape it in one.

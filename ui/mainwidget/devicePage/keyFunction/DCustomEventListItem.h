@@ -2,7 +2,7 @@
 // One tile of the list of assigned keys: the key's caption and a one-line
 // description of its function. A click hands back the key and its caption.
 
-#include "storeRecords.h"
+#include "keyTable.h"
 
 #include <QMap>
 #include <QString>
@@ -20,7 +20,7 @@ public:
 
     // The name of the profile a switch-profile key goes to; set before the record.
     void setProfileName(const QString& name) { m_profileName = name; }
-    void setCustomKeyInfo(const customKeyInfo& info, QMap<int, QString> keyNameMap);
+    void setCustomKeyInfo(const keyFunctionItem& info, QMap<int, QString> keyNameMap);
     // The text cut at the right to width pixels, or unchanged when it fits.
     QString elidedText(const QString& text, const QFont& font, int width);
 
@@ -29,7 +29,7 @@ public:
     QString description() const;
 
     // What the tile says of a key's function.
-    static QString describe(const customKeyInfo& info, const QMap<int, QString>& keyNameMap,
+    static QString describe(const keyFunctionItem& info, const QMap<int, QString>& keyNameMap,
                             const QString& profileName);
 
 signals:
@@ -39,7 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    customKeyInfo m_info;
+    keyFunctionItem m_info;
     QMap<int, QString> m_keyNameMap;
     int m_keyDec = -1;
     QString m_keyCharacter;

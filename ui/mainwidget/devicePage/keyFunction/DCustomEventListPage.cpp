@@ -111,9 +111,9 @@ void DCustomEventListPage::showCustomEvents(const ProfileModel* model, const QBy
             if (key.record < 0 || (keyboardKeys && !keyboardKeys->contains(key.usage)))
                 continue;
             DCustomEventWidget::Entry entry;
-            entry.info = profile->keyRecords.at(key.record);
+            entry.info = profile->keyItems.at(key.record);
             if (key.operateType == OperateSwitchProfile) {
-                const auto target = model->nodes().find(recordText(entry.info.Value));
+                const auto target = model->nodes().find(entry.info.valueText);
                 if (target != model->nodes().end())
                     entry.profileName = QString::fromUtf8(target->second);
             }

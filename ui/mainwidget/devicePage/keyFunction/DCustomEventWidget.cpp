@@ -52,7 +52,7 @@ void DCustomEventWidget::buildTurn()
     QTimer::singleShot(0, this, [this] { buildTurn(); });
 }
 
-void DCustomEventWidget::addCustomEventItem(const customKeyInfo& info, const QString& profileName)
+void DCustomEventWidget::addCustomEventItem(const keyFunctionItem& info, const QString& profileName)
 {
     auto* tile = new DCustomEventListItem(this);
     connect(tile, &DCustomEventListItem::sigCustomEventItemMouseClicked, this,

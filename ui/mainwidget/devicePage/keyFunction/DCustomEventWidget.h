@@ -4,7 +4,7 @@
 // once and the rest in short turns of the event loop, so a long list never
 // holds a load or the keys' answers.
 
-#include "storeRecords.h"
+#include "keyTable.h"
 
 #include <QMap>
 #include <QString>
@@ -23,7 +23,7 @@ public:
     ~DCustomEventWidget() override;
 
     struct Entry {
-        customKeyInfo info;
+        keyFunctionItem info;
         QString profileName; // the target of a switch-profile key
     };
     // Tiles per turn of the event loop.
@@ -31,7 +31,7 @@ public:
 
     // Says the list is empty when there is no entry.
     void setCustomEvents(std::vector<Entry> entries, QMap<int, QString> keyNameMap);
-    void addCustomEventItem(const customKeyInfo& info, const QString& profileName = QString());
+    void addCustomEventItem(const keyFunctionItem& info, const QString& profileName = QString());
     QList<DCustomEventListItem*> tiles() const;
     // Whether every entry has its tile.
     bool isComplete() const { return m_next >= m_entries.size(); }

@@ -114,10 +114,10 @@ void DKeyCombinationPage::loadKeyFunction()
     m_field->clear();
     m_SpeciaKeyDec = 0;
     m_NormalKeyDec = 0;
-    customKeyInfo info;
-    if (!readOwnItem(OperateCombination, &info))
+    const std::optional<keyFunctionItem> item = ownItem(OperateCombination);
+    if (!item)
         return;
-    const QList<QByteArray> numbers = recordText(info.Value).split(',');
+    const QList<QByteArray> numbers = item->valueText.split(',');
     m_SpeciaKeyDec = numbers.value(0).toInt() & 0xFF;
     m_NormalKeyDec = numbers.value(1).toInt();
     m_field->setText(combinationParts(m_SpeciaKeyDec, captionOf(m_NormalKeyDec)).join(QLatin1Char('+')));

@@ -140,13 +140,12 @@ void DKeyFunctionPageBase::createCaptionForm(const char* titleObjectName)
     layout->addStretch();
 }
 
-bool DKeyFunctionPageBase::readOwnItem(int operateType, customKeyInfo* info) const
+std::optional<keyFunctionItem> DKeyFunctionPageBase::ownItem(int operateType) const
 {
-    copyRecordText(info->keyCode, "-1");
     if (!m_state.store)
-        return false;
-    m_state.store->model().keyItem(m_state.profileKey(), keyCodeText(), info);
-    return xmlReadNumber(info->keyCode) != -1 && xmlReadNumber(info->operateType) == operateType;
+        return std::nullopt;
+    std::optional<keyFunctionItem> item = m_state.store->model().keyFunction(m_state.profileKey(), m_state.keyDec);
+    return item && item->operateType == operateType ? item : std::nullopt;
 }
 
 bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum,

@@ -77,7 +77,7 @@ protected:
     void createCaptionForm(const char* titleObjectName);
     // The key's item of the current profile when it is one of operateType;
     // false when the key has none, has another kind, or there is no store.
-    bool readOwnItem(int operateType, customKeyInfo* info) const;
+    std::optional<keyFunctionItem> ownItem(int operateType) const;
     // Replaces the key's item by one of operateType, in one save, and emits
     // what the device page needs: the changed key, then saved or not saved.
     bool saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum = "1",

@@ -67,9 +67,8 @@ void DKeyWithAppPage::choose(const QString& path)
 void DKeyWithAppPage::loadKeyFunction()
 {
     choose(QString());
-    customKeyInfo info;
-    if (readOwnItem(OperateOpenApp, &info))
-        choose(QString::fromUtf8(recordText(info.Value)));
+    if (const std::optional<keyFunctionItem> item = ownItem(OperateOpenApp))
+        choose(item->text());
 }
 
 void DKeyWithAppPage::on_pushButton_selectAppPath_clicked()

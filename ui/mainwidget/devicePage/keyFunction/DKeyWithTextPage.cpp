@@ -48,9 +48,8 @@ void DKeyWithTextPage::loadKeyFunction()
     m_textEdit->clear();
     m_textEdit->setFocus();
     m_savedText.clear();
-    customKeyInfo info;
-    if (readOwnItem(OperateText, &info)) {
-        m_savedText = QString::fromUtf8(recordText(info.Value));
+    if (const std::optional<keyFunctionItem> item = ownItem(OperateText)) {
+        m_savedText = item->text();
         m_textEdit->setPlainText(m_savedText);
     }
 }

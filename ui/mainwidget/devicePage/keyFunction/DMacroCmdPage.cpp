@@ -115,7 +115,7 @@ void DMacroCmdPage::fillMacroCombo()
         return;
     for (const macroListEntry& entry : m_state.macros->macros()) {
         const QString name = QString::fromUtf8(entry.name);
-        m_macros->addItem(name, QString::fromLatin1(entry.index));
+        m_macros->addItem(name, entry.number);
         m_macroNames.insert(entry.number, name);
     }
 }
@@ -132,24 +132,24 @@ void DMacroCmdPage::loadKeyFunction()
     m_macros->setCurrentIndex(0);
     showMode(1);
 
-    customKeyInfo info;
-    if (!readOwnItem(OperateMacro, &info))
+    const std::optional<keyFunctionItem> item = ownItem(OperateMacro);
+    if (!item)
         return;
-    const int mode = xmlReadNumber(info.mode);
+    const int mode = item->mode;
     if (QAbstractButton* button = m_modes->button(mode))
         button->setChecked(true);
     if (mode == kPlayManyTimes)
-        m_countField->setText(QString::fromLatin1(recordText(info.repeatNum)));
+        m_countField->setText(QString::number(item->repeatNum));
     showMode(m_modes->checkedId());
-    const int macro = xmlReadNumber(info.Value);
+    const int macro = item->value;
     for (int i = 0; i < m_macros->count(); ++i) {
-        if (xmlReadNumber(m_macros->itemData(i).toString().toLatin1().constData()) == macro) {
+        if (m_macros->itemData(i).toInt() == macro) {
             m_macros->setCurrentIndex(i);
             break;
         }
     }
     m_macroIndex = macro;
-    m_repeatCount = xmlReadNumber(info.repeatNum);
+    m_repeatCount = item->repeatNum;
 }
 
 void DMacroCmdPage::on_lineEdit_playMany_textChanged(const QString& text)
@@ -162,7 +162,7 @@ void DMacroCmdPage::on_comboBox_Macro_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    m_macroIndex = xmlReadNumber(m_macros->itemData(index).toString().toLatin1().constData());
+    m_macroIndex = m_macros->itemData(index).toInt();
     diagnostics::debug(QStringLiteral("--------------- Macro playWhellKeyPress ----------------- arg1:%1  macroIndex:%2")
                            .arg(m_macros->itemText(index))
                            .arg(m_macroIndex));
@@ -179,7 +179,7 @@ void DMacroCmdPage::on_pushButton_OK_clicked()
         emit sigNotice(tr("Please record a macro first!"));
         return;
     }
-    m_macroIndex = xmlReadNumber(m_macros->currentData().toString().toLatin1().constData());
+    m_macroIndex = m_macros->currentData().toInt();
     const int count = mode == kPlayManyTimes ? m_countValidator->bounded(m_countField->text()) : 1;
     if (mode == kPlayManyTimes)
         m_countField->setText(QString::number(count));

@@ -131,15 +131,13 @@ void DPerformancePage::setKeyboardSettings(const keyboardSettingsCommand& comman
 
 void DPerformancePage::loadGameModeSettings()
 {
-    functionSettingInfo info;
-    for (char* field : {info.feature1, info.feature2, info.feature3, info.feature4})
-        storeCopyText(field, sizeof info.feature1, "0", 1);
+    std::array<bool, 4> blocks{};
     if (m_state.store)
-        m_state.store->model().functionSetting(m_state.profileKey(), &info);
-    m_altTab->setChecked(xmlReadNumber(info.feature1) != 0);
-    m_altF4->setChecked(xmlReadNumber(info.feature2) != 0);
-    m_shiftTab->setChecked(xmlReadNumber(info.feature3) != 0);
-    m_windowsKey->setChecked(xmlReadNumber(info.feature4) != 0);
+        blocks = m_state.store->model().gameModeBlocks(m_state.profileKey());
+    m_altTab->setChecked(blocks[0]);
+    m_altF4->setChecked(blocks[1]);
+    m_shiftTab->setChecked(blocks[2]);
+    m_windowsKey->setChecked(blocks[3]);
 }
 
 bool DPerformancePage::saveGameModeSettings()
