@@ -3,25 +3,17 @@
 
 #include "CbNotice.h"
 #include "ColorWheelTool.h"
-#include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
 #include "DCustomLightPanel.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
-#include "DHotKeyPage.h"
 #include "DKeyFunctionPageBase.h"
 #include "DKeyCombinationPage.h"
-#include "DKeyDisablePage.h"
-#include "DKeyWithAppPage.h"
-#include "DKeyWithTextPage.h"
-#include "DMacroCmdPage.h"
-#include "DMouseKeyPage.h"
-#include "DMultimediaPage.h"
 #include "DPerformancePage.h"
-#include "DResetDefaultPage.h"
 #include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
+#include "keyFunctionPageRegistry.h"
 #include "keyboardPage.h"
 #include "lightDealMain.h"
 #include "ui_DDevicePage.h"
@@ -31,7 +23,9 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -178,39 +172,28 @@ void DDevicePage::connectController()
 
 void DDevicePage::createKeyFunctionPages()
 {
-    m_macroCmdPage = new DMacroCmdPage(ui->page_Macro);
-    m_resetDefaultPage = new DResetDefaultPage(ui->page_Default);
-    m_changeKeyPage = new DChangeKeyPage(ui->page_RemapKey);
-    m_mouseKeyPage = new DMouseKeyPage(ui->page_Mouse);
-    m_keyWithTextPage = new DKeyWithTextPage(ui->page_Text);
-    m_keyDisablePage = new DKeyDisablePage(ui->page_Disable);
-    m_multimediaPage = new DMultimediaPage(ui->page_Multimedia);
-    m_keyCombinationPage = new DKeyCombinationPage(ui->page_CombinationKey);
-    m_hotKeyPage = new DHotKeyPage(ui->page_Shortcuts);
-    m_changProfilePage = new DChangProfilePage(ui->page_SwitchProfile);
-    m_keyWithAppPage = new DKeyWithAppPage(ui->page_OpenApp);
-
-    // By key-function button id, with the page code each one opens (the
-    // table of kinds holds both).
-    const auto pageCode = [](int buttonId) { return keyFunctionKindOfButton(buttonId)->pageCode; };
-    m_keyFunctionPages = {{
-        {m_resetDefaultPage, ui->page_Default, pageCode(0)},
-        {m_macroCmdPage, ui->page_Macro, pageCode(1)},
-        {m_changeKeyPage, ui->page_RemapKey, pageCode(2)},
-        {m_mouseKeyPage, ui->page_Mouse, pageCode(3)},
-        {m_keyWithTextPage, ui->page_Text, pageCode(4)},
-        {m_keyDisablePage, ui->page_Disable, pageCode(5)},
-        {m_multimediaPage, ui->page_Multimedia, pageCode(6)},
-        {m_keyCombinationPage, ui->page_CombinationKey, pageCode(7)},
-        {m_keyWithAppPage, ui->page_OpenApp, pageCode(8)},
-        {m_hotKeyPage, ui->page_Shortcuts, pageCode(9)},
-        {m_changProfilePage, ui->page_SwitchProfile, pageCode(10)},
-    }};
-
-    // Every page reports a changed key, a save and a cancel; the reset page's
-    // changed key means "back to the plain key".
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
-        if (slot.page == m_resetDefaultPage)
+    // One button and one page for every kind, by button id. The form holds
+    // the buttons, named in the table; a kind's page sits in the key-function
+    // area's page named after its button ("toolButton_Macro", "page_Macro"),
+    // made here when the form has none.
+    for (const keyFunctionKind& kind : kKeyFunctionKinds) {
+        KeyFunctionPageSlot& slot = m_keyFunctionPages[std::size_t(kind.buttonId)];
+        slot.pageCode = kind.pageCode;
+        slot.button = ui->frame_2->findChild<CustomButton*>(QLatin1String(kind.buttonName), Qt::FindDirectChildrenOnly);
+        slot.host = keyFunctionHost(QLatin1String(kind.buttonName));
+        slot.page = createKeyFunctionPage(kind.operateType, slot.host);
+        if (!slot.page || !slot.button) {
+            // A kind without its page or button offers nothing to choose.
+            diag(QStringLiteral("key function %1: no page or no button").arg(QLatin1String(kind.buttonName)));
+            delete slot.page;
+            slot.page = nullptr;
+            if (slot.button)
+                slot.button->hide();
+            continue;
+        }
+        // Every page reports a changed key, a save and a cancel; the default
+        // page's changed key means "back to the plain key".
+        if (kind.operateType == OperateNone)
             connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onKeyboardAlreadyLoad);
         else
             connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onShoudUpdateKeyboard);
@@ -222,17 +205,37 @@ void DDevicePage::createKeyFunctionPages()
         connect(slot.page, &DKeyFunctionPageBase::sigNotice, this, &DDevicePage::showNotice);
         hostInLayout(slot.page, slot.host);
     }
-    connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
-            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
-    connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
-            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
-    connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
-            &DDevicePage::onSoftKeyboardClickedKeyReset);
+
+    // The two capture pages take the key names and report their key field.
+    m_changeKeyPage = qobject_cast<DChangeKeyPage*>(keyFunctionPage(kRemapKind.buttonId));
+    m_keyCombinationPage = qobject_cast<DKeyCombinationPage*>(keyFunctionPage(kCombinationKind.buttonId));
+    if (m_changeKeyPage)
+        connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
+                &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+    if (m_keyCombinationPage) {
+        connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
+                &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+        connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
+                &DDevicePage::onSoftKeyboardClickedKeyReset);
+    }
+}
+
+QWidget* DDevicePage::keyFunctionHost(const QString& buttonName)
+{
+    const QString name = QStringLiteral("page_") + buttonName.mid(buttonName.indexOf(QLatin1Char('_')) + 1);
+    QStackedWidget* area = ui->stackedWidget_Customize;
+    if (QWidget* host = area->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+        return host;
+    auto* host = new QWidget(area);
+    host->setObjectName(name);
+    new QVBoxLayout(host);
+    area->addWidget(host);
+    return host;
 }
 
 DKeyFunctionPageBase* DDevicePage::keyFunctionPage(int buttonId) const
 {
-    if (buttonId < 0 || buttonId >= int(m_keyFunctionPages.size()))
+    if (buttonId < 0 || buttonId >= kKeyFunctionKindCount)
         return nullptr;
     return m_keyFunctionPages[std::size_t(buttonId)].page;
 }
@@ -277,7 +280,7 @@ void DDevicePage::createButtonGroups()
     connect(mainPanels, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedMainPage);
 
     connect(makeGroup(this, DLightModeColumns::asButtons(keyFunctionButtons())), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
-    ui->stackedWidget_Customize->setCurrentWidget(ui->page_Default);
+    ui->stackedWidget_Customize->setCurrentWidget(m_keyFunctionPages[std::size_t(kDefaultKind.buttonId)].host);
 
     connect(makeGroup(this, {ui->pushButton_KeyboardLed, ui->pushButton_SideLed}), &QButtonGroup::idClicked, this,
             &DDevicePage::onCurIndexChanged_LedSelect);
@@ -403,9 +406,10 @@ void DDevicePage::onKeyboardAlreadyLoad_Over()
 
 QList<CustomButton*> DDevicePage::keyFunctionButtons() const
 {
-    return {ui->toolButton_Default, ui->toolButton_Macro, ui->toolButton_RemapKey, ui->toolButton_Mouse,
-            ui->toolButton_Text, ui->toolButton_Disable, ui->toolButton_Multimedia, ui->toolButton_CombinationKey,
-            ui->toolButton_OpenApp, ui->toolButton_Shortcuts, ui->toolButton_SwitchProfile};
+    QList<CustomButton*> buttons;
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
+        buttons.append(slot.page ? slot.button : nullptr);
+    return buttons;
 }
 
 void DDevicePage::initKeyFunctionList()
@@ -432,12 +436,14 @@ void DDevicePage::updateAllUi()
     ui->label_currentProfileName->setText(m_profiles->currentProfileName());
 
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
-    if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
+    if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size() && keyFunctions.at(m_keyFunctionId))
         keyFunctions.at(m_keyFunctionId)->setSelected(true);
     m_lightModes.remark(keyboardLightModeId());
 
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-        slot.page->retranslate();
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
+        if (slot.page)
+            slot.page->retranslate();
+    }
     m_performancePage->retranslate();
     m_customEventListPage->retranslate();
     showAssignedKeys();
