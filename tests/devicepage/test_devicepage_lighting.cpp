@@ -12,6 +12,7 @@
 #include "ui_ColorWheelTool.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
+#include "keyFunctionPageRegistry.h"
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
@@ -841,6 +842,39 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
     }
     EXPECT_EQ(page->keyFunctionPage(11), nullptr);
     EXPECT_EQ(page->keyFunctionPage(-1), nullptr);
+}
+
+// The table of kinds is the whole list of key functions: each one has a page
+// from the registry, and the device page shows its button in the key-function
+// column, opening that page.
+TEST_F(DevicePageLightingTest, EveryKindInTheTableHasAPageAndAButtonThatOpensIt)
+{
+    start({addKeyboard(kSerialA)});
+    page->onKeyboardClicked(4, QStringLiteral("\"A\""));
+    const auto* area = widget<QStackedWidget>("stackedWidget_Customize");
+    const QLayout* buttonColumn = widget<QFrame>("frame_2")->layout();
+    for (const keyFunctionKind& kind : kKeyFunctionKinds) {
+        SCOPED_TRACE(kind.buttonName);
+        const std::unique_ptr<DKeyFunctionPageBase> made(createKeyFunctionPage(kind.operateType, nullptr));
+        EXPECT_NE(made, nullptr);
+
+        auto* button = page->findChild<CustomButton*>(QLatin1String(kind.buttonName));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_GE(buttonColumn->indexOf(button), 0);
+
+        DKeyFunctionPageBase* shown = page->keyFunctionPage(kind.buttonId);
+        ASSERT_NE(shown, nullptr);
+        if (made) {
+            EXPECT_STREQ(shown->metaObject()->className(), made->metaObject()->className());
+        }
+        ASSERT_GE(area->indexOf(shown->parentWidget()), 0);
+
+        button->click();
+        EXPECT_EQ(area->currentWidget(), shown->parentWidget());
+        EXPECT_EQ(probe->keyFunctionId(), kind.buttonId);
+        EXPECT_EQ(probe->capturePageCode(), kind.pageCode);
+    }
 }
 
 } // namespace

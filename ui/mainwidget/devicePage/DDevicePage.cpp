@@ -3,23 +3,15 @@
 
 #include "CbNotice.h"
 #include "ColorWheelTool.h"
-#include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DCustomEventListPage.h"
 #include "DCustomLightPanel.h"
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
-#include "DHotKeyPage.h"
 #include "DKeyFunctionPageBase.h"
 #include "DKeyCombinationPage.h"
-#include "DKeyDisablePage.h"
-#include "DKeyWithAppPage.h"
-#include "DKeyWithTextPage.h"
-#include "DMacroCmdPage.h"
-#include "DMouseKeyPage.h"
-#include "DMultimediaPage.h"
+#include "DKeyFunctionColumn.h"
 #include "DPerformancePage.h"
-#include "DResetDefaultPage.h"
 #include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
 #include "keyboardPage.h"
@@ -31,7 +23,9 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -55,11 +49,6 @@ void setKindCaptions(const QList<CustomButton*>& buttons)
         if (kind.buttonId < buttons.size())
             devicePage::setCaption(buttons.at(kind.buttonId), kind.icon, kind.caption);
     }
-}
-
-void hostInLayout(QWidget* page, QWidget* host)
-{
-    host->layout()->addWidget(page);
 }
 
 } // namespace
@@ -193,39 +182,13 @@ void DDevicePage::connectController()
 
 void DDevicePage::createKeyFunctionPages()
 {
-    m_macroCmdPage = new DMacroCmdPage(ui->page_Macro);
-    m_resetDefaultPage = new DResetDefaultPage(ui->page_Default);
-    m_changeKeyPage = new DChangeKeyPage(ui->page_RemapKey);
-    m_mouseKeyPage = new DMouseKeyPage(ui->page_Mouse);
-    m_keyWithTextPage = new DKeyWithTextPage(ui->page_Text);
-    m_keyDisablePage = new DKeyDisablePage(ui->page_Disable);
-    m_multimediaPage = new DMultimediaPage(ui->page_Multimedia);
-    m_keyCombinationPage = new DKeyCombinationPage(ui->page_CombinationKey);
-    m_hotKeyPage = new DHotKeyPage(ui->page_Shortcuts);
-    m_changProfilePage = new DChangProfilePage(ui->page_SwitchProfile);
-    m_keyWithAppPage = new DKeyWithAppPage(ui->page_OpenApp);
-
-    // By key-function button id, with the page code each one opens (the
-    // table of kinds holds both).
-    const auto pageCode = [](int buttonId) { return keyFunctionKindOfButton(buttonId)->pageCode; };
-    m_keyFunctionPages = {{
-        {m_resetDefaultPage, ui->page_Default, pageCode(0)},
-        {m_macroCmdPage, ui->page_Macro, pageCode(1)},
-        {m_changeKeyPage, ui->page_RemapKey, pageCode(2)},
-        {m_mouseKeyPage, ui->page_Mouse, pageCode(3)},
-        {m_keyWithTextPage, ui->page_Text, pageCode(4)},
-        {m_keyDisablePage, ui->page_Disable, pageCode(5)},
-        {m_multimediaPage, ui->page_Multimedia, pageCode(6)},
-        {m_keyCombinationPage, ui->page_CombinationKey, pageCode(7)},
-        {m_keyWithAppPage, ui->page_OpenApp, pageCode(8)},
-        {m_hotKeyPage, ui->page_Shortcuts, pageCode(9)},
-        {m_changProfilePage, ui->page_SwitchProfile, pageCode(10)},
-    }};
-
-    // Every page reports a changed key, a save and a cancel; the reset page's
-    // changed key means "back to the plain key".
+    m_keyFunctionPages = keyFunctionColumn::build(ui);
     for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
-        if (slot.page == m_resetDefaultPage)
+        if (!slot.page)
+            continue;
+        // Every page reports a changed key, a save and a cancel; the default
+        // page's changed key means "back to the plain key".
+        if (slot.pageCode == kDefaultKind.pageCode)
             connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onKeyboardAlreadyLoad);
         else
             connect(slot.page, &DKeyFunctionPageBase::sigShoudUpdateKeyboard, this, &DDevicePage::onShoudUpdateKeyboard);
@@ -235,19 +198,25 @@ void DDevicePage::createKeyFunctionPages()
         connect(slot.page, &DKeyFunctionPageBase::sigCustomKeyInfoSaveFailed, this,
                 &DDevicePage::onCustomKeyInfoSaveFailed);
         connect(slot.page, &DKeyFunctionPageBase::sigNotice, this, &DDevicePage::showNotice);
-        hostInLayout(slot.page, slot.host);
     }
-    connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
-            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
-    connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
-            &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
-    connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
-            &DDevicePage::onSoftKeyboardClickedKeyReset);
+
+    // The two capture pages take the key names and report their key field.
+    m_changeKeyPage = qobject_cast<DChangeKeyPage*>(keyFunctionPage(kRemapKind.buttonId));
+    m_keyCombinationPage = qobject_cast<DKeyCombinationPage*>(keyFunctionPage(kCombinationKind.buttonId));
+    if (m_changeKeyPage)
+        connect(m_changeKeyPage, &DChangeKeyPage::sigChangKeyOrCombinationKeyFocusIn, this,
+                &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+    if (m_keyCombinationPage) {
+        connect(m_keyCombinationPage, &DKeyCombinationPage::sigChangKeyOrCombinationKeyFocusIn, this,
+                &DDevicePage::onChangKeyOrCombinationKeyFocusIn);
+        connect(m_keyCombinationPage, &DKeyCombinationPage::sigSoftKeyboardClickedKeyReset, this,
+                &DDevicePage::onSoftKeyboardClickedKeyReset);
+    }
 }
 
 DKeyFunctionPageBase* DDevicePage::keyFunctionPage(int buttonId) const
 {
-    if (buttonId < 0 || buttonId >= int(m_keyFunctionPages.size()))
+    if (buttonId < 0 || buttonId >= kKeyFunctionKindCount)
         return nullptr;
     return m_keyFunctionPages[std::size_t(buttonId)].page;
 }
@@ -292,7 +261,7 @@ void DDevicePage::createButtonGroups()
     connect(mainPanels, &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChangedMainPage);
 
     connect(makeGroup(this, DLightModeColumns::asButtons(keyFunctionButtons())), &QButtonGroup::idClicked, this, &DDevicePage::onCurIndexChanged_Key);
-    ui->stackedWidget_Customize->setCurrentWidget(ui->page_Default);
+    ui->stackedWidget_Customize->setCurrentWidget(m_keyFunctionPages[std::size_t(kDefaultKind.buttonId)].host);
 
     connect(makeGroup(this, {ui->pushButton_KeyboardLed, ui->pushButton_SideLed}), &QButtonGroup::idClicked, this,
             &DDevicePage::onCurIndexChanged_LedSelect);
@@ -423,9 +392,7 @@ void DDevicePage::onKeyboardAlreadyLoad_Over()
 
 QList<CustomButton*> DDevicePage::keyFunctionButtons() const
 {
-    return {ui->toolButton_Default, ui->toolButton_Macro, ui->toolButton_RemapKey, ui->toolButton_Mouse,
-            ui->toolButton_Text, ui->toolButton_Disable, ui->toolButton_Multimedia, ui->toolButton_CombinationKey,
-            ui->toolButton_OpenApp, ui->toolButton_Shortcuts, ui->toolButton_SwitchProfile};
+    return keyFunctionColumn::buttons(m_keyFunctionPages);
 }
 
 void DDevicePage::initKeyFunctionList()
@@ -452,12 +419,14 @@ void DDevicePage::updateAllUi()
     ui->label_currentProfileName->setText(m_profiles->currentProfileName());
 
     const QList<CustomButton*> keyFunctions = keyFunctionButtons();
-    if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size())
+    if (m_keyFunctionId >= 0 && m_keyFunctionId < keyFunctions.size() && keyFunctions.at(m_keyFunctionId))
         keyFunctions.at(m_keyFunctionId)->setSelected(true);
     m_lightModes.remark(keyboardLightModeId());
 
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-        slot.page->retranslate();
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
+        if (slot.page)
+            slot.page->retranslate();
+    }
     m_performancePage->retranslate();
     m_customEventListPage->retranslate();
     showAssignedKeys();

@@ -9,9 +9,11 @@
 //
 // Everything here runs on the GUI thread.
 
+#include "DKeyFunctionColumn.h"
 #include "DLightModeColumns.h"
 #include "DProfilePanel.h"
 #include "deviceController.h"
+#include "keyFunctionKinds.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -38,23 +40,14 @@ class ArrowWidget;
 class CbNotice;
 class ColorWheelTool;
 class CustomButton;
-class DChangProfilePage;
 class DChangeKeyPage;
 class DCustomEventListPage;
 class DCustomLightPanel;
 class DCustomLightListItem;
 class DDeviceListItem;
-class DHotKeyPage;
 class DKeyFunctionPageBase;
 class DKeyCombinationPage;
-class DKeyDisablePage;
-class DKeyWithAppPage;
-class DKeyWithTextPage;
-class DMacroCmdPage;
-class DMouseKeyPage;
-class DMultimediaPage;
 class DPerformancePage;
-class DResetDefaultPage;
 class DSoftKeyboardPage;
 class MainHidInterFace;
 class QHBoxLayout;
@@ -276,27 +269,15 @@ private:
     Ui::DDevicePage* ui;
     CbNotice* m_notice = nullptr;
 
-    // Key-function pages and the other views the page hosts. The table holds
-    // every key-function page by its button id, with the page of the key-
-    // function area it sits in and its page code; the named members are the
-    // same pages, for the calls only one of them takes.
-    struct KeyFunctionPageSlot {
-        DKeyFunctionPageBase* page = nullptr;
-        QWidget* host = nullptr;
-        int pageCode = -1;
-    };
-    std::array<KeyFunctionPageSlot, 11> m_keyFunctionPages{};
-    DMacroCmdPage* m_macroCmdPage = nullptr;
-    DResetDefaultPage* m_resetDefaultPage = nullptr;
+    // Key-function pages and the other views the page hosts. One slot for
+    // every kind by its button id: its page, the page of the key-function area
+    // it sits in, its button and its page code (a kind without a page has a
+    // null page and its button hidden). The two capture pages are also named,
+    // for the calls only they take.
+    using KeyFunctionPageSlot = keyFunctionSlot;
+    keyFunctionSlots m_keyFunctionPages{};
     DChangeKeyPage* m_changeKeyPage = nullptr;
-    DMouseKeyPage* m_mouseKeyPage = nullptr;
-    DKeyWithTextPage* m_keyWithTextPage = nullptr;
-    DKeyDisablePage* m_keyDisablePage = nullptr;
-    DMultimediaPage* m_multimediaPage = nullptr;
     DKeyCombinationPage* m_keyCombinationPage = nullptr;
-    DHotKeyPage* m_hotKeyPage = nullptr;
-    DChangProfilePage* m_changProfilePage = nullptr;
-    DKeyWithAppPage* m_keyWithAppPage = nullptr;
     DPerformancePage* m_performancePage = nullptr;
     DCustomEventListPage* m_customEventListPage = nullptr;
     DSoftKeyboardPage* m_softKeyboardPage = nullptr;

@@ -77,12 +77,12 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
         ui->pushButton_CustomList->setChecked(true);
     }
     initKeyFunctionList();
-    if (selIndex < 0 || selIndex >= int(m_keyFunctionPages.size()))
+    if (selIndex < 0 || selIndex >= int(m_keyFunctionPages.size()) || !m_keyFunctionPages[std::size_t(selIndex)].page)
         return;
 
     const KeyFunctionPageSlot& slot = m_keyFunctionPages[std::size_t(selIndex)];
     m_capturePageCode = slot.pageCode;
-    keyFunctionButtons().at(selIndex)->setSelected(true);
+    slot.button->setSelected(true);
 
     // Every page takes the same hand-over; only the remap and combination
     // pages need the key names, and they put the soft keyboard in their mode.
@@ -91,9 +91,9 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     slot.page->setMacroLibrary(m_macroLibrary);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
     slot.page->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());
-    if (selIndex == kRemapKind.buttonId)
+    if (selIndex == kRemapKind.buttonId && m_changeKeyPage)
         m_changeKeyPage->setKeyNameMap(m_keyNameMap);
-    else if (selIndex == kCombinationKind.buttonId)
+    else if (selIndex == kCombinationKind.buttonId && m_keyCombinationPage)
         m_keyCombinationPage->setKeyNameMap(m_keyNameMap);
     slot.page->loadKeyFunction();
     if (kind && kind->softKeyboard != SoftKeyboardNone)
@@ -167,9 +167,9 @@ void DDevicePage::onSoftKeyboardClicked(int keyDec, QString keyCharacter)
     Q_UNUSED(keyCharacter)
     if (!m_keyFieldHasFocus || !currentHidIsOpen())
         return;
-    if (isCapturePage(m_capturePageCode, kRemapKind))
+    if (isCapturePage(m_capturePageCode, kRemapKind) && m_changeKeyPage)
         m_changeKeyPage->recordKeyUsage(keyDec);
-    else if (isCapturePage(m_capturePageCode, kCombinationKind))
+    else if (isCapturePage(m_capturePageCode, kCombinationKind) && m_keyCombinationPage)
         m_keyCombinationPage->recordKeyUsage(keyDec);
 }
 
@@ -193,10 +193,12 @@ void DDevicePage::offerKeyReportToCapturePage(const unsigned char* report, int l
     // The pages take a modifiable buffer but only read it during the call.
     hidReport::Frame copy{};
     std::copy_n(report, std::min<int>(length, hidReport::kReportSize), copy.begin());
-    if (isCapturePage(m_capturePageCode, kRemapKind))
-        m_changeKeyPage->recordFromDeviceReport(copy.data(), length);
-    else
+    if (isCapturePage(m_capturePageCode, kRemapKind)) {
+        if (m_changeKeyPage)
+            m_changeKeyPage->recordFromDeviceReport(copy.data(), length);
+    } else if (m_keyCombinationPage) {
         m_keyCombinationPage->recordFromDeviceReport(copy.data(), length);
+    }
 }
 
 bool DDevicePage::keyGridPosition(int code, int* row, int* column) const

@@ -35,11 +35,15 @@ void DDevicePage::showSwitchedProfile(int profileIndex)
 
     refreshAssignedKeyList();
 
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-        slot.page->setProfileIndex(profileIndex);
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
+        if (slot.page)
+            slot.page->setProfileIndex(profileIndex);
+    }
     m_performancePage->setProfileIndex(profileIndex);
-    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages)
-        slot.page->loadKeyFunction();
+    for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
+        if (slot.page)
+            slot.page->loadKeyFunction();
+    }
     m_performancePage->loadGameModeSettings();
 }
 
