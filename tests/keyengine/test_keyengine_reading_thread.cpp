@@ -428,11 +428,13 @@ TEST_F(ReadingThreadEngineTest, TableHandedOverAnswersTheNextKeyWithoutTheEventL
     EXPECT_TRUE(writtenWhileBusy(from, [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), C); },
                                  5000));
     EXPECT_EQ(keyReport(0, {C}), lastKeyAnswer());
+    // Counted once the answer is out.
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() == before + 1; }, 5000));
     EXPECT_EQ(before + 1, answers());
 
     keys(0, {});
     EXPECT_EQ(kEmpty, lastKeyAnswer());
-    EXPECT_EQ(before + 2, answers());
+    EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() == before + 2; }, 5000));
 }
 
 // A held key whose function the new table changes is released before any key
