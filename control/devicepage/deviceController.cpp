@@ -544,14 +544,22 @@ std::optional<colorInfoData> deviceController::storedLight(int profileIndex, int
                              zone == 0 ? m_lastKeyboardLightType : m_lastSideLightType);
 }
 
+namespace {
+
+// Says whether an effect reached the transport's queue; `what` names the zone
+// as the log lines always have ("Led", "Side Led").
+bool saidQueued(bool queued, const char* what, int ledType)
+{
+    const QString port = QStringLiteral("USB serial port [Write %1] ").arg(QLatin1String(what));
+    diag(queued ? port + QStringLiteral("Successful ... ledType:%1").arg(ledType) : port + QStringLiteral("Failed ..."));
+    return queued;
+}
+
+} // namespace
+
 bool deviceController::sendKeyboardEffect(const colorInfoData& data)
 {
-    const bool queued = m_lighting.sendKeyboardEffect(data);
-    if (!queued)
-        diag(QStringLiteral("USB serial port [Write Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(data.ledType));
-    return queued;
+    return saidQueued(m_lighting.sendKeyboardEffect(data), "Led", data.ledType);
 }
 
 void deviceController::keepKeyboardLightType(int ledType)
@@ -571,12 +579,7 @@ bool deviceController::sendSideEffect(const colorInfoData& data, bool stored)
     // As for the keyboard: only a light the profile file took is named.
     if (stored)
         keepSideLightType(data.ledType);
-    const bool queued = m_lighting.sendSideEffect(data);
-    if (!queued)
-        diag(QStringLiteral("USB serial port [Write Side Led] Failed ..."));
-    else
-        diag(QStringLiteral("USB serial port [Write Side Led] Successful ... ledType:%1").arg(data.ledType));
-    return queued;
+    return saidQueued(m_lighting.sendSideEffect(data), "Side Led", data.ledType);
 }
 
 void deviceController::sendCustomLightGrid(int slot, const QByteArray& grid)

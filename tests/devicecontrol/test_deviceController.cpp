@@ -11,8 +11,8 @@
 #include "MainHidInterFace.h"
 #include "hidsim.h"
 #include "keyFunctionEngine.h"
-#include "keyboardIdentity.h"
 #include "lightEffects.h"
+#include "defaultLightRecord.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
@@ -35,15 +35,7 @@ constexpr char kModel[] = "Board26";
 const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
 const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
 
-// What the effect editor gives a new profile for each light type.
-colorInfoData defaultLight(int zone, int ledType)
-{
-    colorInfoData item;
-    item.ledKeyboardOrSide = zone;
-    item.ledType = ledType;
-    item.ledBrightness = 3;
-    return item;
-}
+using quorixtest::defaultLight;
 
 class DeviceControllerTest : public ::testing::Test
 {
@@ -76,14 +68,8 @@ protected:
     QList<hidStructInfo> found(const QList<int>& ids) const
     {
         QList<hidStructInfo> list;
-        for (int id : ids) {
-            hidStructInfo info;
-            info.vendorId = keyboardIdentity::vendorId;
-            info.productId = keyboardIdentity::productId;
-            copyHidField(info.path, hidsim::path(id).c_str());
-            copyHidField(info.hidName, kModel);
-            list.append(info);
-        }
+        for (int id : ids)
+            list.append(transporttest::enumerated(id, kModel));
         return list;
     }
 

@@ -8,6 +8,7 @@
 #include "MainHidInterFace.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "defaultLightRecord.h"
 #include "handEdit.h"
 #include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
@@ -32,14 +33,7 @@ namespace {
 
 const QString kSerial = QStringLiteral("SerialNumberOfKeyboardA000000001");
 
-colorInfoData defaultLight(int zone, int ledType)
-{
-    colorInfoData item;
-    item.ledKeyboardOrSide = zone;
-    item.ledType = ledType;
-    item.ledBrightness = 3;
-    return item;
-}
+using quorixtest::defaultLight;
 
 QByteArray fileBytes(const QByteArray& path)
 {

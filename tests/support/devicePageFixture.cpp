@@ -73,16 +73,8 @@ int DevicePageTest::addKeyboard(const QString& serial, const char* model)
 QList<hidStructInfo> DevicePageTest::found(const QList<int>& ids)
 {
     QList<hidStructInfo> list;
-    for (int id : ids) {
-        hidStructInfo info;
-        info.vendorId = keyboardIdentity::vendorId;
-        info.productId = keyboardIdentity::productId;
-        copyHidField(info.path, hidsim::path(id).c_str());
-        copyHidField(info.manufacturer, "Quorix Simulated");
-        copyHidField(info.product, "Gaming Keyboard");
-        copyHidField(info.hidName, models.value(id).toLatin1().constData());
-        list.append(info);
-    }
+    for (int id : ids)
+        list.append(transporttest::enumerated(id, models.value(id).toLatin1()));
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "transportTestSupport.h"
 
+#include "keyboardIdentity.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -60,6 +62,18 @@ bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs)
 QString simPath(int keyboard)
 {
     return QString::fromStdString(hidsim::path(keyboard));
+}
+
+hidStructInfo enumerated(int keyboard, const QByteArray& model)
+{
+    hidStructInfo info;
+    info.vendorId = keyboardIdentity::vendorId;
+    info.productId = keyboardIdentity::productId;
+    copyHidField(info.path, hidsim::path(keyboard).c_str());
+    copyHidField(info.manufacturer, "Quorix Simulated");
+    copyHidField(info.product, "Gaming Keyboard");
+    copyHidField(info.hidName, model.constData());
+    return info;
 }
 
 std::vector<OpenFailureCase> openFailureCases()

@@ -4,6 +4,7 @@
 // copies a transport hands over, and capturing diagnostics.
 
 #include "MainHidInterFace.h"
+#include "hidStructInfo.h"
 #include "hidsim.h"
 #include "testSupport.h"
 
@@ -37,6 +38,10 @@ bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs = 5
 
 // The device path of a simulated keyboard, as the program passes it around.
 QString simPath(int keyboard);
+
+// The enumeration's record of a simulated keyboard of `model`, as the
+// enumeration gives it.
+hidStructInfo enumerated(int keyboard, const QByteArray& model);
 
 // Test names of parameterised cases that carry a `name`.
 struct CaseName {

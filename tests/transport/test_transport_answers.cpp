@@ -322,8 +322,11 @@ TEST_F(TransportAnswers, AReportThatComesWhileTheOtherThreadHoldsTheLockIsAnswer
             const std::vector<hidsim::ReadOf> reads = hidsim::takeReads();
             return std::any_of(reads.begin(), reads.end(), [&](const hidsim::ReadOf& r) { return r.handle == woken; });
         }));
-        // Only gives the woken thread the moment in which it finds the lock
-        // held; the outcome is what the wait below sees.
+        // The time is the point here: the woken thread must reach the lock
+        // while the other still holds it, and nothing it does there can be
+        // seen from outside. The verdict never rests on it: the wait below
+        // sees the outcome, and a thread that has not got so far meanwhile
+        // only makes this round pass as it did before the fix.
         QThread::msleep(20);
         answerer.holdIdleTurns(false);
         EXPECT_TRUE(waitForAnswers(expected.size())) << "handle " << other << " not run";
