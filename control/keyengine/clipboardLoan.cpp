@@ -44,11 +44,13 @@ std::unique_ptr<QMimeData> mimeDataOf(const clipboardSnapshot::snapshot& taken)
 // What the clipboard holds, without waiting on another program that owns it.
 std::unique_ptr<QMimeData> previousContent(QClipboard* clipboard)
 {
-    // Ours: answered from this process.
-    if (clipboard->ownsClipboard())
-        return copyOf(clipboard->mimeData());
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) {
+    const bool x11 = platform == QLatin1String("xcb");
+    // Ours: answered from this process. Under X the server says whether it
+    // still is: Qt may not have read yet that another program took it.
+    if (clipboard->ownsClipboard() && (!x11 || clipboardSnapshot::heldByThisProcess()))
+        return copyOf(clipboard->mimeData());
+    if (x11) {
         const std::optional<clipboardSnapshot::snapshot> taken =
             clipboardSnapshot::take(clipboardLoan::beforeBudgetMs);
         return taken ? mimeDataOf(*taken) : nullptr;

@@ -206,6 +206,22 @@ std::optional<snapshot> take(int budgetMs)
     return taken;
 }
 
+bool heldByThisProcess()
+{
+    xcb_connection_t* own = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+    if (!own)
+        return false;
+    auto clipboard = adopt(xcb_intern_atom_reply(own, xcb_intern_atom(own, 1, 9, "CLIPBOARD"), nullptr));
+    if (!clipboard || clipboard->atom == XCB_NONE)
+        return false;
+    auto owner = adopt(xcb_get_selection_owner_reply(own, xcb_get_selection_owner(own, clipboard->atom), nullptr));
+    if (!owner || owner->owner == XCB_NONE)
+        return false;
+    // A window of ours carries our connection's resource base.
+    const xcb_setup_t* setup = xcb_get_setup(own);
+    return (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 void claimAtServerTime()
 {
     if (QX11Info::isPlatformX11())

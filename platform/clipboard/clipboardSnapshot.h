@@ -36,4 +36,11 @@ std::optional<snapshot> take(int budgetMs);
 // the key's text would never be on it. Asks the server only; GUI thread.
 void claimAtServerTime();
 
+// Whether the X server names a window of this process as the clipboard's
+// owner. Qt learns that another program took the clipboard only when its
+// event loop reads the news; until then it still says it owns it, and asking
+// it for the content then waits on the new owner. Asks the server only; GUI
+// thread.
+bool heldByThisProcess();
+
 } // namespace clipboardSnapshot
