@@ -1,10 +1,24 @@
 #pragma once
-// What the desktop's clipboard holds, taken only as far as it comes at once.
+// What the desktop's clipboard holds, taken within bounds.
 // Reading a clipboard that another X client owns is a request to that client,
 // and one that is hung (or a remote-desktop or virtual-machine bridge)
 // answers late or never; Qt's clipboard then waits 5 s for each format. This
-// asks on an X connection of its own, with one bound for the whole, and leaves
-// out whatever has not come by then. Any thread; it shares nothing.
+// asks on an X connection of its own and leaves out whatever does not come
+// within these bounds:
+// - the owner's answers (the list of formats, then each format) must all come
+//   within `budgetMs` of the start, not counting the time spent receiving data
+//   that comes in pieces;
+// - data too large to come at once comes in pieces (INCR, which toolkits use
+//   above about 256 KB); each piece must come within kIdleMs of asking for it,
+//   and all pieces of all formats within kTransferMs;
+// - all data taken, at once or in pieces, is at most kTransferBytes;
+// - of the formats offered, repeats are skipped and at most kFormats are
+//   taken: the text wherever it is listed, the others in the owner's order.
+// A format cut by a bound is left out whole, and nothing more is asked: an
+// owner that stopped sending would only be waited on again. A hung owner so
+// costs at most `budgetMs`, or the time it took to start sending plus kIdleMs;
+// a prompt one at most `budgetMs` plus kTransferMs.
+// Any thread; it shares nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +27,15 @@
 #include <vector>
 
 namespace clipboardSnapshot {
+
+// The longest wait for the next piece of data that comes in pieces.
+constexpr int kIdleMs = 20;
+// The time all such data may take, in all.
+constexpr int kTransferMs = 250;
+// The size of all data taken.
+constexpr int kTransferBytes = 64 * 1024 * 1024;
+// The most formats taken.
+constexpr int kFormats = 64;
 
 struct format {
     QString target;  // the X target's name: a MIME type, or UTF8_STRING, STRING, ...
@@ -26,7 +49,7 @@ struct snapshot {
 };
 
 // The X clipboard (the CLIPBOARD selection) as far as its owner has handed
-// it over within `budgetMs` in all, or nothing without an X server.
+// it over within the bounds above, or nothing without an X server.
 std::optional<snapshot> take(int budgetMs);
 
 // Brings the time that Qt claims the clipboard with up to the X server's
