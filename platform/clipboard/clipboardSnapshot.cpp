@@ -49,7 +49,11 @@ enum class outcome {
 struct answer {
     outcome result;
     QByteArray data;
+    bool more = false;  // the owner's value went on past what was read
 };
+
+// All of a property, in 32-bit units.
+constexpr uint32_t kWhole = 0x3fffffff;
 
 struct offer {
     xcb_atom_t atom;
@@ -96,8 +100,9 @@ public:
         return owner && owner->owner != XCB_NONE;
     }
 
-    // The owner's data for `target`.
-    answer convert(xcb_atom_t target)
+    // The owner's data for `target`, at most `longs` 32-bit units of it when
+    // it comes at once.
+    answer convert(xcb_atom_t target, uint32_t longs = kWhole)
     {
         xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
@@ -115,8 +120,8 @@ public:
             return {outcome::late, {}};
         if (property == XCB_NONE)
             return {outcome::refused, {}};
-        auto value = takeProperty();
-        if (!value || value->bytes_after != 0)
+        auto value = takeProperty(longs);
+        if (!value || (value->bytes_after != 0 && longs == kWhole))
             return {outcome::refused, {}};
         if (value->type == m_incr) {
             // Its value is at least the size to come.
@@ -129,20 +134,22 @@ public:
         if (length > m_bytesLeft)
             return {outcome::cut, {}};
         m_bytesLeft -= length;
-        return {outcome::came, dataOf(*value)};
+        return {outcome::came, dataOf(*value), value->bytes_after != 0};
     }
 
-    // The formats offered, repeats and the known non-content targets left
-    // out: the text wherever it is listed, and the others in the owner's
-    // order up to kFormats in all; `all` is false when the list did not come
-    // or more were offered.
+    // The formats offered among the first kListed, repeats and the known
+    // non-content targets left out: the text wherever it is listed, and the
+    // others in the owner's order up to kFormats in all; `all` is false when
+    // the list did not come or more were offered.
     std::vector<offer> offered(bool* all)
     {
         *all = false;
-        const answer list = convert(m_targets);
+        const answer list = convert(m_targets, kListed);
         if (list.result != outcome::came)
             return {};
-        std::vector<xcb_atom_t> listed(size_t(list.data.size()) / sizeof(xcb_atom_t));
+        // Only the first kListed entries are looked at, however the list came.
+        const size_t length = size_t(list.data.size()) / sizeof(xcb_atom_t);
+        std::vector<xcb_atom_t> listed(std::min(length, size_t(kListed)));
         std::memcpy(listed.data(), list.data.constData(), listed.size() * sizeof(xcb_atom_t));
         // Of the others no more than one past the cap is kept, so that a
         // list of hundreds of thousands of distinct atoms costs no more than
@@ -161,7 +168,7 @@ public:
             }
         }
         const size_t room = size_t(kFormats) - std::min(kept.size(), size_t(kFormats));
-        *all = others.size() <= room;
+        *all = !list.more && length == listed.size() && others.size() <= room;
         others.resize(std::min(others.size(), room));
         kept.insert(kept.end(), others.begin(), others.end());
         return named(kept);
@@ -205,10 +212,10 @@ private:
 
     // Our property's value, deleted as it is read: for data in pieces the
     // deletion asks for the next piece.
-    reply<xcb_get_property_reply_t> takeProperty()
+    reply<xcb_get_property_reply_t> takeProperty(uint32_t longs = kWhole)
     {
         return adopt(xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x3fffffff), nullptr));
+            m_c, xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs), nullptr));
     }
 
     static QByteArray dataOf(xcb_get_property_reply_t& value)

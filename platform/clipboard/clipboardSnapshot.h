@@ -12,8 +12,9 @@
 //   above about 256 KB); each piece must come within kIdleMs of asking for it,
 //   and all pieces of all formats within kTransferMs;
 // - all data taken, at once or in pieces, is at most kTransferBytes;
-// - of the formats offered, repeats are skipped and at most kFormats are
-//   taken: the text wherever it is listed, the others in the owner's order.
+// - of the formats offered, only the first kListed entries of the owner's
+//   list are read, repeats are skipped, and at most kFormats are taken: the
+//   text wherever it is listed, the others in the owner's order.
 // A format cut by a bound is left out whole, and nothing more is asked: an
 // owner that stopped sending would only be waited on again. A hung owner so
 // costs at most `budgetMs`, or the time it took to start sending plus kIdleMs;
@@ -29,12 +30,14 @@
 namespace clipboardSnapshot {
 
 // The longest wait for the next piece of data that comes in pieces.
-constexpr int kIdleMs = 20;
+constexpr int kIdleMs = 15;
 // The time all such data may take, in all.
 constexpr int kTransferMs = 250;
 // The size of all data taken.
 constexpr int kTransferBytes = 64 * 1024 * 1024;
-// The most formats taken.
+// The most entries of the owner's list of formats read, and the most formats
+// taken.
+constexpr int kListed = 65536;
 constexpr int kFormats = 64;
 
 struct format {
