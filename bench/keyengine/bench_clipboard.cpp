@@ -13,10 +13,13 @@
 //   hung     - never answers; goal: the paste costs at most 60 ms;
 //   stalled  - starts handing the text over in pieces, then stops sending;
 //              goal: at most 60 ms;
+//   late     - the same, answering each request 18 ms late, so its pieces
+//              start near the end of the 40 ms bound: the worst case of a
+//              hung owner; goal: at most 60 ms;
 //   formats  - lists 400,000 targets (1,002 distinct), the text after a
 //              thousand others; goal: at most 100 ms, and the text back.
 //
-// Usage: xvfb-run -a bench_clipboard [rounds] [none|prompt|hung|stalled|formats|all]
+// Usage: xvfb-run -a bench_clipboard [rounds] [none|prompt|hung|stalled|late|formats|all]
 
 #include "MainHidInterFace.h"
 #include "benchKeyHost.h"
@@ -87,6 +90,13 @@ OwnerSettings stalledOwner()
     return s;
 }
 
+OwnerSettings lateStalledOwner()
+{
+    OwnerSettings s = stalledOwner();
+    s.answerAfterMs = 18;
+    return s;
+}
+
 OwnerSettings manyFormatsOwner()
 {
     OwnerSettings s;
@@ -141,7 +151,11 @@ std::optional<clipboardSnapshot::snapshot> readBack()
     std::optional<clipboardSnapshot::snapshot> taken;
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        taken = clipboardSnapshot::take(10000);
+        clipboardSnapshot::bounds patient;
+        patient.answerMs = 10000;
+        patient.idleMs = 1000;
+        patient.transferMs = 60000;
+        taken = clipboardSnapshot::take(patient);
         done = true;
     });
     runUntil([&] { return done.load(); }, 60000);
@@ -262,14 +276,17 @@ int main(int argc, char** argv)
     benchSupport::runEvents(1000);
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
 
-    std::printf("bounds: answers %d ms, next piece %d ms, all pieces %d ms, all data %d MiB, %d formats\n",
-                clipboardLoan::beforeBudgetMs, clipboardSnapshot::kIdleMs, clipboardSnapshot::kTransferMs,
-                clipboardSnapshot::kTransferBytes / (1024 * 1024), clipboardSnapshot::kFormats);
+    const clipboardSnapshot::bounds& within = clipboardLoan::before;
+    std::printf("bounds: answers %d ms, next piece %d ms, all pieces %d ms, all data %d MiB, %d of the first %d "
+                "formats listed\n",
+                within.answerMs, within.idleMs, within.transferMs, within.transferBytes / (1024 * 1024),
+                within.formats, within.listed);
     const Scenario scenarios[] = {
         {"none", nullptr, "the floor", false},
         {"prompt", promptOwner, "back byte for byte", true},
         {"hung", hungOwner, "<= 60 ms", false},
         {"stalled", stalledOwner, "<= 60 ms", false},
+        {"late", lateStalledOwner, "<= 60 ms", false},
         {"formats", manyFormatsOwner, "<= 100 ms", true},
     };
     for (const Scenario& s : scenarios) {

@@ -9,7 +9,7 @@
 //
 // Nothing here waits long on the program that owns the clipboard: what it
 // held is taken within the snapshot's bounds (clipboardSnapshot.h), text
-// first: the owner must answer within beforeBudgetMs, and large data, which
+// first: the owner must answer within before.answerMs, and large data, which
 // comes in pieces, is followed only while the owner keeps sending, for a few
 // hundred milliseconds at most. What has not come whole by then is not put
 // back; when nothing came, the key's text is taken away all the same. The
@@ -18,6 +18,8 @@
 // content back before the program ends.
 //
 // GUI thread only, like the clipboard itself.
+
+#include "clipboardSnapshot.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,10 +36,9 @@ public:
     // How long after the release the window has to fetch the text.
     static int settleMs;
 
-    // How long the owner of what the clipboard held may take to answer, in
-    // all; the time its large data takes to come in pieces has bounds of its
-    // own.
-    static int beforeBudgetMs;
+    // The bounds of reading what the clipboard held: the program's unless a
+    // test loosens them.
+    static clipboardSnapshot::bounds before;
 
     clipboardLoan();
     ~clipboardLoan();

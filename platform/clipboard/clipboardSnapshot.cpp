@@ -63,9 +63,12 @@ struct offer {
 class request
 {
 public:
-    request(xcb_connection_t* connection, Clock::time_point answerDeadline)
+    request(xcb_connection_t* connection, const bounds& within, Clock::time_point start)
         : m_c(connection)
-        , m_answerDeadline(answerDeadline)
+        , m_bounds(within)
+        , m_answerDeadline(start + std::chrono::milliseconds(within.answerMs))
+        , m_transferLeft(std::chrono::milliseconds(within.transferMs))
+        , m_bytesLeft(within.transferBytes)
     {
     }
 
@@ -137,23 +140,25 @@ public:
         return {outcome::came, dataOf(*value), value->bytes_after != 0};
     }
 
-    // The formats offered among the first kListed, repeats and the known
-    // non-content targets left out: the text wherever it is listed, and the
-    // others in the owner's order up to kFormats in all; `all` is false when
-    // the list did not come or more were offered.
+    // The formats offered among the first m_bounds.listed, repeats and the
+    // known non-content targets left out: the text wherever it is listed, and
+    // the others in the owner's order up to m_bounds.formats in all; `all` is
+    // false when the list did not come or more were offered.
     std::vector<offer> offered(bool* all)
     {
         *all = false;
-        const answer list = convert(m_targets, kListed);
+        const size_t most = size_t(std::max(0, m_bounds.listed));
+        const answer list = convert(m_targets, uint32_t(std::min(most, size_t(kWhole))));
         if (list.result != outcome::came)
             return {};
-        // Only the first kListed entries are looked at, however the list came.
+        // Only the first entries are looked at, however the list came.
         const size_t length = size_t(list.data.size()) / sizeof(xcb_atom_t);
-        std::vector<xcb_atom_t> listed(std::min(length, size_t(kListed)));
+        std::vector<xcb_atom_t> listed(std::min(length, most));
         std::memcpy(listed.data(), list.data.constData(), listed.size() * sizeof(xcb_atom_t));
         // Of the others no more than one past the cap is kept, so that a
         // list of hundreds of thousands of distinct atoms costs no more than
         // one of a few.
+        const size_t cap = size_t(std::max(0, m_bounds.formats));
         std::vector<xcb_atom_t> kept;
         std::vector<xcb_atom_t> others;
         std::unordered_set<xcb_atom_t> seen;
@@ -163,11 +168,12 @@ public:
             if (m_text.count(a)) {
                 if (seen.insert(a).second)
                     kept.push_back(a);
-            } else if (others.size() <= size_t(kFormats) && seen.insert(a).second) {
+            } else if (others.size() <= cap && seen.insert(a).second) {
                 others.push_back(a);
             }
         }
-        const size_t room = size_t(kFormats) - std::min(kept.size(), size_t(kFormats));
+        kept.resize(std::min(kept.size(), cap));
+        const size_t room = cap - kept.size();
         *all = !list.more && length == listed.size() && others.size() <= room;
         others.resize(std::min(others.size(), room));
         kept.insert(kept.end(), others.begin(), others.end());
@@ -236,7 +242,7 @@ private:
         data.reserve(std::min(announced, m_bytesLeft));
         outcome result = outcome::cut;
         for (;;) {
-            const bool sent = await(std::min(Clock::now() + std::chrono::milliseconds(kIdleMs), transferEnd),
+            const bool sent = await(std::min(Clock::now() + std::chrono::milliseconds(m_bounds.idleMs), transferEnd),
                                     [&](const xcb_generic_event_t* event) {
                                         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                                             return false;
@@ -287,9 +293,10 @@ private:
     }
 
     xcb_connection_t* m_c;
+    const bounds m_bounds;
     Clock::time_point m_answerDeadline;
-    Clock::duration m_transferLeft = std::chrono::milliseconds(kTransferMs);
-    int m_bytesLeft = kTransferBytes;
+    Clock::duration m_transferLeft;
+    int m_bytesLeft;
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_clipboard = XCB_NONE;
     xcb_atom_t m_targets = XCB_NONE;
@@ -311,14 +318,14 @@ int rank(const QString& target)
 
 } // namespace
 
-std::optional<snapshot> take(int budgetMs)
+std::optional<snapshot> take(const bounds& within)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+    const Clock::time_point start = Clock::now();
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
                                                                              &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return std::nullopt;
-    request ask(connection.get(), deadline);
+    request ask(connection.get(), within, start);
     if (!ask.open())
         return std::nullopt;
     snapshot taken;

@@ -25,9 +25,17 @@ using clipboardtest::patternText;
 
 namespace {
 
-// The owners here answer at once, but a loaded test machine may run them
-// later than the program's bound.
-constexpr int kAnswerMs = 5000;
+// The owners here answer and send at once, but a loaded test machine may run
+// them later than the program's bounds allow. Timing goals are the
+// benchmark's (bench_clipboard).
+clipboardSnapshot::bounds patient()
+{
+    clipboardSnapshot::bounds within;
+    within.answerMs = 5000;
+    within.idleMs = 500;
+    within.transferMs = 30000;
+    return within;
+}
 
 const clipboardSnapshot::format* formatOf(const clipboardSnapshot::snapshot& taken, const char* target)
 {
@@ -70,7 +78,7 @@ TEST(ClipboardSnapshot, DataInPiecesComesBackByteForByte)
     ClipboardOwner owner(settings);
     ASSERT_TRUE(owner.waitOwning());
 
-    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(kAnswerMs);
+    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
 
     ASSERT_TRUE(taken);
     EXPECT_TRUE(taken->owned);
@@ -82,8 +90,8 @@ TEST(ClipboardSnapshot, DataInPiecesComesBackByteForByte)
 }
 
 // What came whole, in pieces or at once, stays; the format whose pieces
-// stopped is left out whole; nothing is asked after it, and the read ends
-// long before the bound of the owner's answers.
+// stopped is left out whole; nothing is asked after it, and the wait for the
+// next piece, not the bound of the owner's answers, ends the read.
 TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
 {
     for (const int stopAfterPieces : {0, 2}) {
@@ -99,7 +107,7 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
 
         QElapsedTimer clock;
         clock.start();
-        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(kAnswerMs);
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
         const qint64 tookMs = clock.elapsed();
 
         ASSERT_TRUE(taken);
@@ -109,12 +117,14 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
         EXPECT_TRUE(sameBytes(html, formatOf(*taken, "text/html")));
         EXPECT_EQ(4, owner.requests) << "TARGETS, the text, the html, the picture: nothing after the cut";
         EXPECT_EQ(3 + stopAfterPieces, owner.pieces);
-        EXPECT_LT(tookMs, kAnswerMs / 2);
+        EXPECT_GE(tookMs, patient().idleMs);
+        EXPECT_LT(tookMs, patient().answerMs);
     }
 }
 
 // 400,000 targets listed, most of them repeats: each format is taken once,
-// text first, and the read is done with time to spare.
+// text first, and the read is done with time to spare (the program's bound is
+// 40 ms; this one would be passed with every name asked, as it once was).
 TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
 {
     OwnerSettings settings;
@@ -134,7 +144,9 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
     ClipboardOwner owner(settings);
     ASSERT_TRUE(owner.waitOwning());
 
-    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(1000);
+    clipboardSnapshot::bounds within;
+    within.answerMs = 1000;
+    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
 
     ASSERT_TRUE(taken);
     EXPECT_FALSE(taken->complete) << "more formats were offered than are taken";
@@ -143,7 +155,7 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
     EXPECT_EQ("the text", taken->formats.front().data);
     const std::vector<QString> targets = targetsOf(*taken);
     EXPECT_EQ(targets.size(), std::set<QString>(targets.begin(), targets.end()).size()) << "a format taken twice";
-    EXPECT_LE(int(targets.size()), clipboardSnapshot::kFormats);
+    EXPECT_EQ(within.formats, int(targets.size()));
     for (const clipboardSnapshot::format& f : taken->formats) {
         if (f.target != QLatin1String("UTF8_STRING")) {
             EXPECT_EQ("data of " + f.target.toLatin1(), f.data);

@@ -89,11 +89,11 @@ protected:
     void TearDown() override
     {
         clipboardLoan::settleMs = m_settle;
-        clipboardLoan::beforeBudgetMs = programBudgetMs;
+        clipboardLoan::before = programBounds;
         Fixture::TearDown();
     }
     const int m_settle = clipboardLoan::settleMs;
-    const int programBudgetMs = clipboardLoan::beforeBudgetMs;
+    const clipboardSnapshot::bounds programBounds = clipboardLoan::before;
 };
 
 class ClipboardTest : public OnX<EngineTest>
@@ -102,9 +102,11 @@ protected:
     void SetUp() override
     {
         OnX<EngineTest>::SetUp();
-        // The owners here answer at once, but a loaded test machine may run
-        // them later than the program's bound.
-        clipboardLoan::beforeBudgetMs = 5000;
+        // The owners here answer and send at once, but a loaded test machine
+        // may run them later than the program's bounds allow.
+        clipboardLoan::before.answerMs = 5000;
+        clipboardLoan::before.idleMs = 500;
+        clipboardLoan::before.transferMs = 30000;
     }
     const QByteArray secret = QByteArrayLiteral("hunter2 ünïcødé");
 };
@@ -217,7 +219,7 @@ TEST_F(ClipboardTest, ASlowOwnerHoldsNeitherThePasteNorTheKeysBehindIt)
 {
     for (const int answerAfterMs : {2000, -1}) {
         SCOPED_TRACE(answerAfterMs);
-        clipboardLoan::beforeBudgetMs = programBudgetMs;
+        clipboardLoan::before = programBounds;
         clipboardLoan::settleMs = 0;
         assign(F2, "6", secret);
         ClipboardOwner owner(slowOwner(answerAfterMs));
