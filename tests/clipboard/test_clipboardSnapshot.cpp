@@ -2,7 +2,8 @@
 // paste reads it: data too large to come at once comes in pieces and is
 // followed to its end, byte for byte; an owner that stops sending in the
 // middle is cut at once, keeping what came whole and nothing of what did not;
-// a list of formats hundreds of thousands long is read well within the bound.
+// data past the caps on all data is left out whole; a list of formats
+// hundreds of thousands long is read well within the bound.
 
 #include "clipboardOwner.h"
 #include "clipboardSnapshot.h"
@@ -119,6 +120,42 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
         EXPECT_EQ(3 + stopAfterPieces, owner.pieces);
         EXPECT_GE(tookMs, patient().idleMs);
         EXPECT_LT(tookMs, patient().answerMs);
+    }
+}
+
+// Data in pieces past the size or the time all data may take is left out
+// whole; what came before it stays, and nothing is asked after it.
+TEST(ClipboardSnapshot, DataPastTheCapsIsLeftOutWhole)
+{
+    const struct {
+        const char* name;
+        int transferBytes;
+        int transferMs;
+        int pieceAfterMs;
+    } cases[] = {
+        {"more than all data may take", 1024 * 1024, 30000, 0},
+        {"longer than all pieces may take", 64 * 1024 * 1024, 300, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnerSettings settings;
+        settings.formats = {{"UTF8_STRING", "what was copied"},
+                            {"image/png", patternBytes(3 * 1024 * 1024, 5)},
+                            {"image/bmp", "never asked"}};
+        settings.pieceAfterMs = c.pieceAfterMs;
+        ClipboardOwner owner(settings);
+        ASSERT_TRUE(owner.waitOwning());
+        clipboardSnapshot::bounds within = patient();
+        within.transferBytes = c.transferBytes;
+        within.transferMs = c.transferMs;
+
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
+
+        ASSERT_TRUE(taken);
+        EXPECT_FALSE(taken->complete);
+        EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
+        EXPECT_EQ(3, owner.requests) << "TARGETS, the text, the picture: nothing after the cut";
+        EXPECT_LT(owner.pieces, 12) << "the picture's 12 pieces were not all taken";
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace clipboardtest {
 
@@ -33,6 +34,7 @@ struct Transfer {
     int stopAfterPieces;
     int sent = 0;    // bytes
     int pieces = 0;
+    std::optional<Clock::time_point> pieceDue;  // the requestor asked for the next piece
 };
 
 std::vector<xcb_atom_t> internAll(xcb_connection_t* c, const std::vector<QByteArray>& names)
@@ -134,7 +136,7 @@ void ClipboardOwner::run()
                                                    return t.window == request.requestor && t.property == property;
                                                }),
                                 transfers.end());
-                transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces});
+                transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces, 0, 0, std::nullopt});
             } else {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
                                     uint32_t(data.size()), data.constData());
@@ -186,9 +188,16 @@ void ClipboardOwner::run()
                 });
                 if (t == transfers.end() || t->pieces == t->stopAfterPieces)
                     continue;
-                if (!sendPiece(*t))
-                    transfers.erase(t);
+                t->pieceDue = Clock::now() + std::chrono::milliseconds(m_settings.pieceAfterMs);
             }
+        }
+        for (auto t = transfers.begin(); t != transfers.end();) {
+            if (!t->pieceDue || Clock::now() < *t->pieceDue) {
+                ++t;
+                continue;
+            }
+            t->pieceDue.reset();
+            t = sendPiece(*t) ? t + 1 : transfers.erase(t);
         }
         for (auto it = waiting.begin(); it != waiting.end();) {
             if (Clock::now() < it->due) {
@@ -200,7 +209,9 @@ void ClipboardOwner::run()
             it = waiting.erase(it);
         }
         pollfd wait{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&wait, 1, waiting.empty() ? 5 : 1);
+        const bool due = !waiting.empty()
+            || std::any_of(transfers.begin(), transfers.end(), [](const Transfer& t) { return t.pieceDue.has_value(); });
+        poll(&wait, 1, due ? 1 : 5);
     }
     xcb_disconnect(c);
 }

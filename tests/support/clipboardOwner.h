@@ -2,8 +2,9 @@
 // Another X client that owns the CLIPBOARD, on an xcb connection and a thread
 // of its own, for the clipboard tests and benchmark: it offers formats,
 // answers each request at once, late or never, hands data longer than a
-// piece over in pieces (INCR) as toolkits do, may stop sending in the middle
-// of such a transfer, and may list any targets, repeats and all.
+// piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
+// sending in the middle of such a transfer, and may list any targets, repeats
+// and all.
 
 #include <QByteArray>
 
@@ -26,6 +27,8 @@ struct OwnerSettings {
     int answerAfterMs = 0;
     // Data longer than this goes in pieces of this size.
     int pieceBytes = 256 * 1024;
+    // Each piece is sent this long after it was asked for.
+    int pieceAfterMs = 0;
     // What TARGETS answers, by name, repeats and all; empty: TARGETS and the
     // formats' targets.
     std::vector<QByteArray> listed;
