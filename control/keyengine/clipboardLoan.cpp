@@ -1,5 +1,7 @@
 #include "clipboardLoan.h"
 
+#include "clipboardSnapshot.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>

@@ -19,8 +19,6 @@
 //
 // GUI thread only, like the clipboard itself.
 
-#include "clipboardSnapshot.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,14 +28,18 @@
 
 class QMimeData;
 
+namespace clipboardSnapshot {
+struct bounds;
+}
+
 class clipboardLoan
 {
 public:
     // How long after the release the window has to fetch the text.
     static int settleMs;
 
-    // The bounds of reading what the clipboard held: the program's unless a
-    // test loosens them.
+    // The bounds of reading what the clipboard held (clipboardSnapshot.h):
+    // the program's unless a test loosens them.
     static clipboardSnapshot::bounds before;
 
     clipboardLoan();

@@ -7,6 +7,7 @@
 
 #include "clipboardLoan.h"
 #include "clipboardOwner.h"
+#include "clipboardSnapshot.h"
 #include "hidsim.h"
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
