@@ -10,6 +10,8 @@
 //   none     - nobody owns the clipboard: the floor;
 //   prompt   - a 3 MiB picture and 6 MiB of text, handed over in pieces of
 //              256 KiB (INCR) at once; goal: back byte for byte;
+//   huge     - a 37.5 MiB picture, likewise: back when it comes within the
+//              250 ms that all pieces may take;
 //   hung     - never answers; goal: the paste costs at most 60 ms;
 //   stalled  - starts handing the text over in pieces, then stops sending;
 //              goal: at most 60 ms;
@@ -19,7 +21,7 @@
 //   formats  - lists 400,000 targets (1,002 distinct), the text after a
 //              thousand others; goal: at most 100 ms, and the text back.
 //
-// Usage: xvfb-run -a bench_clipboard [rounds] [none|prompt|hung|stalled|late|formats|all]
+// Usage: xvfb-run -a bench_clipboard [rounds] [none|prompt|huge|hung|stalled|late|formats|all]
 
 #include "MainHidInterFace.h"
 #include "benchKeyHost.h"
@@ -72,6 +74,13 @@ OwnerSettings promptOwner()
     OwnerSettings s;
     s.formats = {{"image/png", clipboardtest::patternBytes(3 * 1024 * 1024, 7)},
                  {"UTF8_STRING", clipboardtest::patternText(6 * 1024 * 1024, 8)}};
+    return s;
+}
+
+OwnerSettings hugeOwner()
+{
+    OwnerSettings s;
+    s.formats = {{"image/png", clipboardtest::patternBytes(75 * 512 * 1024, 10)}};
     return s;
 }
 
@@ -284,6 +293,7 @@ int main(int argc, char** argv)
     const Scenario scenarios[] = {
         {"none", nullptr, "the floor", false},
         {"prompt", promptOwner, "back byte for byte", true},
+        {"huge", hugeOwner, "back within the bounds", true},
         {"hung", hungOwner, "<= 60 ms", false},
         {"stalled", stalledOwner, "<= 60 ms", false},
         {"late", lateStalledOwner, "<= 60 ms", false},
