@@ -11,7 +11,7 @@
 #include <optional>
 
 int clipboardLoan::settleMs = 1000;
-int clipboardLoan::beforeBudgetMs = 40;
+clipboardSnapshot::bounds clipboardLoan::before;
 
 namespace {
 
@@ -52,7 +52,7 @@ std::unique_ptr<QMimeData> previousContent(QClipboard* clipboard)
         return copyOf(clipboard->mimeData());
     if (x11) {
         const std::optional<clipboardSnapshot::snapshot> taken =
-            clipboardSnapshot::take(clipboardLoan::beforeBudgetMs);
+            clipboardSnapshot::take(clipboardLoan::before);
         return taken ? mimeDataOf(*taken) : nullptr;
     }
     // Wayland reads another client's clipboard through a pipe it waits on;

@@ -7,11 +7,15 @@
 // the key's text; an empty clipboard is emptied again. Someone else's copy
 // made meanwhile is left alone.
 //
-// Nothing here waits on the program that owns the clipboard: what it held is
-// taken only as far as it comes within a few tens of milliseconds in all,
-// text first. What has not come by then is not put back; when nothing came,
-// the key's text is taken away all the same. A quit within the settle puts
-// the previous content back before the program ends.
+// Nothing here waits long on the program that owns the clipboard: what it
+// held is taken within the snapshot's bounds (clipboardSnapshot.h), text
+// first: the owner must answer within before.answerMs, and large data, which
+// comes in pieces, is followed only while the owner keeps sending, for a few
+// hundred milliseconds at most. What has not come whole by then is not put
+// back; when nothing came, the key's text is taken away all the same. The
+// Ctrl+V waits for this: once the key's text is on the clipboard, the owner
+// hands nothing over any more. A quit within the settle puts the previous
+// content back before the program ends.
 //
 // GUI thread only, like the clipboard itself.
 
@@ -24,14 +28,19 @@
 
 class QMimeData;
 
+namespace clipboardSnapshot {
+struct bounds;
+}
+
 class clipboardLoan
 {
 public:
     // How long after the release the window has to fetch the text.
     static int settleMs;
 
-    // How long what the clipboard held may take to come, in all.
-    static int beforeBudgetMs;
+    // The bounds of reading what the clipboard held (clipboardSnapshot.h):
+    // the program's unless a test loosens them.
+    static clipboardSnapshot::bounds before;
 
     clipboardLoan();
     ~clipboardLoan();

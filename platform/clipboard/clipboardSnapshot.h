@@ -1,10 +1,14 @@
 #pragma once
-// What the desktop's clipboard holds, taken only as far as it comes at once.
+// What the desktop's clipboard holds, taken within bounds.
 // Reading a clipboard that another X client owns is a request to that client,
 // and one that is hung (or a remote-desktop or virtual-machine bridge)
 // answers late or never; Qt's clipboard then waits 5 s for each format. This
-// asks on an X connection of its own, with one bound for the whole, and leaves
-// out whatever has not come by then. Any thread; it shares nothing.
+// asks on an X connection of its own and leaves out whatever does not come
+// within the bounds below. A format cut by a bound is left out whole, and
+// nothing more is asked: an owner that stopped sending would only be waited
+// on again. A hung owner so costs at most answerMs, or the time it took to
+// start sending plus idleMs; a prompt one at most answerMs plus transferMs.
+// Any thread; it shares nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +17,26 @@
 #include <vector>
 
 namespace clipboardSnapshot {
+
+// The bounds of a read; the defaults are the program's.
+struct bounds {
+    // The owner's answers (the list of formats, then each format) must all
+    // come within this of the start, not counting the time spent receiving
+    // data that comes in pieces.
+    int answerMs = 40;
+    // Data too large to come at once comes in pieces (INCR, which toolkits
+    // use above about 256 KB): each piece must come within idleMs of asking
+    // for it, and all pieces of all formats within transferMs.
+    int idleMs = 15;
+    int transferMs = 250;
+    // All data taken, at once or in pieces.
+    int transferBytes = 64 * 1024 * 1024;
+    // Only the first `listed` entries of the owner's list of formats are
+    // read; repeats are skipped, and at most `formats` are taken: the text
+    // wherever it is listed, the others in the owner's order.
+    int listed = 65536;
+    int formats = 64;
+};
 
 struct format {
     QString target;  // the X target's name: a MIME type, or UTF8_STRING, STRING, ...
@@ -26,8 +50,8 @@ struct snapshot {
 };
 
 // The X clipboard (the CLIPBOARD selection) as far as its owner has handed
-// it over within `budgetMs` in all, or nothing without an X server.
-std::optional<snapshot> take(int budgetMs);
+// it over within these bounds, or nothing without an X server.
+std::optional<snapshot> take(const bounds& within);
 
 // Brings the time that Qt claims the clipboard with up to the X server's
 // present. Qt claims it with the time of the last event it saw, and the server

@@ -6,6 +6,8 @@
 // the paste nor any key behind it.
 
 #include "clipboardLoan.h"
+#include "clipboardOwner.h"
+#include "clipboardSnapshot.h"
 #include "hidsim.h"
 #include "keyEngineTestSupport.h"
 #include "transportTestSupport.h"
@@ -17,18 +19,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <poll.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 using namespace keyenginetest;
+using clipboardtest::ClipboardOwner;
+using clipboardtest::OwnerSettings;
 using quorixtest::waitUntil;
 
 namespace {
@@ -69,104 +66,15 @@ void runDueTimers()
     waitUntil([&] { return ran; });
 }
 
-// Another X client that owns the clipboard (text, as UTF8_STRING) and answers
-// each request for it only `answerAfterMs` after it came, or never (-1).
-class SlowOwner
+// Another X client that owns the clipboard with text only and answers each
+// request for it only `answerAfterMs` after it came, or never (-1).
+OwnerSettings slowOwner(int answerAfterMs)
 {
-public:
-    SlowOwner(const QByteArray& text, int answerAfterMs)
-        : m_text(text)
-        , m_answerAfter(answerAfterMs)
-        , m_thread([this] { run(); })
-    {
-    }
-    ~SlowOwner()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    // Whether it has taken the clipboard (false when it could not).
-    bool waitOwning() { return waitUntil([&] { return m_state != 0; }) && m_state == 1; }
-
-    std::atomic<int> requests{0};
-    std::atomic<int> answered{0};
-
-private:
-    using Clock = std::chrono::steady_clock;
-    struct Waiting {
-        XSelectionRequestEvent request;
-        Clock::time_point due;
-    };
-
-    void run()
-    {
-        Display* display = XOpenDisplay(nullptr);
-        if (!display) {
-            m_state = 2;
-            return;
-        }
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-        XSetSelectionOwner(display, clipboard, window, CurrentTime);
-        m_state = XGetSelectionOwner(display, clipboard) == window ? 1 : 2;
-        std::vector<Waiting> waiting;
-        while (!m_stop) {
-            while (XPending(display)) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type != SelectionRequest)
-                    continue;
-                ++requests;
-                if (m_answerAfter >= 0)
-                    waiting.push_back({event.xselectionrequest, Clock::now() + std::chrono::milliseconds(m_answerAfter)});
-            }
-            for (auto it = waiting.begin(); it != waiting.end();) {
-                if (Clock::now() < it->due) {
-                    ++it;
-                    continue;
-                }
-                answer(display, it->request);
-                ++answered;
-                it = waiting.erase(it);
-            }
-            pollfd wait{ConnectionNumber(display), POLLIN, 0};
-            poll(&wait, 1, 5);
-        }
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-
-    void answer(Display* display, const XSelectionRequestEvent& request)
-    {
-        const Atom targets = XInternAtom(display, "TARGETS", False);
-        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-        XSelectionEvent notify{};
-        notify.type = SelectionNotify;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.time = request.time;
-        notify.property = request.property;
-        if (request.target == targets) {
-            const Atom offered[] = {targets, utf8};
-            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 2);
-        } else if (request.target == utf8) {
-            XChangeProperty(display, request.requestor, request.property, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(m_text.constData()), m_text.size());
-        } else {
-            notify.property = None;
-        }
-        XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&notify));
-        XFlush(display);
-    }
-
-    const QByteArray m_text;
-    const int m_answerAfter;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_state{0};  // 1 owns the clipboard, 2 could not take it
-    std::thread m_thread;
-};
+    OwnerSettings settings;
+    settings.formats = {{"UTF8_STRING", "owner's text"}};
+    settings.answerAfterMs = answerAfterMs;
+    return settings;
+}
 
 // A key-engine fixture on the X server, with the loan's times put back
 // afterwards.
@@ -182,11 +90,11 @@ protected:
     void TearDown() override
     {
         clipboardLoan::settleMs = m_settle;
-        clipboardLoan::beforeBudgetMs = programBudgetMs;
+        clipboardLoan::before = programBounds;
         Fixture::TearDown();
     }
     const int m_settle = clipboardLoan::settleMs;
-    const int programBudgetMs = clipboardLoan::beforeBudgetMs;
+    const clipboardSnapshot::bounds programBounds = clipboardLoan::before;
 };
 
 class ClipboardTest : public OnX<EngineTest>
@@ -195,9 +103,11 @@ protected:
     void SetUp() override
     {
         OnX<EngineTest>::SetUp();
-        // The owners here answer at once, but a loaded test machine may run
-        // them later than the program's bound.
-        clipboardLoan::beforeBudgetMs = 5000;
+        // The owners here answer and send at once, but a loaded test machine
+        // may run them later than the program's bounds allow.
+        clipboardLoan::before.answerMs = 5000;
+        clipboardLoan::before.idleMs = 500;
+        clipboardLoan::before.transferMs = 30000;
     }
     const QByteArray secret = QByteArrayLiteral("hunter2 ünïcødé");
 };
@@ -272,6 +182,37 @@ TEST_F(ClipboardTest, ACopyMadeDuringThePasteIsLeftAlone)
     EXPECT_EQ("copied meanwhile", readClipboard());
 }
 
+// What another program copied that is too large to come at once (a picture,
+// a long text: it comes in pieces) is put back after the paste byte for byte;
+// a format whose owner stops sending in the middle is not put back in part.
+TEST_F(ClipboardTest, ALargeClipboardIsPutBackByteForByte)
+{
+    const QByteArray picture = clipboardtest::patternBytes(3 * 1024 * 1024, 5);
+    const QByteArray text = clipboardtest::patternText(6 * 1024 * 1024, 6);
+    for (const int stopAfterPieces : {-1, 2}) {
+        SCOPED_TRACE(stopAfterPieces);
+        clipboardLoan::settleMs = 0;
+        assign(F2, "6", secret);
+        OwnerSettings settings;
+        settings.formats = {{"UTF8_STRING", text}, {"image/png", picture, stopAfterPieces}};
+        ClipboardOwner owner(settings);
+        ASSERT_TRUE(owner.waitOwning());
+
+        keys(0, {F2});
+        EXPECT_EQ(secret, readClipboard());
+        keys(0, {});
+        QByteArray textBack;
+        EXPECT_TRUE(waitUntil([&] { return (textBack = readClipboard()) != secret; }));
+        EXPECT_TRUE(textBack == text) << textBack.size() << " bytes of text back of " << text.size();
+        if (stopAfterPieces < 0) {
+            const QByteArray pictureBack = readClipboard(QStringLiteral("image/png"));
+            EXPECT_TRUE(pictureBack == picture) << pictureBack.size() << " bytes of the picture back of " << picture.size();
+        } else {
+            EXPECT_FALSE(readClipboard(QStringLiteral("TARGETS")).contains("image/png"));
+        }
+    }
+}
+
 // An owner that answers late: the paste and the key behind the text key go
 // out before it has answered anything, and what it held is not put back (it
 // never came), but the secret does not stay either.
@@ -279,10 +220,10 @@ TEST_F(ClipboardTest, ASlowOwnerHoldsNeitherThePasteNorTheKeysBehindIt)
 {
     for (const int answerAfterMs : {2000, -1}) {
         SCOPED_TRACE(answerAfterMs);
-        clipboardLoan::beforeBudgetMs = programBudgetMs;
+        clipboardLoan::before = programBounds;
         clipboardLoan::settleMs = 0;
         assign(F2, "6", secret);
-        SlowOwner owner("owner's text", answerAfterMs);
+        ClipboardOwner owner(slowOwner(answerAfterMs));
         ASSERT_TRUE(owner.waitOwning());
 
         EXPECT_EQ(keyReport(0x01, {V}), keyBytes(keys(0, {F2}).front()));
@@ -328,7 +269,7 @@ TEST_F(ReadingThreadClipboardTest, AKeyBehindTheTextKeyIsAnsweredBeforeASlowOwne
 {
     clipboardLoan::settleMs = 0;
     assign(F2, "6", "typed text");
-    SlowOwner owner("owner's text", 2000);
+    ClipboardOwner owner(slowOwner(2000));
     ASSERT_TRUE(owner.waitOwning());
 
     hidsim::inject(keyboard, keyInput(0, {F2}));

@@ -1,0 +1,254 @@
+// The clipboard owner of the clipboard tests and benchmark (see the header).
+
+#include "clipboardOwner.h"
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace clipboardtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Waiting {
+    xcb_selection_request_event_t request;
+    Clock::time_point due;
+};
+
+// A transfer in pieces to one requestor's property.
+struct Transfer {
+    xcb_window_t window;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    QByteArray data;
+    int stopAfterPieces;
+    int sent = 0;    // bytes
+    int pieces = 0;
+    std::optional<Clock::time_point> pieceDue;  // the requestor asked for the next piece
+};
+
+std::vector<xcb_atom_t> internAll(xcb_connection_t* c, const std::vector<QByteArray>& names)
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const QByteArray& name : names)
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()));
+    std::vector<xcb_atom_t> atoms;
+    for (const auto& cookie : cookies) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                            &std::free);
+        atoms.push_back(atom ? atom->atom : XCB_NONE);
+    }
+    return atoms;
+}
+
+} // namespace
+
+ClipboardOwner::ClipboardOwner(OwnerSettings settings)
+    : m_settings(std::move(settings))
+    , m_thread([this] { run(); })
+{
+}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+bool ClipboardOwner::waitOwning() const
+{
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+    while (m_state == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_state == 1;
+}
+
+void ClipboardOwner::run()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_connection_has_error(c) ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) {
+        xcb_disconnect(c);
+        m_state = 2;
+        return;
+    }
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+
+    const std::vector<xcb_atom_t> own = internAll(c, {"CLIPBOARD", "TARGETS", "INCR"});
+    const xcb_atom_t clipboard = own[0], targets = own[1], incr = own[2];
+    std::vector<QByteArray> formatNames;
+    for (const Offered& f : m_settings.formats)
+        formatNames.push_back(f.target);
+    const std::vector<xcb_atom_t> formatAtoms = internAll(c, formatNames);
+    // A long list names few atoms many times: each name is interned once.
+    std::map<QByteArray, xcb_atom_t> atomOf;
+    for (const QByteArray& name : m_settings.listed)
+        atomOf.emplace(name, XCB_NONE);
+    std::vector<QByteArray> distinct;
+    for (const auto& entry : atomOf)
+        distinct.push_back(entry.first);
+    const std::vector<xcb_atom_t> distinctAtoms = internAll(c, distinct);
+    for (size_t i = 0; i < distinct.size(); ++i)
+        atomOf[distinct[i]] = distinctAtoms[i];
+    std::vector<xcb_atom_t> listed;
+    for (const QByteArray& name : m_settings.listed)
+        listed.push_back(atomOf[name]);
+    if (m_settings.listed.empty()) {
+        listed.push_back(targets);
+        listed.insert(listed.end(), formatAtoms.begin(), formatAtoms.end());
+    }
+
+    xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr), &std::free);
+    m_state = owner && owner->owner == window ? 1 : 2;
+
+    const auto answer = [&](const xcb_selection_request_event_t& request, std::vector<Transfer>& transfers) {
+        xcb_atom_t property = request.property;
+        const auto format = std::find(formatAtoms.begin(), formatAtoms.end(), request.target);
+        if (request.target == targets) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                                uint32_t(listed.size()), listed.data());
+        } else if (format != formatAtoms.end()) {
+            const Offered& offered = m_settings.formats[size_t(format - formatAtoms.begin())];
+            const QByteArray& data = offered.data;
+            if (data.size() > m_settings.pieceBytes) {
+                // The requestor's deletions ask for each piece.
+                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
+                const uint32_t size = uint32_t(data.size());
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, incr, 32, 1, &size);
+                // One the requestor gave up on is over.
+                transfers.erase(std::remove_if(transfers.begin(), transfers.end(),
+                                               [&](const Transfer& t) {
+                                                   return t.window == request.requestor && t.property == property;
+                                               }),
+                                transfers.end());
+                transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces, 0, 0, std::nullopt});
+            } else {
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                    uint32_t(data.size()), data.constData());
+            }
+        } else {
+            property = XCB_NONE;
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        xcb_flush(c);
+    };
+
+    const auto sendPiece = [&](Transfer& t) {
+        const int length = std::min(m_settings.pieceBytes, t.data.size() - t.sent);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, uint32_t(length),
+                            t.data.constData() + t.sent);
+        xcb_flush(c);
+        t.sent += length;
+        if (length > 0) {
+            ++t.pieces;
+            ++pieces;
+        }
+        return length > 0;
+    };
+
+    std::vector<Waiting> waiting;
+    std::vector<Transfer> transfers;
+    while (!m_stop && !xcb_connection_has_error(c)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> freed(event, &std::free);
+            const int type = event->response_type & 0x7f;
+            if (type == XCB_SELECTION_REQUEST) {
+                ++requests;
+                if (m_settings.answerAfterMs >= 0)
+                    waiting.push_back({*reinterpret_cast<const xcb_selection_request_event_t*>(event),
+                                       Clock::now() + std::chrono::milliseconds(m_settings.answerAfterMs)});
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (change->state != XCB_PROPERTY_DELETE)
+                    continue;
+                const auto t = std::find_if(transfers.begin(), transfers.end(), [&](const Transfer& t) {
+                    return t.window == change->window && t.property == change->atom;
+                });
+                if (t == transfers.end() || t->pieces == t->stopAfterPieces)
+                    continue;
+                t->pieceDue = Clock::now() + std::chrono::milliseconds(m_settings.pieceAfterMs);
+            }
+        }
+        for (auto t = transfers.begin(); t != transfers.end();) {
+            if (!t->pieceDue || Clock::now() < *t->pieceDue) {
+                ++t;
+                continue;
+            }
+            t->pieceDue.reset();
+            t = sendPiece(*t) ? t + 1 : transfers.erase(t);
+        }
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (Clock::now() < it->due) {
+                ++it;
+                continue;
+            }
+            answer(it->request, transfers);
+            ++answered;
+            it = waiting.erase(it);
+        }
+        pollfd wait{xcb_get_file_descriptor(c), POLLIN, 0};
+        const bool due = !waiting.empty()
+            || std::any_of(transfers.begin(), transfers.end(), [](const Transfer& t) { return t.pieceDue.has_value(); });
+        poll(&wait, 1, due ? 1 : 5);
+    }
+    xcb_disconnect(c);
+}
+
+namespace {
+
+template <typename Next>
+QByteArray pattern(int bytes, unsigned seed, Next next)
+{
+    QByteArray data;
+    data.reserve(bytes + 2);
+    uint32_t x = seed * 2654435761u + 1;
+    while (data.size() < bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        next(data, x);
+    }
+    data.truncate(bytes);
+    return data;
+}
+
+} // namespace
+
+QByteArray patternBytes(int bytes, unsigned seed)
+{
+    return pattern(bytes, seed, [](QByteArray& data, uint32_t x) { data.append(char(x)); });
+}
+
+QByteArray patternText(int bytes, unsigned seed)
+{
+    static const char* const words[] = {"paste ", "ünïcødé ", "\xe2\x82\xac ", "line\n", "x", "\xf0\x9f\x8e\xb9 "};
+    QByteArray text = pattern(bytes, seed, [](QByteArray& data, uint32_t x) { data.append(words[x % 6]); });
+    // Cut on a character's start, then filled up with plain letters.
+    while (!text.isEmpty() && (uchar(text.back()) & 0x80))
+        text.chop(1);
+    return text.leftJustified(bytes, 'z');
+}
+
+} // namespace clipboardtest

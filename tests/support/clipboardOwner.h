@@ -1,0 +1,67 @@
+#pragma once
+// Another X client that owns the CLIPBOARD, on an xcb connection and a thread
+// of its own, for the clipboard tests and benchmark: it offers formats,
+// answers each request at once, late or never, hands data longer than a
+// piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
+// sending in the middle of such a transfer, and may list any targets, repeats
+// and all.
+
+#include <QByteArray>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace clipboardtest {
+
+struct Offered {
+    QByteArray target;  // the X target: a MIME type, UTF8_STRING, ...
+    QByteArray data;
+    // A transfer of it in pieces stops after this many pieces; -1: never.
+    int stopAfterPieces = -1;
+};
+
+struct OwnerSettings {
+    std::vector<Offered> formats;
+    // Each request is answered this long after it came; -1: never.
+    int answerAfterMs = 0;
+    // Data longer than this goes in pieces of this size.
+    int pieceBytes = 256 * 1024;
+    // Each piece is sent this long after it was asked for.
+    int pieceAfterMs = 0;
+    // What TARGETS answers, by name, repeats and all; empty: TARGETS and the
+    // formats' targets.
+    std::vector<QByteArray> listed;
+};
+
+class ClipboardOwner
+{
+public:
+    explicit ClipboardOwner(OwnerSettings settings);
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    // Whether it has taken the clipboard (false when it could not).
+    bool waitOwning() const;
+
+    std::atomic<int> requests{0};  // requests for a target, TARGETS included
+    std::atomic<int> answered{0};
+    std::atomic<int> pieces{0};    // pieces sent, the empty last one left out
+
+private:
+    void run();
+
+    const OwnerSettings m_settings;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_state{0};  // 1 owns the clipboard, 2 could not take it
+    std::thread m_thread;
+};
+
+// `bytes` bytes that no simple rule repeats, so a piece lost, doubled or
+// shifted shows.
+QByteArray patternBytes(int bytes, unsigned seed);
+// The same as valid UTF-8 text of `bytes` bytes.
+QByteArray patternText(int bytes, unsigned seed);
+
+} // namespace clipboardtest
