@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,21 +99,9 @@ bool clickAt(const QPoint& p)
 // The program's main window on the screen: its top left corner and size.
 std::optional<QRect> findWindow(const QuorixProcess& program, const QString& title)
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(program.pid()), QStringLiteral("--name"),
-                  QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
-                  QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
-    if (!search.waitForFinished(30000) || search.exitCode() != 0)
-        return std::nullopt;
-    QMap<QByteArray, int> g;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
-        const int equals = line.indexOf('=');
-        if (equals > 0)
-            g.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
-    }
-    return QRect(g.value("X"), g.value("Y"), g.value("WIDTH"), g.value("HEIGHT"));
+    return xdotoolWindowGeometry({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                  QString::number(program.pid()), QStringLiteral("--name"),
+                                  QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
 }
 
 QStringList recordedKinds(const QuorixProcess& program)

@@ -8,24 +8,32 @@
 #include <QMap>
 #include <QProcess>
 
-bool TrayMenu::open()
+std::optional<QRect> xdotoolWindowGeometry(const QStringList& search)
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                             QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
-                                             QStringLiteral("--shell")});
-    if (!search.waitForFinished(30000) || search.exitCode() != 0)
-        return false;
+    QProcess xdotool;
+    const QStringList arguments = QStringList{QStringLiteral("search"), QStringLiteral("--sync")} + search
+                                  + QStringList{QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")};
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(30000) || xdotool.exitCode() != 0)
+        return std::nullopt;
     QMap<QByteArray, int> geometry;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
         const int equals = line.indexOf('=');
         if (equals > 0)
             geometry.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
     }
-    const int height = geometry.value("HEIGHT");
-    m_x = QString::number(geometry.value("X") + geometry.value("WIDTH") - height / 2);
-    m_y = QString::number(geometry.value("Y") + height / 2);
+    return QRect(geometry.value("X"), geometry.value("Y"), geometry.value("WIDTH"), geometry.value("HEIGHT"));
+}
+
+bool TrayMenu::open()
+{
+    const std::optional<QRect> panel = xdotoolWindowGeometry(
+        {QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^panel$")});
+    if (!panel)
+        return false;
+    const int height = panel->height();
+    m_x = QString::number(panel->x() + panel->width() - height / 2);
+    m_y = QString::number(panel->y() + height / 2);
     return click();
 }
 

@@ -5,9 +5,17 @@
 // icon. Opening the menu and choosing are taken again should one be lost on
 // the way.
 
+#include <QRect>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QuorixProcess;
+
+// The place and size of the window an xdotool search finds (the arguments
+// after "search"); nothing when none is found within 30 s.
+std::optional<QRect> xdotoolWindowGeometry(const QStringList& search);
 
 class TrayMenu
 {

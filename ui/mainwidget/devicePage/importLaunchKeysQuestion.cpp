@@ -102,7 +102,8 @@ ImportLaunchKeysQuestion::ImportLaunchKeysQuestion(const QStringList& launchKeys
     text->addWidget(wrappedLabel(tr("The imported profile makes these keys start programs:"), this));
     text->addWidget(m_count);
     text->addWidget(m_list, 1);
-    text->addWidget(wrappedLabel(tr("Import these keys too? Without them, the rest of the profile is imported."), this));
+    text->addWidget(
+        wrappedLabel(tr("Import these keys too? Without them, the rest of the profile is imported."), this));
 
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
