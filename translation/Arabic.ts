@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>هل تريد استيراد هذه المفاتيح أيضًا؟ بدونها يُستورد باقي ملف التعريف.</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>عدد المفاتيح المدرجة: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>Import these keys too? Without them, the rest of the profile is imported.</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Keys listed: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

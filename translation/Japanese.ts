@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>これらのキーもインポートしますか？インポートしない場合は、それ以外のプロファイルをインポートします。</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>一覧のキー数: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>이 키도 가져올까요? 가져오지 않으면 나머지 프로필만 가져옵니다.</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>나열된 키 수: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

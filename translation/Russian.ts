@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>Импортировать и эти клавиши? Без них будет импортирована остальная часть профиля.</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Клавиш в списке: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

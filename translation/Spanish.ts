@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>¿Importar también estas teclas? Sin ellas, se importa el resto del perfil.</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Teclas en la lista: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

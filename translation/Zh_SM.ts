@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>也导入这些按键吗？不导入时，只导入配置文件的其余部分。</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>列出的按键数：%1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

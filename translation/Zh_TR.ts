@@ -631,6 +631,10 @@
         <source>Import these keys too? Without them, the rest of the profile is imported.</source>
         <translation>也匯入這些按鍵嗎？不匯入時，只匯入設定檔的其餘部分。</translation>
     </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>列出的按鍵數：%1</translation>
+    </message>
 </context>
 <context>
     <name>DFirwareInfoShow</name>

@@ -8,6 +8,7 @@ keyFunctionItem keyFunctionItem::of(const customKeyInfo& record)
     item.keyCode = xmlReadNumber(record.keyCode);
     item.operateType = xmlReadNumber(record.operateType);
     item.repeatNum = xmlReadNumber(record.repeatNum);
+    item.repeatText = recordText(record.repeatNum);
     item.mode = xmlReadNumber(record.mode);
     item.valueText = recordText(record.Value);
     item.value = xmlReadNumber(record.Value);
@@ -26,6 +27,7 @@ keyFunctionItem keyFunctionItem::unassigned(int keyCode)
     item.keyCode = keyCode;
     item.keyChar = "-1";
     item.valueText = "-1";
+    item.repeatText = "-1";
     return item;
 }
 

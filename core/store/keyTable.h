@@ -25,6 +25,7 @@ struct keyFunctionItem {
     int comboUsage = 0;
     QByteArray keyChar;
     QByteArray valueText;            // the Value field whole, UTF-8
+    QByteArray repeatText;           // the repeatNum field as stored ("05" stays "05")
 
     bool hasItem() const { return keyCode != -1; }
     // A text key's text, a launch key's program.

@@ -9,11 +9,11 @@
 #include "hidReport.h"
 #include "quorixProcess.h"
 #include "switchProfileFiles.h"
+#include "trayMenu.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -55,56 +55,6 @@ bool payloadEmpty(const hidsim::Report& r)
 {
     return std::all_of(r.begin() + hidReport::kPayloadOffset, r.end(), [](uint8_t b) { return b == 0; });
 }
-
-// The tray's "Quit", the last entry of the icon's menu, chosen with the
-// pointer and the keyboard as a user does. The menu is opened before the
-// burst, so the quit comes as soon as it is chosen; both steps are taken
-// again should one be lost on the way. trayer's panel holds the one icon.
-class TrayMenu
-{
-public:
-    bool open()
-    {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                 QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
-                                                 QStringLiteral("--shell")});
-        if (!search.waitForFinished(30000) || search.exitCode() != 0)
-            return false;
-        QMap<QByteArray, int> geometry;
-        for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
-            const int equals = line.indexOf('=');
-            if (equals > 0)
-                geometry.insert(line.left(equals), line.mid(equals + 1).trimmed().toInt());
-        }
-        const int height = geometry.value("HEIGHT");
-        m_x = QString::number(geometry.value("X") + geometry.value("WIDTH") - height / 2);
-        m_y = QString::number(geometry.value("Y") + height / 2);
-        return click();
-    }
-    bool quit(QuorixProcess& program)
-    {
-        for (int attempt = 0; attempt < 5 && program.isRunning(); ++attempt) {
-            if (attempt > 0)
-                click();
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
-                                                          QStringLiteral("50"), QStringLiteral("Up"),
-                                                          QStringLiteral("Return")});
-            program.process().waitForFinished(5000);
-        }
-        return !program.isRunning();
-    }
-
-private:
-    bool click()
-    {
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), m_x, m_y,
-                                                             QStringLiteral("click"), QStringLiteral("3")})
-            == 0;
-    }
-    QString m_x, m_y;
-};
 
 struct QuitWay {
     const char* name;

@@ -695,16 +695,20 @@ TEST_F(MacroPageTest, EmptyLibraryIsRefusedWithANotice)
     EXPECT_TRUE(boundMacros().isEmpty());
 }
 
-TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCount)
+// The field shows the count as the file holds it, not the number read from
+// it: a "05" written by hand or by an older build stays "05" until OK.
+TEST_F(MacroPageTest, StoredPlayManyTimesOpensWithItsCountAsStored)
 {
     addMacro(1, "One", 1);
-    store(kKey, "1", "1", "5", "2");
     handOver(page);
-    page.loadKeyFunction();
-    auto* count = child<QLineEdit>(&page, "lineEdit_playMany");
-    EXPECT_EQ("radioButton_playMany", checkedRadio(&page));
-    EXPECT_EQ("5", count->text());
-    EXPECT_TRUE(count->isEnabled());
+    for (const char* stored : {"5", "05", "0012", "9999", "+3", "12a"}) {
+        store(kKey, "1", "1", stored, "2");
+        page.loadKeyFunction();
+        auto* count = child<QLineEdit>(&page, "lineEdit_playMany");
+        EXPECT_EQ("radioButton_playMany", checkedRadio(&page)) << stored;
+        EXPECT_EQ(QString::fromLatin1(stored), count->text()) << stored;
+        EXPECT_TRUE(count->isEnabled()) << stored;
+    }
 }
 
 // An empty or huge count stored 0, which plays nothing while the page said

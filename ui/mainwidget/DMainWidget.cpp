@@ -597,6 +597,10 @@ void DMainWidget::on_pushButton_Close_clicked()
 
 void DMainWidget::onQuitApp()
 {
+    // Every quit comes here (the close button, the tray's Quit, a close from
+    // the window manager, a quit signal): a recording is saved as Stop saves
+    // it, while the page and its library are still whole.
+    stopMacroRecordingIfActive();
     diagnostics::log(QStringLiteral("********************--------------------*** Stop collect log:") + now());
     m_quitRequested = true;
     close();

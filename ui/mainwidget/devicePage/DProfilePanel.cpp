@@ -9,9 +9,11 @@
 
 #include "ArrowWidget.h"
 #include "fileDialogStart.h"
+#include "importLaunchKeysQuestion.h"
 #include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
 #include "ui_DDevicePage.h"
+#include "visibleText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,30 +31,6 @@ using devicePage::diag;
 QString leftToRight(const QString& text)
 {
     return QChar(0x2066) + text + QChar(0x2069);
-}
-
-// What a file gives, with every character that would not show as itself
-// (controls, bidi marks and overrides, invisible formats, separators) written
-// as its code, \uXXXX: such a character could make a path read as another.
-QString visibly(const QString& text)
-{
-    QString shown;
-    for (const uint c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            shown += (c > 0xFFFF ? QLatin1String("\\U") : QLatin1String("\\u"))
-                     + QString::number(c, 16).toUpper().rightJustified(c > 0xFFFF ? 8 : 4, QLatin1Char('0'));
-            break;
-        default:
-            shown += QString::fromUcs4(&c, 1);
-        }
-    }
-    return shown;
 }
 
 } // namespace
@@ -74,7 +52,7 @@ QString DProfilePanel::launchKeyLine(const ProfileStore::LaunchKey& launch) cons
     if (name.isEmpty())
         name = QString::number(code);
     return leftToRight(name) + QStringLiteral(": ")
-           + leftToRight(visibly(QString::fromUtf8(recordText(launch.item.Value))));
+           + leftToRight(visibleText::escaped(QString::fromUtf8(recordText(launch.item.Value))));
 }
 
 DProfilePanel::Dialogs DProfilePanel::defaultDialogs()
@@ -89,20 +67,7 @@ DProfilePanel::Dialogs DProfilePanel::defaultDialogs()
         box.exec();
         return box.clickedButton() == yes;
     };
-    dialogs.confirmImportLaunchKeys = [](QWidget* parent, const QStringList& launchKeys) {
-        const QString text = tr("The imported profile makes these keys start programs:") + QStringLiteral("\n\n")
-                             + launchKeys.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                             + tr("Import these keys too? Without them, the rest of the profile is imported.");
-        QMessageBox box(QMessageBox::Question, tr("Tip"), text, QMessageBox::NoButton, parent);
-        // The names come from the file: never read as markup.
-        box.setTextFormat(Qt::PlainText);
-        box.addButton(tr("Yes"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(tr("No"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() != no && box.clickedButton() != nullptr;
-    };
+    dialogs.confirmImportLaunchKeys = &ImportLaunchKeysQuestion::ask;
     dialogs.chooseExportFolder = [](QWidget* parent, const QString& startFolder) {
         return QFileDialog::getExistingDirectory(parent, tr("Save directory"), startFolder,
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);

@@ -421,6 +421,7 @@ void DMacroPage::toggleRecording()
         ui->frame_6->setEnabled(false);
         ui->frame_5->setEnabled(false);
         ui->frame_Center->setEnabled(false);
+        qDebug().noquote() << QStringLiteral("---------------- macro recording started");
         return;
     }
 
@@ -431,6 +432,7 @@ void DMacroPage::toggleRecording()
     toast(tr("Stop record macro"));
     closeHeldPresses();
     dropEndingClick();
+    qDebug().noquote() << QStringLiteral("---------------- macro recording ended: %1 events").arg(recordedEvents.size());
     saveRecordedEvents();
     recordedEvents.clear();
     ui->frame_5->setEnabled(true);

@@ -138,8 +138,9 @@ void DMacroCmdPage::loadKeyFunction()
     const int mode = item->mode;
     if (QAbstractButton* button = m_modes->button(mode))
         button->setChecked(true);
+    // The count as the file holds it: OK is what brings it into range.
     if (mode == kPlayManyTimes)
-        m_countField->setText(QString::number(item->repeatNum));
+        m_countField->setText(QString::fromUtf8(item->repeatText));
     showMode(m_modes->checkedId());
     const int macro = item->value;
     for (int i = 0; i < m_macros->count(); ++i) {
