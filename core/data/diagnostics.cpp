@@ -83,19 +83,41 @@ bool copyFile(const QString& source, const QString& target)
     return false;
 }
 
-bool settingsOk(const QSettings& settings, const QString& what)
+namespace {
+
+// reason: why an access failed, when known.
+bool reportSettings(const QSettings& settings, const QString& what, const QString& reason)
 {
     switch (settings.status()) {
     case QSettings::NoError:
         return true;
     case QSettings::AccessError:
-        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(), QStringLiteral("no access"));
+        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(),
+                   reason.isEmpty() ? QStringLiteral("no access") : reason);
         break;
     case QSettings::FormatError:
         logFailure(what + QStringLiteral(" not read"), settings.fileName(), QStringLiteral("not in INI format"));
         break;
     }
     return false;
+}
+
+} // namespace
+
+bool settingsOk(const QSettings& settings, const QString& what)
+{
+    return reportSettings(settings, what, QString());
+}
+
+bool syncSettings(QSettings& settings, const QString& what)
+{
+    // The settings object keeps no reason for a failed write: the last call
+    // of the system that failed in the sync left it in errno. Nothing that
+    // set errno means nothing failed in this sync (an error kept from before).
+    errno = 0;
+    settings.sync();
+    const int error = errno;
+    return reportSettings(settings, what, error != 0 ? errnoText(error) : QString());
 }
 
 } // namespace diagnostics

@@ -51,4 +51,9 @@ bool copyFile(const QString& source, const QString& target);
 // what names the file in the log line ("User settings").
 bool settingsOk(const QSettings& settings, const QString& what);
 
+// Writes the settings object's changes to its file and says a failure as
+// settingsOk does, with the system's reason for it ("File too large (errno
+// 27)"), which the settings object does not keep.
+bool syncSettings(QSettings& settings, const QString& what);
+
 } // namespace diagnostics

@@ -3,14 +3,19 @@
 
 #include "DDataManager.h"
 #include "diagnostics.h"
+#include "childProcess.h"
 #include "dailyLogTestSupport.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +118,62 @@ TEST(Diagnostics, SettingsThatCannotBeWrittenAreLogged)
     EXPECT_FALSE(ok);
     ASSERT_EQ(out.second.size(), 1);
     EXPECT_EQ(out.second.first(), QStringLiteral("Keyboard settings not read or written: %1 (no access)").arg(path));
+}
+
+// In a child: a small file system of its own over folder, with the file of
+// the given size in it, full: as on a full disk.
+bool fullFileSystem(const QString& folder, const QString& file, int bytes)
+{
+    const QByteArray at = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
+        return false;
+    if (bytes > 0) {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Kept/value"), QString(bytes, QLatin1Char('k')));
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    return true;
+}
+
+// A write of the settings that failed for want of room was said as "(no
+// access)": the line gives the system's reason, as the XML saves do, for a
+// file made afresh and for one already there.
+TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small file system of its own";
+    }
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* file;
+        int before; // bytes of a value already in the file
+    } cases[] = {{"ProfileConfig.ini", 0}, {"QuorixConfig.ini", 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.file));
+        const qint64 logged = dailyLogTest::size();
+        const quorixtest::ChildEnd end =
+            quorixtest::runInChild([&] { return fullFileSystem(dir.path(), path, c.before); }, [&] {
+                QSettings settings(path, QSettings::IniFormat);
+                settings.setValue(QStringLiteral("Profile/value"), QString(100, QLatin1Char('x')));
+                return !diagnostics::syncSettings(settings, QStringLiteral("Keyboard settings"));
+            });
+        ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
+        EXPECT_TRUE(end.exited && end.result);
+        const QStringList lines = dailyLogTest::textsSince(logged);
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.first().toStdString(), QStringLiteral("Keyboard settings not read or written: %1 (%2)")
+                                                   .arg(path, diagnostics::errnoText(ENOSPC))
+                                                   .toStdString());
+    }
 }
