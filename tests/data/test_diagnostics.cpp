@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -144,26 +145,37 @@ bool fullFileSystem(const QString& folder, const QString& file, int bytes)
     return true;
 }
 
-// A write of the settings that failed for want of room was said as "(no
-// access)": the line gives the system's reason, as the XML saves do, for a
-// file made afresh and for one already there.
+// A write of the settings that failed was said as "(no access)": the line
+// gives the system's reason, as the XML saves do, for a file made afresh and
+// for one already there on a full disk, and for a folder at the file's name.
 TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
 {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to mount a small file system of its own";
-    }
     DDataManager::instance(); // its start line belongs to no test
     const struct {
         const char* file;
-        int before; // bytes of a value already in the file
-    } cases[] = {{"ProfileConfig.ini", 0}, {"QuorixConfig.ini", 600}};
+        int before;   // bytes of a value already in the file
+        bool full;    // on a full file system, else with a folder at its name
+        int error;
+    } cases[] = {
+        {"ProfileConfig.ini", 0, true, ENOSPC},
+        {"QuorixConfig.ini", 600, true, ENOSPC},
+        {"ProfileConfig.ini", 0, false, EISDIR},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.full ? " on a full disk" : " with a folder at its name"));
+        if (c.full && ::geteuid() != 0) {
+            std::printf("skipped without root (no file system of its own can be mounted)\n");
+            continue;
+        }
         QTemporaryDir dir;
         const QString path = dir.filePath(QLatin1String(c.file));
+        if (!c.full) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
         const qint64 logged = dailyLogTest::size();
-        const quorixtest::ChildEnd end =
-            quorixtest::runInChild([&] { return fullFileSystem(dir.path(), path, c.before); }, [&] {
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] { return !c.full || fullFileSystem(dir.path(), path, c.before); },
+            [&] {
                 QSettings settings(path, QSettings::IniFormat);
                 settings.setValue(QStringLiteral("Profile/value"), QString(100, QLatin1Char('x')));
                 return !diagnostics::syncSettings(settings, QStringLiteral("Keyboard settings"));
@@ -173,7 +185,7 @@ TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
         const QStringList lines = dailyLogTest::textsSince(logged);
         ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.first().toStdString(), QStringLiteral("Keyboard settings not read or written: %1 (%2)")
-                                                   .arg(path, diagnostics::errnoText(ENOSPC))
+                                                   .arg(path, diagnostics::errnoText(c.error))
                                                    .toStdString());
     }
 }
