@@ -779,6 +779,7 @@ bool saveWhole(const QByteArray& path, const QByteArray& text, xmlFileAccess acc
     const QString namedUnwritten = named.make(false, text, access, name);
     return namedUnwritten.isNull() ? replaceWith(named, name) : saveFailed(name, namedUnwritten);
 }
+
 } // namespace
 
 TiXmlElement* xmlLoadDocument(const QByteArray& path, TiXmlDocument& doc, xmlReadResult* result,
