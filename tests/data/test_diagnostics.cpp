@@ -7,6 +7,7 @@
 #include "dailyLogTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -122,8 +123,8 @@ TEST(Diagnostics, SettingsThatCannotBeWrittenAreLogged)
 }
 
 // In a child: a small file system of its own over folder, with the file of
-// the given size in it, full: as on a full disk.
-bool fullFileSystem(const QString& folder, const QString& file, int bytes)
+// the given size in it, full but for the pages left: as on a full disk.
+bool fullFileSystem(const QString& folder, const QString& file, int bytes, int pagesLeft = 0)
 {
     const QByteArray at = QFile::encodeName(folder);
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
@@ -137,12 +138,14 @@ bool fullFileSystem(const QString& folder, const QString& file, int bytes)
             return false;
     }
     QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QFile room(folder + QStringLiteral("/room"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !room.open(QIODevice::WriteOnly)
+        || room.write(QByteArray(pagesLeft * 4096, 'r')) != pagesLeft * 4096 || !room.flush())
         return false;
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size()) {
     }
-    return true;
+    return room.remove();
 }
 
 // A write of the settings that failed was said as "(no access)": the line
@@ -188,4 +191,61 @@ TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
                                                    .arg(path, diagnostics::errnoText(c.error))
                                                    .toStdString());
     }
+}
+
+// On a disk with room for the settings lock and one page of the file, a
+// write of two pages put the first page in place of the whole file, and
+// nothing was said: the loss is said as a failure of the write.
+TEST(Diagnostics, ASettingsWriteCutShortIsSaid)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small file system of its own";
+    }
+    DDataManager::instance(); // its start line belongs to no test
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    const qint64 logged = dailyLogTest::size();
+    const quorixtest::ChildEnd end =
+        quorixtest::runInChild([&] { return fullFileSystem(dir.path(), path, 600, 2); }, [&] {
+            QSettings settings(path, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Profile/value"), QString(5000, QLatin1Char('x')));
+            return !diagnostics::syncSettings(settings, QStringLiteral("User settings"))
+                && QFileInfo(path).size() == 4096;
+        });
+    ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
+    EXPECT_TRUE(end.exited && end.result);
+    const QStringList lines = dailyLogTest::textsSince(logged);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.first().toStdString(),
+              QStringLiteral("User settings not written whole: %1 (cut short)").arg(path).toStdString());
+}
+
+// A write that is whole is not taken for one cut short, whatever the values
+// are held as in memory and read back as from the file.
+TEST(Diagnostics, AWholeSettingsWriteIsNotSaidAsCutShort)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    {
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("Kept/old"), QStringLiteral("from before, with = and ; and \"quotes\""));
+        ASSERT_TRUE(diagnostics::syncSettings(earlier, QStringLiteral("User settings")));
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Language/language"), 3);
+    settings.setValue(QStringLiteral("AutoStart/isAutoStart"), true);
+    settings.setValue(QStringLiteral("General/ratio"), 0.1);
+    settings.setValue(QStringLiteral("General/list"), QStringList{QStringLiteral("a"), QStringLiteral("b,c")});
+    settings.setValue(QStringLiteral("General/one"), QStringList{QStringLiteral("only")});
+    settings.setValue(QStringLiteral("General/bytes"), QByteArray("\x01\x02 raw", 6));
+    settings.setValue(QStringLiteral("General/empty"), QString());
+    settings.setValue(QStringLiteral("Names/K\u00e9y with spaces/and\\slash"), QStringLiteral("\u4e2d\u6587 \u00e9"));
+    settings.beginGroup(QStringLiteral("Profile"));
+    settings.setValue(QStringLiteral("lightOpenOrClose"), 1);
+    const qint64 logged = dailyLogTest::size();
+    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
+    settings.endGroup();
+    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
+    EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
 }
