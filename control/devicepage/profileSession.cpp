@@ -128,8 +128,7 @@ void ProfileSession::writeValue(const char* key, int value)
     m_config->setValue(QLatin1String(key), value);
     m_config->endGroup();
     // On disk at once: the keyboard may be unplugged or the program killed.
-    m_config->sync();
-    diagnostics::settingsOk(*m_config, QStringLiteral("Keyboard settings"));
+    diagnostics::syncSettings(*m_config, QStringLiteral("Keyboard settings"));
 }
 
 std::optional<int> ProfileSession::readValue(const char* key) const

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,21 +34,6 @@ const DefaultCustomLight kDefaultCustomLights[] = {
 };
 
 constexpr int kLightZones = 3;
-
-// A link another user made in a folder others can write: what it leads to is
-// that user's choice. The kernel refuses to follow such a link in a sticky
-// folder (fs.protected_symlinks), but the store's writer resolves links
-// itself, so the kernel never sees one.
-bool plantedLink(const QByteArray& path)
-{
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
-        return false;
-    const int slash = path.lastIndexOf('/');
-    struct stat folder {};
-    const QByteArray folderPath = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    return ::stat(folderPath.constData(), &folder) != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
 
 } // namespace
 
@@ -376,12 +360,9 @@ bool ProfileStore::exportProfile(const QByteArray& profileKey, const QString& pr
     // the folder the user chose.
     const QString fileName =
         plainFileName(profileName, QStringLiteral("Profile") + QString::fromLatin1(profileKey)) + QStringLiteral(".xml");
+    // A link another user planted under that name in a shared folder is
+    // refused by the saves themselves, at the moment they write.
     const QByteArray target = QFile::encodeName(folder + QLatin1Char('/') + fileName);
-    if (plantedLink(target)) {
-        diagnostics::logFailure(QStringLiteral("Export profile refused"), QFile::decodeName(target),
-                                QStringLiteral("a link of another user, in a folder others can write"));
-        return false;
-    }
     bool written = true;
     if (!QFileInfo(QFile::decodeName(target)).isFile())
         written = m_xml->CreatePrivateXmlFile(target);

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -83,18 +86,70 @@ bool copyFile(const QString& source, const QString& target)
     return false;
 }
 
-bool settingsOk(const QSettings& settings, const QString& what)
+namespace {
+
+// reason: why an access failed, when known.
+bool reportSettings(const QSettings& settings, const QString& what, const QString& reason)
 {
     switch (settings.status()) {
     case QSettings::NoError:
         return true;
     case QSettings::AccessError:
-        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(), QStringLiteral("no access"));
+        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(),
+                   reason.isEmpty() ? QStringLiteral("no access") : reason);
         break;
     case QSettings::FormatError:
         logFailure(what + QStringLiteral(" not read"), settings.fileName(), QStringLiteral("not in INI format"));
         break;
     }
+    return false;
+}
+
+} // namespace
+
+bool settingsOk(const QSettings& settings, const QString& what)
+{
+    return reportSettings(settings, what, QString());
+}
+
+namespace {
+
+// Whether the settings file holds every key and value the object holds,
+// values compared as the text the file holds them as. On Qt 5.15 a write
+// whose last flush falls short (a full disk, a file-size limit) is still put
+// in place of the file, and QSettings says nothing of it. When the file
+// cannot be read again, nothing can be told: it counts as whole.
+bool writtenWhole(const QSettings& settings)
+{
+    // QSettings hands every object of a path what it last wrote there: the
+    // file is read again through a path of its own.
+    const QTemporaryDir aside;
+    const QString through = aside.filePath(QStringLiteral("settings.ini"));
+    if (!aside.isValid() || !QFile::link(QFileInfo(settings.fileName()).absoluteFilePath(), through))
+        return true;
+    QSettings onDisk(through, settings.format());
+    onDisk.beginGroup(settings.group());
+    const QStringList keys = settings.allKeys();
+    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+        return onDisk.contains(key) && onDisk.value(key).toString() == settings.value(key).toString();
+    });
+}
+
+} // namespace
+
+bool syncSettings(QSettings& settings, const QString& what)
+{
+    // The settings object keeps no reason for a failed write: the last call
+    // of the system that failed in the sync left it in errno. Nothing that
+    // set errno means nothing failed in this sync (an error kept from before).
+    errno = 0;
+    settings.sync();
+    const int error = errno;
+    if (!reportSettings(settings, what, error != 0 ? errnoText(error) : QString()))
+        return false;
+    if (writtenWhole(settings))
+        return true;
+    logFailure(what + QStringLiteral(" not written whole"), settings.fileName(), QStringLiteral("cut short"));
     return false;
 }
 

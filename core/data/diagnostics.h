@@ -51,4 +51,11 @@ bool copyFile(const QString& source, const QString& target);
 // what names the file in the log line ("User settings").
 bool settingsOk(const QSettings& settings, const QString& what);
 
+// Writes the settings object's changes to its file and says a failure as
+// settingsOk does, with the system's reason for it ("No space left on device
+// (errno 28)"), which the settings object does not keep. A write that
+// QSettings put in place cut short (it does so when its last flush falls
+// short) is said too: "<what> not written whole: <file> (cut short)".
+bool syncSettings(QSettings& settings, const QString& what);
+
 } // namespace diagnostics

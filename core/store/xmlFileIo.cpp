@@ -5,19 +5,22 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tinyxml.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,7 @@ constexpr int kMaxNesting = 256;
 constexpr int kParserOverrun = 3;
 
 std::atomic<xmlBeforeReplaceHook> g_beforeReplace{nullptr};
+std::atomic<xmlSaveStepHook> g_saveStep{nullptr};
 std::atomic<unsigned long long> g_saveCount{0};
 std::atomic<unsigned long long> g_openCount{0};
 
@@ -477,18 +481,303 @@ QString tooLarge()
     return QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
 }
 
-// Why a write or flush of file fell short: the system's reason, from errno
-// (cleared before the call). Qt keeps none for a write that took only part
-// of the text, and says "Unknown error".
-QString shortWriteReason(const QFileDevice& file)
-{
-    return errno != 0 ? diagnostics::errnoText(errno) : file.errorString();
-}
-
 bool saveFailed(const QString& name, const QString& reason)
 {
     diagnostics::logFailure(QStringLiteral("-------------- *** XML save failed"), name, reason);
     return false;
+}
+
+// A descriptor closed when it goes.
+class OwnedFd
+{
+public:
+    explicit OwnedFd(int fd = -1) : m_fd(fd) {}
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() { reset(); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+QString plantedLinkReason()
+{
+    return QStringLiteral("a link of another user, in a folder others can write");
+}
+
+void stepDone(xmlSaveStep step, const QString& name)
+{
+    if (const xmlSaveStepHook hook = g_saveStep.load())
+        hook(step, name);
+}
+
+// The folder part and the name part of a path as the kernel splits it: a
+// name alone is in the current folder.
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray& path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArray("."), path};
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// What a link's target is, as it stands in the link.
+std::optional<QByteArray> linkText(int folder, const QByteArray& name)
+{
+    QByteArray text(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlinkat(folder, name.constData(), text.data(), std::size_t(text.size()));
+    if (n < 0 || n >= text.size()) {
+        if (n >= 0)
+            errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    text.truncate(int(n));
+    return text;
+}
+
+// The file a save replaces: the folder it is in, held open, its name there,
+// and what stood at that name when it was looked at.
+struct SaveTarget {
+    OwnedFd folder;
+    QByteArray name;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+// Finds the file a save of path replaces, one step at a time on descriptors.
+// A link the user made is followed, as a save always followed it: the file it
+// leads to is replaced and the link stays. A link of another user in a folder
+// others can write is not: that user chose where it leads, and a later swap
+// of it changes nothing, for only the file found here is replaced (a rename
+// replaces a name and never writes through a link standing there). Returns
+// the reason when there is no such file to replace.
+QString findTarget(const QByteArray& path, SaveTarget* target)
+{
+    // As many links as the kernel follows in one path.
+    constexpr int kMaxLinks = 40;
+    auto [folderPath, name] = splitPath(path);
+    // Where folderPath is looked up: a relative link leads on from the
+    // folder it stands in, whatever that folder's path is by then.
+    OwnedFd from;
+    for (int links = 0;; ++links) {
+        const int folder =
+            ::openat(from.valid() ? from.get() : AT_FDCWD, folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return diagnostics::errnoText(errno);
+        target->folder.reset(folder);
+        stepDone(xmlSaveStep::FolderOpened, QFile::decodeName(path));
+        if (name.isEmpty() || name == "." || name == "..")
+            return QStringLiteral("not a file name");
+        struct stat at {};
+        if (::fstatat(folder, name.constData(), &at, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return diagnostics::errnoText(errno);
+            target->name = name;
+            return QString();
+        }
+        if (!S_ISLNK(at.st_mode)) {
+            if (!S_ISREG(at.st_mode))
+                return QStringLiteral("not a regular file");
+            target->name = name;
+            target->exists = true;
+            target->mode = at.st_mode & 07777;
+            return QString();
+        }
+        struct stat folderStat {};
+        if (at.st_uid != ::geteuid()
+            && (::fstat(folder, &folderStat) != 0 || (folderStat.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+            return plantedLinkReason();
+        if (links == kMaxLinks)
+            return diagnostics::errnoText(ELOOP);
+        const std::optional<QByteArray> leadsTo = linkText(folder, name);
+        if (!leadsTo)
+            return diagnostics::errnoText(errno);
+        std::tie(folderPath, name) = splitPath(*leadsTo);
+        from.reset(target->folder.release());
+    }
+}
+
+// The side file's name: hidden, and marked as the program's own, so that the
+// start after a kill knows it by its name and nobody would choose it.
+constexpr char kSideFileMark[] = ".quorix-save-";
+constexpr int kSideFileLetters = 6;
+
+QByteArray sideFileName(const QByteArray& of)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tail(kSideFileLetters, Qt::Uninitialized);
+    for (char& c : tail)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    // Within the longest name a folder holds.
+    const int room = NAME_MAX - 1 - int(sizeof kSideFileMark - 1) - kSideFileLetters;
+    return '.' + of.left(room) + kSideFileMark + tail;
+}
+
+// Writes the whole text to the descriptor; the system's reason when it falls
+// short.
+QString writeAll(int fd, const QByteArray& text)
+{
+    const char* p = text.constData();
+    std::size_t left = std::size_t(text.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return diagnostics::errnoText(n < 0 ? errno : EIO);
+        p += n;
+        left -= std::size_t(n);
+    }
+    return QString();
+}
+
+// A side file under a fresh name of its own; side is set to the name.
+int makeNamedSideFile(int folder, const QByteArray& of, mode_t mode, QByteArray* side)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        *side = sideFileName(of);
+        const int fd = ::openat(folder, side->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives an unnamed side file a fresh name in its folder; side is set to it.
+bool nameSideFile(int fd, int folder, const QByteArray& of, QByteArray* side)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        *side = sideFileName(of);
+        if (::linkat(AT_FDCWD, self.constData(), folder, side->constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The side file of one save: made, written whole with its mode set, on disk
+// and named, ready for the rename. Made unnamed (O_TMPFILE) where the file
+// system can, so a kill while it is written leaves nothing; a kill between
+// its naming and the rename leaves it under its name, which the next start
+// knows. It is removed when the save ends short of the rename.
+class SideFile
+{
+public:
+    explicit SideFile(const SaveTarget& target) : m_target(target) {}
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+    ~SideFile() { drop(); }
+
+    // The reason when it could not be made so; unnamed asks for an unnamed one.
+    QString make(bool unnamed, const QByteArray& text, xmlFileAccess access, const QString& name)
+    {
+        const int folder = m_target.folder.get();
+        // A new file gets what the umask leaves; else it is set below.
+        const mode_t mode = access == xmlFileAccess::AsBefore && !m_target.exists ? 0666 : S_IRUSR | S_IWUSR;
+        m_file.reset(unnamed ? ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                             : makeNamedSideFile(folder, m_target.name, mode, &m_name));
+        if (!m_file.valid()) {
+            m_unnamedRefused = unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+            return diagnostics::errnoText(errno);
+        }
+        if (::fstat(m_file.get(), &m_made) != 0)
+            return diagnostics::errnoText(errno);
+        if (!S_ISREG(m_made.st_mode) || m_made.st_nlink != (unnamed ? 0u : 1u))
+            return QStringLiteral("the side file is not the one made");
+        // Set before a byte of the text is in it.
+        const bool ownerOnly = access == xmlFileAccess::OwnerOnly;
+        if ((ownerOnly || m_target.exists) && ::fchmod(m_file.get(), ownerOnly ? S_IRUSR | S_IWUSR : m_target.mode) != 0)
+            return diagnostics::errnoText(errno);
+        stepDone(xmlSaveStep::SideFileOpened, name);
+        QString reason = writeAll(m_file.get(), text);
+        if (reason.isNull() && ::fsync(m_file.get()) != 0)
+            reason = diagnostics::errnoText(errno);
+        if (reason.isNull() && unnamed && !nameSideFile(m_file.get(), folder, m_target.name, &m_name)) {
+            m_name.clear();
+            m_unnamedRefused = true;
+            reason = diagnostics::errnoText(errno);
+        }
+        return reason;
+    }
+
+    // Whether an unnamed side file could not be made or named here, where a
+    // named one may do.
+    bool unnamedRefused() const { return m_unnamedRefused; }
+
+    // Replaces the target's name with the side file.
+    bool replace()
+    {
+        if (::renameat(m_target.folder.get(), m_name.constData(), m_target.folder.get(), m_target.name.constData())
+            != 0)
+            return false;
+        m_name.clear();
+        return true;
+    }
+
+    // Removes the side file's name, if it still names the file this save made.
+    void drop()
+    {
+        struct stat now {};
+        if (!m_name.isEmpty()
+            && ::fstatat(m_target.folder.get(), m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            && now.st_ino == m_made.st_ino && now.st_dev == m_made.st_dev)
+            ::unlinkat(m_target.folder.get(), m_name.constData(), 0);
+        m_name.clear();
+    }
+
+private:
+    const SaveTarget& m_target;
+    OwnedFd m_file;
+    QByteArray m_name;
+    struct stat m_made {};
+    bool m_unnamedRefused = false;
+};
+
+bool replaceWith(SideFile& side, const QString& name)
+{
+    stepDone(xmlSaveStep::SideFileWritten, name);
+    const xmlBeforeReplaceHook hook = g_beforeReplace.load();
+    if (hook && !hook(name))
+        return false;
+    if (!side.replace())
+        return saveFailed(name, diagnostics::errnoText(errno));
+    ++g_saveCount;
+    return true;
+}
+
+// Writes text through a side file beside the file it replaces, which takes
+// its place in one rename once it is whole and on disk.
+bool saveWhole(const QByteArray& path, const QByteArray& text, xmlFileAccess access)
+{
+    const QString name = QFile::decodeName(path);
+    SaveTarget target;
+    const QString notFound = findTarget(path, &target);
+    if (!notFound.isNull())
+        return saveFailed(name, notFound);
+    stepDone(xmlSaveStep::NameChecked, name);
+    SideFile side(target);
+    const QString unwritten = side.make(true, text, access, name);
+    if (unwritten.isNull())
+        return replaceWith(side, name);
+    if (!side.unnamedRefused())
+        return saveFailed(name, unwritten);
+    // Not every file system makes unnamed files, nor can every process name
+    // one (without /proc): once more, under a name from the start.
+    side.drop();
+    SideFile named(target);
+    const QString namedUnwritten = named.make(false, text, access, name);
+    return namedUnwritten.isNull() ? replaceWith(named, name) : saveFailed(name, namedUnwritten);
 }
 
 } // namespace
@@ -575,43 +864,7 @@ bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc, xmlFileAc
     const QByteArray text = QByteArray::fromRawData(printer.CStr(), int(printer.Size()));
     if (!isUtf8(text))
         return saveFailed(name, QStringLiteral("text that is not UTF-8"));
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return saveFailed(name, file.errorString());
-    // Set on the temporary file, before a byte of the text is in it.
-    if (access == xmlFileAccess::OwnerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = qt_error_string(errno);
-        file.cancelWriting();
-        return saveFailed(name, reason);
-    }
-    errno = 0;
-    if (file.write(text) != text.size()) {
-        const QString reason = shortWriteReason(file);
-        file.cancelWriting();
-        return saveFailed(name, reason);
-    }
-    // commit() renames the temporary file into place even when its own last
-    // flush falls short (a full disk, a file-size limit): what is still
-    // buffered must be on disk before it is asked to.
-    QString unsynced;
-    errno = 0;
-    if (!file.flush())
-        unsynced = shortWriteReason(file);
-    else if (::fsync(file.handle()) != 0)
-        unsynced = qt_error_string(errno);
-    if (!unsynced.isNull()) {
-        file.cancelWriting();
-        return saveFailed(name, unsynced);
-    }
-    const xmlBeforeReplaceHook hook = g_beforeReplace.load();
-    if (hook && !hook(name)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return saveFailed(name, file.errorString());
-    ++g_saveCount;
-    return true;
+    return saveWhole(path, text, access);
 }
 
 qint64 xmlMaxFileSize()
@@ -641,6 +894,21 @@ unsigned long long xmlOpenCount()
 void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)
 {
     g_beforeReplace.store(hook);
+}
+
+void xmlSetSaveStepHook(xmlSaveStepHook hook)
+{
+    g_saveStep.store(hook);
+}
+
+bool xmlIsSideFileOf(const QByteArray& fileName, const QByteArray& of)
+{
+    const QByteArray stem = '.' + of + kSideFileMark;
+    if (fileName.size() != stem.size() + kSideFileLetters || !fileName.startsWith(stem))
+        return false;
+    return std::all_of(fileName.end() - kSideFileLetters, fileName.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
 }
 
 xmlFileIdentity xmlFileIdentity::of(const QByteArray& path)

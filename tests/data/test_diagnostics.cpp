@@ -3,14 +3,21 @@
 
 #include "DDataManager.h"
 #include "diagnostics.h"
+#include "childProcess.h"
 #include "dailyLogTestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +120,132 @@ TEST(Diagnostics, SettingsThatCannotBeWrittenAreLogged)
     EXPECT_FALSE(ok);
     ASSERT_EQ(out.second.size(), 1);
     EXPECT_EQ(out.second.first(), QStringLiteral("Keyboard settings not read or written: %1 (no access)").arg(path));
+}
+
+// In a child: a small file system of its own over folder, with the file of
+// the given size in it, full but for the pages left: as on a full disk.
+bool fullFileSystem(const QString& folder, const QString& file, int bytes, int pagesLeft = 0)
+{
+    const QByteArray at = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
+        return false;
+    if (bytes > 0) {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Kept/value"), QString(bytes, QLatin1Char('k')));
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    QFile filler(folder + QStringLiteral("/filler"));
+    QFile room(folder + QStringLiteral("/room"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !room.open(QIODevice::WriteOnly)
+        || room.write(QByteArray(pagesLeft * 4096, 'r')) != pagesLeft * 4096 || !room.flush())
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    return room.remove();
+}
+
+// A write of the settings that failed was said as "(no access)": the line
+// gives the system's reason, as the XML saves do, for a file made afresh and
+// for one already there on a full disk, and for a folder at the file's name.
+TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* file;
+        int before;   // bytes of a value already in the file
+        bool full;    // on a full file system, else with a folder at its name
+        int error;
+    } cases[] = {
+        {"ProfileConfig.ini", 0, true, ENOSPC},
+        {"QuorixConfig.ini", 600, true, ENOSPC},
+        {"ProfileConfig.ini", 0, false, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.full ? " on a full disk" : " with a folder at its name"));
+        if (c.full && ::geteuid() != 0) {
+            std::printf("skipped without root (no file system of its own can be mounted)\n");
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.file));
+        if (!c.full) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        const qint64 logged = dailyLogTest::size();
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] { return !c.full || fullFileSystem(dir.path(), path, c.before); },
+            [&] {
+                QSettings settings(path, QSettings::IniFormat);
+                settings.setValue(QStringLiteral("Profile/value"), QString(100, QLatin1Char('x')));
+                return !diagnostics::syncSettings(settings, QStringLiteral("Keyboard settings"));
+            });
+        ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
+        EXPECT_TRUE(end.exited && end.result);
+        const QStringList lines = dailyLogTest::textsSince(logged);
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.first().toStdString(), QStringLiteral("Keyboard settings not read or written: %1 (%2)")
+                                                   .arg(path, diagnostics::errnoText(c.error))
+                                                   .toStdString());
+    }
+}
+
+// On a disk with room for the settings lock and one page of the file, a
+// write of two pages put the first page in place of the whole file, and
+// nothing was said: the loss is said as a failure of the write.
+TEST(Diagnostics, ASettingsWriteCutShortIsSaid)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a small file system of its own";
+    }
+    DDataManager::instance(); // its start line belongs to no test
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    const qint64 logged = dailyLogTest::size();
+    const quorixtest::ChildEnd end =
+        quorixtest::runInChild([&] { return fullFileSystem(dir.path(), path, 600, 2); }, [&] {
+            QSettings settings(path, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Profile/value"), QString(5000, QLatin1Char('x')));
+            return !diagnostics::syncSettings(settings, QStringLiteral("User settings"))
+                && QFileInfo(path).size() == 4096;
+        });
+    ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
+    EXPECT_TRUE(end.exited && end.result);
+    const QStringList lines = dailyLogTest::textsSince(logged);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.first().toStdString(),
+              QStringLiteral("User settings not written whole: %1 (cut short)").arg(path).toStdString());
+}
+
+// A write that is whole is not taken for one cut short, whatever the values
+// are held as in memory and read back as from the file.
+TEST(Diagnostics, AWholeSettingsWriteIsNotSaidAsCutShort)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    {
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("Kept/old"), QStringLiteral("from before, with = and ; and \"quotes\""));
+        ASSERT_TRUE(diagnostics::syncSettings(earlier, QStringLiteral("User settings")));
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Language/language"), 3);
+    settings.setValue(QStringLiteral("AutoStart/isAutoStart"), true);
+    settings.setValue(QStringLiteral("General/ratio"), 0.1);
+    settings.setValue(QStringLiteral("General/list"), QStringList{QStringLiteral("a"), QStringLiteral("b,c")});
+    settings.setValue(QStringLiteral("General/one"), QStringList{QStringLiteral("only")});
+    settings.setValue(QStringLiteral("General/bytes"), QByteArray("\x01\x02 raw", 6));
+    settings.setValue(QStringLiteral("General/empty"), QString());
+    settings.setValue(QStringLiteral("Names/K\u00e9y with spaces/and\\slash"), QStringLiteral("\u4e2d\u6587 \u00e9"));
+    settings.beginGroup(QStringLiteral("Profile"));
+    settings.setValue(QStringLiteral("lightOpenOrClose"), 1);
+    const qint64 logged = dailyLogTest::size();
+    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
+    settings.endGroup();
+    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
+    EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
 }

@@ -455,11 +455,88 @@ TEST_F(ProfileStoreTest, AnExportFollowsNoLinkAnotherUserPlantedInAFolderOthersC
         } else {
             EXPECT_EQ(fileBytes(written), before);
             EXPECT_EQ(QFileInfo::exists(QFile::decodeName(chosen)), QByteArray(c.entry) != "dangling link");
-            const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("Export profile refused"));
+            const QStringList lines =
+                dailyLogTest::textsSince(logged).filter(QStringLiteral("a link of another user, in a folder others can write"));
             ASSERT_EQ(lines.size(), 1);
             EXPECT_TRUE(lines.first().contains(QFile::decodeName(entry))) << lines.first().toStdString();
         }
         EXPECT_TRUE(QFileInfo(QFile::decodeName(entry)).isSymLink() || QByteArray(c.entry) == "file");
+    }
+}
+
+// What another user who may write the export's folder does at one step of a
+// save: puts a link of its own, to a file of its choosing, at the export's
+// name, in one rename.
+struct LinkSwap {
+    static inline xmlSaveStep at = xmlSaveStep::FolderOpened;
+    static inline QByteArray name;    // the export's name
+    static inline QByteArray planted; // the other user's link, made aside
+    static inline bool done = false;
+    static void step(xmlSaveStep step, const QString&)
+    {
+        if (!done && step == at)
+            done = ::rename(planted.constData(), name.constData()) == 0;
+    }
+};
+
+// The check of the export's name and the export's saves were steps apart, so
+// another user's process that swapped its link in between had the profile
+// written where it chose. Swapped in at every step of a save, onto nothing,
+// a file or a link of the user's own, the link is never written through: the
+// profile lands at the name the user chose (or where the user's own link
+// leads), or the export fails.
+TEST_F(ProfileStoreTest, ALinkSwappedInAtAnyStepOfTheExportIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link to another user";
+    }
+    const uid_t nobody = 65534;
+    QTemporaryDir elsewhere;
+    const QByteArray victim = QFile::encodeName(elsewhere.filePath(QStringLiteral("victim.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(victim));
+    const QByteArray victimBytes = fileBytes(victim);
+    const struct {
+        const char* name;
+        xmlSaveStep step;
+    } steps[] = {
+        {"folder opened", xmlSaveStep::FolderOpened},
+        {"name checked", xmlSaveStep::NameChecked},
+        {"side file opened", xmlSaveStep::SideFileOpened},
+        {"side file written", xmlSaveStep::SideFileWritten},
+    };
+    int round = 0;
+    for (const auto& s : steps) {
+        for (const char* before : {"nothing", "file", "own link"}) {
+            SCOPED_TRACE(std::string(s.name) + ", onto " + before);
+            QTemporaryDir shared;
+            // Not sticky: the other user may rename onto any name in it.
+            ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+            const QByteArray entry = QFile::encodeName(shared.filePath(QStringLiteral("Mine.xml")));
+            const QByteArray own = QFile::encodeName(elsewhere.filePath(QStringLiteral("own%1.xml").arg(++round)));
+            if (QByteArray(before) == "file") {
+                ASSERT_TRUE(xml.CreateXmlFile(entry));
+            } else if (QByteArray(before) == "own link") {
+                ASSERT_TRUE(xml.CreateXmlFile(own));
+                ASSERT_EQ(::symlink(own.constData(), entry.constData()), 0);
+            }
+            const QByteArray planted = QFile::encodeName(shared.filePath(QStringLiteral("planted")));
+            ASSERT_EQ(::symlink(victim.constData(), planted.constData()), 0);
+            ASSERT_EQ(::lchown(planted.constData(), nobody, nobody), 0);
+            LinkSwap::at = s.step;
+            LinkSwap::name = entry;
+            LinkSwap::planted = planted;
+            LinkSwap::done = false;
+            xmlSetSaveStepHook(&LinkSwap::step);
+            const bool exported = store.exportProfile("1", QStringLiteral("Mine"), shared.path());
+            xmlSetSaveStepHook(nullptr);
+
+            EXPECT_TRUE(LinkSwap::done);
+            EXPECT_EQ(fileBytes(victim), victimBytes);
+            if (exported) {
+                const QByteArray landed = QByteArray(before) == "own link" ? own : entry;
+                EXPECT_EQ(xml.SelectAllNodes(landed).size(), 1u) << landed.constData();
+            }
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace macrotest;
 
@@ -282,6 +283,9 @@ void MacroFilesTest::exportNeverReplacesOwnFilesAndAsksForOthers_data()
     QTest::newRow("another file, kept") << "other" << "no" << "" << false;
     QTest::newRow("another file, replaced") << "other" << "yes" << "Export macro successful" << true;
     QTest::newRow("a new file") << "new" << "-" << "Export macro successful" << true;
+    // Another user's link in a shared sticky folder leads where that user
+    // chose: the file it leads to stays as it was.
+    QTest::newRow("another user's link, shared folder") << "planted" << "yes" << "Export macro failed" << false;
 }
 
 void MacroFilesTest::exportNeverReplacesOwnFilesAndAsksForOthers()
@@ -306,6 +310,15 @@ void MacroFilesTest::exportNeverReplacesOwnFilesAndAsksForOthers()
         writeFile(folder + QStringLiteral("/Combo.xml"), "profile of the user");
     } else if (target == QLatin1String("other")) {
         writeFile(folder + QStringLiteral("/Combo.xml"), "somebody's file");
+    } else if (target == QLatin1String("planted")) {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a link to another user");
+        const QString chosen = f.dir.filePath(QStringLiteral("chosen.xml"));
+        writeFile(chosen, "<Parameters />");
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QByteArray link = QFile::encodeName(folder + QStringLiteral("/Combo.xml"));
+        QCOMPARE(::symlink(QFile::encodeName(chosen).constData(), link.constData()), 0);
+        QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
     }
     f.addMacro("1", name.toUtf8(), {makeEvent("0123456789abcdef", "0", "key", "4", "A", "down")});
     f.page->reloadMacroList();

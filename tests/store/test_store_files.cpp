@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
@@ -678,5 +680,192 @@ TEST_F(StoreTest, AWriteCutShortGivesTheSystemsReason)
                     && seen.contains(QString::fromLocal8Bit(expected));
             });
         EXPECT_TRUE(end.exited && end.result);
+    }
+}
+
+namespace {
+
+// What stands at a path, a link not followed: its kind, a link's target, a
+// file's mode and bytes.
+QByteArray standing(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return "nothing";
+    if (S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX] = {};
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        return "link to " + QByteArray(target, int(std::max<ssize_t>(n, 0)));
+    }
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    QFile file(QFile::decodeName(path));
+    file.open(QIODevice::ReadOnly);
+    return "file " + QByteArray::number(st.st_mode & 07777, 8) + " " + file.readAll();
+}
+
+bool makeLink(const QByteArray& to, const QByteArray& at, uid_t owner)
+{
+    return ::symlink(to.constData(), at.constData()) == 0 && ::lchown(at.constData(), owner, owner) == 0;
+}
+
+} // namespace
+
+// What stands at the name decides where a save goes, as before for what is
+// the user's own: a file is replaced whole with its mode kept, a link of the
+// user's is followed (however it is written, to a file or to none yet) and
+// stays a link. What is not a file is refused without waiting on it, and so
+// is another user's link in a folder others can write (a sticky /tmp), which
+// the saves followed to wherever that user chose. Nothing of a save is left
+// beside the files.
+TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t me = ::geteuid();
+    const uid_t other = 65534;
+    const QByteArray old = "<Parameters>old</Parameters>";
+    const struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool needsRoot;
+        // Sets up "name" in folder f (and what it leads to in folder e).
+        std::function<bool(const QByteArray& f, const QByteArray& e)> setUp;
+        const char* written; // where the text lands: "name", "elsewhere" or "" (refused)
+        const char* reason;  // the reason of a refusal
+    } cases[] = {
+        {"nothing", 0755, false, [](const QByteArray&, const QByteArray&) { return true; }, "name", ""},
+        {"a file", 0755, false,
+         [&](const QByteArray& f, const QByteArray&) {
+             QFile file(QFile::decodeName(f + "/name"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size()
+                 && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+         },
+         "name", ""},
+        {"the user's link", 0755, false,
+         [&](const QByteArray& f, const QByteArray& e) {
+             QFile file(QFile::decodeName(e + "/target"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size()
+                 && makeLink(e + "/target", f + "/name", me);
+         },
+         "elsewhere", ""},
+        {"the user's relative link to a link", 0755, false,
+         [&](const QByteArray& f, const QByteArray& e) {
+             return QDir().mkpath(QFile::decodeName(f + "/sub")) && makeLink(e + "/target", f + "/sub/hop", me)
+                 && makeLink("sub/hop", f + "/name", me);
+         },
+         "elsewhere", ""},
+        {"the user's dangling link", 0755, false,
+         [&](const QByteArray& f, const QByteArray& e) { return makeLink(e + "/target", f + "/name", me); },
+         "elsewhere", ""},
+        {"a loop of links", 0755, false,
+         [&](const QByteArray& f, const QByteArray&) {
+             return makeLink("other", f + "/name", me) && makeLink("name", f + "/other", me);
+         },
+         "", "Too many levels of symbolic links"},
+        {"a FIFO", 0755, false,
+         [](const QByteArray& f, const QByteArray&) { return ::mkfifo((f + "/name").constData(), 0600) == 0; }, "",
+         "not a regular file"},
+        {"a folder", 0755, false,
+         [](const QByteArray& f, const QByteArray&) { return QDir().mkpath(QFile::decodeName(f + "/name")); }, "",
+         "not a regular file"},
+        {"another user's link, shared sticky folder", 01777, true,
+         [&](const QByteArray& f, const QByteArray& e) {
+             QFile file(QFile::decodeName(e + "/target"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size()
+                 && makeLink(e + "/target", f + "/name", other);
+         },
+         "", "a link of another user, in a folder others can write"},
+        {"another user's dangling link, folder others can write", 0777, true,
+         [&](const QByteArray& f, const QByteArray& e) { return makeLink(e + "/target", f + "/name", other); }, "",
+         "a link of another user, in a folder others can write"},
+        {"another user's link, folder only the user writes", 0755, true,
+         [&](const QByteArray& f, const QByteArray& e) { return makeLink(e + "/target", f + "/name", other); },
+         "elsewhere", ""},
+    };
+    DDataManager::instance();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const QByteArray newMode = QByteArray::number(0666 & ~mask, 8);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            std::printf("skipped without root (a link cannot be given to another user): %s\n", c.name);
+            continue;
+        }
+        const QByteArray folder = path(QByteArray("f" + QByteArray::number(++round)).constData());
+        const QByteArray elsewhere = path(QByteArray("e" + QByteArray::number(round)).constData());
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)) && QDir().mkpath(QFile::decodeName(elsewhere)));
+        ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+        ASSERT_TRUE(c.setUp(folder, elsewhere));
+        const QByteArray name = folder + "/name";
+        const QByteArray target = elsewhere + "/target";
+        const QByteArray nameBefore = standing(name);
+        const QByteArray targetBefore = standing(target);
+
+        TiXmlDocument doc;
+        doc.Parse("<Parameters>new</Parameters>");
+        const qint64 logged = dailyLogTest::size();
+        const bool saved = xmlSaveDocument(name, doc);
+
+        EXPECT_EQ(saved, *c.written != '\0');
+        const QByteArray text = "<Parameters>new</Parameters>\n";
+        const QByteArray wasFile = nameBefore.startsWith("file ") ? nameBefore.mid(5, 3) : QByteArray();
+        if (QByteArray(c.written) == "name") {
+            // A file keeps its mode; a new one gets what the umask leaves.
+            EXPECT_EQ(standing(name), "file " + (wasFile.isEmpty() ? newMode : wasFile) + " " + text);
+            EXPECT_EQ(standing(target), targetBefore);
+        } else if (QByteArray(c.written) == "elsewhere") {
+            const QByteArray targetMode = targetBefore.startsWith("file ") ? targetBefore.mid(5, 3) : newMode;
+            EXPECT_EQ(standing(target), "file " + targetMode + " " + text);
+            EXPECT_EQ(standing(name), nameBefore);
+        } else {
+            EXPECT_EQ(standing(name), nameBefore);
+            EXPECT_EQ(standing(target), targetBefore);
+            const QStringList lines = dailyLogTest::textsSince(logged);
+            EXPECT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.join('\n').contains(QLatin1String(c.reason))) << lines.join('\n').toStdString();
+        }
+        for (const QByteArray& f : {folder, elsewhere}) {
+            for (const QString& entry : QDir(QFile::decodeName(f)).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                              QDir::System | QDir::NoDotAndDotDot))
+                EXPECT_TRUE(QStringList({"name", "target", "other", "sub"}).contains(entry)) << entry.toStdString();
+        }
+    }
+}
+
+// A save killed while its side file is written leaves nothing behind; one
+// killed after the side file is whole and named leaves it under the name the
+// next start knows as the store's own.
+TEST_F(StoreTest, AKilledSaveLeavesNothingOrASideFileKnownByItsName)
+{
+    const QByteArray lib = path("quorixMacro.xml");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    const QByteArray before = readFile(lib);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "killed before the rename" : "killed while writing");
+        const quorixtest::ChildEnd end = quorixtest::runInChild(nullptr, [&] {
+            if (whole)
+                xmlSetBeforeReplaceHook([](const QString&) { return ::raise(SIGKILL) == 0; });
+            else
+                xmlSetSaveStepHook([](xmlSaveStep step, const QString&) {
+                    if (step == xmlSaveStep::SideFileOpened)
+                        ::raise(SIGKILL);
+                });
+            return store.InsertMacroNode(lib, "1", "Lost");
+        });
+        EXPECT_EQ(end.signal, SIGKILL);
+        EXPECT_EQ(readFile(lib), before);
+        QStringList left = folderEntries();
+        left.removeAll(QStringLiteral("quorixMacro.xml"));
+        if (!whole) {
+            EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        } else {
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_TRUE(xmlIsSideFileOf(QFile::encodeName(left.first()), "quorixMacro.xml")) << left.first().toStdString();
+            QFile::remove(QFile::decodeName(path(left.first().toUtf8().constData())));
+        }
     }
 }

@@ -207,8 +207,7 @@ bool DMainWidget::writeFirstRunDefaults(QSettings& kept, const QString& settings
     }
     writeIfAbsent(QStringLiteral("MinimizeToTray"), QStringLiteral("isMinimizeToTray"));
     writeIfAbsent(QStringLiteral("CloseToTray"), QStringLiteral("isCloseToTray"));
-    kept.sync();
-    diagnostics::settingsOk(kept, QStringLiteral("User settings"));
+    diagnostics::syncSettings(kept, QStringLiteral("User settings"));
     return autostartWritten;
 }
 

@@ -231,8 +231,7 @@ bool DSettingsDia::writeSwitch(const QString& group, const QString& key, bool on
 
 bool DSettingsDia::syncSettings()
 {
-    m_settings->sync();
-    if (diagnostics::settingsOk(*m_settings, QStringLiteral("User settings")))
+    if (diagnostics::syncSettings(*m_settings, QStringLiteral("User settings")))
         return true;
     // A settings object keeps a failed write's error for good, so every later
     // write would be said as failed too: the next write gets a fresh one.
