@@ -180,10 +180,10 @@ public:
     void afterInquiry(std::function<void(bool stillCurrent)> then);
 
     // --- Teardown -------------------------------------------------------------
-    // Stops every report from reaching the engine and this object: the
-    // reports still waiting are released, never acted on, and the keys the
-    // engine holds go out released. The view then stops its lighting, and
-    // the keyboards close when this object goes.
+    // Stops every report from reaching the engine and this object: those still waiting are
+    // released, never acted on, the keys the engine holds go out released, and the engine goes
+    // (a later call finds none; a queued profile switch is dropped). The view then stops its
+    // lighting, and the keyboards close when this object goes.
     void shutDownKeyPath();
 
     // --- The objects, for the pages that take them and for tests -----------------
