@@ -27,12 +27,22 @@ deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QOb
     connect(&m_keyHost, &keyEngineHost::keyPressLit, this, &deviceController::keyPressLit, Qt::DirectConnection);
     connect(&m_keyHost, &keyEngineHost::profileSwitchRequested, this, &deviceController::switchProfile,
             Qt::DirectConnection);
-    m_keyFunctionEngine = std::make_unique<keyFunctionEngine>(&m_keyHost);
-    m_keyboards.setAnswerer(m_keyFunctionEngine.get());
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, this,
-            &deviceController::keyboardLightModes);
-    connect(m_keyFunctionEngine.get(), &keyFunctionEngine::sigSideLightModeReply, this,
-            &deviceController::sideLightModes);
+    m_engine.make(&m_keyHost);
+    m_engine.use([this](keyFunctionEngine& engine) {
+        m_keyboards.setAnswerer(&engine);
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, this, &deviceController::keyboardLightModes);
+        connect(&engine, &keyFunctionEngine::sigSideLightModeReply, this, &deviceController::sideLightModes);
+    });
+}
+
+void deviceController::EngineSlot::make(keyEngineHost* host)
+{
+    m_engine = std::make_unique<keyFunctionEngine>(host);
+}
+
+void deviceController::EngineSlot::destroy()
+{
+    m_engine.reset();
 }
 
 // The reverse of construction. shutDownKeyPath() has normally run (the view's
@@ -48,8 +58,7 @@ void deviceController::shutDownKeyPath()
     // Reports still waiting for the GUI thread are dropped here, never acted
     // on: none of them may switch a profile or ask the view anything now.
     m_shutDown = true;
-    if (m_keyFunctionEngine)
-        m_keyFunctionEngine->endKeyPath();
+    m_engine.use([](keyFunctionEngine& engine) { engine.endKeyPath(); });
     disconnect(&m_keyHost, nullptr, this, nullptr);
     for (const QString& path : m_keyboards.openPaths()) {
         if (MainHidInterFace* hid = m_keyboards.hid(path))
@@ -58,7 +67,7 @@ void deviceController::shutDownKeyPath()
     // Stops a macro play, which writes into the current keyboard's queue, and
     // releases what the engine holds.
     m_keyboards.setAnswerer(nullptr);
-    m_keyFunctionEngine.reset();
+    m_engine.destroy();
 }
 
 void deviceController::setKeyGrid(keyEngineHost::KeyGrid grid)
@@ -70,7 +79,7 @@ void deviceController::setStores(const QByteArray& macroXmlPath, ProgramStore st
 {
     m_macroXmlPath = macroXmlPath;
     m_store.setXml(store.xml);
-    m_keyFunctionEngine->setXmlInterface(store.xml);
+    m_engine.use([&](keyFunctionEngine& engine) { engine.setXmlInterface(store.xml); });
 }
 
 // --- Open keyboards ---------------------------------------------------------------
@@ -148,7 +157,7 @@ void deviceController::activateFirstDevice()
 void deviceController::adoptTransport(MainHidInterFace* hid)
 {
     m_keyboards.adoptTransport(hid);
-    m_keyFunctionEngine->setCurrentHid(hid);
+    m_engine.use([hid](keyFunctionEngine& engine) { engine.setCurrentHid(hid); });
 }
 
 void deviceController::setCurrentTransport(const QString& path)
@@ -156,7 +165,7 @@ void deviceController::setCurrentTransport(const QString& path)
     // Only the current keyboard's reports reach the decoder; the others pass
     // their reports back to themselves and work as plain keyboards.
     m_keyboards.setCurrentTransport(path);
-    m_keyFunctionEngine->setCurrentHid(currentHid());
+    m_engine.use([this](keyFunctionEngine& engine) { engine.setCurrentHid(currentHid()); });
 }
 
 void deviceController::makeDeviceCurrent(QObject* entry)
@@ -262,7 +271,7 @@ bool deviceController::closeDevice(const QString& path)
     const bool wasCurrent = entry && entry == currentEntry();
     if (wasCurrent) {
         // Its plays end with it; they never move on to the next keyboard.
-        m_keyFunctionEngine->stopMacroPlays();
+        m_engine.use([](keyFunctionEngine& engine) { engine.stopMacroPlays(); });
         diag(QStringLiteral("------------------------------------------ Keyboard [OutPut already open Hid] "
                             "---------------------- m_strHidPathList_New.size():")
              + QString::number(m_keyboards.enumeration().size()));
@@ -418,6 +427,12 @@ void deviceController::switchProfile(int profileIndex)
 
 void deviceController::runProfileSwitch(int profileIndex, std::function<void()> finished)
 {
+    // A switch queued before the quit and reached after it is dropped whole:
+    // no profile, key table or light changes while the keyboards close.
+    if (m_shutDown) {
+        finished();
+        return;
+    }
     m_session.setProfileIndex(profileIndex);
     diag(QStringLiteral("--------------------------------------- *** m_session.profileIndex():") + QString::number(profileIndex));
     m_session.writeValue("lastProfileIndex", profileIndex);
@@ -439,12 +454,12 @@ void deviceController::applyKeyTable()
 {
     // The profile's whole key table, in one hand-over to the engine (an empty
     // one without a profile).
-    m_assignedKeys = m_store.loadKeyTable(*m_keyFunctionEngine);
+    m_engine.use([this](keyFunctionEngine& engine) { m_assignedKeys = m_store.loadKeyTable(engine); });
 }
 
 bool deviceController::keyHasRecord(int keyCode) const
 {
-    return m_keyFunctionEngine && m_keyFunctionEngine->keyTable().key(keyCode);
+    return m_engine.get() && m_engine.get()->keyTable().key(keyCode);
 }
 
 std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
@@ -468,7 +483,7 @@ bool deviceController::refreshKey(int keyCode)
     m_assignedKeys.removeAll(keyCode);
     if (assigned)
         m_assignedKeys.append(keyCode);
-    m_keyFunctionEngine->updateKeyFunction(keyCode, item);
+    m_engine.use([&](keyFunctionEngine& engine) { engine.updateKeyFunction(keyCode, item); });
     return assigned;
 }
 
@@ -477,7 +492,9 @@ void deviceController::clearKey(int keyCode)
     if (!keyHasRecord(keyCode))
         return;
     m_assignedKeys.removeAll(keyCode);
-    m_keyFunctionEngine->updateKeyFunction(keyCode, keyFunctionItem::unassigned(keyCode));
+    m_engine.use([keyCode](keyFunctionEngine& engine) {
+        engine.updateKeyFunction(keyCode, keyFunctionItem::unassigned(keyCode));
+    });
 }
 
 bool deviceController::resetProfileInStore()
@@ -506,8 +523,10 @@ void deviceController::onMacroListChanged(const QString& macroIndex, const QStri
 {
     // Without a current keyboard there is no profile file; the store then
     // finds no key using the macro and writes nothing.
-    m_keyFunctionEngine->onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
-                                                            macroIndex, macroName);
+    m_engine.use([&](keyFunctionEngine& engine) {
+        engine.onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath, macroIndex,
+                                                  macroName);
+    });
 }
 
 // --- The key path of the current keyboard -----------------------------------------
@@ -516,7 +535,7 @@ void deviceController::onHidDataArrived(const hidReport::Frame& data, int length
 {
     if (m_shutDown || !m_lighting.acceptLightModeList(data))
         return;
-    m_keyFunctionEngine->onHidDataArrived(data.data(), length, answered);
+    m_engine.use([&](keyFunctionEngine& engine) { engine.onHidDataArrived(data.data(), length, answered); });
 }
 
 // --- Light state -----------------------------------------------------------------------

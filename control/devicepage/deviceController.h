@@ -180,10 +180,10 @@ public:
     void afterInquiry(std::function<void(bool stillCurrent)> then);
 
     // --- Teardown -------------------------------------------------------------
-    // Stops every report from reaching the engine and this object: the
-    // reports still waiting are released, never acted on, and the keys the
-    // engine holds go out released. The view then stops its lighting, and
-    // the keyboards close when this object goes.
+    // Stops every report from reaching the engine and this object: those still waiting are
+    // released, never acted on, the keys the engine holds go out released, and the engine goes
+    // (a later call finds none; a queued profile switch is dropped). The view then stops its
+    // lighting, and the keyboards close when this object goes.
     void shutDownKeyPath();
 
     // --- The objects, for the pages that take them and for tests -----------------
@@ -192,7 +192,8 @@ public:
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }
     const KeyboardLoader& keyboardLoader() const { return m_loader; }
-    const keyFunctionEngine& keyFunctions() const { return *m_keyFunctionEngine; }
+    // Null once the key path is shut down.
+    const keyFunctionEngine* keyFunctions() const { return m_engine.get(); }
 
 signals:
     // What the last enumeration found, for the home page.
@@ -255,8 +256,8 @@ private:
 
     // Profile switching.
     void runProfileSwitch(int profileIndex, std::function<void()> finished);
-    // The current profile's key table into the engine, in the same turn as
-    // the engine's reset: the engine never answers with half a table.
+    // The current profile's key table into the engine, whole, in one call:
+    // the engine never answers with half a table.
     void applyKeyTable();
 
     EntryFactory m_makeEntry;
@@ -273,8 +274,28 @@ private:
     KeyboardLoader m_loader;
     // What the engine asks and tells; outlives the engine.
     keyEngineHost m_keyHost{m_session};
+
     // The 256 key-function records, the decoder and the macro playback thread.
-    std::unique_ptr<keyFunctionEngine> m_keyFunctionEngine;
+    // Reached only through use(), which does nothing once shutDownKeyPath()
+    // has destroyed it: a late plug, a queued switch or a page's save during
+    // the quit finds no engine rather than a destroyed one.
+    class EngineSlot
+    {
+    public:
+        void make(keyEngineHost* host);
+        void destroy();
+        const keyFunctionEngine* get() const { return m_engine.get(); }
+        template <typename Use>
+        void use(Use&& act)
+        {
+            if (m_engine)
+                act(*m_engine);
+        }
+
+    private:
+        std::unique_ptr<keyFunctionEngine> m_engine;
+    };
+    EngineSlot m_engine;
 
     QList<int> m_assignedKeys;
     int m_lastKeyboardLightType = kDefaultKeyboardLedType;

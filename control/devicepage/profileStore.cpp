@@ -593,20 +593,21 @@ namespace {
 
 // A launch key whose program path is not absolute gets no function; the item
 // stays in the file as it is.
-bool refusedLaunch(const customKeyInfo& info)
+bool refusedLaunch(const keyFunctionItem& item)
 {
-    return xmlReadNumber(info.operateType) == OperateOpenApp
-           && !launchPathAccepted(QString::fromUtf8(recordText(info.Value)));
+    return item.operateType == OperateOpenApp && !launchPathAccepted(item.text());
 }
 
 } // namespace
 
 keyFunctionItem ProfileStore::keyFunction(int keyCode) const
 {
-    customKeyInfo info = unassignedKeyRecord(keyCode);
-    model().keyItem(key(), QByteArray::number(keyCode), &info);
+    const ProfileModel::Profile* profile = model().profile(key());
+    const int record = profile ? profile->recordOfCode.value(QByteArray::number(keyCode), -1) : -1;
     // Said once, when the key table was loaded.
-    return refusedLaunch(info) ? keyFunctionItem::unassigned(keyCode) : keyFunctionItem::of(info);
+    if (record < 0 || refusedLaunch(profile->keyItems.at(record)))
+        return keyFunctionItem::unassigned(keyCode);
+    return profile->keyItems.at(record);
 }
 
 ProfileStore::KeyTable ProfileStore::keyTable() const
@@ -623,15 +624,14 @@ ProfileStore::KeyTable ProfileStore::keyTable() const
                                + QString::number(listed.usage));
             continue;
         }
-        const customKeyInfo* item = listed.record >= 0 ? &profile->keyRecords.at(listed.record) : nullptr;
+        const keyFunctionItem* item = listed.record >= 0 ? &profile->keyItems.at(listed.record) : nullptr;
         if (item && refusedLaunch(*item)) {
             diagnostics::logFailure(launchPathRefusedText(), QFile::decodeName(path()),
                                     QStringLiteral("profile %1, key %2: %3")
-                                        .arg(QString::fromLatin1(key()), QString::number(listed.usage),
-                                             QString::fromUtf8(recordText(item->Value))));
+                                        .arg(QString::fromLatin1(key()), QString::number(listed.usage), item->text()));
             item = nullptr;
         }
-        built.table.set(listed.usage, item ? keyFunctionItem::of(*item) : keyFunctionItem::unassigned(listed.usage));
+        built.table.set(listed.usage, item ? *item : keyFunctionItem::unassigned(listed.usage));
         if (item || listed.record < 0)
             built.assigned.append(listed.usage);
     }

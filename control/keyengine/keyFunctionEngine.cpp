@@ -169,7 +169,7 @@ std::optional<bool> keyFunctionHost::refreshBoundMacro(const QByteArray&, const 
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
     , m_host(guiThreadChecked(host, m_checkedHost))
-    , m_defaultLauncher(std::make_unique<appLauncher>())
+    , m_defaultLauncher(std::make_unique<appLauncher>(&diagnostics::logFailure))
     , m_launcher(m_defaultLauncher.get())
     , m_clipboard(std::make_unique<clipboardLoan>())
 {
@@ -902,8 +902,10 @@ void keyFunctionEngine::runGuiJobsThrough(quint64 sequence)
     if (m_keyPathEnded)
         return;
     m_jobsDueThrough = std::max(m_jobsDueThrough, sequence);
-    // A job runs an event loop (a profile switch waits for the light modes):
-    // the jobs due meanwhile run after it, in order.
+    // Jobs run one at a time, in order. None turns the event loop (a profile
+    // switch waits for the keyboard on the loader's clock, not here); should
+    // one ever do, the jobs due meanwhile wait for it and run after it in the
+    // loop below.
     if (m_runningJobs)
         return;
     m_runningJobs = true;

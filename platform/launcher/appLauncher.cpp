@@ -1,6 +1,5 @@
 #include "appLauncher.h"
 
-#include "diagnostics.h"
 #include "processSpawn.h"
 
 #include <QFileInfo>
@@ -20,10 +19,24 @@ const struct {
     {"kde-open", nullptr}, {"exo-open", nullptr},  {"gnome-open", nullptr},
 };
 
+} // namespace
+
+appLauncher::appLauncher(processSpawn::failureReport report)
+    : m_report(std::move(report))
+{
+}
+
+appLauncher::~appLauncher() = default;
+
+void appLauncher::fail(const QString& what, const QString& target, const QString& reason) const
+{
+    processSpawn::tell(m_report, what, target, reason);
+}
+
 // Hands `target` to the first opener there is, started like any program so
-// that it and what it opens inherit nothing of ours. False, said in the daily
-// log, when there is none or it is refused.
-bool openWithDesktop(const QString& target, const QString& failure)
+// that it and what it opens inherit nothing of ours. False, said to the
+// report, when there is none or it is refused.
+bool appLauncher::openWithDesktop(const QString& target, const QString& failure) const
 {
     for (const auto& opener : kOpeners) {
         const QString program = QStandardPaths::findExecutable(QLatin1String(opener.program));
@@ -34,18 +47,14 @@ bool openWithDesktop(const QString& target, const QString& failure)
             arguments << QLatin1String(opener.command);
         arguments << target;
         QString error;
-        if (processSpawn::startDetached(program, arguments, failure, &error))
+        if (processSpawn::startDetached(program, arguments, m_report, failure, &error))
             return true;
-        diagnostics::logFailure(failure, target, error);
+        fail(failure, target, error);
         return false;
     }
-    diagnostics::logFailure(failure, target, QStringLiteral("no program to open it with"));
+    fail(failure, target, QStringLiteral("no program to open it with"));
     return false;
 }
-
-} // namespace
-
-appLauncher::~appLauncher() = default;
 
 bool appLauncher::launch(const QString& path)
 {
@@ -55,15 +64,16 @@ bool appLauncher::launch(const QString& path)
     // directory at the moment of the press.
     const QFileInfo info(path);
     if (info.isRelative()) {
-        diagnostics::log(QStringLiteral("Application not opened, its path is not absolute: ") + path);
+        // Said as a line without a reason: "<what>: <path>".
+        fail(QStringLiteral("Application not opened, its path is not absolute"), path, QString());
         return false;
     }
     if (!info.isFile() || !info.isExecutable())
         return openWithDesktop(path, QStringLiteral("File not opened"));
     QString error;
-    if (processSpawn::startDetached(path, QStringList(), QStringLiteral("Application not started"), &error))
+    if (processSpawn::startDetached(path, QStringList(), m_report, QStringLiteral("Application not started"), &error))
         return true;
-    diagnostics::logFailure(QStringLiteral("Application not started"), path, error);
+    fail(QStringLiteral("Application not started"), path, error);
     return false;
 }
 

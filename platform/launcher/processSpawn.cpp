@@ -3,10 +3,10 @@
 #include "processSpawn.h"
 
 #include "appPlatformQuitSignals.h"
-#include "diagnostics.h"
 
 #include <QByteArray>
 #include <QProcessEnvironment>
+#include <QtGlobal>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,7 +42,10 @@ constexpr std::uint32_t kMaxRequest = 4u << 20;  // far above what exec accepts
 struct launch {
     QByteArray message;
     QString program;
-    QString failure;  // what the log line says could not be done
+    QString failure;  // what the report says could not be done
+    failureReport report;
+
+    void fail(const QString& reason) const { tell(report, failure, program, reason); }
 };
 
 // What the callers share with the launch thread. Never destroyed: the thread
@@ -270,8 +273,7 @@ void start(const launch& job, std::vector<ownChild>* own)
             error = reply;
         } else {
             helperGone();
-            diagnostics::logFailure(job.failure, job.program,
-                                    QStringLiteral("the launch helper ended before it answered"));
+            job.fail(QStringLiteral("the launch helper ended before it answered"));
             return;
         }
     } else {
@@ -280,7 +282,7 @@ void start(const launch& job, std::vector<ownChild>* own)
         error = spawnHere(job.message, own);
     }
     if (error)
-        diagnostics::logFailure(job.failure, job.program, diagnostics::errnoText(error));
+        job.fail(errnoReason(error));
 }
 
 // The launch thread: starts what is queued, in order, one at a time, waits for
@@ -380,7 +382,26 @@ bool startHelper()
     return true;
 }
 
-bool startDetached(const QString& program, const QStringList& arguments, const QString& failure, QString* error)
+void tell(const failureReport& report, const QString& what, const QString& target, const QString& reason)
+{
+    if (report)
+        report(what, target, reason);
+    else if (reason.isEmpty())
+        qWarning("%s: %s", qUtf8Printable(what), qUtf8Printable(target));
+    else
+        qWarning("%s: %s (%s)", qUtf8Printable(what), qUtf8Printable(target), qUtf8Printable(reason));
+}
+
+QString errnoReason(int error)
+{
+    if (error == 0)
+        return QStringLiteral("reason unknown");
+    // glibc's strerror is thread-safe; the text is copied at once.
+    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(" (errno %1)").arg(error);
+}
+
+bool startDetached(const QString& program, const QStringList& arguments, failureReport report,
+                   const QString& failure, QString* error)
 {
     const auto refuse = [error](const QString& why) {
         if (error)
@@ -390,7 +411,7 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     if (!program.startsWith(QLatin1Char('/')))
         return refuse(QStringLiteral("not an absolute path"));
     launch job{request(program, arguments, QProcessEnvironment::systemEnvironment().toStringList()), program,
-               failure.isEmpty() ? QStringLiteral("Program not started") : failure};
+               failure.isEmpty() ? QStringLiteral("Program not started") : failure, std::move(report)};
     if (job.message.size() - 4 > int(kMaxRequest))
         return refuse(QString::fromLocal8Bit(std::strerror(E2BIG)));
     launchQueue& shared = queue();

@@ -17,15 +17,30 @@
 // No caller waits for the helper: a launch is queued to the launch thread,
 // which hands the launches to the helper one after another and waits for its
 // answers, however late (a stopped helper). A launch the helper has taken is
-// never started a second time. What could not be started is said in the
-// daily log. Without the helper (not started, or gone) a program is spawned
+// never started a second time. What could not be started is said to the
+// caller's report (the caller logs it). Without the helper (not started, or gone) a program is spawned
 // from the launch thread with the same attributes, but with the limits this
 // process has by then, and reaped when it ends; so is a helper that ended.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace processSpawn {
+
+// Where a launch that failed is said: what could not be done ("Program not
+// started"), the program or file, and why. Called on the launch thread for
+// a failure found there, so it must be safe from any thread. An empty one
+// says it on the standard error output.
+using failureReport = std::function<void(const QString& what, const QString& target, const QString& reason)>;
+
+// Tells `report`, or the standard error output when it is empty.
+void tell(const failureReport& report, const QString& what, const QString& target, const QString& reason);
+
+// The text of an errno value as a report's reason: the system's words and the
+// number, "No such file or directory (errno 2)"; "reason unknown" for 0.
+QString errnoReason(int error);
 
 // Splits off the helper. Call it first in main(), before any thread exists
 // and before anything lowers a limit; later calls do nothing. Returns whether
@@ -36,8 +51,8 @@ bool startHelper();
 // with `arguments` and this process's current environment, and returns at
 // once. False, with `error` saying why, only for a launch refused at once (a
 // path that is not absolute, a request too long). When the program cannot be
-// executed, the daily log says "<failure>: <program> (<reason>)". Any thread.
-bool startDetached(const QString& program, const QStringList& arguments, const QString& failure = QString(),
-                   QString* error = nullptr);
+// executed, `report` is told (`failure`, program, reason). Any thread.
+bool startDetached(const QString& program, const QStringList& arguments, failureReport report,
+                   const QString& failure = QString(), QString* error = nullptr);
 
 } // namespace processSpawn

@@ -311,4 +311,120 @@ TEST_F(DeviceControllerTest, NothingReachesTheControllerOnceItsKeyPathIsShutDown
     EXPECT_EQ(offered.count(), 0);
 }
 
+// The quit shuts the key path down before the keyboards close, and inputs
+// still come in after it: a late plug, an enumeration, a queued switch, a
+// page's save. Each one, sent after the shutdown, finds no engine: none
+// reaches the destroyed one, switches a profile or offers a key report.
+TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
+{
+    struct Case {
+        const char* input;
+        std::function<void()> before;  // while the key path still runs
+        std::function<void()> after;
+    };
+    int first = 0;
+    int second = 0;
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"enumeration result", nothing, [&] { controller->buildDeviceList(found({first, second})); }},
+        {"late plug", nothing,
+         [&] {
+             const int late = addKeyboard(QStringLiteral("SerialNumberOfKeyboardC000000003"));
+             hotPlug(true, {late});
+         }},
+        {"unplug of the current keyboard", nothing,
+         [&] {
+             hidsim::unplug(first);
+             hotPlug(false, {second});
+         }},
+        {"unplug of the last keyboard", nothing,
+         [&] {
+             hidsim::unplug(first);
+             hidsim::unplug(second);
+             hotPlug(false, {});
+         }},
+        {"close all keyboards", nothing, [&] { controller->closeAllKeyboards(); }},
+        {"switch to device", nothing, [&] { controller->switchToDevice(pathOf(second)); }},
+        {"profile switch", nothing, [&] { controller->switchProfile(2); }},
+        {"switch queued behind one waiting for its lights",
+         [&] {
+             holdLightStep = true;
+             controller->switchProfile(2);
+             controller->switchProfile(1);
+         },
+         [&] {
+             holdLightStep = false;
+             KeyboardLoader::Step finished = std::move(heldLightStep);
+             if (finished)
+                 finished();
+         }},
+        {"key refresh and clear", nothing,
+         [&] {
+             controller->refreshKey(4);
+             controller->clearKey(4);
+             controller->keyHasRecord(4);
+         }},
+        {"macro list change",
+         nothing, [&] { controller->onMacroListChanged(QStringLiteral("1"), QStringLiteral("First")); }},
+        {"serial reply", nothing,
+         [&] {
+             hidReport::Frame reply{};
+             controller->onHidSNDataArrived(hid(pathOf(first)), reply, QString::fromLatin1(kModel));
+         }},
+        {"key report read", nothing,
+         [&] {
+             hidsim::inject(first, transporttest::keyReport(0x08));
+             EXPECT_TRUE(waitUntil([&] { return hidsim::unreadReports(first) == 0; }));
+             int turns = 0;
+             EXPECT_TRUE(waitUntil([&] { return ++turns > 5; }));
+         }},
+        {"light calls", nothing,
+         [&] {
+             controller->sendKeyboardEffect(defaultLight(0, kDefaultKeyboardLedType));
+             controller->sendSideEffect(defaultLight(1, kDefaultSideLedType), true);
+             controller->sendCustomLightGrid(0, QByteArray(3 * 132, '\x10'));
+             controller->toggleLight();
+             controller->enterLightSync();
+             controller->keepLightSyncAlive();
+             controller->endLightSyncStreaming([] {});
+             controller->flushLightQueue();
+             controller->inquireLightModes();
+             controller->lightModesAnswered();
+             controller->afterInquiry([](bool) {});
+         }},
+        {"reset", nothing,
+         [&] {
+             controller->resetProfileInStore();
+             controller->resetProfileOnKeyboard();
+         }},
+        {"stores handed in again", nothing,
+         [&] {
+             controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
+                                   ProgramStore{&xml});
+         }},
+        {"shutdown again", nothing, [&] { controller->shutDownKeyPath(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        hidsim::reset();
+        first = addKeyboard(kSerialA);
+        second = addKeyboard(kSerialB);
+        start({first, second});
+        int added = 0;
+        ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+        lightSteps = 0;
+        c.before();
+        QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
+        QSignalSpy offered(controller.get(), &deviceController::keyReportOffered);
+        const int stepsBefore = lightSteps;
+
+        controller->shutDownKeyPath();
+        c.after();
+        EXPECT_EQ(switched.count(), 0);
+        EXPECT_EQ(offered.count(), 0);
+        EXPECT_EQ(lightSteps, stepsBefore);
+        controller.reset();
+    }
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -569,6 +570,94 @@ TEST_F(ProfileStoreTest, KeyTableGetsTheProfilesItemsInFileOrder)
     EXPECT_EQ(engine.keyTable().key(4)->valueText, QByteArray("5"));
     EXPECT_EQ(engine.keyTable().key(5)->operateType, OperateNone);
     EXPECT_EQ(engine.keyTable().key(5)->keyCode, 5);
+}
+
+QByteArray fieldsOf(const keyFunctionItem& item)
+{
+    return QByteArray::number(item.keyCode) + '|' + QByteArray::number(item.operateType) + '|'
+           + QByteArray::number(item.repeatNum) + '|' + QByteArray::number(item.mode) + '|'
+           + QByteArray::number(item.value) + '|' + QByteArray::number(item.comboMask) + '|'
+           + QByteArray::number(item.comboUsage) + '|' + item.keyChar + '|' + item.valueText;
+}
+
+// The table comes from the typed model read once; each of its keys is what
+// the text of the key's first item, read key by key from the file, gives:
+// every kind, fields the item lacks ("-1"), odd numbers, and keys listed in
+// a way the table reads otherwise than the text.
+TEST_F(ProfileStoreTest, KeyTableIsWhatEachKeysTextReadsAs)
+{
+    const struct {
+        const char* code;
+        const char* keyChar;
+        const char* operateType;
+        const char* repeatNum;
+        const char* mode;
+        const char* value;
+    } items[] = {
+        {"4", "A", "0", "1", "0", "41"},              {"5", "B", "1", "3", "2", "7"},
+        {"6", "C", "1", "99999", "2", "7"},           {"7", "D", "2", "1", "0", "5,4"},
+        {"8", "E", "2", "1", "0", " 3 , 29"},         {"9", "F", "2", "1", "0", "12abc,4x"},
+        {"10", "G", "2", "1", "0", "7"},              {"11", "H", "2", "1", "0", "-1"},
+        {"12", "I", "2", "1", "0", "99999999999,4"},  {"13", "J", "3", "1", "0", "2"},
+        {"14", "K", "4", "1", "0", "6"},              {"15", "L", "5", "1", "0", "-1"},
+        {"16", "M", "6", "1", "0", "h\xc3\xa9llo, 1,2"}, {"17", "N", "7", "1", "0", "2"},
+        {"18", "O", "8", "1", "0", "/usr/bin/true"},  {"19", "P", "8", "1", "0", "relative/run.sh"},
+        {"20", "Q", "9", "1", "0", "7"},              {"21", "R", "42", "1", "0", "3"},
+        {"22", "S", "08", "1", "0", "/opt/tool"},     {"23", "T", " 5", "+1", "x", "-0"},
+        {"24", "DROP", "DROP", "DROP", "DROP", "DROP"},
+        {"25", "U", "0", "DROP", "DROP", "DROP"},
+        {"026", "V", "5", "1", "0", "-1"},            {"27", "W", "5", "1", "0", "-1"},
+        {"27", "X", "0", "1", "0", "4"},              {"300", "Y", "5", "1", "0", "-1"},
+        {"-3", "Z", "5", "1", "0", "-1"},             {"0", "0", "5", "1", "0", "-1"},
+        {"255", "last", "9", "1", "0", "0"},
+    };
+    for (const auto& i : items)
+        ASSERT_TRUE(xml.InsertKeyItem(path(), "1", i.code, i.keyChar, i.operateType, i.repeatNum, i.mode, i.value));
+    // Fields the item lacks: the attributes written as DROP are taken out.
+    QByteArray text = fileBytes(path());
+    for (const char* field : {"keyChar", "operateType", "repeatNum", "mode", "Value"})
+        text.replace(QByteArray(" ") + field + "=\"DROP\"", "");
+    QFile file(QFile::decodeName(path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+
+    QList<QByteArray> codes;
+    xml.SelectAllKeyCodes(path(), "1", codes);
+    QList<int> listed;
+    for (const QByteArray& code : codes) {
+        const int usage = xmlReadNumber(code.constData());
+        if (usage >= 0 && usage < keyFunctionTable::kKeyCodes && !listed.contains(usage))
+            listed.append(usage);
+    }
+    const ProfileStore::KeyTable built = store.keyTable();
+    QList<int> assigned;
+    for (int code = 0; code < keyFunctionTable::kKeyCodes; ++code) {
+        SCOPED_TRACE(code);
+        customKeyInfo info = unassignedKeyRecord(code);
+        xml.SelectKeyItem(path(), "1", QByteArray::number(code), &info);
+        keyFunctionItem expected = keyFunctionItem::of(info);
+        const bool refused = expected.operateType == OperateOpenApp && !launchPathAccepted(expected.text());
+        if (refused)
+            expected = keyFunctionItem::unassigned(code);
+        else if (listed.contains(code))
+            assigned.append(code);
+        EXPECT_EQ(fieldsOf(*built.table.key(code)), fieldsOf(expected));
+        EXPECT_EQ(fieldsOf(store.keyFunction(code)), fieldsOf(expected));
+    }
+    std::sort(assigned.begin(), assigned.end(),
+              [&](int a, int b) { return listed.indexOf(a) < listed.indexOf(b); });
+    EXPECT_EQ(built.assigned, assigned);
+    // The kinds and the odd records are all there.
+    EXPECT_EQ(built.table.key(7)->comboMask, 5);
+    EXPECT_EQ(built.table.key(7)->comboUsage, 4);
+    EXPECT_EQ(built.table.key(24)->operateType, OperateNone);
+    EXPECT_EQ(built.table.key(24)->keyChar, QByteArray("-1"));
+    EXPECT_EQ(built.table.key(25)->valueText, QByteArray("-1"));
+    EXPECT_EQ(built.table.key(27)->operateType, OperateDisable);
+    EXPECT_EQ(built.table.key(19)->operateType, OperateNone);
+    EXPECT_EQ(built.table.key(22)->operateType, OperateOpenApp);
+    EXPECT_TRUE(built.assigned.contains(26));
 }
 
 // A launch key starts the program its path names only when that path is

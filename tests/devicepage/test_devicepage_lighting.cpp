@@ -840,7 +840,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
         EXPECT_EQ(probe->keyFunctionId(), 0);
         EXPECT_EQ(currentPageOf("stackedWidget_Customize"), QStringLiteral("page_Default"));
     }
-    EXPECT_EQ(page->keyFunctionPage(11), nullptr);
+    EXPECT_EQ(page->keyFunctionPage(kKeyFunctionKindCount), nullptr);
     EXPECT_EQ(page->keyFunctionPage(-1), nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "frameTestSupport.h"
 #include "hidsim.h"
 #include "keyboardButCustom.h"
+#include "keyFunctionKinds.h"
 #include "keyboardPage.h"
 #include "layoutFit.h"
 #include "macroRecorder.h"
@@ -145,7 +146,7 @@ class TestFrameLayoutFit : public QObject
         click(child<QPushButton>(page, "pushButton_Custom"));
         click(keyOf(page, 4));
         const QList<CustomButton*> functions = buttonsIn(frameOf(page, "page_CustomKey", "frame_2"));
-        QCOMPARE(functions.size(), 11);
+        QCOMPARE(functions.size(), kKeyFunctionKindCount);
         for (CustomButton* function : functions) {
             click(function);
             const QString state = QStringLiteral("key function \"%1\"").arg(function->caption());

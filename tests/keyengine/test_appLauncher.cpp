@@ -6,6 +6,7 @@
 
 #include "appLauncher.h"
 #include "dailyLogTestSupport.h"
+#include "diagnostics.h"
 #include "processSpawn.h"
 #include "testSupport.h"
 
@@ -100,10 +101,16 @@ TEST(AppLauncher, RelativePathIsRefused)
     }
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    appLauncher launcher;
+    QStringList said;
+    appLauncher launcher([&](const QString& what, const QString& target, const QString& reason) {
+        said << what + QStringLiteral(": ") + target + reason;
+    });
     for (const char* path : {"run.sh", "./run.sh", "sub/run.sh", "sub/../run.sh"}) {
         SCOPED_TRACE(path);
+        said.clear();
         EXPECT_FALSE(launcher.launch(QString::fromLatin1(path)));
+        EXPECT_EQ(said, QStringList{QStringLiteral("Application not opened, its path is not absolute: ")
+                                    + QString::fromLatin1(path)});
     }
     QDir::setCurrent(oldCwd);
 }
@@ -177,7 +184,8 @@ TEST_F(LeftoversTest, LaunchedProgramsInheritNothing)
     } starts[] = {
         {"a key's application", [&] { return appLauncher().launch(reporter); }, ""},
         {"a program with arguments", [&] {
-             return processSpawn::startDetached(reporter, {QStringLiteral("--one"), QStringLiteral("two words")});
+             return processSpawn::startDetached(reporter, {QStringLiteral("--one"), QStringLiteral("two words")},
+                                                &diagnostics::logFailure);
          }, " --one two words"},
     };
     for (const auto& start : starts) {
@@ -210,7 +218,8 @@ TEST(ProcessSpawn, WhatCannotBeExecutedIsAFailure)
         SCOPED_TRACE(c.name);
         const qint64 from = dailyLogTest::size();
         QString error;
-        EXPECT_EQ(!c.refusedAtOnce, processSpawn::startDetached(c.program, {}, QStringLiteral("Tool not started"), &error));
+        EXPECT_EQ(!c.refusedAtOnce, processSpawn::startDetached(c.program, {}, &diagnostics::logFailure,
+                                                                QStringLiteral("Tool not started"), &error));
         EXPECT_EQ(c.refusedAtOnce, !error.isEmpty());
         if (c.refusedAtOnce)
             continue;
@@ -281,7 +290,7 @@ TEST_F(OpenerTest, WithoutXdgOpenTheDesktopsOwnOpenerIsUsed)
 TEST_F(OpenerTest, WithNoOpenerTheLogSaysWhy)
 {
     const qint64 from = dailyLogTest::size();
-    EXPECT_FALSE(appLauncher().openUrl(QUrl(QStringLiteral("https://quorix.example.org"))));
+    EXPECT_FALSE(appLauncher(&diagnostics::logFailure).openUrl(QUrl(QStringLiteral("https://quorix.example.org"))));
     EXPECT_TRUE(dailyLogTest::textsSince(from).contains(
         QStringLiteral("Link not opened: https://quorix.example.org (no program to open it with)")));
 }

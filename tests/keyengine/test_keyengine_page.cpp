@@ -213,7 +213,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
         answerTo({X, F2});
         answerTo({X});
     }
-    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyFunctions().isMacroRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyFunctions()->isMacroRunning(); }));
     // Whatever a stopped play still sends has gone out by now.
     const hidsim::Report last = answerTo({X});
 

@@ -235,6 +235,25 @@ TEST(AssignedKeyDescription, EveryKindReadsAsTheUserSeesIt)
         EXPECT_EQ(c.expected, DCustomEventListItem::describe(keyFunctionItem::of(c.info), kKeyNames, QStringLiteral("Gaming"))) << c.name;
 }
 
+// Every kind in the table has its words on a tile: a key given a kind the
+// list cannot describe would show a blank tile.
+TEST(AssignedKeyDescription, EveryKindInTheTableHasADescription)
+{
+    for (const keyFunctionKind& kind : kKeyFunctionKinds) {
+        if (kind.operateType == OperateNone)
+            continue;
+        keyFunctionItem item = keyFunctionItem::unassigned(4);
+        item.operateType = kind.operateType;
+        item.mode = 1;
+        item.value = 4;
+        item.valueText = "/usr/bin/app";
+        item.comboMask = 1;
+        item.comboUsage = 4;
+        EXPECT_FALSE(DCustomEventListItem::describe(item, kKeyNames, QStringLiteral("Gaming")).isEmpty())
+            << kind.buttonName;
+    }
+}
+
 TEST(AssignedKeyTile, LongCaptionIsElidedWithItsToolTipAndMarkupIsPlain)
 {
     DCustomEventListItem tile;

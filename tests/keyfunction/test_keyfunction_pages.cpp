@@ -8,6 +8,7 @@
 #include "DChangProfilePage.h"
 #include "DChangeKeyPage.h"
 #include "DHotKeyPage.h"
+#include "DCustomEventListItem.h"
 #include "DKeyCombinationPage.h"
 #include "DKeyDisablePage.h"
 #include "DKeyWithAppPage.h"
@@ -976,6 +977,34 @@ TEST_F(CaptureTable, LoadShowsTheStoredTargetAndOkKeepsIt)
     EXPECT_EQ("Shift", remap.fieldText());
     clickOk(&remap);
     EXPECT_EQ("225", item(5).value);
+}
+
+// A stored combination reads the same on its page and on its tile in the
+// list of assigned keys, and as the key presses it: its modifier bits and
+// its key as the key table reads them, odd texts included.
+TEST_F(CaptureTable, StoredCombinationShowsAlikeOnItsPageAndItsTile)
+{
+    const struct {
+        QByteArray value;
+        QString shown;
+    } cases[] = {
+        {"5,4", "L_CTRL+L_ALT+A"},     {"129,4", "L_CTRL+R_WIN+A"}, {"3,200", "L_CTRL+L_SHIFT"},
+        {"1,52", "L_CTRL+' \""},      {"0,4", "A"},                {"2", "L_SHIFT"},
+        {"257,5", "L_CTRL+B"},         {" 1, 4", "L_CTRL+A"},       {"12abc,4x", "L_ALT+L_WIN+A"},
+        {"+1,+5", "L_CTRL+B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.constData());
+        store(kKey, "2", c.value);
+        DKeyCombinationPage page;
+        page.setKeyNameMap(kKeyNames);
+        handOver(page);
+        page.loadKeyFunction();
+        EXPECT_EQ(c.shown, page.fieldText());
+        const std::optional<keyFunctionItem> item = profiles.model().keyFunction("1", kKey);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(c.shown, DCustomEventListItem::describe(*item, kKeyNames, QString()));
+    }
 }
 
 TEST_F(CaptureTable, HooksGoOnFocusOutAndWithThePage)

@@ -51,7 +51,7 @@ public:
     int currentMainPage() const { return page.currentMainPage(); }
     keyboardPage* keyboardView() const { return page.keyboardView(); }
     CbNotice* notice() const { return page.notice(); }
-    keyFunctionItem record(int code) const { return *page.controller().keyFunctions().keyTable().key(code); }
+    keyFunctionItem record(int code) const { return *page.controller().keyFunctions()->keyTable().key(code); }
     bool lightInfoLoaded() const { return page.isLightInfoLoading(); }
     bool lightSyncTimerActive() const { return page.isLightSyncRunning(); }
     int keyFunctionId() const { return page.keyFunctionId(); }

@@ -4,7 +4,7 @@
 // are both drawn from it, so they cannot disagree.
 #pragma once
 
-#include "keyLayoutFile.h"
+#include "keyLayoutGrid.h"
 #include "modelManifest.h"
 
 #include <QString>
@@ -13,7 +13,7 @@
 namespace keyboardModels {
 
 // The grid and the Fn code are those the program's reader of the layout files
-// expects, so the writer takes them from it.
+// expects; both take them from the one header of the grid.
 using KeyLayout::fnUsage;
 using KeyLayout::gridColumns;
 using KeyLayout::gridRows;

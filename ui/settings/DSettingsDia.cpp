@@ -210,7 +210,7 @@ void DSettingsDia::onCurIndexChanged(int selIndex)
 void DSettingsDia::onLickActivited(QString str)
 {
     Q_UNUSED(str);
-    appLauncher desktop;
+    appLauncher desktop(&diagnostics::logFailure);
     (m_launcher ? m_launcher : &desktop)->openUrl(QUrl(m_strCompanyLink, QUrl::TolerantMode));
 }
 

@@ -3,15 +3,13 @@
 // Used by the keyboard view, the soft keyboard and the macro page.
 #pragma once
 
+#include "keyLayoutGrid.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 
 namespace KeyLayout {
-
-constexpr int gridRows = 6;
-constexpr int gridColumns = 22;
-constexpr int fnUsage = -10;
 
 // One entry of the rows "EveryKeyInfo_Row01" to "EveryKeyInfo_Row07".
 struct KeyEntry {

@@ -127,12 +127,9 @@ QString DCustomEventListItem::describe(const keyFunctionItem& info, const QMap<i
         return keyNameMap.value(value);
     case OperateMacro:
         return translated("Macro:") + wordOf(kPlayModes, info.mode);
-    case OperateCombination: {
-        const QList<QByteArray> numbers = info.valueText.split(',');
-        const int usage = numbers.value(1).toInt();
-        return DKeyCombinationPage::combinationParts(numbers.value(0).toInt() & 0xFF, keyNameMap.value(usage))
+    case OperateCombination:
+        return DKeyCombinationPage::combinationParts(info.comboMask & 0xFF, keyNameMap.value(info.comboUsage))
             .join(QLatin1Char('+'));
-    }
     case OperateMultimedia:
         return wordOf(kMedia, value);
     case OperateMouse:

@@ -117,9 +117,8 @@ void DKeyCombinationPage::loadKeyFunction()
     const std::optional<keyFunctionItem> item = ownItem(OperateCombination);
     if (!item)
         return;
-    const QList<QByteArray> numbers = item->valueText.split(',');
-    m_SpeciaKeyDec = numbers.value(0).toInt() & 0xFF;
-    m_NormalKeyDec = numbers.value(1).toInt();
+    m_SpeciaKeyDec = item->comboMask & 0xFF;
+    m_NormalKeyDec = item->comboUsage;
     m_field->setText(combinationParts(m_SpeciaKeyDec, captionOf(m_NormalKeyDec)).join(QLatin1Char('+')));
     focusField();
 }

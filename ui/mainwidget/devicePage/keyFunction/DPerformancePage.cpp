@@ -104,7 +104,7 @@ DPerformancePage::DPerformancePage(QWidget* parent)
         findKeyboardSettingsCommand(QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP")),
                                     [](const QString& name) { return QStandardPaths::findExecutable(name); }),
         [](const QString& program, const QStringList& arguments) {
-            return processSpawn::startDetached(program, arguments);
+            return processSpawn::startDetached(program, arguments, &diagnostics::logFailure);
         });
     retranslate();
 }
