@@ -179,6 +179,11 @@ public:
     // the keyboard that was current then still is.
     void afterInquiry(std::function<void(bool stillCurrent)> then);
 
+    // --- What the keyboard enumeration asks ----------------------------------------
+    // Whether the keyboard at `hidPath` is open and its handle still answers
+    // (one whose handle failed is looked for again until it does).
+    bool keyboardAnswers(const QString& hidPath) const;
+
     // --- Teardown -------------------------------------------------------------
     // Stops every report from reaching the engine and this object: the
     // reports still waiting are released, never acted on, and the keys the

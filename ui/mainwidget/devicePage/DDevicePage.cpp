@@ -155,7 +155,6 @@ void DDevicePage::connectController()
     c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
     c->setLightStep([this](std::function<void()> finished) { applyProfileLights(std::move(finished)); });
     connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
-    connect(c, &deviceController::keyboardHandleFailed, this, &DDevicePage::sigKeyboardHandleFailed);
     connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
     connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
     connect(c, &deviceController::leavingKeyboard, this, &DDevicePage::leaveKeyboard);

@@ -49,7 +49,6 @@ class DKeyFunctionPageBase;
 class DKeyCombinationPage;
 class DPerformancePage;
 class DSoftKeyboardPage;
-class MainHidInterFace;
 class QHBoxLayout;
 class QTimer;
 class QVBoxLayout;
@@ -142,9 +141,6 @@ signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
     void sigHomePageDeviceItemClicked(QString hidPath);
     void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
-    // The open keyboard at `hidPath` stopped answering its handle (it was
-    // pulled out): it is handled as an unplug, also when no notice of one comes.
-    void sigKeyboardHandleFailed(QString hidPath);
 
 public slots:
     void onKeyboardAlreadyLoad_Over();
