@@ -60,7 +60,14 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
 {
     store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
-    m_profiles = std::make_unique<DProfilePanel>(ui, *m_controller, this, DProfilePanel::Host{
+    m_lightModes = DLightModeColumns(ui->page_CustomLed);
+    m_profiles = std::make_unique<DProfilePanel>(DProfilePanel::Widgets{ui->label_currentProfileName,
+                                                                        ui->pushButton_MoreOperate,
+                                                                        ui->scrollAreaWidgetContents_2,
+                                                                        ui->verticalLayout_30,
+                                                                        ui->textEdit_profileName,
+                                                                        ui->textEdit_profileLinkProgram},
+                                                 *m_controller, this, DProfilePanel::Host{
         [this](const QString& text) { showNotice(text); },
         [this](int code) { return m_keyNameMap.value(code); },
         [this] { markAssignedKeys(); },
@@ -69,6 +76,10 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
             onCurIndexChanged_Key(kDefaultKind.buttonId);
             if (isLightInfoLoading())
                 m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        },
+        [this] {
+            ui->pushButton_Performance->setChecked(true);
+            ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
         }});
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
@@ -181,7 +192,7 @@ void DDevicePage::connectController()
 
 void DDevicePage::createKeyFunctionPages()
 {
-    m_keyFunctionPages = keyFunctionColumn::build(ui);
+    m_keyFunctionPages = keyFunctionColumn::build(ui->frame_2, ui->stackedWidget_Customize);
     for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
         if (!slot.page)
             continue;

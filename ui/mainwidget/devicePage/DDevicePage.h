@@ -310,7 +310,7 @@ private:
 
     // What the lighting panel shows.
     int m_currentMainPage = -1;
-    DLightModeColumns m_lightModes{ui};
+    DLightModeColumns m_lightModes;
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).

@@ -2,7 +2,7 @@
 // profiles and what can be done with them (make current, add, rename,
 // delete, export, import, reset). Every change goes through the controller's
 // profile store; a profile takes effect through the controller's switch. Its
-// widgets are the page's form's; its texts are the page's.
+// widgets are the page's form's; its texts are its own.
 
 #include "DProfilePanel.h"
 #include "DDevicePageSupport.h"
@@ -11,13 +11,14 @@
 #include "fileDialogStart.h"
 #include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
-#include "ui_DDevicePage.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,8 +58,8 @@ QString visibly(const QString& text)
 
 } // namespace
 
-DProfilePanel::DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host)
-    : ui(form)
+DProfilePanel::DProfilePanel(const Widgets& widgets, deviceController& controller, QWidget* page, Host host)
+    : m_widgets(widgets)
     , m_controller(controller)
     , m_page(page)
     , m_host(std::move(host))
@@ -133,13 +134,12 @@ void DProfilePanel::showCurrentProfile(const QString& index, const QString& name
 {
     m_selectedProfileIndex = index;
     m_selectedProfileName = name;
-    ui->label_currentProfileName->setText(name);
+    m_widgets.currentProfileName->setText(name);
 }
 
 void DProfilePanel::clearProfileList()
 {
-    m_profileListLayout = ui->verticalLayout_30;
-    devicePage::clearListLayout(m_profileListLayout);
+    devicePage::clearListLayout(m_widgets.list);
 }
 
 void DProfilePanel::rebuildProfileList(int reason)
@@ -151,7 +151,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         return;
 
     for (const ProfileModel::Entry& profile : m_controller.profileStore().model().entries()) {
-        auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
+        auto* item = new profileListItem(m_widgets.listContents);
         QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
                          [this](QString index, QString name) { exportProfile(index, name); });
         QObject::connect(item, &profileListItem::sigDeleteProfile, m_page,
@@ -159,7 +159,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         QObject::connect(item, &profileListItem::sigProfileItemMouseClicked, m_page,
                          [this, item](QString index, QString name) { chooseProfile(item, index, name); });
         item->setProfileInfo(QString::fromUtf8(profile.index), QString::fromUtf8(profile.name), profile.number);
-        m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
+        m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
         m_profileItemList.append(item);
         if (profile.number == m_controller.profileIndex()) {
             item->setSelected(true);
@@ -174,10 +174,10 @@ void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLab
 {
     const proFileInfo info = m_controller.profileStore().profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
-    ui->textEdit_profileName->setPlainText(name);
-    ui->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
+    m_widgets.name->setPlainText(name);
+    m_widgets.application->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
     if (alsoLabel)
-        ui->label_currentProfileName->setText(name);
+        m_widgets.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName)
@@ -190,8 +190,7 @@ void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProf
     if (entry != m_selectedProfileItem) {
         showProfileInfo(strProfileIndex.toLatin1(), true);
         m_controller.switchProfile(profileIndex);
-        ui->pushButton_Performance->setChecked(true);
-        ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+        m_host.showProfileTools();
     }
     for (profileListItem* item : qAsConst(m_profileItemList))
         item->setSelected(item == entry);
@@ -222,12 +221,12 @@ void DProfilePanel::addProfile()
 
 void DProfilePanel::renameProfile()
 {
-    const QString name = ui->textEdit_profileName->toPlainText();
+    const QString name = m_widgets.name->toPlainText();
     if (name.isEmpty()) {
         m_host.notice(tr("Profile name can't empty"));
         return;
     }
-    const QString application = ui->textEdit_profileLinkProgram->toPlainText();
+    const QString application = m_widgets.application->toPlainText();
     if (!m_controller.profileStore().renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
         m_host.notice(tr("Modify profile info failed"));
         return;
@@ -235,7 +234,7 @@ void DProfilePanel::renameProfile()
     rebuildProfileList(3);
     m_host.notice(tr("Modify profile info successful"));
     m_selectedProfileName = name;
-    ui->label_currentProfileName->setText(name);
+    m_widgets.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseApplication()
@@ -244,8 +243,8 @@ void DProfilePanel::chooseApplication()
         m_page, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    ui->textEdit_profileLinkProgram->clear();
-    ui->textEdit_profileLinkProgram->append(path);
+    m_widgets.application->clear();
+    m_widgets.application->append(path);
 }
 
 void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProfileIndex)
@@ -262,7 +261,7 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
         m_host.notice(tr("Delete profile failed"));
         return;
     }
-    m_profileListLayout->removeWidget(entry);
+    m_widgets.list->removeWidget(entry);
     entry->deleteLater();
     m_profileItemList.removeAll(entry);
     if (m_selectedProfileItem == entry)
@@ -355,7 +354,7 @@ void DProfilePanel::showMoreOperations()
     m_moreOperatePopup->setSize(240, 220);
     m_moreOperatePopup->setArrowX(113);
     m_moreOperatePopup->setContentWidget(menu);
-    const QWidget* button = ui->pushButton_MoreOperate;
+    const QWidget* button = m_widgets.moreOperations;
     m_moreOperatePopup->move(button->mapToGlobal(QPoint(button->width() / 2, button->height() - 10))
                              - QPoint(120, 10));
     m_moreOperatePopup->show();

@@ -4,8 +4,8 @@
 // controller. What the panel needs of the rest of the page (a notice, the
 // key marks, the lights of a chosen profile) it asks through its host.
 //
-// Its widgets live in the page's form and its texts are the page's, so it
-// translates in the page's context. GUI thread only.
+// It is handed only the widgets it shows, which the page's form lays out;
+// its own texts translate in its own context. GUI thread only.
 
 #include "deviceController.h"
 
@@ -17,17 +17,16 @@
 
 #include <functional>
 
-namespace Ui {
-class DDevicePage;
-}
 class ArrowWidget;
+class QLabel;
+class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 class profileListItem;
 
 class DProfilePanel
 {
-    Q_DECLARE_TR_FUNCTIONS(DDevicePage)
+    Q_DECLARE_TR_FUNCTIONS(DProfilePanel)
 
 public:
     // Modal questions, file choices and messages; tests put their own in, so
@@ -45,6 +44,16 @@ public:
     };
     static Dialogs defaultDialogs();
 
+    // What the panel shows, all of it in the page's form.
+    struct Widgets {
+        QLabel* currentProfileName = nullptr;   // the page's header names the current profile
+        QWidget* moreOperations = nullptr;      // the popup of more operations points at it
+        QWidget* listContents = nullptr;        // the list's entries are its children ...
+        QVBoxLayout* list = nullptr;            // ... laid out here, above its closing spacer
+        QTextEdit* name = nullptr;              // the chosen profile's name and program
+        QTextEdit* application = nullptr;
+    };
+
     struct Host {
         std::function<void(const QString& text)> notice;
         // A key's name as the soft keyboard shows it; empty when it has none.
@@ -54,9 +63,11 @@ public:
         std::function<void(int profileIndex)> resendProfileLights;
         // The current profile was reset in the store and switched to again.
         std::function<void()> profileReset;
+        // Another profile chosen in the list: the page's tools show its game mode.
+        std::function<void()> showProfileTools;
     };
 
-    DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host);
+    DProfilePanel(const Widgets& widgets, deviceController& controller, QWidget* page, Host host);
 
     void setDialogs(Dialogs dialogs);
     const Dialogs& dialogs() const { return m_dialogs; }
@@ -89,7 +100,7 @@ private:
     // A launch key of a profile being imported as the question lists it.
     QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
 
-    Ui::DDevicePage* ui;
+    Widgets m_widgets;
     deviceController& m_controller;
     QWidget* m_page;
     Host m_host;
@@ -99,6 +110,5 @@ private:
     QString m_selectedProfileName;
     profileListItem* m_selectedProfileItem = nullptr;
     QList<profileListItem*> m_profileItemList;
-    QVBoxLayout* m_profileListLayout = nullptr;
     QPointer<ArrowWidget> m_moreOperatePopup;
 };
