@@ -81,8 +81,8 @@ public:
     // when it is the current one or none is open there.
     void switchToDevice(const QString& hidPath);
     QList<hidStructInfo> enumeration() const { return m_keyboards.enumeration(); }
-    // The current keyboard's transport, handed to the pages that write to
-    // the keyboard; null while it waits for its serial number.
+    // The current keyboard's transport (the lighting engine sends its frames
+    // there); null while it waits for its serial number.
     MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
     bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
     QObject* currentEntry() const { return m_keyboards.currentEntry(); }
