@@ -288,38 +288,6 @@
         <translation>الإضاءة الجانبية</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>مجموعة ملفات التعريف </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>اسم ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>اسم ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>ربط ملف التعريف ببرنامج</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>اختيار تطبيق</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>موافق</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>إلغاء</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>اسم لوحة المفاتيح</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>يرجى توصيل الجهاز أولاً!</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>استيراد</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>إضافة</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>تمت إعادة تعيين ملف التعريف الحالي بنجاح</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>مجموعة ملفات التعريف </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>اسم ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>اسم ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>ربط ملف التعريف ببرنامج</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>اختيار تطبيق</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>استيراد</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
     </message>
 </context>
 <context>

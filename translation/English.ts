@@ -288,38 +288,6 @@
         <translation>Side Light</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>Profile Group </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>Profile name</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>Profile Name</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>Link profile to program</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>App path: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>Select application</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>Keyboard Name</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>Please connect a keyboard first!</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>Current profile reset</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>Profile Group </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>Profile Name</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>Link profile to program</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>App path: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Select application</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
     </message>
 </context>
 <context>

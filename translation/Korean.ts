@@ -288,38 +288,6 @@
         <translation>측면 조명</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>프로필 그룹 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>프로필 이름</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>프로필 이름</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>프로필을 프로그램에 연결</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>앱 경로: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>애플리케이션 선택</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>확인</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>키보드 이름</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>먼저 장치를 연결하세요!</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>가져오기</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>추가</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>현재 프로필을 초기화했습니다</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>프로필 그룹 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>프로필 이름</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>프로필 이름</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>프로필을 프로그램에 연결</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>앱 경로: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>애플리케이션 선택</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
     </message>
 </context>
 <context>

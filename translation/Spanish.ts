@@ -288,38 +288,6 @@
         <translation>Luz lateral</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>Grupo de perfiles </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>Nombre del perfil</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>Nombre del perfil</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>Vincular el perfil a un programa</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>Seleccionar aplicación</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>Nombre del teclado</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>¡Primero conecta el dispositivo!</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Añadir</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>Perfil actual restablecido</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>Grupo de perfiles </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>Nombre del perfil</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>Nombre del perfil</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>Vincular el perfil a un programa</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Seleccionar aplicación</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
     </message>
 </context>
 <context>

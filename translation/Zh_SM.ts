@@ -288,38 +288,6 @@
         <translation>侧灯</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>配置文件组 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>配置文件名称</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>配置文件名称</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>将配置文件关联到程序</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程序路径：/usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>选择应用程序</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>键盘名称</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>请先连接设备！</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>导入</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>当前配置文件已重置</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>配置文件组 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>配置文件名称</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>配置文件名称</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>将配置文件关联到程序</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>程序路径：/usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>选择应用程序</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
     </message>
 </context>
 <context>

@@ -288,38 +288,6 @@
         <translation>側燈</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>設定檔群組 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>設定檔名稱</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>設定檔名稱</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>將設定檔連結至程式</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程式路徑：/usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>選擇應用程式</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>確定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>鍵盤名稱</translation>
     </message>
@@ -454,14 +422,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>請先連接裝置！</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>匯入</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>新增</translation>
     </message>
     <message>
         <source>Custom light name can&apos;t be empty</source>
@@ -1279,6 +1239,46 @@
     <message>
         <source>Reset the current profile successful</source>
         <translation>目前的設定檔已重設</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>設定檔群組 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>設定檔名稱</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>設定檔名稱</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>將設定檔連結至程式</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>程式路徑：/usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>選擇應用程式</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
     </message>
 </context>
 <context>

@@ -61,13 +61,9 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
     m_lightModes = DLightModeColumns(ui->page_CustomLed);
-    m_profiles = std::make_unique<DProfilePanel>(DProfilePanel::Widgets{ui->label_currentProfileName,
-                                                                        ui->pushButton_MoreOperate,
-                                                                        ui->scrollAreaWidgetContents_2,
-                                                                        ui->verticalLayout_30,
-                                                                        ui->textEdit_profileName,
-                                                                        ui->textEdit_profileLinkProgram},
-                                                 *m_controller, this, DProfilePanel::Host{
+    m_profiles = std::make_unique<DProfilePanel>(
+        ui->page_ProfileOperate, DProfilePanel::Header{ui->label_currentProfileName, ui->pushButton_MoreOperate},
+        *m_controller, this, DProfilePanel::Host{
         [this](const QString& text) { showNotice(text); },
         [this](int code) { return m_keyNameMap.value(code); },
         [this] { markAssignedKeys(); },
@@ -80,7 +76,8 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
         [this] {
             ui->pushButton_Performance->setChecked(true);
             ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
-        }});
+        },
+        [this] { closeProfilePanel(); }});
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
 
@@ -416,13 +413,12 @@ void DDevicePage::initCaptions()
     m_lightModes.setKeyboardCaptions();
     m_lightModes.setSideCaptions();
     setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
-    ui->pushButton_Import->setToolTip(tr("Import"));
-    ui->pushButton_Add->setToolTip(tr("Add"));
 }
 
 void DDevicePage::updateAllUi()
 {
     ui->retranslateUi(this);
+    m_profiles->retranslate();
     initCaptions();
     if (currentDeviceItem())
         ui->label_DeviceName->setText(currentDeviceItem()->displayName());

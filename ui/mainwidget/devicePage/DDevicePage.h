@@ -166,10 +166,6 @@ public slots:
     // Profile page.
     void onResetoreCurrentProfile() { m_profiles->resetProfile(); }
     void on_pushButton_MoreOperate_clicked() { m_profiles->showMoreOperations(); }
-    void on_pushButton_Import_clicked() { m_profiles->importProfile(); }
-    void on_pushButton_Add_clicked() { m_profiles->addProfile(); }
-    void on_pushButton_selectAppPath_clicked() { m_profiles->chooseApplication(); }
-    void on_pushButton_OK_clicked() { m_profiles->renameProfile(); }
 
     // Lighting commands.
     void onSendSetKeyboardColorData();
@@ -196,7 +192,7 @@ public slots:
     void onInitColorOver();
     void on_pushButton_CloseKeyCustom_clicked();
     void on_pushButton_CloseLedCustom_clicked();
-    void on_pushButton_CloseProfile_clicked();
+    void closeProfilePanel();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;

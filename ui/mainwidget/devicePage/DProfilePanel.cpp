@@ -2,7 +2,8 @@
 // profiles and what can be done with them (make current, add, rename,
 // delete, export, import, reset). Every change goes through the controller's
 // profile store; a profile takes effect through the controller's switch. Its
-// widgets are the page's form's; its texts are its own.
+// widgets are its own form's, but for the two of the page's header it shows;
+// its texts are its own.
 
 #include "DProfilePanel.h"
 #include "DDevicePageSupport.h"
@@ -11,14 +12,13 @@
 #include "fileDialogStart.h"
 #include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
+#include "ui_DProfilePanel.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,13 +58,32 @@ QString visibly(const QString& text)
 
 } // namespace
 
-DProfilePanel::DProfilePanel(const Widgets& widgets, deviceController& controller, QWidget* page, Host host)
-    : m_widgets(widgets)
+DProfilePanel::DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page,
+                             Host host)
+    : m_form(std::make_unique<Ui::DProfilePanel>())
+    , m_panel(panel)
+    , m_header(header)
     , m_controller(controller)
     , m_page(page)
     , m_host(std::move(host))
     , m_dialogs(defaultDialogs())
 {
+    m_form->setupUi(m_panel);
+    QObject::connect(m_form->pushButton_Import, &QPushButton::clicked, m_page, [this] { importProfile(); });
+    QObject::connect(m_form->pushButton_Add, &QPushButton::clicked, m_page, [this] { addProfile(); });
+    QObject::connect(m_form->pushButton_selectAppPath, &QPushButton::clicked, m_page, [this] { chooseApplication(); });
+    QObject::connect(m_form->pushButton_OK, &QPushButton::clicked, m_page, [this] { renameProfile(); });
+    QObject::connect(m_form->pushButton_CloseProfile, &QPushButton::clicked, m_page, [this] { m_host.closePanel(); });
+    retranslate();
+}
+
+DProfilePanel::~DProfilePanel() = default;
+
+void DProfilePanel::retranslate()
+{
+    m_form->retranslateUi(m_panel);
+    m_form->pushButton_Import->setToolTip(tr("Import"));
+    m_form->pushButton_Add->setToolTip(tr("Add"));
 }
 
 QString DProfilePanel::launchKeyLine(const ProfileStore::LaunchKey& launch) const
@@ -134,12 +153,12 @@ void DProfilePanel::showCurrentProfile(const QString& index, const QString& name
 {
     m_selectedProfileIndex = index;
     m_selectedProfileName = name;
-    m_widgets.currentProfileName->setText(name);
+    m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::clearProfileList()
 {
-    devicePage::clearListLayout(m_widgets.list);
+    devicePage::clearListLayout(m_form->verticalLayout_30);
 }
 
 void DProfilePanel::rebuildProfileList(int reason)
@@ -151,7 +170,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         return;
 
     for (const ProfileModel::Entry& profile : m_controller.profileStore().model().entries()) {
-        auto* item = new profileListItem(m_widgets.listContents);
+        auto* item = new profileListItem(m_form->scrollAreaWidgetContents_2);
         QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
                          [this](QString index, QString name) { exportProfile(index, name); });
         QObject::connect(item, &profileListItem::sigDeleteProfile, m_page,
@@ -159,7 +178,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         QObject::connect(item, &profileListItem::sigProfileItemMouseClicked, m_page,
                          [this, item](QString index, QString name) { chooseProfile(item, index, name); });
         item->setProfileInfo(QString::fromUtf8(profile.index), QString::fromUtf8(profile.name), profile.number);
-        m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
+        m_form->verticalLayout_30->insertWidget(m_form->verticalLayout_30->count() - 1, item);
         m_profileItemList.append(item);
         if (profile.number == m_controller.profileIndex()) {
             item->setSelected(true);
@@ -174,10 +193,10 @@ void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLab
 {
     const proFileInfo info = m_controller.profileStore().profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
-    m_widgets.name->setPlainText(name);
-    m_widgets.application->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
+    m_form->textEdit_profileName->setPlainText(name);
+    m_form->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
     if (alsoLabel)
-        m_widgets.currentProfileName->setText(name);
+        m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName)
@@ -221,12 +240,12 @@ void DProfilePanel::addProfile()
 
 void DProfilePanel::renameProfile()
 {
-    const QString name = m_widgets.name->toPlainText();
+    const QString name = m_form->textEdit_profileName->toPlainText();
     if (name.isEmpty()) {
         m_host.notice(tr("Profile name can't empty"));
         return;
     }
-    const QString application = m_widgets.application->toPlainText();
+    const QString application = m_form->textEdit_profileLinkProgram->toPlainText();
     if (!m_controller.profileStore().renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
         m_host.notice(tr("Modify profile info failed"));
         return;
@@ -234,7 +253,7 @@ void DProfilePanel::renameProfile()
     rebuildProfileList(3);
     m_host.notice(tr("Modify profile info successful"));
     m_selectedProfileName = name;
-    m_widgets.currentProfileName->setText(name);
+    m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseApplication()
@@ -243,8 +262,8 @@ void DProfilePanel::chooseApplication()
         m_page, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    m_widgets.application->clear();
-    m_widgets.application->append(path);
+    m_form->textEdit_profileLinkProgram->clear();
+    m_form->textEdit_profileLinkProgram->append(path);
 }
 
 void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProfileIndex)
@@ -261,7 +280,7 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
         m_host.notice(tr("Delete profile failed"));
         return;
     }
-    m_widgets.list->removeWidget(entry);
+    m_form->verticalLayout_30->removeWidget(entry);
     entry->deleteLater();
     m_profileItemList.removeAll(entry);
     if (m_selectedProfileItem == entry)
@@ -354,7 +373,7 @@ void DProfilePanel::showMoreOperations()
     m_moreOperatePopup->setSize(240, 220);
     m_moreOperatePopup->setArrowX(113);
     m_moreOperatePopup->setContentWidget(menu);
-    const QWidget* button = m_widgets.moreOperations;
+    const QWidget* button = m_header.moreOperations;
     m_moreOperatePopup->move(button->mapToGlobal(QPoint(button->width() / 2, button->height() - 10))
                              - QPoint(120, 10));
     m_moreOperatePopup->show();

@@ -4,8 +4,10 @@
 // controller. What the panel needs of the rest of the page (a notice, the
 // key marks, the lights of a chosen profile) it asks through its host.
 //
-// It is handed only the widgets it shows, which the page's form lays out;
-// its own texts translate in its own context. GUI thread only.
+// Its widgets are a form of its own (DProfilePanel.ui), set up on the page
+// of the side panel the page's form keeps for it, so they sit where the
+// page lays them out; of the page's header it is handed only the two widgets
+// it shows. Its texts translate in its own context. GUI thread only.
 
 #include "deviceController.h"
 
@@ -16,11 +18,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+namespace Ui {
+class DProfilePanel;
+}
 class ArrowWidget;
 class QLabel;
-class QTextEdit;
-class QVBoxLayout;
 class QWidget;
 class profileListItem;
 
@@ -44,14 +48,10 @@ public:
     };
     static Dialogs defaultDialogs();
 
-    // What the panel shows, all of it in the page's form.
-    struct Widgets {
-        QLabel* currentProfileName = nullptr;   // the page's header names the current profile
+    // What the panel shows of the page's header.
+    struct Header {
+        QLabel* currentProfileName = nullptr;   // names the current profile
         QWidget* moreOperations = nullptr;      // the popup of more operations points at it
-        QWidget* listContents = nullptr;        // the list's entries are its children ...
-        QVBoxLayout* list = nullptr;            // ... laid out here, above its closing spacer
-        QTextEdit* name = nullptr;              // the chosen profile's name and program
-        QTextEdit* application = nullptr;
     };
 
     struct Host {
@@ -65,9 +65,17 @@ public:
         std::function<void()> profileReset;
         // Another profile chosen in the list: the page's tools show its game mode.
         std::function<void()> showProfileTools;
+        // The panel's close button: the page closes the side panel.
+        std::function<void()> closePanel;
     };
 
-    DProfilePanel(const Widgets& widgets, deviceController& controller, QWidget* page, Host host);
+    // panel: the page's empty page that takes the panel's form; page: the
+    // device page, parent of the dialogs and the popup.
+    DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page, Host host);
+    ~DProfilePanel();
+
+    // The panel's texts in the language now.
+    void retranslate();
 
     void setDialogs(Dialogs dialogs);
     const Dialogs& dialogs() const { return m_dialogs; }
@@ -100,7 +108,9 @@ private:
     // A launch key of a profile being imported as the question lists it.
     QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
 
-    Widgets m_widgets;
+    std::unique_ptr<Ui::DProfilePanel> m_form;
+    QWidget* m_panel;
+    Header m_header;
     deviceController& m_controller;
     QWidget* m_page;
     Host m_host;
