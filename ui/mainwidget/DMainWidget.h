@@ -33,8 +33,9 @@ class DMainWidget;
 }
 
 // The program's one top-level window: a frameless window with its own title
-// bar, four pages, the tray icon, and the enumeration of the keyboards at
-// start-up and on every plug and unplug.
+// bar, four pages and the tray icon. It owns the keyboard enumerator and tells
+// it of every plug, unplug and user switch; what it finds goes to the device
+// page's controller.
 class DMainWidget : public QWidget
 {
     Q_OBJECT
