@@ -288,38 +288,6 @@
         <translation>الإضاءة الجانبية</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>مجموعة ملفات التعريف </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>اسم ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>اسم ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>ربط ملف التعريف ببرنامج</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>اختيار تطبيق</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>موافق</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>إلغاء</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>اسم لوحة المفاتيح</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>يرجى توصيل الجهاز أولاً!</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>استيراد</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>إضافة</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>لا يمكن أن يكون اسم الإضاءة المخصصة فارغًا</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>تنبيه</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>هل تريد إعادة تعيين ملف التعريف الحالي؟</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>نعم</translation>
     </message>
     <message>
         <source>No</source>
         <translation>لا</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>مجلد الحفظ</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>فتح ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>ملفات التعريف ⁦(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>اختيار برنامج</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>التطبيقات(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>فشلت إضافة ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>تمت إضافة ملف التعريف بنجاح</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>لا يمكن أن يكون اسم ملف التعريف فارغًا</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>فشل تعديل معلومات ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>تم تعديل معلومات ملف التعريف بنجاح</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>يجب الإبقاء على ملف تعريف واحد على الأقل</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>فشل حذف ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>تم حذف ملف التعريف بنجاح</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>يرجى اختيار مجلد الحفظ أولاً</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>تم تصدير ملف التعريف بنجاح</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>فشل تصدير ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>يرجى اختيار ملف الاستيراد أولاً</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>فشل استيراد ملف التعريف</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>تم استيراد ملف التعريف بنجاح</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>تمت إعادة تعيين ملف التعريف الحالي بنجاح</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>فشل ضبط تأثير الإضاءة</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>فشلت إعادة تعيين ملف التعريف الحالي</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>تعذّرت قراءة ملف التعريف. تم الاحتفاظ به باسم ⁨%1⁩ وتم إنشاء ملف تعريف جديد.</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>لا يحتوي هذا الطراز على إضاءة جانبية</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>ملف التعريف المستورد يجعل هذه المفاتيح تشغّل برامج:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>هل تريد استيراد هذه المفاتيح أيضًا؟ بدونها يُستورد باقي ملف التعريف.</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>عدد المفاتيح المدرجة: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>فشلت العملية</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>تنبيه</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>هل تريد إعادة تعيين ملف التعريف الحالي؟</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>نعم</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>لا</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>ملف التعريف المستورد يجعل هذه المفاتيح تشغّل برامج:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>هل تريد استيراد هذه المفاتيح أيضًا؟ بدونها يُستورد باقي ملف التعريف.</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>عدد المفاتيح المدرجة: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>مجلد الحفظ</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>فتح ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>ملفات التعريف ⁦(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>اختيار برنامج</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>التطبيقات(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>فشلت إضافة ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>تمت إضافة ملف التعريف بنجاح</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>لا يمكن أن يكون اسم ملف التعريف فارغًا</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>فشل تعديل معلومات ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>تم تعديل معلومات ملف التعريف بنجاح</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>يجب الإبقاء على ملف تعريف واحد على الأقل</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>فشل حذف ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>تم حذف ملف التعريف بنجاح</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>يرجى اختيار مجلد الحفظ أولاً</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>تم تصدير ملف التعريف بنجاح</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>فشل تصدير ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>يرجى اختيار ملف الاستيراد أولاً</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>فشل استيراد ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>تم استيراد ملف التعريف بنجاح</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>فشلت إعادة تعيين ملف التعريف الحالي</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>تمت إعادة تعيين ملف التعريف الحالي بنجاح</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>مجموعة ملفات التعريف </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>اسم ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>اسم ملف التعريف</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>ربط ملف التعريف ببرنامج</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>اختيار تطبيق</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>استيراد</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
     </message>
 </context>
 <context>

@@ -288,38 +288,6 @@
         <translation>Side Light</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>Profile Group </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>Profile name</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>Profile Name</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>Link profile to program</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>App path: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>Select application</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>Keyboard Name</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>Please connect a keyboard first!</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>Custom light name can&apos;t be empty</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>Tip</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>Reset the current profile?</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>Yes</translation>
     </message>
     <message>
         <source>No</source>
         <translation>No</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>Choose a folder</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>Open profile file</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>Profile files (*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>Select program</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>Programs (*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>Could not add a profile</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>Profile added</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>Profile name can&apos;t be empty</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>Could not change the profile</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>Profile changed</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>At least one profile must be kept</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>Could not delete the profile</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>Profile deleted</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>Please choose a folder first</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>Profile exported</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>Could not export the profile</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>Please choose a file to import first</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>Could not import the profile</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>Profile imported</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>Current profile reset</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>Could not set the light effect</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>Could not reset the current profile</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>The profile file could not be read. It was kept as %1 and a new profile file was created.</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>This model has no side lights</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>The imported profile makes these keys start programs:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>Import these keys too? Without them, the rest of the profile is imported.</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>Keys listed: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>Operation failed</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>Reset the current profile?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>The imported profile makes these keys start programs:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Import these keys too? Without them, the rest of the profile is imported.</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Keys listed: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>Open profile file</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>Profile files (*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>Select program</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>Programs (*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>Could not add a profile</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>Profile added</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>Profile name can&apos;t be empty</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>Could not change the profile</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>Profile changed</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>At least one profile must be kept</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>Could not delete the profile</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>Profile deleted</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>Please choose a folder first</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>Profile exported</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>Could not export the profile</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>Please choose a file to import first</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>Could not import the profile</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>Profile imported</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>Could not reset the current profile</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>Current profile reset</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>Profile Group </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>Profile Name</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>Link profile to program</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>App path: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Select application</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
     </message>
 </context>
 <context>

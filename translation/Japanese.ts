@@ -288,38 +288,6 @@
         <translation>サイドライト</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>プロファイルグループ </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>プロファイル名</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>プロファイル名</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>プロファイルをプログラムに関連付ける</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>アプリのパス：/usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>アプリケーションを選択</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>キーボード名</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>先にデバイスを接続してください！</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>インポート</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>追加</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>カスタムライト名は空にできません</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>ヒント</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>現在のプロファイルをリセットしますか？</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>はい</translation>
     </message>
     <message>
         <source>No</source>
         <translation>いいえ</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>保存先フォルダー</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>プロファイルファイルを開く</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>プロファイルファイル(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>プログラムを選択</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>アプリケーション(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>プロファイルを追加できませんでした</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>プロファイルを追加しました</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>プロファイル名は空にできません</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>プロファイル情報を変更できませんでした</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>プロファイル情報を変更しました</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>プロファイルを少なくとも1つ残す必要があります</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>プロファイルを削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>プロファイルを削除しました</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>先に保存先フォルダーを選択してください</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>プロファイルをエクスポートしました</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>プロファイルをエクスポートできませんでした</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>先にインポートするファイルを選択してください</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>プロファイルをインポートできませんでした</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>プロファイルをインポートしました</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>現在のプロファイルをリセットしました</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>ライティング効果を設定できませんでした</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>現在のプロファイルをリセットできませんでした</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>プロファイルファイルを読み込めませんでした。%1 として保存し、新しいプロファイルファイルを作成しました。</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>このモデルにはサイドライトがありません</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>インポートするプロファイルでは、次のキーがプログラムを起動します:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>これらのキーもインポートしますか？インポートしない場合は、それ以外のプロファイルをインポートします。</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>一覧のキー数: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>操作に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>ヒント</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>現在のプロファイルをリセットしますか？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>インポートするプロファイルでは、次のキーがプログラムを起動します:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>これらのキーもインポートしますか？インポートしない場合は、それ以外のプロファイルをインポートします。</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>一覧のキー数: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>保存先フォルダー</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>プロファイルファイルを開く</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>プロファイルファイル(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>プログラムを選択</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>アプリケーション(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>プロファイルを追加できませんでした</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>プロファイルを追加しました</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>プロファイル名は空にできません</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>プロファイル情報を変更できませんでした</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>プロファイル情報を変更しました</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>プロファイルを少なくとも1つ残す必要があります</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>プロファイルを削除できませんでした</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>プロファイルを削除しました</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>先に保存先フォルダーを選択してください</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>プロファイルをエクスポートしました</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>プロファイルをエクスポートできませんでした</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>先にインポートするファイルを選択してください</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>プロファイルをインポートできませんでした</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>プロファイルをインポートしました</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>現在のプロファイルをリセットできませんでした</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>現在のプロファイルをリセットしました</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>プロファイルグループ </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>プロファイル名</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>プロファイル名</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>プロファイルをプログラムに関連付ける</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>アプリのパス：/usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>アプリケーションを選択</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
     </message>
 </context>
 <context>

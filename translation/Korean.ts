@@ -288,38 +288,6 @@
         <translation>측면 조명</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>프로필 그룹 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>프로필 이름</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>프로필 이름</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>프로필을 프로그램에 연결</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>앱 경로: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>애플리케이션 선택</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>확인</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>키보드 이름</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>먼저 장치를 연결하세요!</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>가져오기</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>추가</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>사용자 지정 조명 이름은 비워 둘 수 없습니다</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>알림</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>현재 프로필을 초기화하시겠습니까?</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>예</translation>
     </message>
     <message>
         <source>No</source>
         <translation>아니요</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>저장 폴더</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>프로필 파일 열기</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>프로필 파일(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>프로그램 선택</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>애플리케이션(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>프로필을 추가하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>프로필을 추가했습니다</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>프로필 이름은 비워 둘 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>프로필 정보를 변경하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>프로필 정보를 변경했습니다</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>프로필을 하나 이상 남겨 두어야 합니다</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>프로필을 삭제하지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>프로필을 삭제했습니다</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>먼저 저장 폴더를 선택하세요</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>프로필을 내보냈습니다</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>프로필을 내보내지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>먼저 가져올 파일을 선택하세요</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>프로필을 가져오지 못했습니다</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>프로필을 가져왔습니다</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>현재 프로필을 초기화했습니다</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>조명 효과를 설정하지 못했습니다</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>현재 프로필을 초기화하지 못했습니다</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>프로필 파일을 읽을 수 없습니다. %1(으)로 보관하고 새 프로필 파일을 만들었습니다.</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>이 모델에는 측면 조명이 없습니다</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>가져올 프로필에서 다음 키가 프로그램을 실행합니다:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>이 키도 가져올까요? 가져오지 않으면 나머지 프로필만 가져옵니다.</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>나열된 키 수: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>작업에 실패했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>현재 프로필을 초기화하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>아니요</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>가져올 프로필에서 다음 키가 프로그램을 실행합니다:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>이 키도 가져올까요? 가져오지 않으면 나머지 프로필만 가져옵니다.</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>나열된 키 수: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>저장 폴더</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>프로필 파일 열기</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>프로필 파일(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>프로그램 선택</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>애플리케이션(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>프로필을 추가하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>프로필을 추가했습니다</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>프로필 이름은 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>프로필 정보를 변경하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>프로필 정보를 변경했습니다</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>프로필을 하나 이상 남겨 두어야 합니다</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>프로필을 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>프로필을 삭제했습니다</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>먼저 저장 폴더를 선택하세요</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>프로필을 내보냈습니다</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>프로필을 내보내지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>먼저 가져올 파일을 선택하세요</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>프로필을 가져오지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>프로필을 가져왔습니다</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>현재 프로필을 초기화하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>현재 프로필을 초기화했습니다</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>프로필 그룹 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>프로필 이름</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>프로필 이름</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>프로필을 프로그램에 연결</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>앱 경로: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>애플리케이션 선택</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
     </message>
 </context>
 <context>

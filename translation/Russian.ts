@@ -288,38 +288,6 @@
         <translation>Боковая подсветка</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>Группа профилей </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>Имя профиля</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>Имя профиля</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>Связать профиль с программой</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Путь к программе: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>Выбрать приложение</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>ОК</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>Название клавиатуры</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>Сначала подключите устройство!</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>Импорт</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Добавить</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>Имя подсветки не может быть пустым</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>Подсказка</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>Сбросить текущий профиль?</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
         <translation>Нет</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>Папка для сохранения</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>Открыть файл профиля</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>Файлы профилей(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>Выбрать программу</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>Приложения(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>Не удалось добавить профиль</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>Профиль добавлен</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>Имя профиля не может быть пустым</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>Не удалось изменить профиль</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>Профиль изменён</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>Должен остаться хотя бы один профиль</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>Не удалось удалить профиль</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>Профиль удалён</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>Сначала выберите папку для сохранения</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>Профиль экспортирован</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>Не удалось экспортировать профиль</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>Сначала выберите файл для импорта</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>Не удалось импортировать профиль</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>Профиль импортирован</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>Текущий профиль сброшен</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>Не удалось установить эффект подсветки</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>Не удалось сбросить текущий профиль</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>Не удалось прочитать файл профиля. Он сохранён как %1, создан новый файл профиля.</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>У этой модели нет боковой подсветки</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>В импортируемом профиле эти клавиши запускают программы:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>Импортировать и эти клавиши? Без них будет импортирована остальная часть профиля.</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>Клавиш в списке: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>Не удалось выполнить операцию</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>Сбросить текущий профиль?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>В импортируемом профиле эти клавиши запускают программы:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>Импортировать и эти клавиши? Без них будет импортирована остальная часть профиля.</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Клавиш в списке: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>Папка для сохранения</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>Открыть файл профиля</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>Файлы профилей(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>Выбрать программу</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>Приложения(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>Не удалось добавить профиль</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>Профиль добавлен</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>Имя профиля не может быть пустым</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>Не удалось изменить профиль</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>Профиль изменён</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>Должен остаться хотя бы один профиль</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>Не удалось удалить профиль</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>Профиль удалён</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>Сначала выберите папку для сохранения</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>Профиль экспортирован</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>Не удалось экспортировать профиль</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>Сначала выберите файл для импорта</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>Не удалось импортировать профиль</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>Профиль импортирован</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>Не удалось сбросить текущий профиль</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>Текущий профиль сброшен</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>Группа профилей </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>Имя профиля</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>Имя профиля</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>Связать профиль с программой</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>Путь к программе: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Выбрать приложение</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
     </message>
 </context>
 <context>

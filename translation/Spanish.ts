@@ -288,38 +288,6 @@
         <translation>Luz lateral</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>Grupo de perfiles </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>Nombre del perfil</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>Nombre del perfil</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>Vincular el perfil a un programa</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>Seleccionar aplicación</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>Nombre del teclado</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>¡Primero conecta el dispositivo!</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>Importar</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Añadir</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>El nombre de la iluminación personalizada no puede estar vacío</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>Aviso</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>¿Restablecer el perfil actual?</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>Sí</translation>
     </message>
     <message>
         <source>No</source>
         <translation>No</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>Carpeta de destino</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>Abrir archivo de perfil</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>Archivos de perfil(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>Seleccionar programa</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>Aplicaciones(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>No se pudo añadir el perfil</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>Perfil añadido</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>El nombre del perfil no puede estar vacío</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>No se pudo modificar el perfil</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>Perfil modificado</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>Debe quedar al menos un perfil</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>No se pudo eliminar el perfil</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>Perfil eliminado</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>Primero selecciona la carpeta de destino</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>Perfil exportado</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>No se pudo exportar el perfil</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>Primero selecciona el archivo que quieres importar</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>No se pudo importar el perfil</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>Perfil importado</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>Perfil actual restablecido</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>No se pudo aplicar el efecto de iluminación</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>No se pudo restablecer el perfil actual</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>No se pudo leer el archivo de perfil. Se ha guardado como %1 y se ha creado un archivo de perfil nuevo.</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>Este modelo no tiene luz lateral</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>El perfil importado hace que estas teclas abran programas:</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>¿Importar también estas teclas? Sin ellas, se importa el resto del perfil.</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>Teclas en la lista: %1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>No se pudo realizar la operación</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>¿Restablecer el perfil actual?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>El perfil importado hace que estas teclas abran programas:</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>¿Importar también estas teclas? Sin ellas, se importa el resto del perfil.</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>Teclas en la lista: %1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>Carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>Abrir archivo de perfil</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>Archivos de perfil(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>Seleccionar programa</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>Aplicaciones(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>No se pudo añadir el perfil</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>Perfil añadido</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>El nombre del perfil no puede estar vacío</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>No se pudo modificar el perfil</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>Perfil modificado</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>Debe quedar al menos un perfil</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>No se pudo eliminar el perfil</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>Perfil eliminado</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>Primero selecciona la carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>Perfil exportado</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>No se pudo exportar el perfil</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>Primero selecciona el archivo que quieres importar</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>No se pudo importar el perfil</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>Perfil importado</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>No se pudo restablecer el perfil actual</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>Perfil actual restablecido</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>Grupo de perfiles </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>Nombre del perfil</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>Nombre del perfil</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>Vincular el perfil a un programa</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>Seleccionar aplicación</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
     </message>
 </context>
 <context>

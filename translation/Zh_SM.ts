@@ -288,38 +288,6 @@
         <translation>侧灯</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>配置文件组 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>配置文件名称</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>配置文件名称</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>将配置文件关联到程序</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程序路径：/usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>选择应用程序</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>键盘名称</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>请先连接设备！</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>导入</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>自定义灯效名称不能为空</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>是否重置当前配置文件？</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
     <message>
         <source>No</source>
         <translation>否</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>保存目录</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>打开配置文件</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>配置文件(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>选择程序</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>应用程序(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>添加配置文件失败</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>配置文件添加成功</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>配置文件名称不能为空</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>修改配置文件信息失败</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>配置文件信息修改成功</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>至少需要保留一个配置文件</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>删除配置文件失败</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>配置文件删除成功</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>请先选择保存目录</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>配置文件导出成功</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>导出配置文件失败</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>请先选择要导入的文件</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>导入配置文件失败</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>配置文件导入成功</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>当前配置文件已重置</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>灯光效果设置失败</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>重置当前配置文件失败</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>无法读取配置文件。原文件已保存为 %1，并已创建新的配置文件。</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>此型号没有侧灯</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>导入的配置文件会让以下按键启动程序：</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>也导入这些按键吗？不导入时，只导入配置文件的其余部分。</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>列出的按键数：%1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>操作失败</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>是否重置当前配置文件？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>导入的配置文件会让以下按键启动程序：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也导入这些按键吗？不导入时，只导入配置文件的其余部分。</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>列出的按键数：%1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>保存目录</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>打开配置文件</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>配置文件(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>选择程序</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>应用程序(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>添加配置文件失败</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>配置文件添加成功</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>配置文件名称不能为空</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>修改配置文件信息失败</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>配置文件信息修改成功</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>至少需要保留一个配置文件</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>删除配置文件失败</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>配置文件删除成功</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>请先选择保存目录</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>配置文件导出成功</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>导出配置文件失败</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>请先选择要导入的文件</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>导入配置文件失败</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>配置文件导入成功</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>重置当前配置文件失败</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>当前配置文件已重置</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>配置文件组 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>配置文件名称</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>配置文件名称</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>将配置文件关联到程序</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>程序路径：/usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>选择应用程序</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
     </message>
 </context>
 <context>

@@ -288,38 +288,6 @@
         <translation>側燈</translation>
     </message>
     <message>
-        <source>Profile Group </source>
-        <translation>設定檔群組 </translation>
-    </message>
-    <message>
-        <source>Profile name</source>
-        <translation>設定檔名稱</translation>
-    </message>
-    <message>
-        <source>Profile Name</source>
-        <translation>設定檔名稱</translation>
-    </message>
-    <message>
-        <source>Link profile to program</source>
-        <translation>將設定檔連結至程式</translation>
-    </message>
-    <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程式路徑：/usr/bin/example-game</translation>
-    </message>
-    <message>
-        <source>Select application</source>
-        <translation>選擇應用程式</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>確定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Keyboard Name</source>
         <translation>鍵盤名稱</translation>
     </message>
@@ -456,14 +424,6 @@
         <translation>請先連接裝置！</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>匯入</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>新增</translation>
-    </message>
-    <message>
         <source>Custom light name can&apos;t be empty</source>
         <translation>自訂燈效名稱不可為空</translation>
     </message>
@@ -496,96 +456,12 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>Whether to reset the current profile?</source>
-        <translation>是否重設目前的設定檔？</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
     <message>
         <source>No</source>
         <translation>否</translation>
-    </message>
-    <message>
-        <source>Save directory</source>
-        <translation>儲存資料夾</translation>
-    </message>
-    <message>
-        <source>Open profile file</source>
-        <translation>開啟設定檔</translation>
-    </message>
-    <message>
-        <source>Profile files(*.xml)</source>
-        <translation>設定檔(*.xml)</translation>
-    </message>
-    <message>
-        <source>Select exe</source>
-        <translation>選擇程式</translation>
-    </message>
-    <message>
-        <source>App(*)</source>
-        <translation>應用程式(*)</translation>
-    </message>
-    <message>
-        <source>Add profile failed</source>
-        <translation>新增設定檔失敗</translation>
-    </message>
-    <message>
-        <source>Add profile successful</source>
-        <translation>設定檔新增成功</translation>
-    </message>
-    <message>
-        <source>Profile name can&apos;t empty</source>
-        <translation>設定檔名稱不可為空</translation>
-    </message>
-    <message>
-        <source>Modify profile info failed</source>
-        <translation>修改設定檔資訊失敗</translation>
-    </message>
-    <message>
-        <source>Modify profile info successful</source>
-        <translation>設定檔資訊修改成功</translation>
-    </message>
-    <message>
-        <source>Need keep at least one profile</source>
-        <translation>至少需保留一個設定檔</translation>
-    </message>
-    <message>
-        <source>Delete profile failed</source>
-        <translation>刪除設定檔失敗</translation>
-    </message>
-    <message>
-        <source>Delete profile successful</source>
-        <translation>設定檔刪除成功</translation>
-    </message>
-    <message>
-        <source>Please select save directory first</source>
-        <translation>請先選擇儲存資料夾</translation>
-    </message>
-    <message>
-        <source>Export profile successful</source>
-        <translation>設定檔匯出成功</translation>
-    </message>
-    <message>
-        <source>Export profile failed</source>
-        <translation>匯出設定檔失敗</translation>
-    </message>
-    <message>
-        <source>Please select import file first</source>
-        <translation>請先選擇要匯入的檔案</translation>
-    </message>
-    <message>
-        <source>Import profile failed</source>
-        <translation>匯入設定檔失敗</translation>
-    </message>
-    <message>
-        <source>Import profile successful</source>
-        <translation>設定檔匯入成功</translation>
-    </message>
-    <message>
-        <source>Reset the current profile successful</source>
-        <translation>目前的設定檔已重設</translation>
     </message>
     <message>
         <source>Operate failed</source>
@@ -608,10 +484,6 @@
         <translation>燈光效果設定失敗</translation>
     </message>
     <message>
-        <source>Reset the current profile failed</source>
-        <translation>重設目前的設定檔失敗</translation>
-    </message>
-    <message>
         <source>The profile file could not be read. It was kept as %1 and a new profile file was created.</source>
         <translation>無法讀取設定檔。原檔案已保存為 %1，並已建立新的設定檔。</translation>
     </message>
@@ -622,18 +494,6 @@
     <message>
         <source>This model has no side lights</source>
         <translation>此型號沒有側燈</translation>
-    </message>
-    <message>
-        <source>The imported profile makes these keys start programs:</source>
-        <translation>匯入的設定檔會讓以下按鍵啟動程式：</translation>
-    </message>
-    <message>
-        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
-        <translation>也匯入這些按鍵嗎？不匯入時，只匯入設定檔的其餘部分。</translation>
-    </message>
-    <message>
-        <source>Keys listed: %1</source>
-        <translation>列出的按鍵數：%1</translation>
     </message>
 </context>
 <context>
@@ -1268,6 +1128,161 @@
     <message>
         <source>Operate failed</source>
         <translation>操作失敗</translation>
+    </message>
+</context>
+<context>
+    <name>DProfilePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Whether to reset the current profile?</source>
+        <translation>是否重設目前的設定檔？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>The imported profile makes these keys start programs:</source>
+        <translation>匯入的設定檔會讓以下按鍵啟動程式：</translation>
+    </message>
+    <message>
+        <source>Import these keys too? Without them, the rest of the profile is imported.</source>
+        <translation>也匯入這些按鍵嗎？不匯入時，只匯入設定檔的其餘部分。</translation>
+    </message>
+    <message>
+        <source>Keys listed: %1</source>
+        <translation>列出的按鍵數：%1</translation>
+    </message>
+    <message>
+        <source>Save directory</source>
+        <translation>儲存資料夾</translation>
+    </message>
+    <message>
+        <source>Open profile file</source>
+        <translation>開啟設定檔</translation>
+    </message>
+    <message>
+        <source>Profile files(*.xml)</source>
+        <translation>設定檔(*.xml)</translation>
+    </message>
+    <message>
+        <source>Select exe</source>
+        <translation>選擇程式</translation>
+    </message>
+    <message>
+        <source>App(*)</source>
+        <translation>應用程式(*)</translation>
+    </message>
+    <message>
+        <source>Add profile failed</source>
+        <translation>新增設定檔失敗</translation>
+    </message>
+    <message>
+        <source>Add profile successful</source>
+        <translation>設定檔新增成功</translation>
+    </message>
+    <message>
+        <source>Profile name can&apos;t empty</source>
+        <translation>設定檔名稱不可為空</translation>
+    </message>
+    <message>
+        <source>Modify profile info failed</source>
+        <translation>修改設定檔資訊失敗</translation>
+    </message>
+    <message>
+        <source>Modify profile info successful</source>
+        <translation>設定檔資訊修改成功</translation>
+    </message>
+    <message>
+        <source>Need keep at least one profile</source>
+        <translation>至少需保留一個設定檔</translation>
+    </message>
+    <message>
+        <source>Delete profile failed</source>
+        <translation>刪除設定檔失敗</translation>
+    </message>
+    <message>
+        <source>Delete profile successful</source>
+        <translation>設定檔刪除成功</translation>
+    </message>
+    <message>
+        <source>Please select save directory first</source>
+        <translation>請先選擇儲存資料夾</translation>
+    </message>
+    <message>
+        <source>Export profile successful</source>
+        <translation>設定檔匯出成功</translation>
+    </message>
+    <message>
+        <source>Export profile failed</source>
+        <translation>匯出設定檔失敗</translation>
+    </message>
+    <message>
+        <source>Please select import file first</source>
+        <translation>請先選擇要匯入的檔案</translation>
+    </message>
+    <message>
+        <source>Import profile failed</source>
+        <translation>匯入設定檔失敗</translation>
+    </message>
+    <message>
+        <source>Import profile successful</source>
+        <translation>設定檔匯入成功</translation>
+    </message>
+    <message>
+        <source>Reset the current profile failed</source>
+        <translation>重設目前的設定檔失敗</translation>
+    </message>
+    <message>
+        <source>Reset the current profile successful</source>
+        <translation>目前的設定檔已重設</translation>
+    </message>
+    <message>
+        <source>Profile Group </source>
+        <translation>設定檔群組 </translation>
+    </message>
+    <message>
+        <source>Profile name</source>
+        <translation>設定檔名稱</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>設定檔名稱</translation>
+    </message>
+    <message>
+        <source>Link profile to program</source>
+        <translation>將設定檔連結至程式</translation>
+    </message>
+    <message>
+        <source>App path：/usr/bin/example-game</source>
+        <translation>程式路徑：/usr/bin/example-game</translation>
+    </message>
+    <message>
+        <source>Select application</source>
+        <translation>選擇應用程式</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
     </message>
 </context>
 <context>

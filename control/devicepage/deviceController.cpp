@@ -679,3 +679,11 @@ void deviceController::afterInquiry(std::function<void(bool stillCurrent)> then)
     QObject* const entry = currentEntry();
     m_loader.afterInquiry([this, hid, entry, then](bool) { then(currentHid() == hid && currentEntry() == entry); });
 }
+
+// --- What the keyboard enumeration asks ----------------------------------------
+
+bool deviceController::keyboardAnswers(const QString& hidPath) const
+{
+    const MainHidInterFace* const hid = m_keyboards.hid(hidPath);
+    return hid && hid->isOpen() && !hid->hasFailed();
+}

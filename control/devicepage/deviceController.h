@@ -81,8 +81,8 @@ public:
     // when it is the current one or none is open there.
     void switchToDevice(const QString& hidPath);
     QList<hidStructInfo> enumeration() const { return m_keyboards.enumeration(); }
-    // The current keyboard's transport, handed to the pages that write to
-    // the keyboard; null while it waits for its serial number.
+    // The current keyboard's transport (the lighting engine sends its frames
+    // there); null while it waits for its serial number.
     MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
     bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
     QObject* currentEntry() const { return m_keyboards.currentEntry(); }
@@ -178,6 +178,11 @@ public:
     // Runs `then` once the light-mode inquiry under way is over, with whether
     // the keyboard that was current then still is.
     void afterInquiry(std::function<void(bool stillCurrent)> then);
+
+    // --- What the keyboard enumeration asks ----------------------------------------
+    // Whether the keyboard at `hidPath` is open and its handle still answers
+    // (one whose handle failed is looked for again until it does).
+    bool keyboardAnswers(const QString& hidPath) const;
 
     // --- Teardown -------------------------------------------------------------
     // Stops every report from reaching the engine and this object: those still waiting are

@@ -1,8 +1,9 @@
 // The device controller without a widget, on the simulated keyboard and a
 // loader clock moved by hand: which keyboards it opens and makes current, what
-// a replug leaves, a profile switch and the switch asked for while it waits,
-// the light state a keyboard keeps across a restart, and that nothing
-// reaches it once its key path is shut down.
+// a replug leaves, what the keyboard enumeration hands it (a failed handle
+// looked for again, a user switch on the seat), a profile switch and the
+// switch asked for while it waits, the light state a keyboard keeps across a
+// restart, and that nothing reaches it once its key path is shut down.
 
 #include "deviceController.h"
 #include "manualLoaderClock.h"
@@ -11,6 +12,7 @@
 #include "MainHidInterFace.h"
 #include "hidsim.h"
 #include "keyFunctionEngine.h"
+#include "keyboardEnumerator.h"
 #include "lightEffects.h"
 #include "defaultLightRecord.h"
 #include "testSupport.h"
@@ -21,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -218,6 +221,69 @@ TEST_F(DeviceControllerTest, ReplugMakesTheRemainingKeyboardCurrentAndReopensThe
     ASSERT_EQ(controller->entries().size(), 1);
     EXPECT_TRUE(waitUntil([&] { return controller->currentHid() == hid(pathOf(second)); }));
     EXPECT_EQ(controller->profileSession().folder(), folderOf(kSerialB));
+}
+
+// The enumeration hands what it finds to the controller. A keyboard whose
+// handle failed is closed as if it had been pulled out and, with no plug
+// notice ever coming (no udev: containers, some sandboxes), looked for again
+// until it is back, then reopened and loaded as the current keyboard.
+TEST_F(DeviceControllerTest, AKeyboardWhoseHandleFailedIsFoundAgainWithoutAnyNotice)
+{
+    const int firstReopen = OpenKeyboardRegistry::reopenFirstMs;
+    const auto restore = qScopeGuard([firstReopen] { OpenKeyboardRegistry::reopenFirstMs = firstReopen; });
+    OpenKeyboardRegistry::reopenFirstMs = 50;
+    const int first = addKeyboard(kSerialA);
+    create();
+    KeyboardEnumerator enumerator(*controller);
+    enumerator.enumerateNow({QString::fromLatin1(kModel)});
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(currentPath(), pathOf(first));
+    EXPECT_TRUE(controller->keyboardAnswers(pathOf(first)));
+    const int lightStepsBefore = lightSteps;
+
+    hidsim::unplug(first);
+    EXPECT_TRUE(waitUntil([&] { return controller->entries().isEmpty(); }, 20000)) << "the dead keyboard stayed";
+    EXPECT_FALSE(controller->keyboardAnswers(pathOf(first)));
+
+    hidsim::plug(first);
+    ASSERT_TRUE(waitUntil([&] { return controller->keyboardAnswers(pathOf(first)); }, 20000)) << "never reopened";
+    EXPECT_EQ(currentPath(), pathOf(first));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (controller->keyboardLoader().isWaitingForSerial() && serialsIn())
+                clock->advanceBy(KeyboardLoader::serialWaitMs);
+            return lightSteps > lightStepsBefore;
+        },
+        20000))
+        << "never loaded";
+}
+
+// While another user's session has the seat no handle to any keyboard stays
+// open; back in front, every keyboard is enumerated and opened as at start.
+TEST_F(DeviceControllerTest, EveryKeyboardClosesWhileTheSessionIsAwayAndOpensOnItsReturn)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    create();
+    KeyboardEnumerator enumerator(*controller);
+    QSignalSpy enumerations(&enumerator, &KeyboardEnumerator::enumerated);
+    enumerator.enumerateNow({QString::fromLatin1(kModel)});
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(controller->entries().size(), 2);
+    EXPECT_EQ(enumerations.count(), 1);
+    EXPECT_EQ(enumerator.hidStructInfoList().size(), 2);
+
+    enumerator.setSessionActive(false);
+    EXPECT_TRUE(controller->entries().isEmpty());
+    EXPECT_TRUE(controller->enumeration().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return hidsim::openHandleCount(first) + hidsim::openHandleCount(second) == 0; }));
+
+    enumerator.setSessionActive(true);
+    ASSERT_TRUE(waitUntil([&] { return controller->entries().size() == 2; }));
+    EXPECT_EQ(enumerations.count(), 2);
+    EXPECT_TRUE(waitUntil([&] {
+        return controller->keyboardAnswers(pathOf(first)) && controller->keyboardAnswers(pathOf(second));
+    }));
 }
 
 TEST_F(DeviceControllerTest, SwitchAskedWhileOneWaitsForItsLightsRunsAfterIt)

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <QSet>
+#include <QTextEdit>
 
 #include <cstring>
 
@@ -635,6 +636,33 @@ TEST_F(DevicePageTest, ProfileNameClickOpensTheProfilePage)
     EXPECT_FALSE(widget<QPushButton>("pushButton_Custom")->isChecked());
     EXPECT_FALSE(widget<QPushButton>("pushButton_Led")->isChecked());
     EXPECT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
+}
+
+// The profile panel's own buttons, each to its operation: the program chooser
+// fills the program, OK saves the name and program typed, the close button
+// closes the side panel.
+TEST_F(DevicePageTest, ProfilePanelButtonsChooseAProgramRenameAndClose)
+{
+    start({addKeyboard(kSerialA)});
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    const QString program = QCoreApplication::applicationFilePath();
+    DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+    dialogs.chooseApplication = [&](QWidget*, const QString&) { return program; };
+    page->setDialogs(dialogs);
+    QWidget* panel = widget<QWidget>("page_ProfileOperate");
+
+    quorixtest::child<QPushButton>(panel, "pushButton_selectAppPath")->click();
+    EXPECT_EQ(quorixtest::child<QTextEdit>(panel, "textEdit_profileLinkProgram")->toPlainText(), program);
+    quorixtest::child<QTextEdit>(panel, "textEdit_profileName")->setPlainText(QStringLiteral("Renamed"));
+    quorixtest::child<QPushButton>(panel, "pushButton_OK")->click();
+    EXPECT_EQ(probe->notice()->text(), QStringLiteral("Modify profile info successful"));
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Renamed"));
+    const proFileInfo stored = page->controller().profileStore().profileInfo("1");
+    EXPECT_EQ(QString::fromUtf8(recordText(stored.name)), QStringLiteral("Renamed"));
+    EXPECT_EQ(QString::fromUtf8(recordText(stored.proFileAppName)), program);
+
+    quorixtest::child<QPushButton>(panel, "pushButton_CloseProfile")->click();
+    EXPECT_TRUE(widget<QFrame>("frame_Custom")->isHidden());
 }
 
 TEST_F(DevicePageTest, NoticesSitRightOfTheCentreBySidePanels)

@@ -1,8 +1,11 @@
-// The device page's form: every object the page reaches by name exists with
-// the right class, the initial pages and states, and the three list layouts.
+// The device page's form, with the profile panel's form set up on the page
+// it keeps for it as the device page does: every object the page reaches by
+// name exists with the right class, the initial pages and states, and the
+// three list layouts.
 
 #include "CustomButton.h"
 #include "ui_DDevicePage.h"
+#include "ui_DProfilePanel.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -32,6 +35,7 @@ private slots:
 private:
     QWidget* m_page = nullptr;
     Ui::DDevicePage* m_ui = nullptr;
+    Ui::DProfilePanel* m_panelUi = nullptr;
 };
 
 void TestDevicePageForm::init()
@@ -39,10 +43,13 @@ void TestDevicePageForm::init()
     m_page = new QWidget;
     m_ui = new Ui::DDevicePage;
     m_ui->setupUi(m_page);
+    m_panelUi = new Ui::DProfilePanel;
+    m_panelUi->setupUi(m_ui->page_ProfileOperate);
 }
 
 void TestDevicePageForm::cleanup()
 {
+    delete m_panelUi;
     delete m_ui;
     delete m_page;
 }
@@ -127,10 +134,10 @@ void TestDevicePageForm::initialPagesAndStates()
     QVERIFY(m_ui->pushButton_LightOnOff->styleSheet().contains(QLatin1String("ledOn.png")));
     QCOMPARE(m_ui->label_currentProfileName->text(), QStringLiteral("Profile 1"));
     QCOMPARE(m_ui->label_Tip->text(), QStringLiteral("Device not connected"));
-    QCOMPARE(m_ui->label_MacroGroup->text(), QStringLiteral("Profile Group "));
+    QCOMPARE(m_panelUi->label_MacroGroup->text(), QStringLiteral("Profile Group "));
     QCOMPARE(m_ui->pushButton_Custom->toolTip(), QStringLiteral("Key Custom"));
     QCOMPARE(m_ui->pushButton_Led->toolTip(), QStringLiteral("Light Setting"));
-    QVERIFY(m_ui->textEdit_profileLinkProgram->placeholderText().startsWith(QStringLiteral("App path：")));
+    QVERIFY(m_panelUi->textEdit_profileLinkProgram->placeholderText().startsWith(QStringLiteral("App path：")));
     QCOMPARE(m_ui->frame->maximumWidth(), 45);
     QCOMPARE(m_ui->frame_Custom->maximumWidth(), QWIDGETSIZE_MAX);
 }
@@ -171,7 +178,7 @@ void TestDevicePageForm::entriesLineUpBeforeTheSpacer()
     QVERIFY(entries[0]->x() < entries[1]->x());
     QVERIFY(entries[1]->x() < entries[2]->x());
     QCOMPARE(m_ui->scrollArea->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(m_ui->scrollArea_2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(m_panelUi->scrollArea_2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(m_ui->scrollArea_3->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
@@ -192,14 +199,17 @@ void TestDevicePageForm::retranslateKeepsTheTree()
     const int before = m_page->findChildren<QObject*>().size();
     m_ui->label_DeviceName->setText(QStringLiteral("something else"));
     m_ui->retranslateUi(m_page);
+    m_panelUi->retranslateUi(m_ui->page_ProfileOperate);
     QCOMPARE(m_ui->label_DeviceName->text(), QStringLiteral("Keyboard Name"));
     QCOMPARE(m_page->findChildren<QObject*>().size(), before);
-    QVERIFY(m_ui->pushButton_Import->text().isEmpty());
+    QVERIFY(m_panelUi->pushButton_Import->text().isEmpty());
 }
 
 void TestDevicePageForm::namedPageKeepsItsName()
 {
     QCOMPARE(m_page->objectName(), QStringLiteral("DDevicePage"));
+    // The profile panel's form, set up on the page kept for it, keeps that name.
+    QCOMPARE(m_ui->page_ProfileOperate->objectName(), QStringLiteral("page_ProfileOperate"));
     QWidget named;
     named.setObjectName(QStringLiteral("mine"));
     Ui::DDevicePage form;

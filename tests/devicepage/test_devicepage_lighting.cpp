@@ -829,7 +829,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
         EXPECT_EQ(probe->capturePageCode(), c.pageCode);
         EXPECT_EQ(shown->state().keyDec, 4);
         EXPECT_EQ(shown->state().keyCharacter, QStringLiteral("A"));
-        EXPECT_EQ(shown->state().hid, currentHid());
+        EXPECT_EQ(shown->state().store, &page->controller().profileStore());
         EXPECT_EQ(shown->state().profileXmlPath, profileFile(kSerialA));
 
         // The shared signals reach the page whichever page sends them.

@@ -311,7 +311,7 @@ private slots:
         QTest::newRow("profile") << "DChangProfilePage" << "Assign proFile" << "Assign profile";
         QTest::newRow("restore") << "DMainWidget" << "Revert(&R)" << "Restore(&R)";
         QTest::newRow("snake") << "DDevicePage" << "Snack" << "Snake";
-        QTest::newRow("be empty") << "DDevicePage" << "Profile name can't empty" << "Profile name can't be empty";
+        QTest::newRow("be empty") << "DProfilePanel" << "Profile name can't empty" << "Profile name can't be empty";
         QTest::newRow("question mark") << "DChangeKeyPage" << QString::fromUtf8("Remap with key ？") << "Remap with key?";
         QTest::newRow("colon") << "DKeyWithAppPage" << QString::fromUtf8("App path：") << "App path: ";
         QTest::newRow("side keys differ") << "DMouseKeyPage" << "Mouse left side key-Go" << "Mouse side key: Forward";

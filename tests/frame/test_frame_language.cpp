@@ -35,13 +35,15 @@ struct Texts {
     QString keyboard;   // device page: lighting zone button
     QString delay;      // macro page: delay caption
     QString tip;        // home page: no keyboard
+    QString profiles;   // device page: the profile panel's title
 };
 
 Texts textsOf(DMainWidget& w)
 {
     return {quorixtest::child<QPushButton>(&w, "pushButton_Home")->text(), w.trayMenu()->actions().last()->text(),
             quorixtest::child<QPushButton>(w.devicePage(), "pushButton_KeyboardLed")->text(),
-            quorixtest::child<QLabel>(w.macroPage(), "label_10")->text(), quorixtest::child<QLabel>(w.homePage(), "label_Tip")->text()};
+            quorixtest::child<QLabel>(w.macroPage(), "label_10")->text(), quorixtest::child<QLabel>(w.homePage(), "label_Tip")->text(),
+            quorixtest::child<QLabel>(w.devicePage(), "label_MacroGroup")->text()};
 }
 
 } // namespace
@@ -88,18 +90,19 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QStringList>("expected"); // home, quit, keyboard, delay, tip
+        QTest::addColumn<QStringList>("expected"); // home, quit, keyboard, delay, tip, profiles
         QTest::newRow("simplified chinese") << QString::fromUtf8("简体中文") << 1
                                             << QStringList{QString::fromUtf8("首页"), QString::fromUtf8("退出(&Q)"),
                                                            QString::fromUtf8("键盘"), QString::fromUtf8("延时设置"),
-                                                           QString::fromUtf8("设备未连接")};
+                                                           QString::fromUtf8("设备未连接"), QString::fromUtf8("配置文件组 ")};
         QTest::newRow("russian") << QString::fromUtf8("Русский") << 6
                                  << QStringList{QString::fromUtf8("ГЛАВНАЯ"), QString::fromUtf8("Выход(&Q)"),
                                                 QString::fromUtf8("Клавиатура"), QString::fromUtf8("Настройка задержки"),
-                                                QString::fromUtf8("Устройство не подключено")};
+                                                QString::fromUtf8("Устройство не подключено"),
+                                                QString::fromUtf8("Группа профилей ")};
         QTest::newRow("spanish") << QString::fromUtf8("Español") << 8
                                  << QStringList{"INICIO", "Salir(&Q)", "Teclado", QString::fromUtf8("Ajuste de retardo"),
-                                                "Dispositivo no conectado"};
+                                                "Dispositivo no conectado", "Grupo de perfiles "};
     }
     void switchRetranslatesEveryPage()
     {
@@ -117,7 +120,7 @@ private slots:
         pick(*w, entry);
         QCOMPARE(userSetting("Language/selectLanguageIndex").toInt(), code);
         const Texts now = textsOf(*w);
-        QCOMPARE((QStringList{now.home, now.quit, now.keyboard, now.delay, now.tip}), expected);
+        QCOMPARE((QStringList{now.home, now.quit, now.keyboard, now.delay, now.tip, now.profiles}), expected);
         QCOMPARE(w->windowTitle(), w->companyName());
         QCOMPARE(qApp->layoutDirection(), Qt::LeftToRight);
 

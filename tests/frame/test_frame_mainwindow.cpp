@@ -9,7 +9,7 @@
 #include "DMacroPage.h"
 #include "DMainWidget.h"
 #include "DSettingsDia.h"
-#include "MainHidInterFace.h"
+#include "keyboardEnumerator.h"
 #include "appPlatformAutostart.h"
 #include "deviceChangeManual.h"
 #include "fakeInputHookBackend.h"
@@ -327,7 +327,7 @@ private slots:
         else
             hidsim::unplug(second);
 
-        QSignalSpy enumerations(w->enumerator(), &MainHidInterFace::sigGetHidListSuccessful);
+        QSignalSpy enumerations(w->enumerator(), &KeyboardEnumerator::enumerated);
         QSignalSpy toDevicePage(w->devicePage(), &DDevicePage::sigHidDeviceListUpdate);
         QSignalSpy toHomePage(w->homePage(), &DHomePage::sigHidDeviceListUpdateHome);
         DebugCapture debug;
@@ -369,7 +369,7 @@ private slots:
     {
         QFETCH(QString, name);
         auto w = makeWindow();
-        QSignalSpy enumerations(w->enumerator(), &MainHidInterFace::sigGetHidListSuccessful);
+        QSignalSpy enumerations(w->enumerator(), &KeyboardEnumerator::enumerated);
         DebugCapture debug;
         m_source->injectArrival(name);
         m_source->injectRemoval(name);

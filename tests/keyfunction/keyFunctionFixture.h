@@ -54,7 +54,7 @@ public:
     void handOver(Page& page, int key = kKey, const QString& caption = QStringLiteral("A"), int profile = 1)
     {
         page.setProfileIndex(profile);
-        page.setHidAndProfileStore(nullptr, &profiles);
+        page.setProfileStore(&profiles);
         page.setMacroLibrary(macros.get());
         page.setCurrentKey(key, caption);
         page.setXmlPaths(macroPath, profilePath);

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         KeyFunctionFixture::SetUp();
-        page.setHidAndProfileStore(nullptr, &profiles);
+        page.setProfileStore(&profiles);
         page.setProfileIndex(1);
         page.setXmlPaths(macroPath, profilePath);
         page.loadGameModeSettings();

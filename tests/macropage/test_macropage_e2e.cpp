@@ -101,7 +101,7 @@ protected:
         const MacroLibraryStore macros(macroPath);
         DMacroCmdPage cmd;
         cmd.setProfileIndex(1);
-        cmd.setHidAndProfileStore(nullptr, &profiles);
+        cmd.setProfileStore(&profiles);
         cmd.setMacroLibrary(&macros);
         cmd.setCurrentKey(usage, caption);
         cmd.setXmlPaths(macroPath, profilePath);

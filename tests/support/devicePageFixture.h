@@ -103,7 +103,7 @@ protected:
     void forgetWrites(int id);
     // The program ends and starts again with the same keyboards plugged in.
     void restart(const QList<int>& ids);
-    // What the main window does after the enumeration of a plug or unplug.
+    // What the keyboard enumerator does after the enumeration of a plug or unplug.
     void hotPlug(bool arrival, const QList<int>& ids);
 
     QString configDir() const { return DDataManager::instance()->userConfigDir(); }

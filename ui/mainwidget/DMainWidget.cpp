@@ -7,19 +7,17 @@
 #include "DLinkagePage.h"
 #include "DMacroPage.h"
 #include "DSettingsDia.h"
-#include "MainHidInterFace.h"
 #include "appPlatformAutostart.h"
 #include "appPlatformSystem.h"
 #include "builtInDeviceList.h"
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
+#include "keyboardEnumerator.h"
 #include "macroLibraryStore.h"
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
-
-#include <algorithm>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -153,12 +151,10 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     createPages();
 
-    // The enumeration runs here, on the GUI thread; its signal hands the
-    // keyboards to the device page before the call returns.
-    m_mainHid = new MainHidInterFace(0, QStringLiteral("mainThread"), nullptr);
-    m_mainHid->setHidNameList(DDataManager::instance()->hidNameList());
-    connect(m_mainHid, &MainHidInterFace::sigGetHidListSuccessful, this, &DMainWidget::onGetHidListSuccessful);
-    m_mainHid->getuUsbHidDeviceList();
+    // The enumeration runs here, on the GUI thread, and hands the keyboards
+    // to the device page's controller before the call returns.
+    m_keyboardEnumerator = std::make_unique<KeyboardEnumerator>(m_devicePage->controller());
+    m_keyboardEnumerator->enumerateNow(DDataManager::instance()->hidNameList());
 
     diagnostics::log(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
 }
@@ -171,7 +167,7 @@ DMainWidget::~DMainWidget()
     delete m_macroPage;
     delete m_devicePage;
     delete m_linkagePage;
-    delete m_mainHid;
+    m_keyboardEnumerator.reset();
     delete m_trayIcon;  // before the menu it shows
     delete m_trayMenu;
     delete ui;
@@ -336,7 +332,6 @@ void DMainWidget::createPages()
     connect(m_devicePage, &DDevicePage::sigHidDeviceListUpdate, m_homePage, &DHomePage::sigHidDeviceListUpdateHome);
     connect(m_homePage, &DHomePage::sigHomePage, this, &DMainWidget::onHomePageDeviceItemClick);
     connect(m_homePage, &DHomePage::sigHomePage, m_devicePage, &DDevicePage::sigHomePageDeviceItemClicked);
-    connect(m_devicePage, &DDevicePage::sigKeyboardHandleFailed, this, &DMainWidget::onKeyboardHandleFailed);
     m_homePage->updateDeviceList(m_devicePage->hidStructInfoList());
 
     m_macroPage = new DMacroPage(ui->page_Macro);
@@ -542,7 +537,7 @@ void DMainWidget::on_pushButton_Setting_clicked()
     m_settingsCover = cover;
 
     auto* dialog = new DSettingsDia(this);
-    dialog->setFirmwareInfoMap(m_mainHid->deviceInfoMap());
+    dialog->setFirmwareInfoMap(m_keyboardEnumerator->deviceInfoMap());
     connect(dialog, &DSettingsDia::sigSettingsWindowClose, this, &DMainWidget::onSettingsWindowClose);
     connect(dialog, &DSettingsDia::sigUpdataAllUI, this, &DMainWidget::omUpdataAllUI);
     connect(dialog, &DSettingsDia::sigUpdateApp, this, &DMainWidget::onUpdateApp);
@@ -654,126 +649,12 @@ void DMainWidget::onUsbDeviceRemoved(const QString& deviceName)
 
 void DMainWidget::onSessionActiveChanged(bool active)
 {
-    if (active == m_sessionActive)
-        return;
-    m_sessionActive = active;
-    if (!active) {
-        diagnostics::log(QStringLiteral("------------------------ Session inactive, keyboards closed"));
-        // Changes not begun yet are covered by the enumeration on return.
-        while (m_deviceChanges.size() > (m_deviceChangeRunning ? 1u : 0u))
-            m_deviceChanges.pop_back();
-        m_devicePage->closeAllKeyboards();
-        return;
-    }
-    diagnostics::log(QStringLiteral("------------------------ Session active, keyboards opened again"));
-    m_deviceChanges.push_back(DeviceChange{true, QString()});
-    runNextDeviceChange();
+    m_keyboardEnumerator->setSessionActive(active);
 }
 
 void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
 {
     if (!DeviceChangeSource::isKeyboardDeviceName(deviceName))
         return;
-    // While another session has the seat there is nothing to open; the
-    // return enumerates everything anyway.
-    if (!m_sessionActive)
-        return;
-    diagnostics::debug(arrival ? QStringLiteral("-----USB Status: USB设备已插入")
-                               : QStringLiteral("-----USB Status: USB设备已拔出"));
-    queueDeviceChange(arrival, deviceName);
-}
-
-void DMainWidget::queueDeviceChange(bool arrival, const QString& deviceName)
-{
-    // A change of the same kind that has not begun its wait yet is covered by
-    // that one's enumeration.
-    const bool covered = m_deviceChanges.size() > (m_deviceChangeRunning ? 1u : 0u)
-        && m_deviceChanges.back().arrival == arrival;
-    if (!covered)
-        m_deviceChanges.push_back(DeviceChange{arrival, deviceName});
-    runNextDeviceChange();
-}
-
-void DMainWidget::runNextDeviceChange()
-{
-    if (m_deviceChangeRunning || m_deviceChanges.empty())
-        return;
-    m_deviceChangeRunning = true;
-    // The device's interfaces need a moment before they can be enumerated.
-    // The wait is a timer and the exchanges run on a thread of their own, so
-    // the current keyboard's keys are answered all the while.
-    QTimer::singleShot(m_deviceChanges.front().arrival ? 500 : 300, this, [this] {
-        if (!m_sessionActive) {
-            m_deviceChanges.pop_front();
-            m_deviceChangeRunning = false;
-            return;
-        }
-        if (!m_mainHid->startBackgroundEnumeration()) {
-            // The start-up enumeration still runs; try again after it.
-            m_deviceChangeRunning = false;
-            QTimer::singleShot(100, this, [this] { runNextDeviceChange(); });
-        }
-    });
-}
-
-void DMainWidget::onGetHidListSuccessful()
-{
-    const QList<hidStructInfo> list = m_mainHid->hidStructInfoList();
-    diagnostics::debug(QStringLiteral("---------------------------------------------- *************************** "
-                                      "mainThread hidStructInfoList.size():%1")
-                           .arg(list.size()));
-    const bool forChange = m_deviceChangeRunning && !m_deviceChanges.empty();
-    DeviceChange change{false, QString()};
-    if (forChange) {
-        change = m_deviceChanges.front();
-        m_deviceChanges.pop_front();
-    }
-    // An enumeration that began before the session went inactive opens nothing.
-    if (!m_sessionActive) {
-        m_deviceChangeRunning = false;
-        return;
-    }
-    m_devicePage->buildDeviceList(list);
-    if (forChange) {
-        m_devicePage->onDeviceArrivalOrRemoval(change.arrival, change.name);
-        m_deviceChangeRunning = false;
-        runNextDeviceChange();
-    }
-    searchLostKeyboards();
-}
-
-void DMainWidget::onKeyboardHandleFailed(const QString& hidPath)
-{
-    diagnostics::debug(QStringLiteral("-----USB Status: keyboard handle failed: ") + hidPath);
-    if (!m_lostKeyboards.contains(hidPath))
-        m_lostKeyboards.append(hidPath);
-    queueDeviceChange(false, hidPath);
-}
-
-void DMainWidget::searchLostKeyboards()
-{
-    const OpenKeyboardRegistry& keyboards = m_devicePage->controller().openKeyboards();
-    m_lostKeyboards.erase(std::remove_if(m_lostKeyboards.begin(), m_lostKeyboards.end(),
-                                         [&](const QString& path) {
-                                             const MainHidInterFace* hid = keyboards.hid(path);
-                                             return hid && hid->isOpen() && !hid->hasFailed();
-                                         }),
-                          m_lostKeyboards.end());
-    if (m_lostKeyboards.isEmpty()) {
-        m_lostKeyboardSearches = 0;
-        if (m_lostKeyboardTimer)
-            m_lostKeyboardTimer->stop();
-        return;
-    }
-    // No udev notice may ever come (containers, some sandboxes): the next
-    // enumeration is made here, unless one is under way already.
-    if (m_deviceChangeRunning || !m_deviceChanges.empty())
-        return;
-    if (!m_lostKeyboardTimer) {
-        m_lostKeyboardTimer = new QTimer(this);
-        m_lostKeyboardTimer->setSingleShot(true);
-        connect(m_lostKeyboardTimer, &QTimer::timeout, this, [this] { queueDeviceChange(true, QString()); });
-    }
-    if (!m_lostKeyboardTimer->isActive())
-        m_lostKeyboardTimer->start(OpenKeyboardRegistry::reopenDelayMs(++m_lostKeyboardSearches));
+    m_keyboardEnumerator->deviceChanged(arrival, deviceName);
 }

@@ -9,7 +9,6 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include <deque>
 #include <memory>
 
 class DDevicePage;
@@ -21,7 +20,7 @@ class DeviceChangeSource;
 class PowerStateSource;
 class SessionActivitySource;
 class MacroLibraryStore;
-class MainHidInterFace;
+class KeyboardEnumerator;
 class QAction;
 class QButtonGroup;
 class QMenu;
@@ -34,8 +33,9 @@ class DMainWidget;
 }
 
 // The program's one top-level window: a frameless window with its own title
-// bar, four pages, the tray icon, and the enumeration of the keyboards at
-// start-up and on every plug and unplug.
+// bar, four pages and the tray icon. It owns the keyboard enumerator and tells
+// it of every plug, unplug and user switch; what it finds goes to the device
+// page's controller.
 class DMainWidget : public QWidget
 {
     Q_OBJECT
@@ -77,7 +77,7 @@ public:
     DHomePage* homePage() const { return m_homePage; }
     DMacroPage* macroPage() const { return m_macroPage; }
     DLinkagePage* linkagePage() const { return m_linkagePage; }
-    MainHidInterFace* enumerator() const { return m_mainHid; }
+    KeyboardEnumerator* enumerator() const { return m_keyboardEnumerator.get(); }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     // Whether the desktop shows tray icons; tests replace it. Without a tray,
     // hiding the window would leave nothing to bring it back, so the tray
@@ -105,7 +105,6 @@ public slots:
     void onSettingsWindowClose();
     void omUpdataAllUI();
     void onUpdateApp();
-    void onGetHidListSuccessful();
     void onUsbDeviceArrived(const QString& deviceName);
     void onUsbDeviceRemoved(const QString& deviceName);
     // Another user took the seat (false) or gave it back (true): every
@@ -130,13 +129,6 @@ private:
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
     void handleUsbDeviceChange(bool arrival, const QString& deviceName);
-    void queueDeviceChange(bool arrival, const QString& deviceName);
-    // A keyboard whose handle failed is closed as if it had been unplugged,
-    // and looked for again, with the reopen back-off, until it is open again.
-    void onKeyboardHandleFailed(const QString& hidPath);
-    void searchLostKeyboards();
-    // Starts the wait before the next queued device change's enumeration.
-    void runNextDeviceChange();
     void retranslateTrayActions();
     bool readUserFlag(const QString& key) const;
 
@@ -150,7 +142,6 @@ private:
     bool m_quitRequested = false;
 
     QWidget* m_settingsCover = nullptr;
-    MainHidInterFace* m_mainHid = nullptr;
     QByteArray m_macroXmlPath;
     // The pages go before it (the destructor deletes them).
     std::shared_ptr<xmlInterface> m_xmlInterface;
@@ -172,20 +163,9 @@ private:
     DeviceChangeSource* m_deviceChangeSource = nullptr;
     PowerStateSource* m_powerStateSource = nullptr;
     SessionActivitySource* m_sessionSource = nullptr;
-    // False while another user's session has the seat: no keyboard is open
-    // and no enumeration opens one.
-    bool m_sessionActive = true;
-    // Device changes waiting for their enumeration, oldest first; the first
-    // one's wait or enumeration runs while m_deviceChangeRunning.
-    struct DeviceChange {
-        bool arrival;
-        QString name;
-    };
-    std::deque<DeviceChange> m_deviceChanges;
-    bool m_deviceChangeRunning = false;
-    QStringList m_lostKeyboards;        // paths whose handle failed, not open again yet
-    int m_lostKeyboardSearches = 0;
-    QTimer* m_lostKeyboardTimer = nullptr;
+    // The keyboards' enumeration at start-up and after each plug, unplug and
+    // failed handle; it hands what it finds to the device page's controller.
+    std::unique_ptr<KeyboardEnumerator> m_keyboardEnumerator;
 
     DHomePage* m_homePage = nullptr;
     DDevicePage* m_devicePage = nullptr;

@@ -60,7 +60,10 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
 {
     store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
-    m_profiles = std::make_unique<DProfilePanel>(ui, *m_controller, this, DProfilePanel::Host{
+    m_lightModes = DLightModeColumns(ui->page_CustomLed);
+    m_profiles = std::make_unique<DProfilePanel>(
+        ui->page_ProfileOperate, DProfilePanel::Header{ui->label_currentProfileName, ui->pushButton_MoreOperate},
+        *m_controller, this, DProfilePanel::Host{
         [this](const QString& text) { showNotice(text); },
         [this](int code) { return m_keyNameMap.value(code); },
         [this] { markAssignedKeys(); },
@@ -69,7 +72,12 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
             onCurIndexChanged_Key(kDefaultKind.buttonId);
             if (isLightInfoLoading())
                 m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
-        }});
+        },
+        [this] {
+            ui->pushButton_Performance->setChecked(true);
+            ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+        },
+        [this] { closeProfilePanel(); }});
     ui->pushButton_MoreOperate->hide();
     ui->pushButton_PerformanceChang->hide();
 
@@ -155,7 +163,6 @@ void DDevicePage::connectController()
     c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
     c->setLightStep([this](std::function<void()> finished) { applyProfileLights(std::move(finished)); });
     connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
-    connect(c, &deviceController::keyboardHandleFailed, this, &DDevicePage::sigKeyboardHandleFailed);
     connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
     connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
     connect(c, &deviceController::leavingKeyboard, this, &DDevicePage::leaveKeyboard);
@@ -182,7 +189,7 @@ void DDevicePage::connectController()
 
 void DDevicePage::createKeyFunctionPages()
 {
-    m_keyFunctionPages = keyFunctionColumn::build(ui);
+    m_keyFunctionPages = keyFunctionColumn::build(ui->frame_2, ui->stackedWidget_Customize);
     for (const KeyFunctionPageSlot& slot : m_keyFunctionPages) {
         if (!slot.page)
             continue;
@@ -406,13 +413,12 @@ void DDevicePage::initCaptions()
     m_lightModes.setKeyboardCaptions();
     m_lightModes.setSideCaptions();
     setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
-    ui->pushButton_Import->setToolTip(tr("Import"));
-    ui->pushButton_Add->setToolTip(tr("Add"));
 }
 
 void DDevicePage::updateAllUi()
 {
     ui->retranslateUi(this);
+    m_profiles->retranslate();
     initCaptions();
     if (currentDeviceItem())
         ui->label_DeviceName->setText(currentDeviceItem()->displayName());

@@ -49,7 +49,6 @@ class DKeyFunctionPageBase;
 class DKeyCombinationPage;
 class DPerformancePage;
 class DSoftKeyboardPage;
-class MainHidInterFace;
 class QHBoxLayout;
 class QTimer;
 class QVBoxLayout;
@@ -142,9 +141,6 @@ signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
     void sigHomePageDeviceItemClicked(QString hidPath);
     void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
-    // The open keyboard at `hidPath` stopped answering its handle (it was
-    // pulled out): it is handled as an unplug, also when no notice of one comes.
-    void sigKeyboardHandleFailed(QString hidPath);
 
 public slots:
     void onKeyboardAlreadyLoad_Over();
@@ -170,10 +166,6 @@ public slots:
     // Profile page.
     void onResetoreCurrentProfile() { m_profiles->resetProfile(); }
     void on_pushButton_MoreOperate_clicked() { m_profiles->showMoreOperations(); }
-    void on_pushButton_Import_clicked() { m_profiles->importProfile(); }
-    void on_pushButton_Add_clicked() { m_profiles->addProfile(); }
-    void on_pushButton_selectAppPath_clicked() { m_profiles->chooseApplication(); }
-    void on_pushButton_OK_clicked() { m_profiles->renameProfile(); }
 
     // Lighting commands.
     void onSendSetKeyboardColorData();
@@ -200,7 +192,7 @@ public slots:
     void onInitColorOver();
     void on_pushButton_CloseKeyCustom_clicked();
     void on_pushButton_CloseLedCustom_clicked();
-    void on_pushButton_CloseProfile_clicked();
+    void closeProfilePanel();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -314,7 +306,7 @@ private:
 
     // What the lighting panel shows.
     int m_currentMainPage = -1;
-    DLightModeColumns m_lightModes{ui};
+    DLightModeColumns m_lightModes;
     LightEffectConfirmation m_okConfirmation;
     bool m_sendingStoredLight = false;
     // The keys painted for a custom light reached the profile (OK's notice).

@@ -87,7 +87,7 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     // Every page takes the same hand-over; only the remap and combination
     // pages need the key names, and they put the soft keyboard in their mode.
     ui->stackedWidget_Customize->setCurrentWidget(slot.host);
-    slot.page->setHidAndProfileStore(m_controller->currentHid(), &store());
+    slot.page->setProfileStore(&store());
     slot.page->setMacroLibrary(m_macroLibrary);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
     slot.page->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());

@@ -24,7 +24,7 @@ void DDevicePage::showOpenedProfileFile()
     m_selectedKeyDec = -1;
     showLightSwitchState();
 
-    m_performancePage->setHidAndProfileStore(m_controller->currentHid(), &store());
+    m_performancePage->setProfileStore(&store());
     m_performancePage->setProfileIndex(m_controller->profileIndex());
     m_performancePage->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());
     m_performancePage->loadGameModeSettings();

@@ -252,7 +252,7 @@ void DDevicePage::on_pushButton_CloseLedCustom_clicked()
     ui->frame_Custom->hide();
 }
 
-void DDevicePage::on_pushButton_CloseProfile_clicked()
+void DDevicePage::closeProfilePanel()
 {
     ui->frame_Custom->hide();
 }

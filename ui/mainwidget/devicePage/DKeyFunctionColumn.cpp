@@ -6,9 +6,9 @@
 #include "DKeyFunctionPageBase.h"
 #include "DDevicePageSupport.h"
 #include "keyFunctionPageRegistry.h"
-#include "ui_DDevicePage.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QSpacerItem>
 #include <QStackedWidget>
 
@@ -16,17 +16,17 @@ namespace {
 
 // The form's button of the kind, or one made like the form's at the column's
 // end (before its closing spacer).
-CustomButton* kindButton(Ui::DDevicePage* form, const keyFunctionKind& kind)
+CustomButton* kindButton(QFrame* buttonColumn, const keyFunctionKind& kind)
 {
     const QString name = QLatin1String(kind.buttonName);
-    if (auto* button = form->frame_2->findChild<CustomButton*>(name, Qt::FindDirectChildrenOnly))
+    if (auto* button = buttonColumn->findChild<CustomButton*>(name, Qt::FindDirectChildrenOnly))
         return button;
-    auto* button = new CustomButton(form->frame_2);
+    auto* button = new CustomButton(buttonColumn);
     button->setObjectName(name);
     button->setMinimumSize(200, 35);
     button->setMaximumHeight(35);
     button->setFocusPolicy(Qt::NoFocus);
-    auto* column = qobject_cast<QBoxLayout*>(form->frame_2->layout());
+    auto* column = qobject_cast<QBoxLayout*>(buttonColumn->layout());
     int at = column->count();
     while (at > 0 && column->itemAt(at - 1)->spacerItem())
         --at;
@@ -34,11 +34,10 @@ CustomButton* kindButton(Ui::DDevicePage* form, const keyFunctionKind& kind)
     return button;
 }
 
-QWidget* kindHost(Ui::DDevicePage* form, const keyFunctionKind& kind)
+QWidget* kindHost(QStackedWidget* area, const keyFunctionKind& kind)
 {
     const QString buttonName = QLatin1String(kind.buttonName);
     const QString name = QStringLiteral("page_") + buttonName.mid(buttonName.indexOf(QLatin1Char('_')) + 1);
-    QStackedWidget* area = form->stackedWidget_Customize;
     if (QWidget* host = area->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
         return host;
     auto* host = new QWidget(area);
@@ -52,14 +51,14 @@ QWidget* kindHost(Ui::DDevicePage* form, const keyFunctionKind& kind)
 
 namespace keyFunctionColumn {
 
-keyFunctionSlots build(Ui::DDevicePage* form)
+keyFunctionSlots build(QFrame* buttonColumn, QStackedWidget* area)
 {
     keyFunctionSlots column{};
     for (const keyFunctionKind& kind : kKeyFunctionKinds) {
         keyFunctionSlot& slot = column[std::size_t(kind.buttonId)];
         slot.pageCode = kind.pageCode;
-        slot.button = kindButton(form, kind);
-        slot.host = kindHost(form, kind);
+        slot.button = kindButton(buttonColumn, kind);
+        slot.host = kindHost(area, kind);
         slot.page = createKeyFunctionPage(kind.operateType, slot.host);
         if (!slot.page) {
             devicePage::diag(QStringLiteral("key function %1: no page").arg(QLatin1String(kind.buttonName)));

@@ -6,7 +6,8 @@
 // does not hold is made here, so a new kind needs its table row, its page and
 // its line in the page registry, nothing in the device page. A kind without a
 // page offers nothing: its button is hidden. The page decides what a click
-// does and connects each page's signals.
+// does and connects each page's signals. The column is handed only its two
+// widgets: the frame of its buttons and the key-function area of its pages.
 //
 // GUI thread only.
 
@@ -16,11 +17,10 @@
 
 #include <array>
 
-namespace Ui {
-class DDevicePage;
-}
 class CustomButton;
 class DKeyFunctionPageBase;
+class QFrame;
+class QStackedWidget;
 class QWidget;
 
 struct keyFunctionSlot {
@@ -34,7 +34,9 @@ using keyFunctionSlots = std::array<keyFunctionSlot, kKeyFunctionKindCount>;
 
 namespace keyFunctionColumn {
 
-keyFunctionSlots build(Ui::DDevicePage* form);
+// buttonColumn: the frame whose layout lists the buttons, ending in a
+// spacer; area: the key-function area, one page per kind.
+keyFunctionSlots build(QFrame* buttonColumn, QStackedWidget* area);
 // By button id, null for a kind without a page.
 QList<CustomButton*> buttons(const keyFunctionSlots& column);
 

@@ -1,9 +1,12 @@
+// The device page's light-mode columns (see the header).
+
 #include "DLightModeColumns.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
 
 #include "CustomButton.h"
-#include "ui_DDevicePage.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -15,6 +18,22 @@ void setEffectCaptions(const QList<CustomButton*>& buttons, int zone)
     }
 }
 
+// The zone's buttons by id, found in `panel` by the table's names.
+QList<CustomButton*> zoneButtons(QWidget* panel, int zone)
+{
+    QList<CustomButton*> buttons;
+    if (!panel)
+        return buttons;
+    for (const lightEffect& effect : kLightEffects) {
+        if (effect.zone != zone || effect.buttonId < 0)
+            continue;
+        while (buttons.size() <= effect.buttonId)
+            buttons.append(nullptr);
+        buttons[effect.buttonId] = panel->findChild<CustomButton*>(QLatin1String(effect.buttonName));
+    }
+    return buttons;
+}
+
 void mark(const QList<CustomButton*>& buttons, int id)
 {
     if (id >= 0 && id < buttons.size() && buttons.at(id))
@@ -23,23 +42,24 @@ void mark(const QList<CustomButton*>& buttons, int id)
 
 } // namespace
 
-DLightModeColumns::DLightModeColumns(Ui::DDevicePage* form)
-    : ui(form)
+DLightModeColumns::DLightModeColumns(QWidget* panel)
+    : m_keyboardButtons(zoneButtons(panel, LightZoneKeyboard))
+    , m_sideButtons(zoneButtons(panel, LightZoneSide))
+    , m_zoneTabs(panel ? panel->findChild<QWidget*>(QStringLiteral("frame_19")) : nullptr)
 {
+    const int musicalRhythm = lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm);
+    if (musicalRhythm >= 0 && musicalRhythm < m_keyboardButtons.size())
+        m_musicalRhythm = m_keyboardButtons.at(musicalRhythm);
 }
 
 QList<CustomButton*> DLightModeColumns::keyboardButtons() const
 {
-    return {ui->toolButton_Static, ui->toolButton_Neon, ui->toolButton_Breath, ui->toolButton_Wave,
-            ui->toolButton_Twinkle, ui->toolButton_Snack, ui->toolButton_Radar, ui->toolButton_Aurora,
-            ui->toolButton_Ripple, ui->toolButton_SpeedRespond, ui->toolButton_Reactive, ui->toolButton_CustomLed,
-            ui->toolButton_Cross, nullptr, ui->toolButton_MusicalRhythm};
+    return m_keyboardButtons;
 }
 
 QList<CustomButton*> DLightModeColumns::sideButtons() const
 {
-    return {ui->toolButton_SideStatic, ui->toolButton_SideNeon, ui->toolButton_SideBreath, ui->toolButton_SideWave,
-            ui->toolButton_SideCollision};
+    return m_sideButtons;
 }
 
 QList<QAbstractButton*> DLightModeColumns::asButtons(const QList<CustomButton*>& buttons)
@@ -80,25 +100,27 @@ void DLightModeColumns::showKeyboardModes(const QList<int>& ledTypes)
 {
     const QList<CustomButton*> buttons = keyboardButtons();
     for (CustomButton* button : buttons) {
-        if (button && button != ui->toolButton_MusicalRhythm)
+        if (button && button != m_musicalRhythm)
             button->hide();
     }
     for (int ledType : ledTypes) {
         const int id = lightButtonIdOf(LightZoneKeyboard, ledType);
-        if (id >= 0 && buttons.at(id) != ui->toolButton_MusicalRhythm)
+        if (id >= 0 && buttons.at(id) != m_musicalRhythm)
             buttons.at(id)->show();
     }
 }
 
 void DLightModeColumns::showSideModes(const QList<int>& ledTypes)
 {
-    ui->frame_19->hide();
+    if (m_zoneTabs)
+        m_zoneTabs->hide();
     const QList<CustomButton*> buttons = sideButtons();
     for (CustomButton* button : buttons)
         button->hide();
     if (ledTypes.isEmpty())
         return;
-    ui->frame_19->show();
+    if (m_zoneTabs)
+        m_zoneTabs->show();
     for (int ledType : ledTypes) {
         const int id = lightButtonIdOf(LightZoneSide, ledType);
         if (id >= 0)

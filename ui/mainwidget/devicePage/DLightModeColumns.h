@@ -4,20 +4,21 @@
 // keyboard has (it tells its own modes when first asked). Button ids are the
 // table's; the page decides what a click does.
 //
-// Its buttons live in the page's form. GUI thread only.
+// It is handed the lighting panel that holds both columns and finds there,
+// by the names the table gives, each effect's button and the bar of the two
+// zones' tabs. GUI thread only.
 
 #include <QList>
 
-namespace Ui {
-class DDevicePage;
-}
 class CustomButton;
 class QAbstractButton;
+class QWidget;
 
 class DLightModeColumns
 {
 public:
-    explicit DLightModeColumns(Ui::DDevicePage* form);
+    // Without a panel the columns have no buttons.
+    explicit DLightModeColumns(QWidget* panel = nullptr);
 
     // By button id; null where an id has no button.
     QList<CustomButton*> keyboardButtons() const;
@@ -42,6 +43,9 @@ public:
     void showSideModes(const QList<int>& ledTypes);
 
 private:
-    Ui::DDevicePage* ui;
+    QList<CustomButton*> m_keyboardButtons;
+    QList<CustomButton*> m_sideButtons;
+    CustomButton* m_musicalRhythm = nullptr;   // computed here, so always offered
+    QWidget* m_zoneTabs = nullptr;             // hidden with the side column
     int m_sideModeId = -1;
 };

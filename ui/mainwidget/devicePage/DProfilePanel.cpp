@@ -2,7 +2,8 @@
 // profiles and what can be done with them (make current, add, rename,
 // delete, export, import, reset). Every change goes through the controller's
 // profile store; a profile takes effect through the controller's switch. Its
-// widgets are the page's form's; its texts are the page's.
+// widgets are its own form's, but for the two of the page's header it shows;
+// its texts are its own.
 
 #include "DProfilePanel.h"
 #include "DDevicePageSupport.h"
@@ -12,7 +13,7 @@
 #include "importLaunchKeysQuestion.h"
 #include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
-#include "ui_DDevicePage.h"
+#include "ui_DProfilePanel.h"
 #include "visibleText.h"
 
 #include <QFileDialog>
@@ -35,13 +36,32 @@ QString leftToRight(const QString& text)
 
 } // namespace
 
-DProfilePanel::DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host)
-    : ui(form)
+DProfilePanel::DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page,
+                             Host host)
+    : m_form(std::make_unique<Ui::DProfilePanel>())
+    , m_panel(panel)
+    , m_header(header)
     , m_controller(controller)
     , m_page(page)
     , m_host(std::move(host))
     , m_dialogs(defaultDialogs())
 {
+    m_form->setupUi(m_panel);
+    QObject::connect(m_form->pushButton_Import, &QPushButton::clicked, m_page, [this] { importProfile(); });
+    QObject::connect(m_form->pushButton_Add, &QPushButton::clicked, m_page, [this] { addProfile(); });
+    QObject::connect(m_form->pushButton_selectAppPath, &QPushButton::clicked, m_page, [this] { chooseApplication(); });
+    QObject::connect(m_form->pushButton_OK, &QPushButton::clicked, m_page, [this] { renameProfile(); });
+    QObject::connect(m_form->pushButton_CloseProfile, &QPushButton::clicked, m_page, [this] { m_host.closePanel(); });
+    retranslate();
+}
+
+DProfilePanel::~DProfilePanel() = default;
+
+void DProfilePanel::retranslate()
+{
+    m_form->retranslateUi(m_panel);
+    m_form->pushButton_Import->setToolTip(tr("Import"));
+    m_form->pushButton_Add->setToolTip(tr("Add"));
 }
 
 QString DProfilePanel::launchKeyLine(const ProfileStore::LaunchKey& launch) const
@@ -98,13 +118,12 @@ void DProfilePanel::showCurrentProfile(const QString& index, const QString& name
 {
     m_selectedProfileIndex = index;
     m_selectedProfileName = name;
-    ui->label_currentProfileName->setText(name);
+    m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::clearProfileList()
 {
-    m_profileListLayout = ui->verticalLayout_30;
-    devicePage::clearListLayout(m_profileListLayout);
+    devicePage::clearListLayout(m_form->verticalLayout_30);
 }
 
 void DProfilePanel::rebuildProfileList(int reason)
@@ -116,7 +135,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         return;
 
     for (const ProfileModel::Entry& profile : m_controller.profileStore().model().entries()) {
-        auto* item = new profileListItem(ui->scrollAreaWidgetContents_2);
+        auto* item = new profileListItem(m_form->scrollAreaWidgetContents_2);
         QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
                          [this](QString index, QString name) { exportProfile(index, name); });
         QObject::connect(item, &profileListItem::sigDeleteProfile, m_page,
@@ -124,7 +143,7 @@ void DProfilePanel::rebuildProfileList(int reason)
         QObject::connect(item, &profileListItem::sigProfileItemMouseClicked, m_page,
                          [this, item](QString index, QString name) { chooseProfile(item, index, name); });
         item->setProfileInfo(QString::fromUtf8(profile.index), QString::fromUtf8(profile.name), profile.number);
-        m_profileListLayout->insertWidget(m_profileListLayout->count() - 1, item);
+        m_form->verticalLayout_30->insertWidget(m_form->verticalLayout_30->count() - 1, item);
         m_profileItemList.append(item);
         if (profile.number == m_controller.profileIndex()) {
             item->setSelected(true);
@@ -139,10 +158,10 @@ void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLab
 {
     const proFileInfo info = m_controller.profileStore().profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
-    ui->textEdit_profileName->setPlainText(name);
-    ui->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
+    m_form->textEdit_profileName->setPlainText(name);
+    m_form->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
     if (alsoLabel)
-        ui->label_currentProfileName->setText(name);
+        m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName)
@@ -155,8 +174,7 @@ void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProf
     if (entry != m_selectedProfileItem) {
         showProfileInfo(strProfileIndex.toLatin1(), true);
         m_controller.switchProfile(profileIndex);
-        ui->pushButton_Performance->setChecked(true);
-        ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
+        m_host.showProfileTools();
     }
     for (profileListItem* item : qAsConst(m_profileItemList))
         item->setSelected(item == entry);
@@ -187,12 +205,12 @@ void DProfilePanel::addProfile()
 
 void DProfilePanel::renameProfile()
 {
-    const QString name = ui->textEdit_profileName->toPlainText();
+    const QString name = m_form->textEdit_profileName->toPlainText();
     if (name.isEmpty()) {
         m_host.notice(tr("Profile name can't empty"));
         return;
     }
-    const QString application = ui->textEdit_profileLinkProgram->toPlainText();
+    const QString application = m_form->textEdit_profileLinkProgram->toPlainText();
     if (!m_controller.profileStore().renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
         m_host.notice(tr("Modify profile info failed"));
         return;
@@ -200,7 +218,7 @@ void DProfilePanel::renameProfile()
     rebuildProfileList(3);
     m_host.notice(tr("Modify profile info successful"));
     m_selectedProfileName = name;
-    ui->label_currentProfileName->setText(name);
+    m_header.currentProfileName->setText(name);
 }
 
 void DProfilePanel::chooseApplication()
@@ -209,8 +227,8 @@ void DProfilePanel::chooseApplication()
         m_page, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    ui->textEdit_profileLinkProgram->clear();
-    ui->textEdit_profileLinkProgram->append(path);
+    m_form->textEdit_profileLinkProgram->clear();
+    m_form->textEdit_profileLinkProgram->append(path);
 }
 
 void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProfileIndex)
@@ -227,7 +245,7 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
         m_host.notice(tr("Delete profile failed"));
         return;
     }
-    m_profileListLayout->removeWidget(entry);
+    m_form->verticalLayout_30->removeWidget(entry);
     entry->deleteLater();
     m_profileItemList.removeAll(entry);
     if (m_selectedProfileItem == entry)
@@ -320,7 +338,7 @@ void DProfilePanel::showMoreOperations()
     m_moreOperatePopup->setSize(240, 220);
     m_moreOperatePopup->setArrowX(113);
     m_moreOperatePopup->setContentWidget(menu);
-    const QWidget* button = ui->pushButton_MoreOperate;
+    const QWidget* button = m_header.moreOperations;
     m_moreOperatePopup->move(button->mapToGlobal(QPoint(button->width() / 2, button->height() - 10))
                              - QPoint(120, 10));
     m_moreOperatePopup->show();

@@ -4,8 +4,10 @@
 // controller. What the panel needs of the rest of the page (a notice, the
 // key marks, the lights of a chosen profile) it asks through its host.
 //
-// Its widgets live in the page's form and its texts are the page's, so it
-// translates in the page's context. GUI thread only.
+// Its widgets are a form of its own (DProfilePanel.ui), set up on the page
+// of the side panel the page's form keeps for it, so they sit where the
+// page lays them out; of the page's header it is handed only the two widgets
+// it shows. Its texts translate in its own context. GUI thread only.
 
 #include "deviceController.h"
 
@@ -16,18 +18,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace Ui {
-class DDevicePage;
+class DProfilePanel;
 }
 class ArrowWidget;
-class QVBoxLayout;
+class QLabel;
 class QWidget;
 class profileListItem;
 
 class DProfilePanel
 {
-    Q_DECLARE_TR_FUNCTIONS(DDevicePage)
+    Q_DECLARE_TR_FUNCTIONS(DProfilePanel)
 
 public:
     // Modal questions, file choices and messages; tests put their own in, so
@@ -45,6 +48,12 @@ public:
     };
     static Dialogs defaultDialogs();
 
+    // What the panel shows of the page's header.
+    struct Header {
+        QLabel* currentProfileName = nullptr;   // names the current profile
+        QWidget* moreOperations = nullptr;      // the popup of more operations points at it
+    };
+
     struct Host {
         std::function<void(const QString& text)> notice;
         // A key's name as the soft keyboard shows it; empty when it has none.
@@ -54,9 +63,19 @@ public:
         std::function<void(int profileIndex)> resendProfileLights;
         // The current profile was reset in the store and switched to again.
         std::function<void()> profileReset;
+        // Another profile chosen in the list: the page's tools show its game mode.
+        std::function<void()> showProfileTools;
+        // The panel's close button: the page closes the side panel.
+        std::function<void()> closePanel;
     };
 
-    DProfilePanel(Ui::DDevicePage* form, deviceController& controller, QWidget* page, Host host);
+    // panel: the page's empty page that takes the panel's form; page: the
+    // device page, parent of the dialogs and the popup.
+    DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page, Host host);
+    ~DProfilePanel();
+
+    // The panel's texts in the language now.
+    void retranslate();
 
     void setDialogs(Dialogs dialogs);
     const Dialogs& dialogs() const { return m_dialogs; }
@@ -89,7 +108,9 @@ private:
     // A launch key of a profile being imported as the question lists it.
     QString launchKeyLine(const ProfileStore::LaunchKey& launch) const;
 
-    Ui::DDevicePage* ui;
+    std::unique_ptr<Ui::DProfilePanel> m_form;
+    QWidget* m_panel;
+    Header m_header;
     deviceController& m_controller;
     QWidget* m_page;
     Host m_host;
@@ -99,6 +120,5 @@ private:
     QString m_selectedProfileName;
     profileListItem* m_selectedProfileItem = nullptr;
     QList<profileListItem*> m_profileItemList;
-    QVBoxLayout* m_profileListLayout = nullptr;
     QPointer<ArrowWidget> m_moreOperatePopup;
 };

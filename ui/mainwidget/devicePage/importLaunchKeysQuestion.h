@@ -19,7 +19,7 @@ class QRect;
 
 class ImportLaunchKeysQuestion : public QDialog
 {
-    Q_DECLARE_TR_FUNCTIONS(DDevicePage)
+    Q_DECLARE_TR_FUNCTIONS(DProfilePanel)
 
 public:
     // `launchKeys`: one line per key, as it is to be shown.

@@ -1,7 +1,7 @@
 #pragma once
 // What every key-function page shares: the record the device page hands it
-// before the page is shown (the key, the transport, the store, the profile
-// number and the file paths), the setters that fill it, the two steps the
+// before the page is shown (the key, the store, the profile number and the
+// file paths), the setters that fill it, the two steps the
 // device page runs on every page (retranslate after a language change, load
 // the key's function after a profile switch or when the page opens), the OK
 // and Cancel buttons with the one save protocol behind OK, and the signals
@@ -34,9 +34,9 @@ public:
     // Reads the key's item of the current profile into the page's fields.
     virtual void loadKeyFunction();
 
-    void setHidAndProfileStore(MainHidInterFace* hid, ProfileStore* store)
+    void setProfileStore(ProfileStore* store)
     {
-        m_state.setHidAndProfileStore(hid, store);
+        m_state.store = store;
         onStoreHandedOver();
     }
     void setMacroLibrary(const macroLibrarySource* macros) { m_state.macros = macros; }

@@ -1,20 +1,18 @@
 #pragma once
 // What every key-function page keeps of what the device page hands it before
-// the page is shown: the key being edited, the current keyboard's transport,
-// the store, the profile number and the two file paths. The key-function pages
+// the page is shown: the key being edited, the store, the profile number and
+// the two file paths. The key-function pages
 // hold it in their shared base; the game-mode page holds it on its own.
 
 #include <QByteArray>
 #include <QString>
 
-class MainHidInterFace;
 class ProfileStore;
 class macroLibrarySource;
 
 struct keyFunctionPageState {
     int keyDec = -1;
     QString keyCharacter;
-    MainHidInterFace* hid = nullptr;     // borrowed; kept, never used by a page
     // Every read and write of the profile file; borrowed, may be null (then
     // a page reads nothing and every save fails).
     ProfileStore* store = nullptr;
@@ -25,11 +23,6 @@ struct keyFunctionPageState {
     QByteArray macroXmlPath;
     QByteArray profileXmlPath;
 
-    void setHidAndProfileStore(MainHidInterFace* transport, ProfileStore* profiles)
-    {
-        hid = transport;
-        store = profiles;
-    }
     void setCurrentKey(int key, const QString& caption)
     {
         keyDec = key;
