@@ -303,12 +303,14 @@ void LightingController::sendGridThenEffect(int slot, const QByteArray& grid, co
                                             std::function<void(bool stillCurrent, bool queued)> after)
 {
     MainHidInterFace* const hid = currentHid();
+    QObject* const entry = m_keyboards.currentEntry();
     m_commands.sendCustomLightGrid(slot, grid);
     // The keyboard takes the effect only once it has the chunks.
     m_steps.push_back(Step());
-    m_steps.push_back([this, hid, effect, after] {
-        // Another keyboard made current meanwhile gets its own lights.
-        if (currentHid() != hid) {
+    m_steps.push_back([this, hid, entry, effect, after] {
+        // Another keyboard made current meanwhile (or this one closed) gets
+        // none of this one's lights.
+        if (currentHid() != hid || m_keyboards.currentEntry() != entry) {
             after(false, false);
             return;
         }

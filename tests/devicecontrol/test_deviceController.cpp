@@ -349,6 +349,40 @@ TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWa
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
 }
 
+// A keyboard made current while a custom light's effect waits for the clock
+// gets none of the other keyboard's light: the effect that waited is dropped.
+TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneOfIt)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLight(0, LedCustom)));
+    controller->keepKeyboardLightType(LedCustom);
+    const auto count = [](int id, uint8_t command, int ledType = -1) {
+        const std::vector<hidsim::Written> w = hidsim::written(id);
+        return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) {
+            return r.data[0] == 0x01 && r.data[1] == command && (ledType < 0 || r.data[6] == ledType);
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return count(first, 0x08) > 0; }));
+    hidsim::clearWritten(first);
+    hidsim::clearWritten(second);
+
+    controller->switchProfile(1);
+    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+    controller->switchToDevice(pathOf(second));
+    ASSERT_EQ(currentPath(), pathOf(second));
+    for (int i = 0; i < 4 && controller->lighting().isWaitingForKeyboard(); ++i)
+        clock->advanceBy(LightingController::kCustomGridWaitMs);
+    ASSERT_TRUE(waitForLoad());
+    // The second keyboard's own lights (its profile names Wave) go out.
+    ASSERT_TRUE(waitUntil([&] { return count(second, 0x08) > 0; }));
+    EXPECT_EQ(count(second, 0x09), 0);
+    EXPECT_EQ(count(second, 0x07, LedCustom), 0);
+    EXPECT_EQ(count(first, 0x09), 8);
+    EXPECT_EQ(count(first, 0x07), 0);
+}
+
 // Which of the keyboard's two slots a custom light takes, as the profile
 // file keeps it: a new profile has lights 0 and 1 in slots 0 and 1.
 TEST_F(DeviceControllerTest, CustomLightTakesAFreeSlotAndTheLightOfSlotOneMakesRoom)
