@@ -413,8 +413,11 @@ std::optional<LightingController::LightSwitch> LightingController::toggleLight()
     result.turnedOff = m_lightOpenOrClose == 1;
     result.done = m_commands.switchLight(m_lastKeyboardLightType, result.turnedOff, &*item).done();
     result.item = *item;
-    if (result.done)
-        m_session.writeValue("lightOpenOrClose", result.turnedOff ? 0 : 1);
+    if (result.done) {
+        m_lightOpenOrClose = result.turnedOff ? 0 : 1;
+        m_session.writeValue("lightOpenOrClose", m_lightOpenOrClose);
+        emit lightSwitchChanged();
+    }
     return result;
 }
 

@@ -241,6 +241,8 @@ signals:
     void musicRhythmSyncWanted(bool start);
     // A custom light's effect report waits for the loader's clock.
     void waitingForKeyboard();
+    // The light switch turned the lights on or off (lightOn() says which).
+    void lightSwitchChanged();
 
 private:
     using Step = std::function<void()>;

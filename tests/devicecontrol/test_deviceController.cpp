@@ -276,6 +276,7 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     EXPECT_TRUE(off->turnedOff);
     EXPECT_TRUE(off->done);
     EXPECT_EQ(off->item.ledType, kDefaultKeyboardLedType);
+    EXPECT_FALSE(controller->lightOn());
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 0);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(),
               kDefaultKeyboardLedType);

@@ -152,6 +152,7 @@ void DDevicePage::connectController()
     connect(lighting, &LightingController::lightModesWanted, this, &DDevicePage::waitForLightModes);
     connect(lighting, &LightingController::musicRhythmSyncWanted, this, &DDevicePage::showMusicRhythmSync);
     connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
+    connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
     connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
     connect(c, &deviceController::keyboardHandleFailed, this, &DDevicePage::sigKeyboardHandleFailed);
     connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);

@@ -68,7 +68,7 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
 {
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
-    // keyboard was told.
+    // keyboard was told; the controller's lighting then says so.
     const std::optional<deviceController::LightSwitch> light = m_controller->toggleLight();
     if (!light)
         return;
@@ -77,9 +77,6 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
         showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
         return;
     }
-    ui->pushButton_LightOnOff->setStyleSheet(
-        QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
-                              : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
     m_colorWheelTool->setColorData(light->item);
 }
