@@ -51,7 +51,6 @@ class DKeyCombinationPage;
 class DPerformancePage;
 class DSoftKeyboardPage;
 class QHBoxLayout;
-class QTimer;
 class QVBoxLayout;
 class keyboardButCustom;
 class keyboardPage;
