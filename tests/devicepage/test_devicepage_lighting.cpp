@@ -84,6 +84,18 @@ protected:
         return id;
     }
 
+    // The keyboard of that serial number has one profile, lit by music rhythm,
+    // before the program first sees it.
+    void giveMusicRhythmProfile(const QString& serial)
+    {
+        QDir().mkpath(folderOf(serial));
+        const QByteArray file = profileFile(serial);
+        ASSERT_TRUE(xml.CreateXmlFile(file));
+        ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
+        ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
+        profileConfig(serial)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
+    }
+
     void openLightingPanel()
     {
         QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
@@ -204,12 +216,7 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
-    QDir().mkpath(folderOf(kSerialB));
-    const QByteArray file = profileFile(kSerialB);
-    ASSERT_TRUE(xml.CreateXmlFile(file));
-    ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
-    ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
-    profileConfig(kSerialB)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
+    ASSERT_NO_FATAL_FAILURE(giveMusicRhythmProfile(kSerialB));
     hidsim::ReplyBehaviour silent;
     silent.drop = true;
     hidsim::setReplyBehaviour(second, 0x0A, silent);
@@ -244,12 +251,7 @@ TEST_F(DevicePageLightingTest, MusicalRhythmOfAKeyboardChosenFromTheProfilePanel
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
-    QDir().mkpath(folderOf(kSerialB));
-    const QByteArray file = profileFile(kSerialB);
-    ASSERT_TRUE(xml.CreateXmlFile(file));
-    ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
-    ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
-    profileConfig(kSerialB)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
+    ASSERT_NO_FATAL_FAILURE(giveMusicRhythmProfile(kSerialB));
     start({first, second});
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     ASSERT_EQ(probe->currentMainPage(), 2);
