@@ -525,6 +525,9 @@ void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::
     emit lightModesWanted();
     afterInquiry([this, then](bool stillCurrent) {
         emit musicRhythmSyncWanted(stillCurrent);
+        // The page shows the effect chosen; the program then streams it.
+        if (stillCurrent && !enterLightSync())
+            emit lightSyncRefused();
         then(stillCurrent);
     });
 }

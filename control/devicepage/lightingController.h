@@ -236,9 +236,11 @@ signals:
     // A music-rhythm light waits for the keyboard's light modes: the lighting
     // panel is shown (and asks for them) unless the tool area is open.
     void lightModesWanted();
-    // The wait is over: light-synchronous music rhythm starts when the
-    // keyboard is still current, shown on the key panel.
+    // The wait is over: when the keyboard is still current, the key panel
+    // shows music rhythm chosen and light-synchronous mode on, which then
+    // starts (or is refused by the keyboard).
     void musicRhythmSyncWanted(bool start);
+    void lightSyncRefused();
     // A custom light's effect report waits for the loader's clock.
     void waitingForKeyboard();
     // The light switch turned the lights on or off (lightOn() says which).

@@ -150,6 +150,7 @@ void DDevicePage::connectController()
     connect(lighting, &LightingController::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
     connect(lighting, &LightingController::lightModesWanted, this, &DDevicePage::waitForLightModes);
     connect(lighting, &LightingController::musicRhythmSyncWanted, this, &DDevicePage::showMusicRhythmSync);
+    connect(lighting, &LightingController::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
     connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
     connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
     connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);

@@ -245,6 +245,7 @@ private:
     void waitForLightModes();
     void showMusicRhythmSync(bool start);
     void startMusicalRhythmSync();
+    void showLightSyncRefused();
     void showSentProfileLights(bool switched);
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();

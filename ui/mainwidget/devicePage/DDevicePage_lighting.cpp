@@ -84,14 +84,18 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
 void DDevicePage::on_checkBox_LightSynchronize_clicked()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        if (!m_controller->lighting().enterLightSync()) {
-            // A refused entry leaves the mode off, as the box then says.
-            ui->checkBox_LightSynchronize->setChecked(false);
-            showNotice(tr("Light synchronization failed"));
-        }
+        if (!m_controller->lighting().enterLightSync())
+            showLightSyncRefused();
         return;
     }
     m_controller->lighting().endLightSyncStreaming();
+}
+
+void DDevicePage::showLightSyncRefused()
+{
+    // A refused entry leaves the mode off, as the box then says.
+    ui->checkBox_LightSynchronize->setChecked(false);
+    showNotice(tr("Light synchronization failed"));
 }
 
 bool DDevicePage::isLightSyncRunning() const

@@ -71,7 +71,6 @@ void DDevicePage::startMusicalRhythmSync()
 {
     ui->checkBox_LightSynchronize->setChecked(true);
     onCurIndexChanged_Led(lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId);
-    on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
 }
 
