@@ -302,6 +302,8 @@ void LightingController::pump()
 void LightingController::sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
                                             std::function<void(bool stillCurrent, bool queued)> after)
 {
+    // Called from a step: the wait and the effect go before what was
+    // queued behind that step.
     MainHidInterFace* const hid = currentHid();
     QObject* const entry = m_keyboards.currentEntry();
     m_commands.sendCustomLightGrid(slot, grid);
