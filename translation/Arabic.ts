@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>لا يمكن أن يكون اسم الإضاءة المخصصة فارغًا</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>تم تغيير اسم الإضاءة المخصصة بنجاح</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>فشلت العملية</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>يرجى توصيل الجهاز أولاً!</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>لا يمكن أن يكون اسم الإضاءة المخصصة فارغًا</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>تم تغيير اسم الإضاءة المخصصة بنجاح</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

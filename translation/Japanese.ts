@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>カスタムライト名は空にできません</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>カスタムライト名を変更しました</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>操作に失敗しました</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>先にデバイスを接続してください！</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>カスタムライト名は空にできません</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>カスタムライト名を変更しました</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

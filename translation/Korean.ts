@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>사용자 지정 조명 이름은 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>사용자 지정 조명 이름을 변경했습니다</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>작업에 실패했습니다</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>먼저 장치를 연결하세요!</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>사용자 지정 조명 이름은 비워 둘 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>사용자 지정 조명 이름을 변경했습니다</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>Имя подсветки не может быть пустым</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>Имя подсветки изменено</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>Не удалось выполнить операцию</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>Сначала подключите устройство!</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>Имя подсветки не может быть пустым</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>Имя подсветки изменено</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

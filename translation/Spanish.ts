@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>El nombre de la iluminación personalizada no puede estar vacío</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>Nombre de la iluminación personalizada cambiado</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>No se pudo realizar la operación</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>¡Primero conecta el dispositivo!</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>El nombre de la iluminación personalizada no puede estar vacío</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>Nombre de la iluminación personalizada cambiado</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

@@ -247,6 +247,21 @@
     </message>
 </context>
 <context>
+    <name>DCustomLightPanel</name>
+    <message>
+        <source>Custom light name can&apos;t be empty</source>
+        <translation>自定义灯效名称不能为空</translation>
+    </message>
+    <message>
+        <source>Modify custom light name successful</source>
+        <translation>自定义灯效名称修改成功</translation>
+    </message>
+    <message>
+        <source>Operate failed</source>
+        <translation>操作失败</translation>
+    </message>
+</context>
+<context>
     <name>DDeviceListItem</name>
     <message>
         <source>Form</source>
@@ -422,14 +437,6 @@
     <message>
         <source>Please open hid first!</source>
         <translation>请先连接设备！</translation>
-    </message>
-    <message>
-        <source>Custom light name can&apos;t be empty</source>
-        <translation>自定义灯效名称不能为空</translation>
-    </message>
-    <message>
-        <source>Modify custom light name successful</source>
-        <translation>自定义灯效名称修改成功</translation>
     </message>
     <message>
         <source>Please select one Key first!</source>

@@ -33,7 +33,7 @@ namespace {
 using benchSupport::processCpuSeconds;
 using benchSupport::threadCpuSeconds;
 
-constexpr int kBottom = lightDealMain::kRows - 1;
+constexpr int kBottom = viewedLightEngine::kRows - 1;
 
 // Notes of an arpeggio across the bands, 150 ms each, with a beat under it.
 double music(int frame)
@@ -50,7 +50,7 @@ enum class Run { EffectOnly, ViewShown, ViewHidden };
 void measureCpu(audiotest::PulseDaemon& daemon, Run run, int seconds)
 {
     lightingtest::KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     audiotest::startMusicEffect(engine);
     if (run == Run::ViewShown)
@@ -66,7 +66,7 @@ void measureCpu(audiotest::PulseDaemon& daemon, Run run, int seconds)
     QObject::connect(engine.audioCapture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData, &engine,
                      [&](BYTE*, int) { ++packets; }, Qt::DirectConnection);
     int spectra = 0;
-    QObject::connect(&engine.spectrumAnalyser, &SpectrumAnalyser::spectrumChanged, [&] { ++spectra; });
+    QObject::connect(&engine.musicSpectrumAnalyser(), &SpectrumAnalyser::spectrumChanged, [&] { ++spectra; });
 
     const double process0 = processCpuSeconds();
     const double gui0 = threadCpuSeconds();
@@ -92,7 +92,7 @@ void measureCpu(audiotest::PulseDaemon& daemon, Run run, int seconds)
 void measureLatency(audiotest::PulseDaemon& daemon, int rounds)
 {
     lightingtest::KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     audiotest::startMusicEffect(engine);
     QElapsedTimer switching;

@@ -52,9 +52,9 @@ struct SimulatedTransport {
 };
 
 // A press of the n-th key of a walk over the grid, as typing would give.
-inline void pressNext(lightDealMain& engine, int n)
+inline void pressNext(viewedLightEngine& engine, int n)
 {
-    engine.onDeviceKeyPressed((n * 5) % lightDealMain::kRows, (n * 7) % lightDealMain::kColumns);
+    engine.onDeviceKeyPressed((n * 5) % viewedLightEngine::kRows, (n * 7) % viewedLightEngine::kColumns);
 }
 
 // The benchmarks draw offscreen unless told otherwise.

@@ -58,7 +58,7 @@ double measure(Run run, const Effect& effect, int seconds)
 
     KeyView keys;
     lightingtest::SideStrip strip(QStringLiteral("Board16"));
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     engine.setHidInterface(transport.hid.get());
     if (run == Run::ViewShown) {

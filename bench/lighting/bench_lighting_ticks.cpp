@@ -51,16 +51,16 @@ const SideEffect kSideEffects[] = {
 
 // Ticks with the engine's own pacing stopped, so nothing queues behind the
 // benchmark loop.
-void runTicksWithoutPacing(lightDealMain& engine)
+void runTicksWithoutPacing(viewedLightEngine& engine)
 {
     engine.stopLightThreads();
-    engine.keyTicking = true;
+    engine.setEffectsTicking(true, engine.sideEffectTicking());
 }
 
 void BM_EffectTick(benchmark::State& state, Effect effect, int brightness)
 {
     KeyView keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(effect.type, effect.fullColor, effect.direction, brightness));
@@ -72,16 +72,16 @@ void BM_EffectTick(benchmark::State& state, Effect effect, int brightness)
         if ((++n & 3) == 0)
             lightingbench::pressNext(engine, n / 4);
         engine.onDviceUpdateAllKeyColor();
-        benchmark::DoNotOptimize(engine.keyDisplayColors[5][21]);
+        benchmark::DoNotOptimize(engine.keyDisplayGrid()[5][21]);
     }
-    state.SetItemsProcessed(state.iterations() * lightDealMain::kRows * lightDealMain::kColumns);
+    state.SetItemsProcessed(state.iterations() * viewedLightEngine::kRows * viewedLightEngine::kColumns);
 }
 
 void BM_SideTick(benchmark::State& state, SideEffect effect)
 {
     KeyView keys;
     lightingtest::SideStrip strip(QStringLiteral("Board16"));
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     strip.attach(engine, QStringLiteral("Board16"));
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
@@ -90,17 +90,17 @@ void BM_SideTick(benchmark::State& state, SideEffect effect)
     engine.setSideLightConfig(side);
     engine.setKeyboardLightConfig(light(0, false));
     runTicksWithoutPacing(engine);
-    engine.sideTicking = true;
+    engine.setEffectsTicking(engine.keyEffectTicking(), true);
     for (auto _ : state) {
         engine.onDviceUpdateAllSideLightColor();
-        benchmark::DoNotOptimize(engine.sideDisplayColors[20]);
+        benchmark::DoNotOptimize(engine.sideDisplayStrip()[20]);
     }
 }
 
 void BM_ViewRefresh(benchmark::State& state)
 {
     KeyView keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     keys.attach(engine);
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(2, true));
@@ -113,7 +113,7 @@ void BM_ViewRefresh(benchmark::State& state)
 
 void BM_StreamFrameBuildOnly(benchmark::State& state)
 {
-    lightDealMain engine;
+    viewedLightEngine engine;
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(2, true));
     runTicksWithoutPacing(engine);
@@ -132,7 +132,7 @@ void BM_StreamFrameIntoTransport(benchmark::State& state)
         state.SkipWithError("cannot open the simulated keyboard");
         return;
     }
-    lightDealMain engine;
+    viewedLightEngine engine;
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     engine.setKeyboardLightConfig(light(2, true));
     runTicksWithoutPacing(engine);

@@ -19,6 +19,7 @@ inline constexpr auto& diag = diagnostics::debug;
 
 deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
     : QObject(parent)
+    , m_loaderClock(loaderClock.get())
     , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
 {
     m_keyHost.setProfileStore(&m_store);
@@ -68,6 +69,7 @@ void deviceController::shutDownKeyPath()
     // releases what the engine holds.
     m_keyboards.setAnswerer(nullptr);
     m_engine.destroy();
+    m_light.shutDown();
 }
 
 void deviceController::setKeyGrid(keyEngineHost::KeyGrid grid)
@@ -158,6 +160,7 @@ void deviceController::adoptTransport(MainHidInterFace* hid)
 {
     m_keyboards.adoptTransport(hid);
     m_engine.use([hid](keyFunctionEngine& engine) { engine.setCurrentHid(hid); });
+    m_light.setFrameSink(currentHid());
 }
 
 void deviceController::setCurrentTransport(const QString& path)
@@ -166,6 +169,7 @@ void deviceController::setCurrentTransport(const QString& path)
     // their reports back to themselves and work as plain keyboards.
     m_keyboards.setCurrentTransport(path);
     m_engine.use([this](keyFunctionEngine& engine) { engine.setCurrentHid(currentHid()); });
+    m_light.setFrameSink(currentHid());
 }
 
 void deviceController::makeDeviceCurrent(QObject* entry)
@@ -277,6 +281,9 @@ bool deviceController::closeDevice(const QString& path)
              + QString::number(m_keyboards.enumeration().size()));
     }
     emit keyboardClosing(entry, wasCurrent);
+    // What showed it has stopped the stream; no frame may reach it now.
+    if (wasCurrent)
+        m_light.setFrameSink(nullptr);
 
     // Forgotten before the entry goes, so nothing points at a deleted entry.
     m_keyboards.forget(path);
@@ -399,10 +406,7 @@ void deviceController::restoreProfileConfig()
         m_session.restoreProfileIndex(m_store.model());
     else
         m_session.restoreProfileIndex(nullptr);
-    m_lastKeyboardLightType = m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
-    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, m_lastKeyboardLightType));
-    m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
-    m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
+    m_light.restoreLightState();
 }
 
 // --- Profiles -------------------------------------------------------------------------
@@ -439,12 +443,12 @@ void deviceController::runProfileSwitch(int profileIndex, std::function<void()> 
     applyKeyTable();
     emit profileSwitched(profileIndex);
 
-    if (!hasProfile() || !m_lightStep) {
+    if (!hasProfile()) {
         diag(QStringLiteral("--------------------- Chang profile ------------------"));
         finished();
         return;
     }
-    m_lightStep([finished] {
+    m_light.applyProfileLights([finished] {
         diag(QStringLiteral("--------------------- Chang profile ------------------"));
         finished();
     });
@@ -503,8 +507,7 @@ bool deviceController::resetProfileInStore()
     // were.
     if (!m_store.hasStore() || !m_store.resetProfile(profileKey(), currentKeyCount()))
         return false;
-    m_lastKeyboardLightType = kDefaultKeyboardLedType;
-    m_lastSideLightType = kDefaultSideLedType;
+    m_light.resetLightTypes();
     switchProfile(m_session.profileIndex());
     return true;
 }
@@ -536,148 +539,6 @@ void deviceController::onHidDataArrived(const hidReport::Frame& data, int length
     if (m_shutDown || !m_lighting.acceptLightModeList(data))
         return;
     m_engine.use([&](keyFunctionEngine& engine) { engine.onHidDataArrived(data.data(), length, answered); });
-}
-
-// --- Light state -----------------------------------------------------------------------
-
-int deviceController::reloadLastKeyboardLightType(int fallback)
-{
-    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(fallback);
-    return m_lastKeyboardLightType;
-}
-
-int deviceController::reloadLastSideLightType(int fallback)
-{
-    m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(fallback);
-    return m_lastSideLightType;
-}
-
-std::optional<colorInfoData> deviceController::storedLight(int zone) const
-{
-    return storedLight(m_session.profileIndex(), zone);
-}
-
-std::optional<colorInfoData> deviceController::storedLight(int profileIndex, int zone) const
-{
-    return m_store.lightItem(QByteArray::number(profileIndex), zone,
-                             zone == 0 ? m_lastKeyboardLightType : m_lastSideLightType);
-}
-
-namespace {
-
-// Says whether an effect reached the transport's queue; `what` names the zone
-// as the log lines always have ("Led", "Side Led").
-bool saidQueued(bool queued, const char* what, int ledType)
-{
-    const QString port = QStringLiteral("USB serial port [Write %1] ").arg(QLatin1String(what));
-    diag(queued ? port + QStringLiteral("Successful ... ledType:%1").arg(ledType) : port + QStringLiteral("Failed ..."));
-    return queued;
-}
-
-} // namespace
-
-bool deviceController::sendKeyboardEffect(const colorInfoData& data)
-{
-    return saidQueued(m_lighting.sendKeyboardEffect(data), "Led", data.ledType);
-}
-
-void deviceController::keepKeyboardLightType(int ledType)
-{
-    m_session.writeValue("lastKeyboardLightType", ledType);
-    m_lastKeyboardLightType = ledType;
-}
-
-void deviceController::keepSideLightType(int ledType)
-{
-    m_session.writeValue("lastSideLightType", ledType);
-    m_lastSideLightType = ledType;
-}
-
-bool deviceController::sendSideEffect(const colorInfoData& data, bool stored)
-{
-    // As for the keyboard: only a light the profile file took is named.
-    if (stored)
-        keepSideLightType(data.ledType);
-    return saidQueued(m_lighting.sendSideEffect(data), "Side Led", data.ledType);
-}
-
-void deviceController::sendCustomLightGrid(int slot, const QByteArray& grid)
-{
-    m_lighting.sendCustomLightGrid(slot, grid);
-}
-
-std::optional<deviceController::LightSwitch> deviceController::toggleLight()
-{
-    std::optional<colorInfoData> item = storedLight(0);
-    if (!item)
-        return std::nullopt;
-    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
-        m_lightOpenOrClose = *stored;
-
-    // Nothing changes, not the keyboard nor ProfileConfig.ini, unless the
-    // store took the new state and the keyboard was told.
-    LightSwitch result;
-    result.turnedOff = m_lightOpenOrClose == 1;
-    result.done = m_lighting.switchLight(m_lastKeyboardLightType, result.turnedOff, &*item).done();
-    result.item = *item;
-    if (result.done)
-        m_session.writeValue("lightOpenOrClose", result.turnedOff ? 0 : 1);
-    return result;
-}
-
-bool deviceController::enterLightSync()
-{
-    if (currentHid())
-        currentHid()->setLightDataEnabled(true);
-    if (!m_lighting.setLightSync(true)) {
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
-        // A refused entry leaves the mode off.
-        if (currentHid())
-            currentHid()->setLightDataEnabled(false);
-        return false;
-    }
-    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
-    return true;
-}
-
-bool deviceController::endLightSyncStreaming(const std::function<void()>& stopStreaming)
-{
-    // Light data off first, so no frame is written after the off command.
-    if (currentHid())
-        currentHid()->setLightDataEnabled(false);
-    stopStreaming();
-    if (currentHid())
-        currentHid()->clearLightQueue();
-    return leaveLightSync();
-}
-
-bool deviceController::leaveLightSync()
-{
-    if (!m_lighting.setLightSync(false)) {
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
-        return false;
-    }
-    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
-    return true;
-}
-
-void deviceController::keepLightSyncAlive()
-{
-    if (!m_lighting.setLightSync(true))
-        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
-}
-
-void deviceController::flushLightQueue()
-{
-    if (currentHid())
-        currentHid()->requestLightQueueFlush();
-}
-
-void deviceController::afterInquiry(std::function<void(bool stillCurrent)> then)
-{
-    MainHidInterFace* const hid = currentHid();
-    QObject* const entry = currentEntry();
-    m_loader.afterInquiry([this, hid, entry, then](bool) { then(currentHid() == hid && currentEntry() == entry); });
 }
 
 // --- What the keyboard enumeration asks ----------------------------------------

@@ -2,18 +2,18 @@
 // The device controller: everything the program does with the keyboards,
 // without a widget. It owns the open keyboards (their registry and
 // transports), the keyboard loader and its clock, the current keyboard's
-// profile session and profile store, the lighting commands, and the
+// profile session and profile store, the lighting commands, the lighting
+// controller (the lighting engine and every light decision) and the
 // key-function engine with its host. It opens the keyboards an enumeration
 // found, follows plug and unplug, makes one keyboard current and gives it its
-// serial number, loads it, runs every profile switch in turn, and keeps the
-// light state a keyboard's ProfileConfig.ini holds.
+// serial number, loads it, and runs every profile switch in turn, its light
+// step included.
 //
 // The device page shows what this object says by its signals and forwards
 // what the user does; it never holds a transport, the registry, the loader,
-// the session or the engine. Three things only a view can give are asked
-// through hooks: the list entry of a keyboard being opened, where a key sits
-// on the keyboard view, and the light step of a profile switch (the effect
-// editor and the keyboard view hold what a stored custom light sends).
+// the session or an engine. Two things only a view can give are asked
+// through hooks: the list entry of a keyboard being opened, and where a key
+// sits on the keyboard view.
 //
 // GUI thread only; the transports' signals arrive queued from their threads,
 // the key reports from the engine on the reading thread never reach here.
@@ -25,6 +25,7 @@
 #include "keyboardLoader.h"
 #include "lightEffects.h"
 #include "lightingCommands.h"
+#include "lightingController.h"
 #include "openKeyboardRegistry.h"
 #include "profileSession.h"
 #include "profileStore.h"
@@ -57,11 +58,6 @@ public:
     using EntryFactory = std::function<QObject*(const hidStructInfo& info)>;
     void setEntryFactory(EntryFactory factory) { m_makeEntry = std::move(factory); }
     void setKeyGrid(keyEngineHost::KeyGrid grid);
-    // The light step of a profile switch: sends the profile's stored lights
-    // and calls `finished` once done (maybe later, after the keyboard told its
-    // light modes). Without one a switch sends no light.
-    using LightStep = std::function<void(KeyboardLoader::Step finished)>;
-    void setLightStep(LightStep step) { m_lightStep = std::move(step); }
     // The macro library's path (local 8-bit encoding) and the program's store,
     // which the profile store and the key engine take.
     void setStores(const QByteArray& macroXmlPath, ProgramStore store);
@@ -122,49 +118,19 @@ public:
     bool resetProfileOnKeyboard();
     void onMacroListChanged(const QString& macroIndex, const QString& macroName);
 
-    // --- Light state ---------------------------------------------------------------
-    // The last effect sent per zone and the light switch, as ProfileConfig.ini
-    // keeps them; the stored light item of the current profile per zone.
-    int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
-    int lastSideLightType() const { return m_lastSideLightType; }
-    bool lightOn() const { return m_lightOpenOrClose == 1; }
-    // Reads the zone's last type again from ProfileConfig.ini (a cancel, a
-    // zone shown), `fallback` when it holds none.
-    int reloadLastKeyboardLightType(int fallback);
-    int reloadLastSideLightType(int fallback);
-    std::optional<colorInfoData> storedLight(int zone) const;
-    std::optional<colorInfoData> storedLight(int profileIndex, int zone) const;
-    // Sends an effect; true when the report reached the transport's queue.
-    // ProfileConfig.ini names a zone's light only once the profile file took
-    // it: a side effect's type when `stored` says so, a keyboard effect's by
-    // keepKeyboardLightType once what it needs was sent and stored.
-    bool sendKeyboardEffect(const colorInfoData& data);
-    void keepKeyboardLightType(int ledType);
-    void keepSideLightType(int ledType);
-    bool sendSideEffect(const colorInfoData& data, bool stored);
-    // The custom light grid (R, G, B per cell, row by row) into `slot`.
-    void sendCustomLightGrid(int slot, const QByteArray& grid);
-    // The light switch: turns the lights off when on and on when off; the
-    // item is the stored keyboard light, for the editor. Empty when the
-    // current profile has no keyboard light; false when the switch failed.
-    struct LightSwitch {
-        bool turnedOff = false;
-        bool done = false;
-        colorInfoData item;
-    };
-    std::optional<LightSwitch> toggleLight();
-    // Light-synchronous mode: the program computes the colours and streams
-    // them. enterLightSync is false when the keyboard refused (the mode then
-    // stays off); the keep-alive repeats the entry.
-    bool enterLightSync();
-    bool leaveLightSync();
-    // Leaves it from the box: light data off, `stopStreaming` (the engine's
-    // stream), the queued frames dropped, then the keyboard told.
-    bool endLightSyncStreaming(const std::function<void()>& stopStreaming);
-    void keepLightSyncAlive();
-    // The keyboard's transport is told to drop queued colour frames (a new
-    // effect previewed).
-    void flushLightQueue();
+    // --- Light state (the lighting controller's) ----------------------------------
+    int lastKeyboardLightType() const { return m_light.lastKeyboardLightType(); }
+    int lastSideLightType() const { return m_light.lastSideLightType(); }
+    bool lightOn() const { return m_light.lightOn(); }
+    int reloadLastKeyboardLightType(int fallback) { return m_light.reloadLastKeyboardLightType(fallback); }
+    int reloadLastSideLightType(int fallback) { return m_light.reloadLastSideLightType(fallback); }
+    std::optional<colorInfoData> storedLight(int zone) const { return m_light.storedLight(zone); }
+    void keepKeyboardLightType(int ledType) { m_light.keepKeyboardLightType(ledType); }
+    using LightSwitch = LightingController::LightSwitch;
+    std::optional<LightSwitch> toggleLight() { return m_light.toggleLight(); }
+    // The lighting engine and light-synchronous mode of the current keyboard.
+    LightingController& lighting() { return m_light; }
+    const LightingController& lighting() const { return m_light; }
     // The keyboard-effect button shown chosen and whether the keyboard's own
     // light modes are known (the engine asks both).
     int keyboardLightModeId() const { return m_keyHost.keyboardLightModeId(); }
@@ -175,9 +141,6 @@ public:
     // answer comes as keyboardLightModes() and sideLightModes().
     void inquireLightModes() { m_loader.inquireLightModes(); }
     void lightModesAnswered() { m_loader.lightModesAnswered(); }
-    // Runs `then` once the light-mode inquiry under way is over, with whether
-    // the keyboard that was current then still is.
-    void afterInquiry(std::function<void(bool stillCurrent)> then);
 
     // --- What the keyboard enumeration asks ----------------------------------------
     // Whether the keyboard at `hidPath` is open and its handle still answers
@@ -187,8 +150,8 @@ public:
     // --- Teardown -------------------------------------------------------------
     // Stops every report from reaching the engine and this object: those still waiting are
     // released, never acted on, the keys the engine holds go out released, and the engine goes
-    // (a later call finds none; a queued profile switch is dropped). The view then stops its
-    // lighting, and the keyboards close when this object goes.
+    // (a later call finds none; a queued profile switch is dropped). Then the lighting stops and
+    // lets go of the transport and the view; the keyboards close when this object goes.
     void shutDownKeyPath();
 
     // --- The objects, for the pages that take them and for tests -----------------
@@ -266,7 +229,6 @@ private:
     void applyKeyTable();
 
     EntryFactory m_makeEntry;
-    LightStep m_lightStep;
     QByteArray m_macroXmlPath;
     // Set at quit: nothing delivered after it is acted on.
     bool m_shutDown = false;
@@ -276,10 +238,14 @@ private:
     ProfileSession m_session;
     ProfileStore m_store{m_session};
     LightingCommands m_lighting{m_keyboards, m_store};
+    // The loader owns its clock; the lighting's wait runs on it too.
+    LoaderClock* m_loaderClock;
     KeyboardLoader m_loader;
     // What the engine asks and tells; outlives the engine.
     keyEngineHost m_keyHost{m_session};
-
+    // The lighting engine streams to the current transport; unbound before
+    // it closes.
+    LightingController m_light{m_keyboards, m_session, m_store, m_lighting, m_loader, m_keyHost, *m_loaderClock};
     // The 256 key-function records, the decoder and the macro playback thread.
     // Reached only through use(), which does nothing once shutDownKeyPath()
     // has destroyed it: a late plug, a queued switch or a page's save during
@@ -303,7 +269,4 @@ private:
     EngineSlot m_engine;
 
     QList<int> m_assignedKeys;
-    int m_lastKeyboardLightType = kDefaultKeyboardLedType;
-    int m_lastSideLightType = kDefaultSideLedType;
-    int m_lightOpenOrClose = 1;
 };

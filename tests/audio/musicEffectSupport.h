@@ -7,7 +7,7 @@
 #include "audioTestSupport.h"
 
 #include "DSoundCardAudioCapture.h"
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 #include "lightingEngineSupport.h"
 
 #include <QColor>

@@ -34,7 +34,7 @@ namespace {
 using audiotest::waitFor;
 using audiotest::PulseDaemon;
 
-constexpr int kBottom = lightDealMain::kRows - 1;
+constexpr int kBottom = viewedLightEngine::kRows - 1;
 
 QString dailyLog()
 {
@@ -72,7 +72,7 @@ struct WatchedSource : audioPcmSource {
 
 struct Sighted {
     lightingtest::KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     Sighted()
     {
         // Shown: the engine refreshes no view that cannot be seen.
@@ -184,7 +184,7 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
         EXPECT_FALSE(s.engine.audioCapture->isRunning());
         s.engine.onDviceUpdateAllKeyColor();
         s.engine.onDviceUpdateAllKeyColorUI();
-        for (int column = 0; column < lightDealMain::kColumns; ++column)
+        for (int column = 0; column < viewedLightEngine::kColumns; ++column)
             EXPECT_FALSE(s.viewLit(column)) << "column " << column;
     }
 }

@@ -47,7 +47,7 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.onDviceUpdateAllKeyColor();
     }
-    const lightCell& cell(int r, int c) const { return engine.keyCells[r][c]; }
+    const lightCell& cell(int r, int c) const { return engine.keyCellGrid()[r][c]; }
     // Rows lit in a column: cells whose bar height is set and level is up.
     int litRows(int column) const
     {
@@ -81,19 +81,19 @@ TEST(MusicLayout, BandsShareTheColumnsOfEachModel)
         SCOPED_TRACE(c.keys);
         lightDealEngine engine;
         engine.initMusicalRhythm(c.keys, 11, 30.0, 930.0);
-        EXPECT_EQ(engine.keyCount, c.keys);
-        ASSERT_EQ(engine.bandColumnCounts.size(), kColumns);
-        ASSERT_EQ(engine.bandLevels.size(), 11);
+        EXPECT_EQ(engine.modelKeyCount(), c.keys);
+        ASSERT_EQ(engine.musicBandColumnCounts().size(), kColumns);
+        ASSERT_EQ(engine.musicBandLevels().size(), 11);
         int column = 0;
         for (int m = 0; m < kColumns; ++m) {
             const int expected = m < 11 ? c.counts[size_t(m)] : 0;
-            ASSERT_EQ(engine.bandColumnCounts[m], expected) << "band " << m;
+            ASSERT_EQ(engine.musicBandColumnCounts()[m], expected) << "band " << m;
             for (int j = 0; j < expected; ++j, ++column)
-                EXPECT_EQ(engine.columnBand.value(column, -1), m) << "column " << column;
+                EXPECT_EQ(engine.musicColumnBands().value(column, -1), m) << "column " << column;
         }
         EXPECT_EQ(column, c.used);
         for (; column < kColumns; ++column)
-            EXPECT_EQ(engine.columnBand.value(column, -1), 0) << "unused column " << column;
+            EXPECT_EQ(engine.musicColumnBands().value(column, -1), 0) << "unused column " << column;
     }
 }
 
@@ -111,12 +111,12 @@ TEST(MusicLayout, OddBandCountsAreSafe)
         l.type = 20;
         l.fullColor = true;
         engine.setKeyboardLightConfig(lightingtest::record(l));
-        EXPECT_EQ(engine.columnBand.size(), kColumns);
+        EXPECT_EQ(engine.musicColumnBands().size(), kColumns);
         engine.onSpectrumChanged(spectrumOf({{30.0, 1.0}, {480.0, 1.0}, {929.9, 1.0}}));
         engine.onDviceUpdateAllKeyColor();
         int lit = 0;
         for (int c = 0; c < kColumns; ++c)
-            lit += engine.keyCells[kBottom][c].spare != 0 ? 1 : 0;
+            lit += engine.keyCellGrid()[kBottom][c].spare != 0 ? 1 : 0;
         // Thirty bands: bands 4-25 own one column each, so of the three
         // frequencies only 480 Hz (band 15, column 11) has a column.
         EXPECT_EQ(lit, bands == 30 ? 1 : 0);
@@ -175,17 +175,17 @@ TEST_F(Music, BinsFallIntoTheirBands)
         {925.9, 0.45},   // band 10
         {930.0, 1.0},    // above the range
     }));
-    EXPECT_EQ(engine.bandLevels[0].amplitude, 0.8);
-    EXPECT_EQ(engine.bandLevels[1].amplitude, 0.12);
-    EXPECT_EQ(engine.bandLevels[10].amplitude, 0.45);
-    EXPECT_FALSE(engine.bandLevels[10].clipped);
+    EXPECT_EQ(engine.musicBandLevels()[0].amplitude, 0.8);
+    EXPECT_EQ(engine.musicBandLevels()[1].amplitude, 0.12);
+    EXPECT_EQ(engine.musicBandLevels()[10].amplitude, 0.45);
+    EXPECT_FALSE(engine.musicBandLevels()[10].clipped);
     EXPECT_EQ(litRows(0), 6);
     EXPECT_EQ(litRows(2), 2);
     EXPECT_EQ(litRows(21), 4);
     EXPECT_EQ(litRows(5), 0);
     // A new spectrum replaces the bars.
     engine.onSpectrumChanged(spectrumOf({{480.0, 0.3}}));
-    EXPECT_EQ(engine.bandLevels[0].amplitude, 0.0);
+    EXPECT_EQ(engine.musicBandLevels()[0].amplitude, 0.0);
     EXPECT_EQ(litRows(0), 0);
 }
 
@@ -212,8 +212,8 @@ TEST_F(Music, BarTopFallsRowByRow)
     // The display: the band colour over colour 2 by the level, alpha 180.
     const lightRgb band = lightTables::musicBandColors[5];
     const lightRgb shown = blend(band, {0, 0, 255}, 230);
-    EXPECT_EQ(engine.keyDisplayColors[3][col], QColor(shown.red, shown.green, shown.blue, 180));
-    EXPECT_EQ(engine.keyDisplayColors[2][col], QColor(0, 0, 254, 180));   // colour 2 alone
+    EXPECT_EQ(engine.keyDisplayGrid()[3][col], QColor(shown.red, shown.green, shown.blue, 180));
+    EXPECT_EQ(engine.keyDisplayGrid()[2][col], QColor(0, 0, 254, 180));   // colour 2 alone
 
     // All four rows are out after 4 x 11 ticks.
     tick(33);
@@ -231,7 +231,7 @@ TEST_F(Music, SetUpColoursColumnsByBand)
     EXPECT_EQ(cell(3, 17).color(), (lightRgb{255, 0, 0}));
     // Without any spectrum the keys show colour 2.
     tick();
-    EXPECT_EQ(engine.keyDisplayColors[kBottom][4], QColor(0, 0, 254, 180));
+    EXPECT_EQ(engine.keyDisplayGrid()[kBottom][4], QColor(0, 0, 254, 180));
 }
 
 // Direction 3 turns the bars off: spectra still arrive but set nothing.
@@ -243,7 +243,7 @@ TEST_F(Music, DisplayOffLetsTheBarsFade)
     l.fullColor = true;
     l.direction = 3;
     engine.updateKeyboardLightConfig(lightingtest::record(l));
-    EXPECT_FALSE(engine.musicDisplayOn);
+    EXPECT_FALSE(engine.musicDisplayShown());
     tick(5);
     engine.onSpectrumChanged(spectrumOf({{480.0, 0.8}}));
     EXPECT_EQ(cell(0, 10).level, 255 - 5 * 25) << "the top keeps falling, not refilled";
@@ -259,7 +259,7 @@ TEST_F(Music, DisplayOffLetsTheBarsFade)
 // oldest 16384 bytes.
 TEST_F(Music, ChunksAreAnalysedOnTheCounterCycle)
 {
-    QSignalSpy spy(&engine.spectrumAnalyser, &SpectrumAnalyser::spectrumChanged);
+    QSignalSpy spy(&engine.musicSpectrumAnalyser(), &SpectrumAnalyser::spectrumChanged);
     std::vector<int> analysedAt;
     for (int packet = 1; packet <= 70; ++packet) {
         // Loud tone in packet 11 onwards: the second analysis must see it only
@@ -320,7 +320,7 @@ TEST_F(Music, FailedStartLeavesColourTwo)
     EXPECT_FALSE(capture.isRunning());
     tick();
     for (int c = 0; c < kColumns; ++c)
-        EXPECT_FALSE(audiotest::lit(engine.keyDisplayColors[kBottom][c])) << "column " << c;
+        EXPECT_FALSE(audiotest::lit(engine.keyDisplayGrid()[kBottom][c])) << "column " << c;
     EXPECT_EQ(capture.stop(), 0);
 }
 

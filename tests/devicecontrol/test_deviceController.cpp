@@ -27,6 +27,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 
@@ -84,13 +86,9 @@ protected:
         controller->profileStore().setDefaultLight(&defaultLight);
         controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
                               ProgramStore{&xml});
-        controller->setLightStep([this](KeyboardLoader::Step finished) {
-            ++lightSteps;
-            if (holdLightStep)
-                heldLightStep = std::move(finished);
-            else
-                finished();
-        });
+        // A switch's light step ends with the stored lights sent.
+        QObject::connect(&controller->lighting(), &LightingController::profileLightsSent, controller.get(),
+                         [this](bool switched) { lightSteps += switched ? 1 : 0; });
     }
 
     // The first enumeration, and its load with the start-up serial wait run
@@ -146,8 +144,6 @@ protected:
     ManualLoaderClock* clock = nullptr;
     std::unique_ptr<deviceController> controller;
     int lightSteps = 0;
-    bool holdLightStep = false;
-    KeyboardLoader::Step heldLightStep;
 };
 
 TEST_F(DeviceControllerTest, OpensWhatTheEnumerationFoundAndLoadsTheFirstKeyboard)
@@ -295,22 +291,27 @@ TEST_F(DeviceControllerTest, SwitchAskedWhileOneWaitsForItsLightsRunsAfterIt)
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
     QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
 
-    holdLightStep = true;
+    // Its custom light holds the light step: the effect follows the grid
+    // once the keyboard had time to take it.
+    colorInfoData custom = defaultLight(0, LedCustom);
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, custom));
+    controller->keepKeyboardLightType(LedCustom);
     controller->switchProfile(2);
     ASSERT_EQ(switched.count(), 1);
     EXPECT_EQ(switched.first().at(0).toInt(), 2);
     EXPECT_EQ(controller->profileIndex(), 2);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
-    ASSERT_TRUE(heldLightStep);
+    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
 
     // A profile key pressed meanwhile: the switch waits for the one under way.
     controller->switchProfile(1);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_EQ(controller->profileIndex(), 2);
 
-    holdLightStep = false;
-    KeyboardLoader::Step finished = std::move(heldLightStep);
-    finished();
+    clock->advanceBy(LightingController::kCustomGridWaitMs);
+    // Profile 1 sends its own custom light the same way, when it has one.
+    if (controller->lighting().isWaitingForKeyboard())
+        clock->advanceBy(LightingController::kCustomGridWaitMs);
     ASSERT_EQ(switched.count(), 2);
     EXPECT_EQ(controller->profileIndex(), 1);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
@@ -341,6 +342,7 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     EXPECT_TRUE(off->turnedOff);
     EXPECT_TRUE(off->done);
     EXPECT_EQ(off->item.ledType, kDefaultKeyboardLedType);
+    EXPECT_FALSE(controller->lightOn());
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 0);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(),
               kDefaultKeyboardLedType);
@@ -353,6 +355,133 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     ASSERT_TRUE(on);
     EXPECT_FALSE(on->turnedOff);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
+}
+
+// A switch to a custom-lit profile sends that profile's custom light as its
+// file holds it: the grid's chunks at once, the effect only once the loader's
+// clock gave the keyboard time to take them, then the side light.
+TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWaitsForTheClock)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    int added = 0;
+    ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
+    controller->keepKeyboardLightType(LedCustom);
+    // Light 0 of profile 2, the one the list shows first: only Q, red.
+    const QByteArray file = controller->profileXmlPath();
+    ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
+    customLedItemInfo q;
+    copyRecordText(q.keyCode, "20");
+    copyRecordText(q.codeName, "Q");
+    q.indexX = 2;
+    q.indexY = 1;
+    q.colorR = 255;
+    q.transparentNum = 128;
+    ASSERT_TRUE(xml.InsertCustomLedItem(file, "2", "0", q));
+    const auto isCommand = [](const hidsim::Written& w, uint8_t command) {
+        return w.data[0] == 0x01 && w.data[1] == command;
+    };
+    const auto count = [&](const std::vector<hidsim::Written>& w, uint8_t command) {
+        return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) { return isCommand(r, command); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return count(hidsim::written(keyboard), 0x08) > 0; }));
+    hidsim::clearWritten(keyboard);
+
+    controller->switchProfile(2);
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x09) == 8; }, 5000));
+    // The effect is not even queued before the clock moves on.
+    EXPECT_TRUE(controller->lighting().isWaitingForKeyboard());
+    EXPECT_EQ(count(hidsim::written(keyboard), 0x07), 0);
+    EXPECT_TRUE(controller->keyboardLoader().isSwitching());
+
+    clock->advanceBy(LightingController::kCustomGridWaitMs);
+    EXPECT_FALSE(controller->keyboardLoader().isSwitching());
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x08) == 1; }, 5000));
+    const std::vector<hidsim::Written> writes = hidsim::written(keyboard);
+    ASSERT_EQ(writes.size(), 10u);
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_TRUE(isCommand(writes[size_t(k)], 0x09)) << k;
+        EXPECT_EQ(writes[size_t(k)].data[4], k);
+    }
+    ASSERT_TRUE(isCommand(writes[8], 0x07));
+    EXPECT_EQ(writes[8].data[6], LedCustom);
+    EXPECT_TRUE(isCommand(writes[9], 0x08));
+    // Q (cell 45) red, chunk 2, ninth cell; W beside it dark.
+    EXPECT_EQ(writes[2].data[6 + 27], 255);
+    EXPECT_EQ(writes[2].data[6 + 28], 0);
+    EXPECT_EQ(writes[2].data[6 + 30], 0);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
+}
+
+// A keyboard made current while a custom light's effect waits for the clock
+// gets none of the other keyboard's light: the effect that waited is dropped.
+TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneOfIt)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLight(0, LedCustom)));
+    controller->keepKeyboardLightType(LedCustom);
+    const auto count = [](int id, uint8_t command, int ledType = -1) {
+        const std::vector<hidsim::Written> w = hidsim::written(id);
+        return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) {
+            return r.data[0] == 0x01 && r.data[1] == command && (ledType < 0 || r.data[6] == ledType);
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return count(first, 0x08) > 0; }));
+    hidsim::clearWritten(first);
+    hidsim::clearWritten(second);
+
+    controller->switchProfile(1);
+    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+    controller->switchToDevice(pathOf(second));
+    ASSERT_EQ(currentPath(), pathOf(second));
+    for (int i = 0; i < 4 && controller->lighting().isWaitingForKeyboard(); ++i)
+        clock->advanceBy(LightingController::kCustomGridWaitMs);
+    ASSERT_TRUE(waitForLoad());
+    // The second keyboard's own lights (its profile names Wave) go out.
+    ASSERT_TRUE(waitUntil([&] { return count(second, 0x08) > 0; }));
+    EXPECT_EQ(count(second, 0x09), 0);
+    EXPECT_EQ(count(second, 0x07, LedCustom), 0);
+    EXPECT_EQ(count(first, 0x09), 8);
+    EXPECT_EQ(count(first, 0x07), 0);
+}
+
+// Which of the keyboard's two slots a custom light takes, as the profile
+// file keeps it: a new profile has lights 0 and 1 in slots 0 and 1.
+TEST_F(DeviceControllerTest, CustomLightTakesAFreeSlotAndTheLightOfSlotOneMakesRoom)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    const auto uses = [&] {
+        QStringList use;
+        for (const customLedInfo& light : controller->profileStore().customLights())
+            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
+        return use;
+    };
+    ASSERT_EQ(uses().mid(0, 3), (QStringList{"Using0", "Using1", "UnUsing-1"}));
+    const struct {
+        const char* what;
+        const char* light;
+        bool use;
+        int slot;
+        QStringList after;
+    } steps[] = {
+        {"both taken: light 1 leaves slot 1", "2", true, 1, {"Using0", "UnUsing-1", "Using1", "UnUsing-1", "UnUsing-1"}},
+        {"taken out: its slot is said", "0", false, 0, {"UnUsing-1", "UnUsing-1", "Using1", "UnUsing-1", "UnUsing-1"}},
+        {"slot 0 free: taken first", "3", true, 0, {"UnUsing-1", "UnUsing-1", "Using1", "Using0", "UnUsing-1"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const LightingController::slotChange change = controller->lighting().useCustomLight(step.light, step.use);
+        EXPECT_FALSE(change.ignored);
+        EXPECT_TRUE(change.stored);
+        EXPECT_EQ(change.slot, step.slot);
+        EXPECT_EQ(uses(), step.after);
+    }
 }
 
 TEST_F(DeviceControllerTest, NothingReachesTheControllerOnceItsKeyPathIsShutDown)

@@ -16,6 +16,7 @@
 #include "xmlFileIo.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -81,6 +82,18 @@ protected:
         forgetWrites(id);
         restart({id});
         return id;
+    }
+
+    // The keyboard of that serial number has one profile, lit by music rhythm,
+    // before the program first sees it.
+    void giveMusicRhythmProfile(const QString& serial)
+    {
+        QDir().mkpath(folderOf(serial));
+        const QByteArray file = profileFile(serial);
+        ASSERT_TRUE(xml.CreateXmlFile(file));
+        ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
+        ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
+        profileConfig(serial)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
     }
 
     void openLightingPanel()
@@ -203,12 +216,7 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
-    QDir().mkpath(folderOf(kSerialB));
-    const QByteArray file = profileFile(kSerialB);
-    ASSERT_TRUE(xml.CreateXmlFile(file));
-    ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Music", "", ""));
-    ASSERT_TRUE(xml.InsertLightItem(file, "1", keyboardLight(20)));
-    profileConfig(kSerialB)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), 20);
+    ASSERT_NO_FATAL_FAILURE(giveMusicRhythmProfile(kSerialB));
     hidsim::ReplyBehaviour silent;
     silent.drop = true;
     hidsim::setReplyBehaviour(second, 0x0A, silent);
@@ -234,6 +242,25 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
     EXPECT_EQ(side[6], 2);
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(first, 0x17).empty());
+}
+
+// A music-rhythm profile of a keyboard chosen while the profile panel is open
+// streams to that keyboard: its transport takes the frames from the moment
+// it is current, not only once the lighting panel was shown for it.
+TEST_F(DevicePageLightingTest, MusicalRhythmOfAKeyboardChosenFromTheProfilePanelStreamsToIt)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    ASSERT_NO_FATAL_FAILURE(giveMusicRhythmProfile(kSerialB));
+    start({first, second});
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_EQ(probe->currentMainPage(), 2);
+
+    page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(second)));
+    ASSERT_TRUE(waitForLoad());
+    EXPECT_TRUE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
+    EXPECT_TRUE(probe->lightSyncTimerActive());
+    EXPECT_TRUE(waitUntil([&] { return indexOf(hidsim::written(second), 0x0F) >= 0; }));
 }
 
 // Without a sound server the music-rhythm keys can only stay dark: the user

@@ -312,9 +312,8 @@ TEST_F(EffectEditorOnPage, OkWhoseCustomLightWasNotStoredSaysItFailed)
     editor->form()->pushButton_OK->click();
     ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
 
-    // OK writes the editor's setting, then the painted keys (their first
-    // write empties the light), then the setting once more: only the keys'
-    // write is refused.
+    // OK writes the editor's setting, then the painted keys in one save:
+    // only the keys' write is refused.
     static std::atomic<int> writes;
     writes = 0;
     xmlSetBeforeReplaceHook([](const QString&) { return ++writes != 2; });

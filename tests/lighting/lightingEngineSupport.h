@@ -5,7 +5,7 @@
 
 #include "colorInfoData.h"
 #include "colourFrameSink.h"
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 #include "lightView.h"
 
 #include <QColor>
@@ -56,14 +56,14 @@ inline QColor slotPattern(int slot, int alpha = 180)
 }
 
 // Stops the engine's pacing threads with its effect still ticking, so a test
-// counts the ticks itself (lightDealMain::countTick) and nothing depends on
+// counts the ticks itself (lightDealEngine::countTick) and nothing depends on
 // the clock.
 inline void stopPacingKeepTicking(lightDealEngine& engine)
 {
-    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.sideTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.uiTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.streamTimer.get())}) {
+    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyPacing()),
+                                 static_cast<lightPacingThread*>(engine.sidePacing()),
+                                 static_cast<lightPacingThread*>(engine.viewPacing()),
+                                 static_cast<lightPacingThread*>(engine.streamPacing())}) {
         t->stopPacing();
         t->wait();
     }

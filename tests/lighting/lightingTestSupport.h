@@ -1,16 +1,63 @@
 #pragma once
 // A stand-in for the keyboard view: 132 key buttons in the engine's grid and a
-// side strip laid out like the side-light models'. The lighting benchmarks use
-// it too.
+// side strip laid out like the side-light models', and the engine bound as the
+// program binds it. The lighting benchmarks use it too.
 
 #include "lightingEngineSupport.h"
 
+#include "DSoundCardAudioCapture.h"
+#include "MainHidInterFace.h"
+#include "keyLightViewAdapter.h"
 #include "keyboardButCustom.h"
 #include "sideLightButtonCustom.h"
 
 #include <QWidget>
 
 #include <memory>
+
+// The engine with what the program gives it: the keyboard view's adapter over
+// the buttons in keyButtonGrid and sideLightButtons (the device page's view),
+// a transport as its frame sink and the sound-card capture (the lighting
+// controller's).
+class viewedLightEngine : public lightDealEngine
+{
+public:
+    viewedLightEngine()
+        : audioCapture(std::make_unique<DSoundCardAudioCapture>())
+        , viewAdapter(std::make_unique<keyLightViewAdapter>(keyButtonGrid, sideLightButtons))
+    {
+        setView(viewAdapter.get());
+        setAudioCapture(audioCapture.get());
+        connect(audioCapture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData, this,
+                &lightDealEngine::onSendCaptureAudioData);
+    }
+    ~viewedLightEngine() override
+    {
+        stopLightThreads();
+        setView(nullptr);
+        setAudioCapture(nullptr);
+        setFrameSink(nullptr);
+    }
+
+    void setHidInterface(MainHidInterFace* hid) { setFrameSink(hid); }
+    void setSideLightButtons(const QList<sideLightButtonCustom*>& buttons) { sideLightButtons = buttons; }
+    // Each listed button's colour goes into the cell at its row and column.
+    void applyCustomLightColors(const QList<keyboardButCustom*>& buttons)
+    {
+        QVector<customCellColor> cells;
+        for (const keyboardButCustom* button : buttons)
+            if (button)
+                cells.append({button->row(), button->column(), button->color()});
+        applyCustomCellColors(cells);
+    }
+
+    grid<keyboardButCustom*> keyButtonGrid{};
+    QList<sideLightButtonCustom*> sideLightButtons;
+    std::unique_ptr<DSoundCardAudioCapture> audioCapture;
+
+private:
+    std::unique_ptr<keyLightViewAdapter> viewAdapter;
+};
 
 namespace lightingtest {
 
@@ -22,9 +69,9 @@ public:
     KeyGrid()
         : view(std::make_unique<QWidget>())
     {
-        view->resize(10 + 36 * lightDealMain::kColumns, 10 + 40 * lightDealMain::kRows);
-        for (int r = 0; r < lightDealMain::kRows; ++r) {
-            for (int c = 0; c < lightDealMain::kColumns; ++c) {
+        view->resize(10 + 36 * viewedLightEngine::kColumns, 10 + 40 * viewedLightEngine::kRows);
+        for (int r = 0; r < viewedLightEngine::kRows; ++r) {
+            for (int c = 0; c < viewedLightEngine::kColumns; ++c) {
                 auto* b = new keyboardButCustom(view.get());
                 b->setKeySize(34, 38);
                 b->move(10 + 36 * c, 10 + 40 * r);
@@ -34,21 +81,21 @@ public:
             }
         }
     }
-    void attach(lightDealMain& engine) const
+    void attach(viewedLightEngine& engine) const
     {
-        for (int r = 0; r < lightDealMain::kRows; ++r)
-            for (int c = 0; c < lightDealMain::kColumns; ++c)
+        for (int r = 0; r < viewedLightEngine::kRows; ++r)
+            for (int c = 0; c < viewedLightEngine::kColumns; ++c)
                 engine.keyButtonGrid[r][c] = buttons[r][c];
     }
     void paintPattern() const
     {
-        for (int r = 0; r < lightDealMain::kRows; ++r)
-            for (int c = 0; c < lightDealMain::kColumns; ++c)
-                buttons[r][c]->setColor(slotPattern(r * lightDealMain::kColumns + c));
+        for (int r = 0; r < viewedLightEngine::kRows; ++r)
+            for (int c = 0; c < viewedLightEngine::kColumns; ++c)
+                buttons[r][c]->setColor(slotPattern(r * viewedLightEngine::kColumns + c));
     }
 
     std::unique_ptr<QWidget> view;
-    lightDealMain::grid<keyboardButCustom*> buttons{};
+    viewedLightEngine::grid<keyboardButCustom*> buttons{};
 };
 
 // The side strip of the two built-in side-light models as their layouts lay it
@@ -90,7 +137,7 @@ public:
             leds.append(led);
         }
     }
-    void attach(lightDealMain& engine, const QString& model) const
+    void attach(viewedLightEngine& engine, const QString& model) const
     {
         engine.setKeyboardModelName(model);
         engine.setSideLightPresent(true);

@@ -21,8 +21,8 @@ using lightingtest::Light;
 using lightingtest::record;
 using lightingtest::rgbOf;
 
-constexpr int kRows = lightDealMain::kRows;
-constexpr int kColumns = lightDealMain::kColumns;
+constexpr int kRows = viewedLightEngine::kRows;
+constexpr int kColumns = viewedLightEngine::kColumns;
 
 const lightRgb kRed{255, 0, 0};
 const lightRgb kBlue{0, 0, 255};
@@ -41,13 +41,13 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.onDviceUpdateAllKeyColor();
     }
-    QColor shown(int r, int c) const { return engine.keyDisplayColors[r][c]; }
-    const lightCell& cell(int r, int c) const { return engine.keyCells[r][c]; }
+    QColor shown(int r, int c) const { return engine.keyDisplayGrid()[r][c]; }
+    const lightCell& cell(int r, int c) const { return engine.keyCellGrid()[r][c]; }
     // The colour the display step gives at full brightness.
     static QColor display(const lightRgb& c) { return QColor(c.red, c.green, c.blue, 180); }
 
     KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
 };
 
 // --- Configuration -----------------------------------------------------------------
@@ -72,7 +72,7 @@ TEST_F(Engine, ConfigurationBlanksTheKeysUnlessCustom)
         {6, QColor(0, 0, 255, 180), QColor(0, 0, 255, 255)},
     };
     for (const Case& c : cases) {
-        lightDealMain fresh;
+        viewedLightEngine fresh;
         keys.attach(fresh);
         fresh.setSpeedAndBrightnessMax(4, 4, 4, 4);
         keys.paintPattern();
@@ -80,16 +80,16 @@ TEST_F(Engine, ConfigurationBlanksTheKeysUnlessCustom)
         l.type = c.type;
         fresh.setKeyboardLightConfig(record(l));
         EXPECT_EQ(keys.buttons[2][5]->color(), c.button) << "type " << c.type;
-        EXPECT_EQ(fresh.keyDisplayColors[2][5], c.display) << "type " << c.type;
-        EXPECT_EQ(fresh.keyEffectId, c.type);
-        EXPECT_TRUE(fresh.keyTicking);
+        EXPECT_EQ(fresh.keyDisplayGrid()[2][5], c.display) << "type " << c.type;
+        EXPECT_EQ(fresh.keyEffect(), c.type);
+        EXPECT_TRUE(fresh.keyEffectTicking());
     }
 }
 
 TEST_F(Engine, TickIntervalFollowsSpeedAndMaximum)
 {
-    EXPECT_EQ(engine.keyTimer->interval(), 15);
-    EXPECT_EQ(engine.sideTimer->interval(), 15);
+    EXPECT_EQ(engine.keyPacing()->interval(), 15);
+    EXPECT_EQ(engine.sidePacing()->interval(), 15);
     struct Case {
         int speedMax;
         int speed;
@@ -109,13 +109,13 @@ TEST_F(Engine, TickIntervalFollowsSpeedAndMaximum)
         l.type = c.type;
         l.speed = c.speed;
         configure(l);
-        EXPECT_EQ(engine.keyTimer->interval(), c.interval)
+        EXPECT_EQ(engine.keyPacing()->interval(), c.interval)
             << "max " << c.speedMax << " speed " << c.speed << " type " << c.type;
         engine.updateKeyboardLightConfig(record(l));
-        EXPECT_EQ(engine.keyTimer->interval(), c.interval) << "update, max " << c.speedMax << " speed " << c.speed;
+        EXPECT_EQ(engine.keyPacing()->interval(), c.interval) << "update, max " << c.speedMax << " speed " << c.speed;
         if (c.type != 20) {
             engine.setSideLightConfig(record(l, 1));
-            EXPECT_EQ(engine.sideTimer->interval(), c.interval) << "side, max " << c.speedMax << " speed " << c.speed;
+            EXPECT_EQ(engine.sidePacing()->interval(), c.interval) << "side, max " << c.speedMax << " speed " << c.speed;
         }
     }
 }
@@ -126,13 +126,13 @@ TEST_F(Engine, MusicDirectionsSwitchTheMusicDisplay)
     l.type = 20;
     l.direction = 3;
     configure(l);
-    EXPECT_FALSE(engine.musicDisplayOn);
+    EXPECT_FALSE(engine.musicDisplayShown());
     l.direction = 0;
     configure(l);
-    EXPECT_FALSE(engine.musicDisplayOn);
+    EXPECT_FALSE(engine.musicDisplayShown());
     l.direction = 2;
     engine.updateKeyboardLightConfig(record(l));
-    EXPECT_TRUE(engine.musicDisplayOn);
+    EXPECT_TRUE(engine.musicDisplayShown());
 }
 
 // Brightness b of maximum m darkens by (m - b) x (160 / (m + 1)) + 100; values
@@ -186,14 +186,14 @@ TEST_F(Engine, UpdateKeepsTheRunningEffect)
     l.type = 2;
     configure(l);
     tick(5);
-    const auto cells = engine.keyCells;
+    const auto cells = engine.keyCellGrid();
     l.brightness = 0;
     l.speed = 4;
     engine.updateKeyboardLightConfig(record(l));
-    EXPECT_EQ(engine.keyTimer->interval(), 8);
+    EXPECT_EQ(engine.keyPacing()->interval(), 8);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            ASSERT_EQ(engine.keyCells[r][c].level, cells[r][c].level);
+            ASSERT_EQ(engine.keyCellGrid()[r][c].level, cells[r][c].level);
     tick();
     EXPECT_EQ(shown(0, 0), display(blend(kRed, kBlue, cell(0, 0).level)).darker(228));
 }
@@ -206,7 +206,7 @@ TEST_F(Engine, RotationDirectionsRunLikeRightAndLeft)
     };
     for (const Case& c : {Case{2, true}, Case{2, false}, Case{4, true}, Case{4, false}}) {
         for (int turn : {6, 7}) {
-            lightDealMain other;
+            viewedLightEngine other;
             other.setSpeedAndBrightnessMax(4, 4, 4, 4);
             Light l;
             l.type = c.type;
@@ -215,14 +215,14 @@ TEST_F(Engine, RotationDirectionsRunLikeRightAndLeft)
             configure(l);
             l.direction = turn - 6;
             other.setKeyboardLightConfig(record(l));
-            EXPECT_EQ(engine.keyDirection, turn - 6);
+            EXPECT_EQ(engine.keyEffectDirection(), turn - 6);
             for (int t = 0; t < 40; ++t) {
                 tick();
                 other.onDviceUpdateAllKeyColor();
             }
             for (int r = 0; r < kRows; ++r)
                 for (int col = 0; col < kColumns; ++col)
-                    ASSERT_EQ(shown(r, col), other.keyDisplayColors[r][col])
+                    ASSERT_EQ(shown(r, col), other.keyDisplayGrid()[r][col])
                         << "type " << c.type << " full " << c.fullColor << " direction " << turn;
         }
     }
@@ -230,8 +230,8 @@ TEST_F(Engine, RotationDirectionsRunLikeRightAndLeft)
 
 TEST_F(Engine, LedCountFollowsTheKeyCount)
 {
-    EXPECT_EQ(engine.keyCount, 104);
-    EXPECT_EQ(engine.ledCount, 131);
+    EXPECT_EQ(engine.modelKeyCount(), 104);
+    EXPECT_EQ(engine.modelLedCount(), 131);
     struct Case {
         int keyCount;
         int ledCount;
@@ -239,8 +239,8 @@ TEST_F(Engine, LedCountFollowsTheKeyCount)
     const Case steps[] = {{100, 131}, {61, 74}, {100, 74}, {84, 95}, {87, 107}, {0, 107}, {108, 131}, {61, 74}, {104, 131}};
     for (const Case& s : steps) {
         engine.setKeyboardKeyCount(s.keyCount);
-        EXPECT_EQ(engine.keyCount, s.keyCount);
-        EXPECT_EQ(engine.ledCount, s.ledCount) << "after key count " << s.keyCount;
+        EXPECT_EQ(engine.modelKeyCount(), s.keyCount);
+        EXPECT_EQ(engine.modelLedCount(), s.ledCount) << "after key count " << s.keyCount;
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(Engine, StaticAndCustomIgnoreTheLevel)
         l.type = type;
         l.color1 = {10, 200, 30};
         configure(l);
-        engine.keyCells[1][1].level = 0;
+        engine.keyCellGrid()[1][1].level = 0;
         tick();
         const lightRgb expected = type == 0 ? l.color1 : rgbOf(lightingtest::slotPattern(kColumns + 1));
         EXPECT_EQ(shown(1, 1), display(expected)) << "type " << type;
@@ -285,11 +285,11 @@ TEST_F(Engine, CustomTakesTheButtonColours)
     configure(l);   // something else runs first
     keys.paintPattern();
     engine.keyButtonGrid[1][1] = nullptr;   // an empty slot keeps its cell
-    engine.keyCells[1][1] = lightCell{1, 2, 3, 4, 1, 5, 6};
-    engine.keyCells[0][2].spare = 77;
+    engine.keyCellGrid()[1][1] = lightCell{1, 2, 3, 4, 1, 5, 6};
+    engine.keyCellGrid()[0][2].spare = 77;
     l.type = 10;
     configure(l);
-    EXPECT_EQ(engine.keyEffectId, 10);
+    EXPECT_EQ(engine.keyEffect(), 10);
     EXPECT_EQ(cell(0, 2).color(), rgbOf(lightingtest::slotPattern(2)));
     EXPECT_EQ(cell(0, 2).level, 255);
     EXPECT_EQ(cell(0, 2).ramp, 0);
@@ -310,9 +310,9 @@ TEST_F(Engine, AppliedCustomColoursReachTheirCells)
     tick();
     keys.buttons[4][9]->setColor(QColor(1, 2, 3, 180));
     keys.buttons[0][21]->setColor(QColor(250, 251, 252, 180));
-    engine.keyCells[4][9] = lightCell{9, 9, 9, 0, 2, 5, 8};
+    engine.keyCellGrid()[4][9] = lightCell{9, 9, 9, 0, 2, 5, 8};
     engine.applyCustomLightColors({keys.buttons[4][9], keys.buttons[0][21], nullptr});
-    EXPECT_EQ(engine.keyEffectId, 10);
+    EXPECT_EQ(engine.keyEffect(), 10);
     const lightCell& c = cell(4, 9);
     EXPECT_EQ(c.color(), (lightRgb{1, 2, 3}));
     EXPECT_EQ(c.level, 255);
@@ -569,7 +569,7 @@ TEST_F(Engine, RadarFullColour)
         l.fullColor = true;
         l.direction = c.direction;
         configure(l);
-        const auto start = engine.keyCells;
+        const auto start = engine.keyCellGrid();
         tick(3);
         for (int r = 0; r < kRows; ++r) {
             for (int col = 0; col < kColumns; ++col) {
@@ -618,12 +618,12 @@ TEST_F(Engine, RadarSingleColourStartLevels)
 
 TEST_F(Engine, KeyPressWithoutTickingChangesNothing)
 {
-    lightDealMain idle;
-    const auto before = idle.keyCells;
-    idle.keyEffectId = 6;
+    viewedLightEngine idle;
+    const auto before = idle.keyCellGrid();
+    idle.markKeyEffect(6);
     idle.onDeviceKeyPressed(2, 3);
-    EXPECT_EQ(idle.keyCells[2][3].level, before[2][3].level);
-    EXPECT_EQ(idle.originNext, 19);
+    EXPECT_EQ(idle.keyCellGrid()[2][3].level, before[2][3].level);
+    EXPECT_EQ(idle.nextOriginSlot(), 19);
 }
 
 TEST_F(Engine, ReactiveAndCrossLightThePressedCells)
@@ -639,7 +639,7 @@ TEST_F(Engine, ReactiveAndCrossLightThePressedCells)
         l.fullColor = c.fullColor;
         l.color1 = {10, 20, 30};
         configure(l);
-        for (auto& row : engine.keyCells)
+        for (auto& row : engine.keyCellGrid())
             for (lightCell& x : row)
                 x = lightCell{0, 0, 0, 0, 0, 4, 0};
         engine.onDeviceKeyPressed(2, 3);
@@ -670,20 +670,20 @@ TEST_F(Engine, AuroraAndRippleOriginRing)
             l.type = type;
             l.direction = direction;
             configure(l);
-            engine.originNext = 19;
-            engine.originColumns.fill(lightDealMain::kEmptyOrigin);
+            engine.setNextOriginSlot(19);
+            engine.originColumnSlots().fill(viewedLightEngine::kEmptyOrigin);
             for (int i = 0; i < 20; ++i)
                 engine.onDeviceKeyPressed(i % 6, i);
-            EXPECT_EQ(engine.originNext, 0);
-            EXPECT_EQ(engine.originRows[19], 0);
-            EXPECT_EQ(engine.originColumns[19], 0);
-            EXPECT_EQ(engine.originColumns[0], 19);
+            EXPECT_EQ(engine.nextOriginSlot(), 0);
+            EXPECT_EQ(engine.originRowSlots()[19], 0);
+            EXPECT_EQ(engine.originColumnSlots()[19], 0);
+            EXPECT_EQ(engine.originColumnSlots()[0], 19);
             // Spreading starts at the key, gathering at the farther edge.
-            EXPECT_EQ(engine.originRadii[14], direction ? 16 : 0);   // column 5
-            EXPECT_EQ(engine.originRadii[2], direction ? 17 : 0);    // column 17
+            EXPECT_EQ(engine.originRadiusSlots()[14], direction ? 16 : 0);   // column 5
+            EXPECT_EQ(engine.originRadiusSlots()[2], direction ? 17 : 0);    // column 17
             engine.onDeviceKeyPressed(5, 21);   // the ring is full: dropped
-            EXPECT_EQ(engine.originColumns[0], 19);
-            EXPECT_EQ(engine.originNext, 0);
+            EXPECT_EQ(engine.originColumnSlots()[0], 19);
+            EXPECT_EQ(engine.nextOriginSlot(), 0);
         }
     }
 }
@@ -693,19 +693,19 @@ TEST_F(Engine, KeyPressOutsideTheGridIsIgnored)
     Light l;
     l.type = 6;
     configure(l);
-    const auto before = engine.keyCells;
+    const auto before = engine.keyCellGrid();
     for (auto [r, c] : {std::pair{6, 0}, std::pair{-1, 0}, std::pair{0, 22}, std::pair{0, -1}})
         engine.onDeviceKeyPressed(r, c);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            ASSERT_EQ(engine.keyCells[r][c].level, before[r][c].level);
+            ASSERT_EQ(engine.keyCellGrid()[r][c].level, before[r][c].level);
 }
 
 // --- Side zone, display and threads ---------------------------------------------------------
 
 TEST_F(Engine, SideConfigurationAloneTicksNothing)
 {
-    lightDealMain fresh;
+    viewedLightEngine fresh;
     QWidget view;
     QList<sideLightButtonCustom*> leds;
     for (int i = 0; i < 3; ++i)
@@ -716,17 +716,17 @@ TEST_F(Engine, SideConfigurationAloneTicksNothing)
     Light l;
     l.type = 2;
     fresh.setSideLightConfig(record(l, 1));
-    EXPECT_EQ(fresh.sideEffectId, 2);
+    EXPECT_EQ(fresh.sideEffect(), 2);
     // The Wave set-up publishes its start (colour 2, none of the LEDs shown)
     // on the listed LEDs only.
-    EXPECT_EQ(fresh.sideDisplayColors[0], QColor(0, 0, 254, 128));
-    EXPECT_EQ(fresh.sideDisplayColors[2], QColor(0, 0, 254, 128));
-    EXPECT_EQ(fresh.sideDisplayColors[3], QColor(0, 0, 0, 128));
-    EXPECT_FALSE(fresh.keyTicking);
-    EXPECT_FALSE(fresh.sideTicking);
-    EXPECT_FALSE(fresh.keyTimer->isRunning());
-    EXPECT_FALSE(fresh.sideTimer->isRunning());
-    EXPECT_FALSE(fresh.uiTimer->isRunning());
+    EXPECT_EQ(fresh.sideDisplayStrip()[0], QColor(0, 0, 254, 128));
+    EXPECT_EQ(fresh.sideDisplayStrip()[2], QColor(0, 0, 254, 128));
+    EXPECT_EQ(fresh.sideDisplayStrip()[3], QColor(0, 0, 0, 128));
+    EXPECT_FALSE(fresh.keyEffectTicking());
+    EXPECT_FALSE(fresh.sideEffectTicking());
+    EXPECT_FALSE(fresh.keyPacing()->isRunning());
+    EXPECT_FALSE(fresh.sidePacing()->isRunning());
+    EXPECT_FALSE(fresh.viewPacing()->isRunning());
 }
 
 // A strip longer than the 33 side cells: every LED is blanked, only the
@@ -744,7 +744,7 @@ TEST_F(Engine, SideLedsBeyondTheCellsAreOnlyBlanked)
     l.type = 3;   // Collision: no set-up, the LEDs stay blank
     engine.setSideLightConfig(record(l, 1));
     configure(Light{});
-    for (const QColor& c : engine.sideDisplayColors)
+    for (const QColor& c : engine.sideDisplayStrip())
         EXPECT_EQ(c, QColor(0, 0, 0, 180));
     for (int type : {0, 2, 4}) {
         l.type = type;
@@ -760,7 +760,7 @@ TEST(EngineLifetime, DestroyingARunningEngineJoinsItsThreads)
 {
     for (int i = 0; i < 5; ++i) {
         KeyGrid keys;
-        auto engine = std::make_unique<lightDealMain>();
+        auto engine = std::make_unique<viewedLightEngine>();
         keys.attach(*engine);
         engine->setSpeedAndBrightnessMax(4, 4, 4, 4);
         Light l;
@@ -787,7 +787,7 @@ TEST_F(Engine, ClearBlanksOnlyTheKeyDisplayColours)
             ASSERT_EQ(shown(r, c), QColor(0, 0, 0, 255));
     EXPECT_EQ(cell(1, 1).color(), kRed);
     EXPECT_EQ(keys.buttons[1][1]->color(), QColor(255, 0, 0, 180));
-    EXPECT_EQ(engine.sideDisplayColors[0], QColor(0, 0, 0, 128));
+    EXPECT_EQ(engine.sideDisplayStrip()[0], QColor(0, 0, 0, 128));
     tick();
     EXPECT_EQ(shown(1, 1), display(kRed));
 }
@@ -819,29 +819,29 @@ TEST_F(Engine, StopAndRestartTheThreads)
     configure(l);
     tick();
     engine.setLightSyncStreaming(true);
-    EXPECT_TRUE(engine.keyTimer->isRunning());
-    EXPECT_TRUE(engine.sideTimer->isRunning());
-    EXPECT_TRUE(engine.uiTimer->isRunning());
-    EXPECT_TRUE(engine.streamTimer->isRunning());
+    EXPECT_TRUE(engine.keyPacing()->isRunning());
+    EXPECT_TRUE(engine.sidePacing()->isRunning());
+    EXPECT_TRUE(engine.viewPacing()->isRunning());
+    EXPECT_TRUE(engine.streamPacing()->isRunning());
 
     engine.stopLightThreads();
-    EXPECT_FALSE(engine.keyTicking);
-    EXPECT_FALSE(engine.sideTicking);
-    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.sideTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.uiTimer.get()),
-                                 static_cast<lightPacingThread*>(engine.streamTimer.get())})
+    EXPECT_FALSE(engine.keyEffectTicking());
+    EXPECT_FALSE(engine.sideEffectTicking());
+    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyPacing()),
+                                 static_cast<lightPacingThread*>(engine.sidePacing()),
+                                 static_cast<lightPacingThread*>(engine.viewPacing()),
+                                 static_cast<lightPacingThread*>(engine.streamPacing())})
         EXPECT_FALSE(t->isPacing());
-    engine.keyCells[0][0].setColor(kBlue);
+    engine.keyCellGrid()[0][0].setColor(kBlue);
     tick();   // a late tick after the stop changes nothing
     EXPECT_EQ(shown(0, 0), display(kRed));
 
     // Started again at once: the start waits for the old loop to end.
     configure(l);
-    EXPECT_TRUE(engine.keyTicking);
-    EXPECT_TRUE(engine.keyTimer->isRunning());
-    EXPECT_TRUE(engine.uiTimer->isRunning());
-    EXPECT_FALSE(engine.streamTimer->isPacing());
+    EXPECT_TRUE(engine.keyEffectTicking());
+    EXPECT_TRUE(engine.keyPacing()->isRunning());
+    EXPECT_TRUE(engine.viewPacing()->isRunning());
+    EXPECT_FALSE(engine.streamPacing()->isPacing());
 }
 
 } // namespace

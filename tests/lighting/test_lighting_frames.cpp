@@ -69,9 +69,9 @@ TEST_F(Frames, EachFrameIsTheDisplayColoursOfItsMoment)
 {
     for (int r = 0; r < lightDealEngine::kRows; ++r)
         for (int c = 0; c < lightDealEngine::kColumns; ++c)
-            engine.keyDisplayColors[r][c] = lightingtest::slotPattern(r * lightDealEngine::kColumns + c);
+            engine.keyDisplayGrid()[r][c] = lightingtest::slotPattern(r * lightDealEngine::kColumns + c);
     for (int n = 0; n < lightDealEngine::kSideCells; ++n)
-        engine.sideDisplayColors[n] = QColor(n * 7, 255 - n, 100 + n, 250);
+        engine.sideDisplayStrip()[n] = QColor(n * 7, 255 - n, 100 + n, 250);
     engine.sendColorFrame();
     ASSERT_EQ(sink.frames.size(), 1u);
     expectFrame(sink.frames[0], [](int slot) { return lightingtest::slotPattern(slot); },
@@ -128,10 +128,10 @@ TEST_F(Frames, GoldenFramesOfTheKeyAndSideEffects)
          same({0, 0, 254})},
         {"Cross: row and column at 253", 11, false, white, black, press(2, 3), 1, cross, same(black)},
         {"Aurora: origin lit and risen by 40", 7, true, white, blue,
-         [&] { engine.onDeviceKeyPressed(2, 0); lightDealEngine::auroraStepCount = 248; }, 1,
+         [&] { engine.onDeviceKeyPressed(2, 0); lightDealEngine::setAuroraSteps(248); }, 1,
          {{44, {39, 19, 214}}}, same({0, 0, 254})},
         {"Ripple: column 5 fallen by 12", 8, false, white, black,
-         [&] { engine.onDeviceKeyPressed(2, 5); lightDealEngine::rippleStepCount = 37; }, 2, ripple, same(black)},
+         [&] { engine.onDeviceKeyPressed(2, 5); lightDealEngine::setRippleSteps(37); }, 2, ripple, same(black)},
         {"Speed Respond: bottom row at 230", 12, true, white, black, press(0, 0), 1, respond, same(black)},
     };
 

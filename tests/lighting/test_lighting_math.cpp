@@ -2,7 +2,7 @@
 // examples and the invariants of the ring.
 
 #include "lightColorMath.h"
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST(ColorMath, BlendCellColorUsesTheCellLevel)
     cell.level = 128;
     cell.counter = 7;
     lightRgb out{9, 9, 9};
-    lightDealMain::blendCellColor(cell, {0, 0, 255}, out);
+    lightDealEngine::blendCellColor(cell, {0, 0, 255}, out);
     EXPECT_EQ(out, (lightRgb{127, 0, 126}));
 }
 

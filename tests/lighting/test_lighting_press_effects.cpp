@@ -20,8 +20,8 @@ using lightingtest::record;
 using lightingtest::rgbOf;
 using lightTables::keyPressPalette;
 
-constexpr int kRows = lightDealMain::kRows;
-constexpr int kColumns = lightDealMain::kColumns;
+constexpr int kRows = viewedLightEngine::kRows;
+constexpr int kColumns = viewedLightEngine::kColumns;
 
 const lightRgb kBlack{0, 0, 0};
 const lightRgb kWhite{255, 255, 255};
@@ -35,8 +35,8 @@ protected:
     {
         keys.attach(engine);
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
-        lightDealMain::auroraStepCount = 0;
-        lightDealMain::rippleStepCount = 0;
+        lightDealEngine::setAuroraSteps(0);
+        lightDealEngine::setRippleSteps(0);
     }
     void TearDown() override { engine.stopLightThreads(); }
     void configure(int type, bool fullColor, int direction = 0, lightRgb color1 = kWhite, lightRgb color2 = kBlack)
@@ -51,23 +51,23 @@ protected:
         // The test is the clock: the engine's own pacing would count ticks of
         // its own, which a press runs first, as many as a slow machine lets
         // pass before it.
-        engine.keyTicking = engine.sideTicking = false;
-        engine.keyTimer->stopPacing();
-        engine.sideTimer->stopPacing();
+        engine.setEffectsTicking(false, false);
+        engine.keyPacing()->stopPacing();
+        engine.sidePacing()->stopPacing();
         engine.runCountedEffectTicks();   // drops what it counted: nothing runs while not ticking
-        engine.keyTicking = engine.sideTicking = true;
+        engine.setEffectsTicking(true, true);
     }
     void tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
             engine.onDviceUpdateAllKeyColor();
     }
-    const lightCell& cell(int r, int c) const { return engine.keyCells[r][c]; }
-    lightRgb shown(int r, int c) const { return rgbOf(engine.keyDisplayColors[r][c]); }
+    const lightCell& cell(int r, int c) const { return engine.keyCellGrid()[r][c]; }
+    lightRgb shown(int r, int c) const { return rgbOf(engine.keyDisplayGrid()[r][c]); }
     int litCells() const
     {
         int n = 0;
-        for (const auto& row : engine.keyCells)
+        for (const auto& row : engine.keyCellGrid())
             for (const lightCell& x : row)
                 n += x.ramp != RampStill ? 1 : 0;
         return n;
@@ -75,12 +75,12 @@ protected:
     // Forces the next origin step of Aurora.
     void stepAuroraNow()
     {
-        lightDealMain::auroraStepCount = static_cast<uint16_t>(engine.auroraThreshold);
+        lightDealEngine::setAuroraSteps(static_cast<uint16_t>(engine.auroraLitThreshold()));
         engine.stepAuroraOrigins();
     }
 
     KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
 };
 
 // --- Twinkle -----------------------------------------------------------------------------------
@@ -124,8 +124,8 @@ TEST_F(Effects, TwinkleFlashRisesAndFallsByFour)
         EXPECT_EQ(cell(1, 18).ramp, s.ramp) << "after " << s.ticksAfterStart;
     }
     // White over black by the level.
-    engine.keyCells[1][18].level = 0;
-    engine.keyCells[1][18].ramp = RampRising;
+    engine.keyCellGrid()[1][18].level = 0;
+    engine.keyCellGrid()[1][18].ramp = RampRising;
     tick();
     EXPECT_EQ(shown(1, 18), blend(kWhite, kBlack, 4));
 }
@@ -133,13 +133,13 @@ TEST_F(Effects, TwinkleFlashRisesAndFallsByFour)
 TEST_F(Effects, TwinkleCounterZeroFlashesWhite)
 {
     configure(9, true, 0, kWhite, kBlue);
-    engine.keyCells[1][18].counter = 0;
+    engine.keyCellGrid()[1][18].counter = 0;
     tick(3);
     EXPECT_EQ(cell(1, 18).counter, 7);
     EXPECT_EQ(cell(1, 18).level, 4);
     EXPECT_EQ(shown(1, 18), blend(kWhite, kBlue, 4));
     // A counter no table entry has (left by another effect) ends the step safely.
-    engine.keyCells[0][0].counter = 40;
+    engine.keyCellGrid()[0][0].counter = 40;
     tick();
 }
 
@@ -190,10 +190,10 @@ TEST_F(Effects, SnackHeadMovesAtTheRampPace)
         int ticks = 0;
         for (int move = 1; move <= 3; ++move) {
             tick(c.moveTicks[move - 1] - 1 - ticks);
-            EXPECT_EQ(engine.snakePosition, move - 1) << "full " << c.full << " move " << move;
+            EXPECT_EQ(engine.snakeHeadPosition(), move - 1) << "full " << c.full << " move " << move;
             tick();
             ticks = c.moveTicks[move - 1];
-            EXPECT_EQ(engine.snakePosition, move) << "full " << c.full << " move " << move;
+            EXPECT_EQ(engine.snakeHeadPosition(), move) << "full " << c.full << " move " << move;
             EXPECT_EQ(cell(0, move).counter, 9);
             EXPECT_EQ(cell(0, move).color(), c.head);
             EXPECT_EQ(shown(0, move), c.head);
@@ -229,16 +229,16 @@ TEST_F(Effects, SnackWrapsFromTheLastStepToTheFirst)
     for (const Case& c : {Case{0, 5, 14, 1, 0}, Case{1, 1, 0, 5, 14}}) {
         engine.setKeyboardKeyCount(61);
         configure(5, true, c.direction);
-        for (auto& row : engine.keyCells)
+        for (auto& row : engine.keyCellGrid())
             for (lightCell& x : row)
                 x.counter = 0;
-        engine.snakePosition = engine.ledCount;
-        lightCell& head = engine.keyCells[c.headRow][c.headColumn];
+        engine.setSnakeHeadPosition(engine.modelLedCount());
+        lightCell& head = engine.keyCellGrid()[c.headRow][c.headColumn];
         head.counter = 9;
         head.level = 250;
         head.ramp = RampRising;
         tick();
-        EXPECT_EQ(engine.snakePosition, 0);
+        EXPECT_EQ(engine.snakeHeadPosition(), 0);
         EXPECT_EQ(cell(c.nextRow, c.nextColumn).counter, 9) << "direction " << c.direction;
         EXPECT_EQ(cell(c.headRow, c.headColumn).counter, 8) << "direction " << c.direction;
     }
@@ -250,10 +250,10 @@ TEST_F(Effects, SnackStepPastThePathEndIsSkipped)
 {
     engine.setKeyboardKeyCount(104);   // ledCount 131
     engine.setKeyboardKeyCount(61);    // 61-key path, 75 steps
-    engine.ledCount = 131;
+    engine.setModelLedCount(131);
     configure(5, true, 1);             // odd: starts at step 131
     tick(50);
-    for (const auto& row : engine.keyCells)
+    for (const auto& row : engine.keyCellGrid())
         for (const lightCell& x : row)
             EXPECT_NE(x.counter, 9);
 }
@@ -323,20 +323,20 @@ TEST_F(Effects, AuroraSpreadingFromColumnZeroWalksToTheRightEdge)
         stepAuroraNow();
         EXPECT_EQ(cell(2, radius).counter, 9) << "radius " << radius;
         EXPECT_EQ(cell(2, radius).ramp, RampRising) << "radius " << radius;
-        EXPECT_EQ(engine.originRadii[19], radius + 1);
+        EXPECT_EQ(engine.originRadiusSlots()[19], radius + 1);
     }
     stepAuroraNow();   // radius 22: both sides are off the grid
-    EXPECT_EQ(engine.originColumns[19], lightDealMain::kEmptyOrigin);
-    EXPECT_EQ(engine.originNext, 19);
+    EXPECT_EQ(engine.originColumnSlots()[19], viewedLightEngine::kEmptyOrigin);
+    EXPECT_EQ(engine.nextOriginSlot(), 19);
 }
 
 TEST_F(Effects, AuroraGatheringFromColumnFive)
 {
     configure(7, false, 1, kWhite, kBlack);
     engine.onDeviceKeyPressed(3, 5);
-    EXPECT_EQ(engine.originRadii[19], 16);
+    EXPECT_EQ(engine.originRadiusSlots()[19], 16);
     for (int radius = 16; radius >= 0; --radius) {
-        for (auto& row : engine.keyCells)
+        for (auto& row : engine.keyCellGrid())
             for (lightCell& x : row)
                 x.ramp = RampStill;
         stepAuroraNow();
@@ -354,7 +354,7 @@ TEST_F(Effects, AuroraGatheringFromColumnFive)
         EXPECT_EQ(cell(3, 5 + radius).counter, 1);
     }
     // Removed after the step that lit the origin itself.
-    EXPECT_EQ(engine.originColumns[19], lightDealMain::kEmptyOrigin);
+    EXPECT_EQ(engine.originColumnSlots()[19], viewedLightEngine::kEmptyOrigin);
 }
 
 TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
@@ -365,14 +365,14 @@ TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
     };
     for (const Case& c : {Case{true, 32}, Case{false, 40}}) {
         configure(7, c.full, 0);
-        lightDealMain::auroraStepCount = 0;
+        lightDealEngine::setAuroraSteps(0);
         engine.onDeviceKeyPressed(1, 10);
         for (int i = 1; i < c.calls; ++i)
             engine.stepAuroraOrigins();
-        EXPECT_EQ(engine.originRadii[19], 0) << "full " << c.full;
+        EXPECT_EQ(engine.originRadiusSlots()[19], 0) << "full " << c.full;
         engine.stepAuroraOrigins();
-        EXPECT_EQ(engine.originRadii[19], 1) << "full " << c.full;
-        EXPECT_EQ(lightDealMain::auroraStepCount, 0);
+        EXPECT_EQ(engine.originRadiusSlots()[19], 1) << "full " << c.full;
+        EXPECT_EQ(lightDealEngine::auroraSteps(), 0);
     }
 }
 
@@ -380,14 +380,14 @@ TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
 TEST_F(Effects, StepCountersSurviveASetUp)
 {
     configure(7, true, 0);
-    lightDealMain::auroraStepCount = 200;
-    lightDealMain::rippleStepCount = 40;
+    lightDealEngine::setAuroraSteps(200);
+    lightDealEngine::setRippleSteps(40);
     configure(8, true, 0);
     configure(7, true, 0);
-    EXPECT_EQ(lightDealMain::auroraStepCount, 200);
-    EXPECT_EQ(lightDealMain::rippleStepCount, 40);
-    lightDealMain other;
-    EXPECT_EQ(lightDealMain::auroraStepCount, 200);
+    EXPECT_EQ(lightDealEngine::auroraSteps(), 200);
+    EXPECT_EQ(lightDealEngine::rippleSteps(), 40);
+    viewedLightEngine other;
+    EXPECT_EQ(lightDealEngine::auroraSteps(), 200);
 }
 
 // --- The origin ring --------------------------------------------------------------------------
@@ -397,16 +397,16 @@ TEST_F(Effects, RemovingAnOriginKeepsTheTakenBlockAtTheTop)
     configure(8, true, 0);
     for (int i = 0; i < 3; ++i)
         engine.onDeviceKeyPressed(i, 10 + i);   // slots 19, 18, 17
-    EXPECT_EQ(engine.originNext, 16);
+    EXPECT_EQ(engine.nextOriginSlot(), 16);
     engine.removeRippleOrigin(18);
-    EXPECT_EQ(engine.originNext, 17);
-    EXPECT_EQ(engine.originColumns[19], 10);
-    EXPECT_EQ(engine.originColumns[18], 12);
-    EXPECT_EQ(engine.originColumns[17], lightDealMain::kEmptyOrigin);
+    EXPECT_EQ(engine.nextOriginSlot(), 17);
+    EXPECT_EQ(engine.originColumnSlots()[19], 10);
+    EXPECT_EQ(engine.originColumnSlots()[18], 12);
+    EXPECT_EQ(engine.originColumnSlots()[17], viewedLightEngine::kEmptyOrigin);
     engine.onDeviceKeyPressed(4, 14);
-    EXPECT_EQ(engine.originColumns[17], 14);
+    EXPECT_EQ(engine.originColumnSlots()[17], 14);
     engine.removeRippleOrigin(40);   // no such slot
-    EXPECT_EQ(engine.originNext, 16);
+    EXPECT_EQ(engine.nextOriginSlot(), 16);
 }
 
 TEST_F(Effects, FullRingFreedByARemovalTakesTheNextPressInSlotZero)
@@ -414,19 +414,19 @@ TEST_F(Effects, FullRingFreedByARemovalTakesTheNextPressInSlotZero)
     configure(7, true, 0);
     for (int i = 0; i < 20; ++i)
         engine.onDeviceKeyPressed(i % 6, i);
-    ASSERT_EQ(engine.originNext, 0);
+    ASSERT_EQ(engine.nextOriginSlot(), 0);
     engine.onDeviceKeyPressed(5, 21);   // full: dropped
-    EXPECT_EQ(engine.originColumns[0], 19);
+    EXPECT_EQ(engine.originColumnSlots()[0], 19);
 
     engine.removeRippleOrigin(5);
-    EXPECT_EQ(engine.originColumns[1], 19);   // the former slot 0 lives on in slot 1
-    EXPECT_EQ(engine.originColumns[0], lightDealMain::kEmptyOrigin);
-    EXPECT_EQ(engine.originNext, 0);
+    EXPECT_EQ(engine.originColumnSlots()[1], 19);   // the former slot 0 lives on in slot 1
+    EXPECT_EQ(engine.originColumnSlots()[0], viewedLightEngine::kEmptyOrigin);
+    EXPECT_EQ(engine.nextOriginSlot(), 0);
     engine.onDeviceKeyPressed(5, 21);
-    EXPECT_EQ(engine.originColumns[0], 21);
-    EXPECT_EQ(engine.originColumns[1], 19);
+    EXPECT_EQ(engine.originColumnSlots()[0], 21);
+    EXPECT_EQ(engine.originColumnSlots()[1], 19);
     engine.onDeviceKeyPressed(4, 20);   // full again
-    EXPECT_EQ(engine.originColumns[0], 21);
+    EXPECT_EQ(engine.originColumnSlots()[0], 21);
 }
 
 // --- Ripple -------------------------------------------------------------------------------------
@@ -477,13 +477,13 @@ TEST_F(Effects, RippleOriginsStepEverySixTicksInFullColourAndFiveInSingle)
     };
     for (const Case& c : {Case{true, 6}, Case{false, 5}}) {
         configure(8, c.full, 0, kWhite, kBlack);
-        lightDealMain::rippleStepCount = 0;
+        lightDealEngine::setRippleSteps(0);
         engine.onDeviceKeyPressed(2, 7);
         tick(c.ticks - 1);
         EXPECT_EQ(litCells(), 0) << "full " << c.full;
         tick();
         EXPECT_EQ(litCells(), 6) << "full " << c.full;
-        EXPECT_EQ(engine.originRadii[19], 1);
+        EXPECT_EQ(engine.originRadiusSlots()[19], 1);
     }
 }
 
@@ -499,18 +499,18 @@ TEST_F(Effects, SpeedRespondFillsRowsThePressesKeepUp)
     for (const Case& c : {Case{0, 5, 4}, Case{1, 0, 1}, Case{6, 5, 4}, Case{7, 0, 1}}) {
         configure(12, true, c.direction);
         engine.onDeviceKeyPressed(0, 0);
-        EXPECT_EQ(engine.respondRows, 1);
+        EXPECT_EQ(engine.litRespondRows(), 1);
         EXPECT_EQ(cell(c.firstRow, 10).level, 255) << "direction " << c.direction;
         EXPECT_EQ(cell(c.firstRow, 10).color(), lightTables::respondRowColors[0]);
         // The position plays no part: a key without a cell counts too.
         engine.onDeviceKeyPressed(-1, 40);
-        EXPECT_EQ(engine.respondRows, 2);
+        EXPECT_EQ(engine.litRespondRows(), 2);
         EXPECT_EQ(cell(c.secondRow, 21).level, 235) << "direction " << c.direction;
         EXPECT_EQ(cell(c.secondRow, 0).color(), lightTables::respondRowColors[1]);
         EXPECT_EQ(cell(c.firstRow, 0).level, 255);
         for (int i = 0; i < 10; ++i)
             engine.onDeviceKeyPressed(0, 0);
-        EXPECT_EQ(engine.respondRows, 6);
+        EXPECT_EQ(engine.litRespondRows(), 6);
         for (int r = 0; r < kRows; ++r) {
             const int i = (c.direction & 1) ? r : 5 - r;
             EXPECT_EQ(cell(r, 0).level, 255 - 20 * i);
@@ -523,26 +523,26 @@ TEST_F(Effects, SpeedRespondTopRowFadesAndTheBarSinks)
     configure(12, false, 0, kWhite, kBlack);
     engine.onDeviceKeyPressed(0, 0);
     engine.onDeviceKeyPressed(0, 0);
-    ASSERT_EQ(engine.respondRows, 2);
+    ASSERT_EQ(engine.litRespondRows(), 2);
     tick(6);   // the top row, 4, falls by 25 from 235
     EXPECT_EQ(cell(4, 0).level, 85);
     EXPECT_EQ(cell(5, 0).level, 255);
     EXPECT_EQ(shown(4, 3), blend(kWhite, kBlack, 85));
     tick(3);   // 60, 35, 10
-    EXPECT_EQ(engine.respondRows, 2);
+    EXPECT_EQ(engine.litRespondRows(), 2);
     tick();    // 0 with the report
     EXPECT_EQ(cell(4, 0).level, 0);
-    EXPECT_EQ(engine.respondRows, 1);
+    EXPECT_EQ(engine.litRespondRows(), 1);
     tick(11);
-    EXPECT_EQ(engine.respondRows, 0);
+    EXPECT_EQ(engine.litRespondRows(), 0);
     tick(3);
-    EXPECT_EQ(engine.respondRows, 0);
+    EXPECT_EQ(engine.litRespondRows(), 0);
 
     configure(12, false, 0, kWhite, kBlack);
     engine.onDeviceKeyPressed(0, 0);
     tick(6);   // 105: below 121
     engine.onDeviceKeyPressed(0, 0);
-    EXPECT_EQ(engine.respondRows, 1);
+    EXPECT_EQ(engine.litRespondRows(), 1);
     EXPECT_EQ(cell(5, 0).level, 255);
 }
 

@@ -59,10 +59,10 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.onDviceUpdateAllSideLightColor();
     }
-    lightRgb shown(int n) const { return rgbOf(engine.sideDisplayColors[n]); }
+    lightRgb shown(int n) const { return rgbOf(engine.sideDisplayStrip()[n]); }
 
     KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
 };
 
 TEST_F(Side, StaticShowsColourOneWhateverTheLevel)
@@ -76,11 +76,11 @@ TEST_F(Side, StaticShowsColourOneWhateverTheLevel)
         configure(strip, QStringLiteral("Board16"), 0, false, 0, c.brightness);
         // Published with alpha 128 on the LEDs and the display colours.
         EXPECT_EQ(strip.leds[10]->color(), QColor(255, 0, 0, 128));
-        EXPECT_EQ(engine.sideDisplayColors[10], QColor(255, 0, 0, 128));
-        engine.sideCells[10].level = 0;
+        EXPECT_EQ(engine.sideDisplayStrip()[10], QColor(255, 0, 0, 128));
+        engine.sideCellStrip()[10].level = 0;
         tick();
         for (int n = 0; n < SideStrip::kPositions; ++n)
-            EXPECT_EQ(engine.sideDisplayColors[n], c.expected) << "LED " << n << " brightness " << c.brightness;
+            EXPECT_EQ(engine.sideDisplayStrip()[n], c.expected) << "LED " << n << " brightness " << c.brightness;
     }
 }
 
@@ -103,8 +103,8 @@ TEST_F(Side, WaveFullColourStartsFromTheModelsTable)
                                                                  : lightTables::sideWaveColorsB;
         for (int n = 0; n < SideStrip::kPositions; ++n) {
             const lightRgb start = c.coloured && isShown(n) ? table[n - kFirstShown] : kBlack;
-            EXPECT_EQ(engine.sideCells[n].color(), start) << c.model.toStdString() << " LED " << n;
-            EXPECT_EQ(engine.sideDisplayColors[n].alpha(), 128);
+            EXPECT_EQ(engine.sideCellStrip()[n].color(), start) << c.model.toStdString() << " LED " << n;
+            EXPECT_EQ(engine.sideDisplayStrip()[n].alpha(), 128);
         }
         tick(3);
         // Every LED walks the ring falling by 9; black is not on it and stays.
@@ -142,7 +142,7 @@ TEST_F(Side, WaveSingleColourStartLevels)
         configure(strip, c.model, 2, false, c.direction);
         for (int n = 0; n < SideStrip::kPositions; ++n) {
             const int level = isShown(n) ? c.levels[n - kFirstShown] : 0;
-            const lightCell& cell = engine.sideCells[n];
+            const lightCell& cell = engine.sideCellStrip()[n];
             EXPECT_EQ(cell.level, level) << c.model.toStdString() << " direction " << c.direction << " LED " << n;
             EXPECT_EQ(cell.color(), blend(kRed, kBlue, level));
             // The first shown LED sits past position 6: every ramp starts rising.
@@ -159,14 +159,14 @@ TEST_F(Side, WaveSingleColourPulsesBetweenColourTwoAndOne)
     // the report, then down.
     tick(63);
     for (int n = 0; n < SideStrip::kPositions; ++n)
-        EXPECT_EQ(engine.sideCells[n].level, 252);
+        EXPECT_EQ(engine.sideCellStrip()[n].level, 252);
     tick();
-    EXPECT_EQ(engine.sideCells[0].level, 255);
-    EXPECT_EQ(engine.sideCells[0].ramp, RampFalling);
+    EXPECT_EQ(engine.sideCellStrip()[0].level, 255);
+    EXPECT_EQ(engine.sideCellStrip()[0].ramp, RampFalling);
     tick(62);
-    EXPECT_EQ(engine.sideCells[0].level, 7);
+    EXPECT_EQ(engine.sideCellStrip()[0].level, 7);
     tick();   // below 10 while falling: turns rising first
-    EXPECT_EQ(engine.sideCells[0].level, 11);
+    EXPECT_EQ(engine.sideCellStrip()[0].level, 11);
     EXPECT_EQ(shown(20), blend(kRed, kBlue, 11));
 }
 
@@ -174,7 +174,7 @@ TEST_F(Side, NeonFullColourCyclesTheRing)
 {
     SideStrip strip(QStringLiteral("Board15"));
     configure(strip, QStringLiteral("Board15"), 4, true);
-    EXPECT_EQ(engine.sideCells[12].color(), kRed);
+    EXPECT_EQ(engine.sideCellStrip()[12].color(), kRed);
     tick(6);
     for (int n = 0; n < SideStrip::kPositions; ++n)
         EXPECT_EQ(shown(n), (lightRgb{255, 36, 0})) << "LED " << n;
@@ -187,16 +187,16 @@ TEST_F(Side, NeonSingleColourSharesThePause)
     SideStrip strip(QStringLiteral("Board16"));
     configure(strip, QStringLiteral("Board16"), 4, false);
     tick(10);
-    EXPECT_EQ(engine.sideCells[0].level, 10);
+    EXPECT_EQ(engine.sideCellStrip()[0].level, 10);
     EXPECT_EQ(shown(0), blend(kRed, kBlue, 10));
-    engine.effectFlags |= 1;
-    engine.pauseCount = 0;
+    engine.setEffectFlagBits(engine.effectFlagBits() | 1);
+    engine.setPauseTicks(0);
     tick();
     // Seven LEDs pass while the counter runs; the eighth ramps again.
     for (int n = 0; n < 7; ++n)
-        EXPECT_EQ(engine.sideCells[n].level, 10) << "LED " << n;
-    EXPECT_EQ(engine.sideCells[7].level, 11);
-    EXPECT_EQ(engine.effectFlags & 1, 0);
+        EXPECT_EQ(engine.sideCellStrip()[n].level, 10) << "LED " << n;
+    EXPECT_EQ(engine.sideCellStrip()[7].level, 11);
+    EXPECT_EQ(engine.effectFlagBits() & 1, 0);
 }
 
 TEST_F(Side, BreathAndCollisionKeepTheBlankColour)
@@ -207,7 +207,7 @@ TEST_F(Side, BreathAndCollisionKeepTheBlankColour)
         tick(20);
         engine.onDviceUpdateAllSideLightColorUI();
         for (int n = 0; n < SideStrip::kPositions; ++n) {
-            EXPECT_EQ(engine.sideDisplayColors[n], QColor(0, 0, 0, 180)) << "type " << type << " LED " << n;
+            EXPECT_EQ(engine.sideDisplayStrip()[n], QColor(0, 0, 0, 180)) << "type " << type << " LED " << n;
             EXPECT_EQ(strip.leds[n]->color(), QColor(0, 0, 0, 180));
         }
     }
@@ -218,10 +218,10 @@ TEST_F(Side, NothingTicksWithoutSideLeds)
     SideStrip strip(QStringLiteral("Board16"));
     configure(strip, QStringLiteral("Board16"), 4, true);
     engine.setSideLightPresent(false);
-    const auto before = engine.sideDisplayColors;
+    const auto before = engine.sideDisplayStrip();
     tick(5);
     engine.onDviceUpdateAllSideLightColorUI();
-    EXPECT_EQ(engine.sideDisplayColors, before);
+    EXPECT_EQ(engine.sideDisplayStrip(), before);
     EXPECT_EQ(strip.leds[10]->color(), QColor(255, 0, 0, 128));
 }
 
@@ -280,9 +280,9 @@ TEST_F(Side, LongStripsStayInsideTheCellsAndTables)
     wave.type = 2;
     wave.fullColor = true;
     engine.setSideLightConfig(record(wave, 1));
-    EXPECT_EQ(engine.sideCells[13].color(), lightTables::sideWaveColorsA[13]);
-    EXPECT_EQ(engine.sideCells[14].color(), kBlack);
-    EXPECT_EQ(engine.sideCells[32].color(), kBlack);
+    EXPECT_EQ(engine.sideCellStrip()[13].color(), lightTables::sideWaveColorsA[13]);
+    EXPECT_EQ(engine.sideCellStrip()[14].color(), kBlack);
+    EXPECT_EQ(engine.sideCellStrip()[32].color(), kBlack);
 }
 
 } // namespace

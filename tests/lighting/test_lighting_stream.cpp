@@ -107,7 +107,7 @@ protected:
     }
 
     KeyGrid keys;
-    lightDealMain engine;
+    viewedLightEngine engine;
     int keyboard = -1;
     std::unique_ptr<MainHidInterFace> hid;
 };
@@ -119,8 +119,8 @@ TEST_F(Stream, FrameCarriesTheDisplayColoursInTenReports)
     l.type = 10;
     engine.setKeyboardLightConfig(record(l));
     engine.onDviceUpdateAllKeyColor();
-    for (int n = 0; n < lightDealMain::kSideCells; ++n)
-        engine.sideDisplayColors[n] = sidePattern(n);
+    for (int n = 0; n < viewedLightEngine::kSideCells; ++n)
+        engine.sideDisplayStrip()[n] = sidePattern(n);
 
     engine.sendColorFrame();
     ASSERT_TRUE(waitColourReports(10));
@@ -178,7 +178,7 @@ TEST_F(Stream, StreamingSendsFramesUntilStopped)
     engine.setLightSyncStreaming(true);
     ASSERT_TRUE(waitColourReports(10, true));
     engine.setLightSyncStreaming(false);
-    EXPECT_TRUE(engine.streamTimer->wait(10000));
+    EXPECT_TRUE(engine.streamPacing()->wait(10000));
     const std::vector<hidsim::Report> reports = colourReports();
     expectFrame(reports, 0, [](int) { return QColor(1, 2, 3); }, [](int) { return QColor(0, 0, 0); });
 }
@@ -195,18 +195,18 @@ TEST_F(Stream, FrameCarriesWhatTheTicksOfItsMomentComputed)
     // A call the threads queued runs first; ticks they left waiting after it.
     QCoreApplication::processEvents();
     engine.runCountedTicks();
-    const auto before = engine.keyDisplayColors;
+    const auto before = engine.keyDisplayGrid();
 
-    engine.countTick(lightDealMain::KeyTick);
-    engine.countTick(lightDealMain::KeyTick);
-    engine.countTick(lightDealMain::FrameTick);
+    engine.countTick(viewedLightEngine::KeyTick);
+    engine.countTick(viewedLightEngine::KeyTick);
+    engine.countTick(viewedLightEngine::FrameTick);
     QCoreApplication::processEvents();
-    ASSERT_NE(engine.keyDisplayColors, before);
+    ASSERT_NE(engine.keyDisplayGrid(), before);
     ASSERT_TRUE(waitColourReports(10));
-    const auto shown = engine.keyDisplayColors;
-    const auto side = engine.sideDisplayColors;
+    const auto shown = engine.keyDisplayGrid();
+    const auto side = engine.sideDisplayStrip();
     expectFrame(
-        colourReports(), 0, [&](int slot) { return shown[slot / lightDealMain::kColumns][slot % lightDealMain::kColumns]; },
+        colourReports(), 0, [&](int slot) { return shown[slot / viewedLightEngine::kColumns][slot % viewedLightEngine::kColumns]; },
         [&](int n) { return side[n]; });
 }
 

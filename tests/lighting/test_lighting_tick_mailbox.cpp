@@ -17,8 +17,8 @@ using lightingtest::KeyGrid;
 using lightingtest::Light;
 using lightingtest::record;
 
-constexpr int kRows = lightDealMain::kRows;
-constexpr int kColumns = lightDealMain::kColumns;
+constexpr int kRows = viewedLightEngine::kRows;
+constexpr int kColumns = viewedLightEngine::kColumns;
 
 class TickMailbox : public ::testing::Test
 {
@@ -27,7 +27,7 @@ protected:
     {
         keys.attach(engine);
         keys.view->show();
-        for (lightDealMain* e : {&engine, &reference})
+        for (viewedLightEngine* e : {&engine, &reference})
             e->setSpeedAndBrightnessMax(4, 4, 4, 4);
     }
     // Both engines set up alike, their pacing threads stopped with the effect
@@ -35,7 +35,7 @@ protected:
     // test counts the ticks.
     void configure(const Light& l)
     {
-        for (lightDealMain* e : {&engine, &reference}) {
+        for (viewedLightEngine* e : {&engine, &reference}) {
             e->setKeyboardLightConfig(record(l));
             lightingtest::stopPacingKeepTicking(*e);
         }
@@ -43,12 +43,12 @@ protected:
         QCoreApplication::processEvents();
         engine.runCountedTicks();
         reference.runCountedTicks();
-        reference.keyCells = engine.keyCells;
+        reference.keyCellGrid() = engine.keyCellGrid();
     }
     void countKeyTicks(int n)
     {
         for (int i = 0; i < n; ++i)
-            engine.countTick(lightDealMain::KeyTick);
+            engine.countTick(viewedLightEngine::KeyTick);
     }
     static void runQueuedCalls() { QCoreApplication::processEvents(); }
     // The reference engine after n more ticks, run one by one.
@@ -61,15 +61,15 @@ protected:
     {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c)
-                if (engine.keyCells[r][c].color() != reference.keyCells[r][c].color()
-                    || engine.keyCells[r][c].level != reference.keyCells[r][c].level)
+                if (engine.keyCellGrid()[r][c].color() != reference.keyCellGrid()[r][c].color()
+                    || engine.keyCellGrid()[r][c].level != reference.keyCellGrid()[r][c].level)
                     return false;
         return true;
     }
 
     KeyGrid keys;
-    lightDealMain engine;
-    lightDealMain reference;
+    viewedLightEngine engine;
+    viewedLightEngine reference;
 };
 
 Light wave()
@@ -85,17 +85,17 @@ Light wave()
 TEST_F(TickMailbox, EffectTicksRunBeforeTheRefreshThatShowsThem)
 {
     configure(wave());
-    countKeyTicks(lightDealMain::kDeferredTicks - 1);
+    countKeyTicks(viewedLightEngine::kDeferredTicks - 1);
     runQueuedCalls();
     EXPECT_TRUE(cellsMatchReference()) << "effect ticks ran without a reader";
 
-    engine.countTick(lightDealMain::ViewTick);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
-    tickReference(lightDealMain::kDeferredTicks - 1);
+    tickReference(viewedLightEngine::kDeferredTicks - 1);
     EXPECT_TRUE(cellsMatchReference());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            ASSERT_EQ(keys.buttons[r][c]->color(), engine.keyDisplayColors[r][c]) << r << ", " << c;
+            ASSERT_EQ(keys.buttons[r][c]->color(), engine.keyDisplayGrid()[r][c]) << r << ", " << c;
 }
 
 // With nothing reading them (no view, no stream), effect ticks still run, a
@@ -103,9 +103,9 @@ TEST_F(TickMailbox, EffectTicksRunBeforeTheRefreshThatShowsThem)
 TEST_F(TickMailbox, WaitingEffectTicksRunOnceTheLimitIsReached)
 {
     configure(wave());
-    countKeyTicks(2 * lightDealMain::kDeferredTicks);
+    countKeyTicks(2 * viewedLightEngine::kDeferredTicks);
     runQueuedCalls();
-    tickReference(2 * lightDealMain::kDeferredTicks);
+    tickReference(2 * viewedLightEngine::kDeferredTicks);
     EXPECT_TRUE(cellsMatchReference());
 }
 
@@ -118,8 +118,8 @@ TEST_F(TickMailbox, APressRunsTheWaitingTicksFirst)
     configure(l);
     countKeyTicks(2);
     engine.onDeviceKeyPressed(2, 3);
-    EXPECT_EQ(engine.keyCells[2][3].level, 255);
-    EXPECT_EQ(engine.keyCells[2][3].color(), l.color1);
+    EXPECT_EQ(engine.keyCellGrid()[2][3].level, 255);
+    EXPECT_EQ(engine.keyCellGrid()[2][3].color(), l.color1);
     tickReference(2);
     reference.onDeviceKeyPressed(2, 3);
     EXPECT_TRUE(cellsMatchReference());
@@ -130,21 +130,21 @@ TEST_F(TickMailbox, APressRunsTheWaitingTicksFirst)
 TEST_F(TickMailbox, RefreshesPauseWhileTheViewIsHidden)
 {
     configure(wave());
-    engine.countTick(lightDealMain::ViewTick);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
     EXPECT_TRUE(engine.viewShown());
 
     keys.view->hide();
     EXPECT_FALSE(engine.viewShown());
-    engine.keyDisplayColors[1][1] = QColor(1, 2, 3, 180);
-    engine.countTick(lightDealMain::ViewTick);
+    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
     EXPECT_NE(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
 
     keys.view->show();
     EXPECT_TRUE(engine.viewShown());
-    engine.keyDisplayColors[1][1] = QColor(1, 2, 3, 180);
-    engine.countTick(lightDealMain::ViewTick);
+    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
     EXPECT_EQ(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
 }
@@ -154,7 +154,7 @@ TEST_F(TickMailbox, RefreshesPauseWhileTheViewIsHidden)
 TEST_F(TickMailbox, ANewEffectWatchesTheViewItIsGiven)
 {
     configure(wave());
-    engine.countTick(lightDealMain::ViewTick);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
     keys.view->hide();
     ASSERT_FALSE(engine.viewShown());
@@ -166,10 +166,10 @@ TEST_F(TickMailbox, ANewEffectWatchesTheViewItIsGiven)
     EXPECT_TRUE(engine.viewShown());
     engine.stopLightThreads();
     engine.setKeyboardLightConfig(record(wave()));
-    engine.countTick(lightDealMain::ViewTick);
+    engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
     EXPECT_TRUE(engine.viewShown());
-    EXPECT_EQ(other.buttons[4][4]->color(), engine.keyDisplayColors[4][4]);
+    EXPECT_EQ(other.buttons[4][4]->color(), engine.keyDisplayGrid()[4][4]);
 }
 
 } // namespace

@@ -93,7 +93,8 @@ protected:
     // ends once every open keyboard has given its serial number.
     bool waitForLoad() const;
     // Ends the start-up serial wait of the fixture's page once the open
-    // keyboards' serial numbers are in: the wait is there only for them.
+    // keyboards' serial numbers are in (the wait is there only for them), and
+    // the wait of a custom light's effect for its grid.
     void moveLoaderClock() const;
     // The one keyboard report (0x07) and the one side report (0x08) that a load
     // or a profile switch sends.
@@ -176,6 +177,9 @@ protected:
     // The fixture's page's loader clock (the page owns it); tests move it on
     // by hand where a wait must run out.
     ManualLoaderClock* loaderClock = nullptr;
+    // Whether the fixture moves the clock past a custom light's wait for its
+    // grid as soon as it starts; a test that looks at the wait turns it off.
+    bool moveLightWait = true;
     std::unique_ptr<DDevicePageProbe> probe;
     std::unique_ptr<QSignalSpy> listUpdates;
     // The messages the page gave the user, in order.

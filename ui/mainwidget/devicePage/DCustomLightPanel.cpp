@@ -1,8 +1,8 @@
 // The device page's custom-light panel: the five per-key colour sets of a
 // profile, two of which can sit in the keyboard's slots 0 and 1, their list,
 // and the keys of the keyboard view painted with them. The colours go to the
-// keyboard through the page's lighting; the sets are kept in the controller's
-// profile store.
+// keyboard through the page and the controller's lighting; the sets are kept
+// in the controller's profile store.
 
 #include "DCustomLightPanel.h"
 #include "DDevicePageSupport.h"
@@ -11,8 +11,6 @@
 #include "DCustomLightListItem.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
-#include "lightDealMain.h"
-#include "ui_DDevicePage.h"
 
 #include <QVBoxLayout>
 
@@ -28,8 +26,6 @@ constexpr int kSendAlpha = 128;
 constexpr int kShowAlpha = 180;
 constexpr int kTransparentNum = 128;
 
-using devicePage::diag;
-
 // The caption a key is stored under: the layout's caption without its quotes,
 // except the apostrophe key, whose caption holds a quote of its own.
 QByteArray storedCaption(const keyboardButCustom* key)
@@ -43,14 +39,14 @@ QByteArray storedCaption(const keyboardButCustom* key)
 // custom effect's cells keep the colours as painted. The keys take those back,
 // so that what is kept and sent is what was painted: the keyboard applies the
 // brightness itself.
-void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
+void showPaintedColours(const LightingController& lighting, keyboardPage& view)
 {
-    if (engine.keyEffectId != LedCustom)
+    if (!lighting.customLightShown())
         return;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             if (keyboardButCustom* key = view.keyButtonGrid[row][column]) {
-                const lightRgb painted = engine.keyCells[row][column].color();
+                const lightRgb painted = lighting.paintedColor(row, column);
                 key->setColor(QColor(painted.red, painted.green, painted.blue, kShowAlpha));
             }
         }
@@ -59,11 +55,10 @@ void showPaintedColours(const lightDealMain& engine, keyboardPage& view)
 
 } // namespace
 
-DCustomLightPanel::DCustomLightPanel(Ui::DDevicePage* form, deviceController& controller, lightDealMain& lighting,
-                                     QWidget* page, Host host)
-    : ui(form)
+DCustomLightPanel::DCustomLightPanel(Widgets widgets, deviceController& controller, QWidget* page, Host host)
+    : m_widgets(widgets)
     , m_controller(controller)
-    , m_lighting(lighting)
+    , m_lighting(controller.lighting())
     , m_page(page)
     , m_host(std::move(host))
 {
@@ -103,16 +98,17 @@ void DCustomLightPanel::handOverKeyButtonGrid()
 {
     if (!view())
         return;
+    lightGrid<keyboardButCustom*> keys{};
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column)
-            m_lighting.keyButtonGrid[row][column] = view()->keyButtonGrid[row][column];
+            keys[row][column] = view()->keyButtonGrid[row][column];
     }
+    m_host.handOverKeys(keys);
 }
 
 void DCustomLightPanel::clearCustomLightList()
 {
-    m_customLightLayout = ui->verticalLayout_39;
-    devicePage::clearListLayout(m_customLightLayout);
+    devicePage::clearListLayout(m_widgets.list);
 }
 
 void DCustomLightPanel::rebuildCustomLightList()
@@ -127,7 +123,7 @@ void DCustomLightPanel::rebuildCustomLightList()
     const QList<ProfileModel::CustomLight> entries = m_controller.profileStore().customLightEntries();
     for (const ProfileModel::CustomLight& entry : entries) {
         const customLedInfo& light = entry.info;
-        auto* item = new DCustomLightListItem(ui->scrollAreaWidgetContents_3);
+        auto* item = new DCustomLightListItem(m_widgets.listArea);
         QObject::connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, m_page,
                          [this, item](QString index, QString) { chooseCustomLight(item, index); });
         QObject::connect(item, &DCustomLightListItem::sigModifyCustomLightItemNameIsEmpty, m_page,
@@ -140,7 +136,7 @@ void DCustomLightPanel::rebuildCustomLightList()
         item->setItemInfo(QString::number(m_controller.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
                           light.usingFlagIndex);
-        m_customLightLayout->insertWidget(m_customLightLayout->count() - 1, item);
+        m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
         const bool select = !m_currentCustomLightItem && entry.number == first;
         item->setSelected(select);
         if (select)
@@ -152,10 +148,10 @@ void DCustomLightPanel::rebuildCustomLightList()
         m_currentCustomLightItem->setSelected(true);
     }
 
-    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
+    m_lighting.clearKeyDisplay();
     colourKeysFromCustomLight(QByteArray::number(first), kShowAlpha);
     handOverKeyButtonGrid();
-    m_lighting.takeCustomColorsFromKeys();
+    m_lighting.takeCustomColorsFromView();
 }
 
 void DCustomLightPanel::selectCustomLightItem(DCustomLightListItem* selected)
@@ -171,26 +167,15 @@ void DCustomLightPanel::chooseCustomLight(DCustomLightListItem* clicked, const Q
         return;
     if (view())
         view()->clearSelectedKeys();
-    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
+    m_lighting.clearKeyDisplay();
     selectCustomLightItem(clicked);
     blankKeyboardView(kSendAlpha);
     colourKeysFromCustomLight(strCustomLightIndex.toLatin1(), kShowAlpha);
-    m_lighting.takeCustomColorsFromKeys();
+    m_lighting.takeCustomColorsFromView();
 }
 
-bool DCustomLightPanel::setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot)
+void DCustomLightPanel::showStoredUse()
 {
-    if (!m_controller.profileStore().setCustomLightUsing(item->customLightIndex().toLatin1(), isUsing, slot))
-        return false;
-    item->setUsing(isUsing);
-    item->setUsingFlagIndex(slot);
-    item->setUsingStatus(isUsing ? QStringLiteral("Using") : QStringLiteral("UnUsing"));
-    return true;
-}
-
-void DCustomLightPanel::customLightUseNotStored()
-{
-    m_host.notice(tr("Operate failed"));
     const QList<customLedInfo> lights = m_controller.profileStore().customLights();
     for (DCustomLightListItem* item : qAsConst(m_customLightItems)) {
         const QByteArray index = item->customLightIndex().toLatin1();
@@ -206,67 +191,39 @@ void DCustomLightPanel::customLightUseNotStored()
 void DCustomLightPanel::setCustomLightUsing(DCustomLightListItem* item, bool isUsing)
 {
     selectCustomLightItem(item);
-    m_lighting.clearLed_WaveFullColor_TabSaveUpdateAll();
-
-    if (!isUsing) {
-        diag(QStringLiteral("------------------------ *** isUsing == false *** ------------------------"));
-        const int slot = item->usingFlagIndex();
-        if (!setCustomLightSlot(item, false, -1)) {
-            customLightUseNotStored();
-            return;
-        }
-        applyCustomLight(item->customLightIndex(), slot, true);
+    m_lighting.clearKeyDisplay();
+    // Which slot the light takes or leaves is the lighting's; every entry
+    // then shows the use the file holds.
+    const LightingController::slotChange change = m_lighting.useCustomLight(item->customLightIndex().toLatin1(), isUsing);
+    if (change.ignored)
+        return;
+    showStoredUse();
+    if (!change.stored) {
+        m_host.notice(tr("Operate failed"));
         return;
     }
-
-    diag(QStringLiteral("------------------------ *** isUsing == true *** ------------------------"));
-    DCustomLightListItem* slot0 = nullptr;
-    DCustomLightListItem* slot1 = nullptr;
-    int inUse = 0;
-    for (DCustomLightListItem* entry : qAsConst(m_customLightItems)) {
-        if (entry->usingStatus() != QLatin1String("Using"))
-            continue;
-        ++inUse;
-        if (entry->usingFlagIndex() == 0)
-            slot0 = entry;
-        else if (entry->usingFlagIndex() == 1)
-            slot1 = entry;
-    }
-    if (inUse > 2)
-        return;
-    int slot = -1;
-    if (inUse == 2) {
-        // The light of slot 1 makes room; slot 0 changes only when it is free.
-        if (slot1 && !setCustomLightSlot(slot1, false, -1)) {
-            customLightUseNotStored();
-            return;
-        }
-        slot = 1;
-    } else if (!slot0) {
-        slot = 0;
-    } else if (!slot1) {
-        slot = 1;
-    }
-    if (!setCustomLightSlot(item, true, slot)) {
-        customLightUseNotStored();
-        return;
-    }
-    applyCustomLight(item->customLightIndex(), slot, false);
+    applyCustomLight(item->customLightIndex(), change.slot, !isUsing);
 }
 
 void DCustomLightPanel::paintSelectedKeys()
 {
-    if (view())
-        m_lighting.applyCustomLightColors(view()->selectedKeys());
+    if (!view())
+        return;
+    QVector<LightingController::paintedCell> cells;
+    for (const keyboardButCustom* key : view()->selectedKeys())
+        if (key)
+            cells.append({key->row(), key->column(), key->color()});
+    m_lighting.paintCells(cells);
 }
 
-bool DCustomLightPanel::saveKeyboardViewIntoCustomLight()
+DCustomLightPanel::Painting DCustomLightPanel::painting()
 {
-    if (view())
-        showPaintedColours(m_lighting, *view());
-    if (!m_currentCustomLightItem || !view() || !m_controller.profileStore().hasStore())
-        return true;
-    QList<customLedItemInfo> items;
+    Painting painting;
+    if (!view())
+        return painting;
+    showPaintedColours(m_lighting, *view());
+    if (m_currentCustomLightItem && m_controller.profileStore().hasStore())
+        painting.customLightIndex = m_currentCustomLightItem->customLightIndex().toLatin1();
     for (auto& row : view()->keyButtonGrid) {
         for (keyboardButCustom* key : row) {
             if (!key)
@@ -284,10 +241,10 @@ bool DCustomLightPanel::saveKeyboardViewIntoCustomLight()
             item.colorG = colour.green();
             item.colorB = colour.blue();
             item.transparentNum = kTransparentNum;
-            items.append(item);
+            painting.keys.append(item);
         }
     }
-    return m_controller.profileStore().storeCustomLight(m_currentCustomLightItem->customLightIndex().toLatin1(), items);
+    return painting;
 }
 
 void DCustomLightPanel::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
@@ -295,22 +252,5 @@ void DCustomLightPanel::applyCustomLight(QString customLightIndex, int slot, boo
     blankKeyboardView(kSendAlpha);
     if (!blankOnly)
         colourKeysFromCustomLight(customLightIndex.toLatin1(), kSendAlpha);
-    m_host.sendKeyColorGrid(slot);
-}
-
-QByteArray DCustomLightPanel::keyGrid() const
-{
-    QByteArray grid(hidReport::kGridBytes, '\0');
-    if (view()) {
-        int offset = 0;
-        for (auto& row : view()->keyButtonGrid) {
-            for (keyboardButCustom* key : row) {
-                const QColor colour = key ? key->color() : QColor(0, 0, 0);
-                grid[offset++] = char(colour.red());
-                grid[offset++] = char(colour.green());
-                grid[offset++] = char(colour.blue());
-            }
-        }
-    }
-    return grid;
+    m_host.sendCustomLightSlot(slot, blankOnly ? QByteArray() : customLightIndex.toLatin1());
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The device page's custom-light panel: the profile's custom lights listed,
-// which of them sit in the keyboard's two slots, and the keyboard view's keys
-// painted with the one chosen. The sets are read and kept through the device
-// controller's profile store; a slot's colours go to the keyboard through
-// the page (its host), which sends the effect that follows them.
+// which of them sit in the keyboard's two slots (as the controller's
+// lighting decides it), and the keyboard view's keys painted with the one
+// chosen. The sets are read and kept through the device
+// controller's profile store; what the user painted, and which light goes
+// into a slot, go to the controller's lighting through the page (its host),
+// which sends the slot's colours as the profile file holds them.
 //
-// Its widgets live in the page's form and its texts are the page's, so it
-// translates in the page's context. GUI thread only.
+// It is handed only the widgets it shows (the list and the area it scrolls
+// in), and translates in its own context. GUI thread only.
 
 #include "deviceController.h"
+#include "lightView.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -17,46 +20,54 @@
 
 #include <functional>
 
-namespace Ui {
-class DDevicePage;
-}
 class DCustomLightListItem;
 class QVBoxLayout;
 class QWidget;
 class keyboardPage;
-class lightDealMain;
+class keyboardButCustom;
 
 class DCustomLightPanel
 {
-    Q_DECLARE_TR_FUNCTIONS(DDevicePage)
+    Q_DECLARE_TR_FUNCTIONS(DCustomLightPanel)
 
 public:
     struct Host {
         std::function<void(const QString& text)> notice;
         // The keyboard view shown now; null before the first.
         std::function<keyboardPage*()> keyboardView;
-        // Sends the keyboard view's colours into `slot`, then the effect, and
-        // has ProfileConfig.ini name the light once the profile file took it.
-        std::function<void(int slot)> sendKeyColorGrid;
+        // The keyboard view's key buttons, lent to the lighting as its view.
+        std::function<void(const lightGrid<keyboardButCustom*>& keys)> handOverKeys;
+        // The light (none: all dark) into `slot`, then the effect; the
+        // editor's setting is saved with it.
+        std::function<void(int slot, const QByteArray& customLightIndex)> sendCustomLightSlot;
     };
 
-    DCustomLightPanel(Ui::DDevicePage* form, deviceController& controller, lightDealMain& lighting, QWidget* page,
-                      Host host);
+    // The list of lights, and the widget its entries sit in.
+    struct Widgets {
+        QVBoxLayout* list = nullptr;
+        QWidget* listArea = nullptr;
+    };
+
+    DCustomLightPanel(Widgets widgets, deviceController& controller, QWidget* page, Host host);
 
     // The list of the current profile's custom lights, the one in use chosen
     // and shown on the keys.
     void rebuildCustomLightList();
     void clearCustomLightList();
     const DCustomLightListItem* currentItem() const { return m_currentCustomLightItem; }
-    // The keyboard view's buttons handed to the lighting engine.
+    // The keyboard view's buttons handed to the lighting as its view.
     void handOverKeyButtonGrid();
     // The selected keys take the editor's colour.
     void paintSelectedKeys();
-    // False when the painted keys did not all reach the profile file.
-    bool saveKeyboardViewIntoCustomLight();
+    // What the user painted, shown on the keys as painted: the lit keys as a
+    // custom light keeps them, and the light they belong to (none when no
+    // light is shown or there is no profile file).
+    struct Painting {
+        QByteArray customLightIndex;
+        QList<customLedItemInfo> keys;
+    };
+    Painting painting();
     void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
-    // The keyboard view's colours: R, G, B per cell, row by row.
-    QByteArray keyGrid() const;
 
 private:
     keyboardPage* view() const;
@@ -64,20 +75,16 @@ private:
     void colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha);
     void selectCustomLightItem(DCustomLightListItem* selected);
     void chooseCustomLight(DCustomLightListItem* clicked, const QString& strCustomLightIndex);
-    // False, with the entry as it was, when the profile file did not take it.
-    bool setCustomLightSlot(DCustomLightListItem* item, bool isUsing, int slot);
-    // After a use the file did not take: said, and every entry shows the use
-    // the file holds.
-    void customLightUseNotStored();
+    // Every entry shows the use the profile file holds.
+    void showStoredUse();
     void setCustomLightUsing(DCustomLightListItem* item, bool isUsing);
 
-    Ui::DDevicePage* ui;
+    Widgets m_widgets;
     deviceController& m_controller;
-    lightDealMain& m_lighting;
+    LightingController& m_lighting;
     QWidget* m_page;
     Host m_host;
 
     QList<DCustomLightListItem*> m_customLightItems;
     DCustomLightListItem* m_currentCustomLightItem = nullptr;
-    QVBoxLayout* m_customLightLayout = nullptr;
 };

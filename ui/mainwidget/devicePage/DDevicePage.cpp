@@ -12,10 +12,9 @@
 #include "DKeyCombinationPage.h"
 #include "DKeyFunctionColumn.h"
 #include "DPerformancePage.h"
-#include "DSoundCardAudioCapture.h"
 #include "DSoftKeyboardPage.h"
 #include "keyboardPage.h"
-#include "lightDealMain.h"
+#include "keyLightViewAdapter.h"
 #include "ui_DDevicePage.h"
 
 #include <QButtonGroup>
@@ -24,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,11 +65,11 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
         [this](const QString& text) { showNotice(text); },
         [this](int code) { return m_keyNameMap.value(code); },
         [this] { markAssignedKeys(); },
-        [this](int profileIndex) { resendProfileLights(profileIndex); },
+        [this](int profileIndex) { m_controller->lighting().resendProfileLights(profileIndex); },
         [this] {
             onCurIndexChanged_Key(kDefaultKind.buttonId);
             if (isLightInfoLoading())
-                m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+                m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
         },
         [this] {
             ui->pushButton_Performance->setChecked(true);
@@ -96,18 +94,19 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createKeyboardView();
     createToolPages();
 
-    m_lightDealMain = std::make_unique<lightDealMain>(nullptr);
-    m_customLights = std::make_unique<DCustomLightPanel>(ui, *m_controller, *m_lightDealMain, this, DCustomLightPanel::Host{
+    m_lightView = std::make_unique<keyLightViewAdapter>(m_lightKeys, m_lightSideLeds);
+    m_controller->lighting().setView(m_lightView.get());
+    m_customLights = std::make_unique<DCustomLightPanel>(
+        DCustomLightPanel::Widgets{ui->verticalLayout_39, ui->scrollAreaWidgetContents_3}, *m_controller, this,
+        DCustomLightPanel::Host{
         [this](const QString& text) { showNotice(text); },
         [this] { return m_keyboardPage; },
-        [this](int slot) {
-            if (sendKeyColorGrid(slot))
-                rememberKeyboardLightType(m_colorWheelTool->colorData().ledType);
-        }});
+        [this](const lightGrid<keyboardButCustom*>& keys) { m_lightKeys = keys; },
+        [this](int slot, const QByteArray& customLightIndex) { sendCustomLightSlot(slot, customLightIndex); }});
     // Otherwise the keys would just go dark, said only in the log. The
     // lighting panel keeps saying it, for a capture started while another
     // page was shown (a profile loaded at start).
-    connect(m_lightDealMain->audioCapture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this, [this] {
+    connect(&m_controller->lighting(), &LightingController::noSoundServer, this, [this] {
         ui->label_NoSoundServer->show();
         if (isVisible())
             showNotice(tr("No sound server was found"));
@@ -124,8 +123,6 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     createButtonGroups();
     createColorWheelTool();
 
-    m_lightSyncTimer = new QTimer(this);
-    connect(m_lightSyncTimer, &QTimer::timeout, m_controller.get(), &deviceController::keepLightSyncAlive);
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
@@ -138,20 +135,14 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
 // path goes first, while everything a key function reaches still exists:
 // reports still waiting for an answer (a profile switch among them) are
 // dropped, never decoded into a page that is going, and no report reaches the
-// controller or the page any more. Then the lighting engine's threads stop,
-// then the keyboards close (which releases what they were last told is held),
-// and the widgets go after that.
+// controller or the page any more; the controller's lighting stops with it and
+// lets go of the keyboard view. Then the keyboards close (which releases what
+// they were last told is held), and the widgets go after that.
 DDevicePage::~DDevicePage()
 {
     m_controller->shutDownKeyPath();
-
-    m_lightSyncTimer->stop();
-    m_lightDealMain->setLightSyncStreaming(false);
-    m_lightDealMain->setMusicCaptureRunning(false);
-    m_lightDealMain->stopLightThreads();
-    m_lightDealMain.reset();
-
     m_controller.reset();
+    m_lightView.reset();
 
     delete ui;
 }
@@ -161,7 +152,15 @@ void DDevicePage::connectController()
     deviceController* c = m_controller.get();
     c->setEntryFactory([this](const hidStructInfo& info) { return addDeviceEntry(info); });
     c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
-    c->setLightStep([this](std::function<void()> finished) { applyProfileLights(std::move(finished)); });
+    LightingController* lighting = &c->lighting();
+    connect(lighting, &LightingController::editorRecordShown, this,
+            [this](const colorInfoData& record) { m_colorWheelTool->setColorData(record); });
+    connect(lighting, &LightingController::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
+    connect(lighting, &LightingController::lightModesWanted, this, &DDevicePage::waitForLightModes);
+    connect(lighting, &LightingController::musicRhythmSyncWanted, this, &DDevicePage::showMusicRhythmSync);
+    connect(lighting, &LightingController::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
+    connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
+    connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
     connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
     connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
     connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
@@ -305,15 +304,8 @@ void DDevicePage::createColorWheelTool()
             &DDevicePage::onSendUpdataColorBuildUp);
     connect(m_colorWheelTool, &ColorWheelTool::sigInitColorOver, this, &DDevicePage::onInitColorOver);
     // OK's sends: their outcome is what OK's notice says, whenever it is asked for.
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this, [this] {
-        onSendSetKeyboardColorData();
-        showLightEffectNotice(m_okConfirmation.sent(m_lightSendQueued && m_customLightStored
-                                                    && m_colorWheelTool->lastSaveSucceeded()));
-    });
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, [this] {
-        onSendSetSideColorData();
-        showLightEffectNotice(m_okConfirmation.sent(m_lightSendQueued && m_colorWheelTool->lastSaveSucceeded()));
-    });
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this, &DDevicePage::onSendSetKeyboardColorData);
+    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, &DDevicePage::onSendSetSideColorData);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);

@@ -4,8 +4,8 @@
 // its profile and light state) and forwards what the user does; the
 // controller owns the keyboards, their transports, the loader, the profile
 // session and store and the key-function engine. The page owns the widgets:
-// the keyboard view, the key-function pages, the effect editor, and the
-// lighting engine that draws onto the keyboard view's buttons.
+// the keyboard view, the key-function pages and the effect editor; the
+// keyboard view's buttons are the view the controller's lighting draws on.
 //
 // Everything here runs on the GUI thread.
 
@@ -14,6 +14,7 @@
 #include "DProfilePanel.h"
 #include "deviceController.h"
 #include "keyFunctionKinds.h"
+#include "lightView.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -50,11 +51,11 @@ class DKeyCombinationPage;
 class DPerformancePage;
 class DSoftKeyboardPage;
 class QHBoxLayout;
-class QTimer;
 class QVBoxLayout;
 class keyboardButCustom;
 class keyboardPage;
-class lightDealMain;
+class keyLightViewAdapter;
+class sideLightButtonCustom;
 class profileListItem;
 class macroLibrarySource;
 
@@ -98,7 +99,6 @@ public:
     void updateAllUi();
 
     // --- Lighting ----------------------------------------------------------------
-    void send0x07Cmd(colorInfoData colorData);
     void leaveLightSync();
     void showLightingPage();
     void applyKeyboardLightMode(int ledType);
@@ -108,12 +108,9 @@ public:
     void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
-    // Sends the grid and the keyboard effect; true when the profile file
-    // holds the effect sent (a stored light, or the editor's setting saved).
-    bool sendKeyColorGrid(int slot);
-    // ProfileConfig.ini names the keyboard light the profile file holds: it
-    // is called only once the file took that light.
-    void rememberKeyboardLightType(int ledType);
+    // A custom light put into a slot (or taken out: no light): the editor's
+    // setting saved, then the slot's colours and the effect sent.
+    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex);
 
     // --- Modal questions, file choices and messages (the profile panel's) ----
     using Dialogs = DProfilePanel::Dialogs;
@@ -231,24 +228,24 @@ private:
 
     // Profile switching and the profile page.
     void showSwitchedProfile(int profileIndex);
-    // The light step of a profile switch: the profile's stored lights, sent
-    // through the effect editor; `finished` once they are out.
-    void applyProfileLights(std::function<void()> finished);
     void markAssignedKeys();
     void refreshAssignedKeyList();
     void showAssignedKeys();
-    void resendProfileLights(int profileIndex);
-    // The editor's record, just loaded from the profile, as the keyboard
-    // effect; a custom light goes as the profile stores it.
-    void sendStoredKeyboardLight();
-    // `then` learns false when another keyboard became current meanwhile
-    // (the music-rhythm effect waits for the keyboard's light modes first).
-    void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    // What the controller's lighting says of a profile's stored lights: a
+    // music-rhythm light waits for the keyboard's light modes (the lighting
+    // panel asks for them), then runs light-synchronous on the key panel;
+    // once they are out, the editor follows the profile.
+    void waitForLightModes();
+    void showMusicRhythmSync(bool start);
     void startMusicalRhythmSync();
+    void showLightSyncRefused();
+    void showSentProfileLights(bool switched);
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
 
     // Lighting.
+    // The effect editor's record, for the controller's lighting.
+    LightingController::editorLight editorLight(bool saved) const;
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
@@ -277,12 +274,13 @@ private:
     ColorWheelTool* m_colorWheelTool = nullptr;
     // The keyboards, their transports, the profile and the key engine.
     std::unique_ptr<deviceController> m_controller;
-    // Draws onto the keyboard view's buttons; stopped before the controller
-    // closes the keyboards its frames go to.
-    std::unique_ptr<lightDealMain> m_lightDealMain;
+    // The lighting engine's view: the keyboard view's key buttons by grid
+    // slot and its side LEDs, lent to the controller's lighting.
+    lightGrid<keyboardButCustom*> m_lightKeys{};
+    QList<sideLightButtonCustom*> m_lightSideLeds;
+    std::unique_ptr<keyLightViewAdapter> m_lightView;
     // The custom-light list and the keys painted with it.
     std::unique_ptr<DCustomLightPanel> m_customLights;
-    QTimer* m_lightSyncTimer = nullptr;
 
     // The macro library as the macro key page lists it (borrowed).
     const macroLibrarySource* m_macroLibrary = nullptr;
@@ -308,8 +306,6 @@ private:
     int m_currentMainPage = -1;
     DLightModeColumns m_lightModes;
     LightEffectConfirmation m_okConfirmation;
-    bool m_sendingStoredLight = false;
-    // The keys painted for a custom light reached the profile (OK's notice).
-    bool m_customLightStored = true;
-    bool m_lightSendQueued = false;     // the last effect report reached the queue
+    // The lighting panel was shown for a music-rhythm light's wait.
+    bool m_backToKeysAfterModes = false;
 };

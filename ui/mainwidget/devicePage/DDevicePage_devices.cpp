@@ -9,7 +9,6 @@
 #include "DDeviceListItem.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
-#include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
 #include <QHBoxLayout>
@@ -77,9 +76,9 @@ void DDevicePage::replaceKeyboardView()
     }
     // The engine must not colour buttons of the view that is going; the new
     // view's buttons are handed over when the lighting page asks for them.
-    for (auto& row : m_lightDealMain->keyButtonGrid)
+    for (auto& row : m_lightKeys)
         row.fill(nullptr);
-    m_lightDealMain->setSideLightButtons({});
+    m_lightSideLeds.clear();
 
     createKeyboardView();
     const QString model = m_controller->currentModel();
@@ -112,8 +111,7 @@ void DDevicePage::onDeviceItemPressed()
 
 void DDevicePage::leaveKeyboard()
 {
-    if (m_lightSyncTimer->isActive())
-        m_lightSyncTimer->stop();
+    m_controller->lighting().stopKeepAlive();
     leaveLightSync();
     if (m_selectedKeyButton) {
         m_selectedKeyButton->setSelected(false, true);
@@ -129,8 +127,7 @@ void DDevicePage::closeKeyboardPanels(bool wasCurrent)
         return;
     on_pushButton_CloseKeyCustom_clicked();
     on_pushButton_CloseLedCustom_clicked();
-    if (m_lightSyncTimer->isActive())
-        m_lightSyncTimer->stop();
+    m_controller->lighting().stopKeepAlive();
     leaveLightSync();
 }
 

@@ -8,7 +8,6 @@
 #include "DCustomEventListPage.h"
 #include "DKeyCombinationPage.h"
 #include "DSoftKeyboardPage.h"
-#include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
@@ -213,7 +212,7 @@ bool DDevicePage::keyGridPosition(int code, int* row, int* column) const
 
 void DDevicePage::deviceKeyPressed(int row, int column)
 {
-    m_lightDealMain->onDeviceKeyPressed(row, column);
+    m_controller->lighting().keyPressed(row, column);
 }
 
 void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)

@@ -1,113 +1,74 @@
-// Lighting commands: the effect reports from the editor's record, the lighting
-// switch, and light-synchronous mode, in which the program computes the colours
-// and streams them.
+// Lighting: what the user does with the effect editor, the lighting switch and
+// light-synchronous mode, forwarded to the controller's lighting, and what it
+// says the stored lights of a profile show.
 
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
 
 #include "ColorWheelTool.h"
-#include "DCustomLightListItem.h"
 #include "keyboardPage.h"
 #include "DCustomLightPanel.h"
-#include "lightDealMain.h"
 #include "ui_DDevicePage.h"
-
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kNoSlot = 2;
-constexpr int kLightSyncKeepAliveMs = 3000;
-
-using devicePage::diag;
-
-} // namespace
-
-void DDevicePage::send0x07Cmd(colorInfoData colorData)
+LightingController::editorLight DDevicePage::editorLight(bool saved) const
 {
-    m_lightSendQueued = m_controller->sendKeyboardEffect(colorData);
+    LightingController::editorLight light;
+    light.record = m_colorWheelTool->colorData();
+    light.saved = saved;
+    light.savedType = light.record.ledType;
+    return light;
 }
 
 void DDevicePage::onSendSetKeyboardColorData()
 {
-    diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
-    const colorInfoData data = m_colorWheelTool->colorData();
-    m_customLightStored = true;
-
-    if (data.ledType != LedCustom) {
-        if (isLightInfoLoading())
-            m_lightDealMain->setKeyboardLightConfig(data);
-        send0x07Cmd(data);
-        // OK saved the editor's setting before this; a failed save leaves the
-        // light ProfileConfig.ini names as it was.
-        if (m_sendingStoredLight || m_colorWheelTool->lastSaveSucceeded())
-            rememberKeyboardLightType(data.ledType);
+    // OK saved the editor's setting before this; its notice says whether the
+    // effect went out and the profile file took it.
+    const LightingController::editorLight light = editorLight(m_colorWheelTool->lastSaveSucceeded());
+    const LightingController::Sent notice = [this, saved = light.saved](bool queued, bool kept) {
+        showLightEffectNotice(m_okConfirmation.sent(queued && kept && saved));
+    };
+    LightingController& lighting = m_controller->lighting();
+    if (light.record.ledType != LedCustom) {
+        lighting.sendKeyboardLight(light, notice);
         return;
     }
-
-    int slot = kNoSlot;
-    if (isLightInfoLoading() && !m_sendingStoredLight) {
-        // The keyboard view holds the colours the user edited. A profile
-        // being applied sends what it has stored instead: the view still
-        // shows the profile before, which would overwrite this one's light.
-        m_customLightStored = m_customLights->saveKeyboardViewIntoCustomLight();
-        const DCustomLightListItem* current = m_customLights->currentItem();
-        if (current && current->usingStatus() == QLatin1String("Using"))
-            slot = current->usingFlagIndex();
-    } else {
+    if (!isLightInfoLoading()) {
         m_customLights->rebuildCustomLightList();
-        if (const DCustomLightListItem* current = m_customLights->currentItem())
-            slot = current->usingFlagIndex();
+        lighting.sendCustomLightInUse(light, notice);
+        return;
     }
-    if (sendKeyColorGrid(slot) && m_customLightStored)
-        rememberKeyboardLightType(data.ledType);
+    // The keys the user painted on the keyboard view, kept in the light shown.
+    const DCustomLightPanel::Painting painting = m_customLights->painting();
+    lighting.sendPaintedCustomLight(light, painting.customLightIndex, painting.keys, notice);
 }
 
-void DDevicePage::rememberKeyboardLightType(int ledType)
+void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightIndex)
 {
-    m_controller->keepKeyboardLightType(ledType);
-}
-
-bool DDevicePage::sendKeyColorGrid(int slot)
-{
-    m_controller->sendCustomLightGrid(slot, m_customLights->keyGrid());
-
-    // The transport writes the chunks before the effect report that follows.
-    QThread::msleep(5);
-
-    const colorInfoData data = m_colorWheelTool->colorData();
-    diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
-         + QString::number(data.ledType));
-    send0x07Cmd(data);
-    // A stored light being sent is already in its profile; the editor may
-    // still hold another profile or mode, which a save would overwrite.
-    return m_sendingStoredLight || m_colorWheelTool->saveLightConfig();
-}
-
-void DDevicePage::sendStoredKeyboardLight()
-{
-    m_sendingStoredLight = true;
-    onSendSetKeyboardColorData();
-    m_sendingStoredLight = false;
+    // The editor's setting is saved with the light it shows; the effect
+    // report carries the record as it was before the save.
+    LightingController::editorLight light = editorLight(false);
+    light.saved = m_colorWheelTool->saveLightConfig();
+    light.savedType = m_colorWheelTool->colorData().ledType;
+    m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, light);
 }
 
 void DDevicePage::onSendSetSideColorData()
 {
-    diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
-    const colorInfoData data = m_colorWheelTool->colorData();
     // As for the keyboard: only a light the profile file took is named.
-    m_lightSendQueued = m_controller->sendSideEffect(data, m_colorWheelTool->lastSaveSucceeded());
+    const LightingController::editorLight light = editorLight(m_colorWheelTool->lastSaveSucceeded());
+    m_controller->lighting().sendSideLight(light, [this, saved = light.saved](bool queued, bool) {
+        showLightEffectNotice(m_okConfirmation.sent(queued && saved));
+    });
 }
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
 {
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
-    // keyboard was told.
+    // keyboard was told; the controller's lighting then says so.
     const std::optional<deviceController::LightSwitch> light = m_controller->toggleLight();
     if (!light)
         return;
@@ -116,9 +77,6 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
         showNotice(offFlag ? tr("Close light failed") : tr("Open light failed"));
         return;
     }
-    ui->pushButton_LightOnOff->setStyleSheet(
-        QLatin1String(offFlag ? "QPushButton{border-image:url(:/images/deviceLed/ledOff.png);}"
-                              : "QPushButton{border-image:url(:/images/deviceLed/ledOn.png);}"));
     showNotice(offFlag ? tr("Close light successful") : tr("Open light successful"));
     m_colorWheelTool->setColorData(light->item);
 }
@@ -126,63 +84,46 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
 void DDevicePage::on_checkBox_LightSynchronize_clicked()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        m_lightDealMain->clearLed_WaveFullColor_TabSaveUpdateAll();
-        if (!m_controller->enterLightSync()) {
-            // A refused entry leaves the mode off, as the box then says.
-            ui->checkBox_LightSynchronize->setChecked(false);
-            showNotice(tr("Light synchronization failed"));
-            return;
-        }
-        m_lightDealMain->setLightSyncStreaming(true);
-        m_lightSyncTimer->start(kLightSyncKeepAliveMs);
+        if (!m_controller->lighting().enterLightSync())
+            showLightSyncRefused();
         return;
     }
+    m_controller->lighting().endLightSyncStreaming();
+}
 
-    if (!m_controller->endLightSyncStreaming([this] { m_lightDealMain->setLightSyncStreaming(false); }))
-        return;
-    if (m_lightSyncTimer->isActive())
-        m_lightSyncTimer->stop();
+void DDevicePage::showLightSyncRefused()
+{
+    // A refused entry leaves the mode off, as the box then says.
+    ui->checkBox_LightSynchronize->setChecked(false);
+    showNotice(tr("Light synchronization failed"));
 }
 
 bool DDevicePage::isLightSyncRunning() const
 {
-    return m_lightSyncTimer->isActive();
+    return m_controller->lighting().isLightSyncRunning();
 }
 
 void DDevicePage::leaveLightSync()
 {
     if (ui->checkBox_LightSynchronize->isChecked()) {
-        m_controller->leaveLightSync();
+        m_controller->lighting().leaveLightSync();
         ui->checkBox_LightSynchronize->setChecked(false);
     }
-    m_lightDealMain->stopLightThreads();
-    m_lightDealMain->setMusicCaptureRunning(false);
+    m_controller->lighting().stopEffects();
+    m_controller->lighting().setMusicCaptureRunning(false);
 }
 
 void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode)
 {
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
-    if (ledSelMode == 0 && keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
-        if (liveChange)
-            m_lightDealMain->updateKeyboardLightConfig(data);
-        else if (m_keyboardPage)
+    // A colour chosen for a custom light paints the selected keys.
+    if (ledSelMode == 0 && !liveChange && keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
+        if (m_keyboardPage)
             m_keyboardPage->setSelectedKeysColor(data.ledModeR, data.ledModeG, data.ledModeB);
         return;
     }
-    if (!isLightInfoLoading() || m_currentMainPage != 1)
-        return;
-    if (ledSelMode == 0) {
-        if (liveChange)
-            m_lightDealMain->updateKeyboardLightConfig(data);
-        else
-            m_lightDealMain->setKeyboardLightConfig(data);
-    } else {
-        if (liveChange)
-            m_lightDealMain->updateSideLightConfig(data);
-        else
-            m_lightDealMain->setSideLightConfig(data);
-    }
+    m_controller->lighting().previewLight(data, ledSelMode, liveChange, m_currentMainPage == 1);
 }
 
 void DDevicePage::onSetLightEffectSuccessful()

@@ -11,7 +11,6 @@
 #include "keyboardButCustom.h"
 #include "DSoftKeyboardPage.h"
 #include "keyboardPage.h"
-#include "lightDealMain.h"
 #include "ui_DDevicePage.h"
 
 
@@ -31,7 +30,6 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_6->show();
     ui->frame_Custom->show();
     if (selIndex != 0) {
-        m_lightDealMain->setHidInterface(m_controller->currentHid());
         if (isLightInfoLoading())
             showLightingPage();
         else
@@ -111,15 +109,15 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     }
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
     if (m_controller->currentEntry())
-        m_lightDealMain->setKeyboardModelName(m_controller->currentModel());
+        m_controller->lighting().setKeyboardModelName(m_controller->currentModel());
 
     if (selIndex != 0) {
         const int lastSideLightType = m_controller->reloadLastSideLightType(kDefaultSideLedType);
         // A model without side LEDs has nothing to tick or show.
-        m_lightDealMain->setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
+        m_controller->lighting().setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
         m_colorWheelTool->setLedTarget(1, lastSideLightType);
-        m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
         return;
     }
 
@@ -128,19 +126,17 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
     if (m_controller->currentEntry()) {
         const int keyCount = currentKeyCount();
-        m_lightDealMain->setKeyboardKeyCount(keyCount);
-        m_lightDealMain->setKeyboardKeyCount(keyCount);
-        m_lightDealMain->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
+        m_controller->lighting().setKeyboardKeyCount(keyCount);
     }
-    m_lightDealMain->setSideLightPresent(false);
+    m_controller->lighting().setSideLightPresent(false);
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
-        m_lightDealMain->setSideLightPresent(true);
-        m_lightDealMain->setSideLightButtons(m_keyboardPage->sideLightButtons());
+        m_controller->lighting().setSideLightPresent(true);
+        m_lightSideLeds = m_keyboardPage->sideLightButtons();
         m_colorWheelTool->setLedTarget(1, m_controller->lastSideLightType());
-        m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+        m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
     }
     m_colorWheelTool->setLedTarget(0, lastKeyboardLightType);
-    m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
+    m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
 }
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
@@ -157,13 +153,13 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
 void DDevicePage::applyKeyboardLightMode(int ledType)
 {
     m_colorWheelTool->setLedType(ledType);
-    m_controller->flushLightQueue();
-    m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
+    m_controller->lighting().flushLightQueue();
+    m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
     if (ledType == LedMusicalRhythm) {
-        m_lightDealMain->setMusicCaptureRunning(true);
+        m_controller->lighting().setMusicCaptureRunning(true);
         return;
     }
-    m_lightDealMain->setMusicCaptureRunning(false);
+    m_controller->lighting().setMusicCaptureRunning(false);
     showCustomLightEditing(ledType == LedCustom);
 }
 
@@ -193,7 +189,7 @@ void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
 void DDevicePage::applySideLightMode(int ledType)
 {
     m_colorWheelTool->setLedType(ledType);
-    m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+    m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
 }
 
 void DDevicePage::onSelectKeyboardLightType(int selLedType)
@@ -266,7 +262,7 @@ void DDevicePage::onSendUpdataColorBuildUp(QList<double> listColorScale, QList<Q
 void DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
                                                                int sideSpeedMax, int sideBrightnessMax)
 {
-    m_lightDealMain->setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax,
+    m_controller->lighting().setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax,
                                               sideBrightnessMax);
 }
 

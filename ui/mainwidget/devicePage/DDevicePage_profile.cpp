@@ -1,14 +1,15 @@
 // A profile of the current keyboard made current, as the page shows it: the
-// controller has put its key table in place; the pages take the profile, and
-// its stored lights go to the keyboard through the effect editor.
+// controller has put its key table in place and sends its stored lights; the
+// pages take the profile, and the effect editor shows what was sent.
 
 #include "DDevicePage.h"
 #include "lightEffects.h"
 
+#include <utility>
+
 #include "ColorWheelTool.h"
 #include "DKeyFunctionPageBase.h"
 #include "DPerformancePage.h"
-#include "lightDealMain.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
@@ -47,69 +48,29 @@ void DDevicePage::showSwitchedProfile(int profileIndex)
     m_performancePage->loadGameModeSettings();
 }
 
-void DDevicePage::applyProfileLights(std::function<void()> finished)
+void DDevicePage::waitForLightModes()
 {
-    // The keyboard keeps its light types across profiles; a profile gives
-    // the parameters of each type it has an item for.
-    auto sideAndEnd = [this, finished] {
-        if (const std::optional<colorInfoData> sideItem = m_controller->storedLight(1)) {
-            m_colorWheelTool->setColorData(*sideItem);
-            onSendSetSideColorData();
-        }
-        m_colorWheelTool->clearCustomColors();
-        followCurrentProfileInEditor();
-        finished();
-    };
-    const std::optional<colorInfoData> keyboardItem = m_controller->storedLight(0);
-    if (!keyboardItem) {
-        sideAndEnd();
+    // The lighting panel asks the keyboard for them; the profile panel stays.
+    if (m_currentMainPage == 2)
         return;
-    }
-    applyKeyboardLightItem(*keyboardItem, [sideAndEnd, finished](bool stillCurrent) {
-        // Another keyboard became current meanwhile; its own switch
-        // follows, and nothing more of this one may reach it.
-        if (stillCurrent)
-            sideAndEnd();
-        else
-            finished();
-    });
+    m_backToKeysAfterModes = true;
+    onCurIndexChangedMainPage(1);
 }
 
-void DDevicePage::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
+void DDevicePage::showMusicRhythmSync(bool start)
 {
-    m_colorWheelTool->setColorData(item);
-    if (item.ledType != LedMusicalRhythm) {
-        m_lightDealMain->setMusicCaptureRunning(false);
-        sendStoredKeyboardLight();
-        then(true);
+    const bool backToKeys = std::exchange(m_backToKeysAfterModes, false);
+    if (!start)
         return;
-    }
-    // The music-rhythm effect is computed here and streamed: the lighting page
-    // learns the keyboard's modes first (unless the profile page is in view).
-    // A click or an unplug while the keyboard is asked makes another keyboard
-    // current.
-    if (m_currentMainPage == 2) {
-        startMusicalRhythmSync();
-        then(true);
-        return;
-    }
-    onCurIndexChangedMainPage(1);
-    m_controller->afterInquiry([this, then](bool stillCurrent) {
-        if (!stillCurrent) {
-            then(false);
-            return;
-        }
+    if (backToKeys)
         onCurIndexChangedMainPage(0);
-        startMusicalRhythmSync();
-        then(true);
-    });
+    startMusicalRhythmSync();
 }
 
 void DDevicePage::startMusicalRhythmSync()
 {
     ui->checkBox_LightSynchronize->setChecked(true);
     onCurIndexChanged_Led(lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId);
-    on_checkBox_LightSynchronize_clicked();
     ui->toolButton_MusicalRhythm->setSelected(true);
 }
 
@@ -122,15 +83,9 @@ void DDevicePage::markAssignedKeys()
     }
 }
 
-void DDevicePage::resendProfileLights(int profileIndex)
+void DDevicePage::showSentProfileLights(bool switched)
 {
-    if (const std::optional<colorInfoData> keyboardItem = m_controller->storedLight(profileIndex, 0)) {
-        m_colorWheelTool->setColorData(*keyboardItem);
-        sendStoredKeyboardLight();
-    }
-    if (const std::optional<colorInfoData> sideItem = m_controller->storedLight(profileIndex, 1)) {
-        m_colorWheelTool->setColorData(*sideItem);
-        onSendSetSideColorData();
-    }
     m_colorWheelTool->clearCustomColors();
+    if (switched)
+        followCurrentProfileInEditor();
 }

@@ -1,15 +1,16 @@
 #pragma once
-// The lighting engine of the device page. It simulates on the program's side
-// the effect the keyboard runs (a 6 x 22 cell matrix and a 33-cell side
-// strip), publishes the result as display colours, and in light-synchronous
-// mode streams them to the keyboard as frames of 0x0F colour reports.
+// The lighting engine. It simulates on the program's side the effect the
+// keyboard runs (a 6 x 22 cell matrix and a 33-cell side strip), publishes the
+// result as display colours, and in light-synchronous mode streams them to the
+// keyboard as frames of 0x0F colour reports.
 //
-// Two classes: `lightDealEngine` computes and knows no widget, transport or
-// sound server; its colours reach the screen through a `lightView`, its
-// frames a `colourFrameSink`, and it starts and stops the capture through an
-// `audioCaptureControl`. `lightDealMain`, the class the device page holds, is
-// the engine with those three made from the keyboard view's buttons, the
-// current transport and the sound-card capture.
+// It computes and knows no widget, transport or sound server: its colours
+// reach the screen through a `lightView` (the keyboard view's adapter), its
+// frames a `colourFrameSink` (the current keyboard's transport) and it starts
+// and stops the capture through an `audioCaptureControl` (the sound-card
+// capture); the device controller's lighting controller owns it and binds
+// those. Its state is its own: the effect computations use the members, and
+// what others read or set of it goes through the methods below.
 //
 // Everything here runs on the GUI thread. Four pacing threads only sleep and
 // emit; their ticks reach the slots below through one queued call per moment
@@ -38,12 +39,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-class keyboardButCustom;
-class sideLightButtonCustom;
-class MainHidInterFace;
-class DSoundCardAudioCapture;
-class keyLightViewAdapter;
 
 class lightDealEngine : public QObject
 {
@@ -135,10 +130,77 @@ public slots:
     void onSpectrumChanged(FrequencySpectrum spectrum);
 
 public:
-    // --- State (GUI thread only) ------------------------------------------------
-
     template <typename T>
     using grid = lightGrid<T>;
+    struct musicBandLevel {
+        double amplitude = 0.0;
+        bool clipped = false;
+    };
+    // Height 0-5 of a bar for a band amplitude.
+    static int musicBandHeight(double amplitude);
+
+    // --- What the engine holds, as its owner and its tests read and set it --
+    int keyEffect() const { return keyEffectId; }
+    int sideEffect() const { return sideEffectId; }
+    // The key effect's id alone: no set-up, no ticks.
+    void markKeyEffect(int id) { keyEffectId = id; }
+    int keyEffectDirection() const { return keyDirection; }
+    int modelKeyCount() const { return keyCount; }
+    int modelLedCount() const { return ledCount; }
+    void setModelLedCount(int count) { ledCount = count; }
+    // The present colour of a key's cell (the custom effect's cells hold the
+    // colours as painted).
+    lightRgb keyCellColor(int row, int column) const { return keyCells[row][column].color(); }
+    // The effects' cells and display colours.
+    const grid<lightCell>& keyCellGrid() const { return keyCells; }
+    grid<lightCell>& keyCellGrid() { return keyCells; }
+    const std::array<lightCell, kSideCells>& sideCellStrip() const { return sideCells; }
+    std::array<lightCell, kSideCells>& sideCellStrip() { return sideCells; }
+    const grid<QColor>& keyDisplayGrid() const { return keyDisplayColors; }
+    grid<QColor>& keyDisplayGrid() { return keyDisplayColors; }
+    const std::array<QColor, kSideCells>& sideDisplayStrip() const { return sideDisplayColors; }
+    std::array<QColor, kSideCells>& sideDisplayStrip() { return sideDisplayColors; }
+    // Whether the key and side effects tick.
+    bool keyEffectTicking() const { return keyTicking; }
+    bool sideEffectTicking() const { return sideTicking; }
+    void setEffectsTicking(bool key, bool side)
+    {
+        keyTicking = key;
+        sideTicking = side;
+    }
+    bool musicDisplayShown() const { return musicDisplayOn; }
+    // The pause bit and its counter, shared by Breath and both Neons.
+    uint8_t effectFlagBits() const { return effectFlags; }
+    void setEffectFlagBits(uint8_t bits) { effectFlags = bits; }
+    void setPauseTicks(uint8_t ticks) { pauseCount = ticks; }
+    // Origins of the Aurora and Ripple presses.
+    const std::array<uint8_t, kOriginSlots>& originRowSlots() const { return originRows; }
+    const std::array<uint8_t, kOriginSlots>& originColumnSlots() const { return originColumns; }
+    std::array<uint8_t, kOriginSlots>& originColumnSlots() { return originColumns; }
+    const std::array<uint8_t, kOriginSlots>& originRadiusSlots() const { return originRadii; }
+    uint8_t nextOriginSlot() const { return originNext; }
+    void setNextOriginSlot(uint8_t slot) { originNext = slot; }
+    uint16_t auroraLitThreshold() const { return auroraThreshold; }
+    static uint16_t auroraSteps() { return auroraStepCount; }
+    static void setAuroraSteps(uint16_t steps) { auroraStepCount = steps; }
+    static uint16_t rippleSteps() { return rippleStepCount; }
+    static void setRippleSteps(uint16_t steps) { rippleStepCount = steps; }
+    int snakeHeadPosition() const { return snakePosition; }
+    void setSnakeHeadPosition(int position) { snakePosition = position; }
+    int litRespondRows() const { return respondRows; }
+    // The four pacing threads.
+    lightPacingThread* keyPacing() const { return keyTimer.get(); }
+    lightPacingThread* sidePacing() const { return sideTimer.get(); }
+    lightPacingThread* viewPacing() const { return uiTimer.get(); }
+    lightPacingThread* streamPacing() const { return streamTimer.get(); }
+    // The music rhythm's analysis and band layout.
+    const SpectrumAnalyser& musicSpectrumAnalyser() const { return spectrumAnalyser; }
+    const QVector<musicBandLevel>& musicBandLevels() const { return bandLevels; }
+    const QList<int>& musicBandColumnCounts() const { return bandColumnCounts; }
+    const QMap<int, int>& musicColumnBands() const { return columnBand; }
+
+private:
+    // --- State (GUI thread only) ------------------------------------------------
 
     // Borrowed outputs; null for none.
     lightView* view = nullptr;
@@ -224,10 +286,6 @@ public:
     bool frameSending = false;
 
     // Music rhythm: captured sound, its spectrum and the band layout.
-    struct musicBandLevel {
-        double amplitude = 0.0;
-        bool clipped = false;
-    };
     static constexpr int kMusicChunkBytes = 16384;
     static constexpr int kMusicChunkCycle = 10;
     QByteArray audioBuffer;
@@ -241,9 +299,7 @@ public:
     QMap<int, int> columnBand;     // column 0-21 -> band
     int musicChunkCounter = 0;     // cycles 0..9; analysis at 0
 
-    // Height 0-5 of a bar for a band amplitude.
-    static int musicBandHeight(double amplitude);
-
+public:
     // --- Tick mailbox ---------------------------------------------------------
     // On this machine class a wake-up of the GUI thread costs more than any
     // tick, so the pacing threads do not queue one call each: a tick counts
@@ -352,6 +408,9 @@ private:
     // The full-colour step of Reactive, Cross and Aurora.
     static void paletteCascade(lightCell& cell, uint8_t step);
     void emptyOriginRing();
+    // Steps every taken origin slot once, lighting through `light`.
+    template <typename Light>
+    void stepOrigins(Light light);
     void showPressCell(int row, int column, int darkenFactor);
     int respondTopRow() const;
     void lightPressedCell(lightCell& cell, bool setCounterInSingle);
@@ -375,30 +434,4 @@ private:
     void updateKeyColor_MusicalRhythm();
     void setMusicBandLevels();
     void lightMusicBandColumns(int firstColumn, int columns, int height);
-};
-
-// The engine as the device page holds it: its view is the keyboard view's key
-// buttons (copied slot by slot into keyButtonGrid) and side LEDs, its frames
-// go to the current transport, its sound comes from the sound-card capture.
-class lightDealMain : public lightDealEngine
-{
-public:
-    explicit lightDealMain(QObject* parent = nullptr);
-    ~lightDealMain() override;
-
-    // Borrowed view links; callers use either name for the same grid. Empty
-    // slots are skipped everywhere.
-    grid<keyboardButCustom*> keyButtons{};
-    grid<keyboardButCustom*>& keyButtonGrid = keyButtons;
-    QList<sideLightButtonCustom*> sideLightButtons;   // entry n is side cell n
-    MainHidInterFace* hidInterface = nullptr;
-    std::unique_ptr<DSoundCardAudioCapture> audioCapture;
-
-    void setHidInterface(MainHidInterFace* hid);
-    void setSideLightButtons(const QList<sideLightButtonCustom*>& buttons);
-    // Each listed button's colour goes into the cell at its row and column.
-    void applyCustomLightColors(const QList<keyboardButCustom*>& buttons);
-
-private:
-    std::unique_ptr<keyLightViewAdapter> viewAdapter;
 };

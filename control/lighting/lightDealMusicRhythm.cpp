@@ -5,7 +5,7 @@
 // page keeps the capture on; the effect's set-up and tick run like any other
 // effect's, from the engine's dispatch.
 
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include "lightColorTables.h"
 #include "lightGeometry.h"

@@ -6,7 +6,7 @@
 // checked, so a cell left in an odd state by another effect ends its step
 // instead of reading past a table.
 
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include "lightColorTables.h"
 #include "lightEffects.h"
@@ -174,21 +174,21 @@ bool lightDealEngine::lightAuroraCells(uint8_t row, uint8_t column, uint8_t radi
 // Steps every taken slot once: spreading origins grow while they light a cell,
 // gathering ones shrink to the key and end there.
 template <typename Light>
-static void stepOrigins(lightDealEngine& e, Light light)
+void lightDealEngine::stepOrigins(Light light)
 {
-    for (int slot = 0; slot < lightDealEngine::kOriginSlots; ++slot) {
-        if (e.originColumns[slot] == lightDealEngine::kEmptyOrigin)
+    for (int slot = 0; slot < kOriginSlots; ++slot) {
+        if (originColumns[slot] == kEmptyOrigin)
             continue;
-        const bool lit = light(e.originRows[slot], e.originColumns[slot], e.originRadii[slot]);
-        if (e.keyDirection & 1) {
-            if (e.originRadii[slot] == 0)
-                e.removeRippleOrigin(static_cast<uint8_t>(slot));
+        const bool lit = light(originRows[slot], originColumns[slot], originRadii[slot]);
+        if (keyDirection & 1) {
+            if (originRadii[slot] == 0)
+                removeRippleOrigin(static_cast<uint8_t>(slot));
             else
-                --e.originRadii[slot];
+                --originRadii[slot];
         } else if (lit) {
-            ++e.originRadii[slot];
+            ++originRadii[slot];
         } else {
-            e.removeRippleOrigin(static_cast<uint8_t>(slot));
+            removeRippleOrigin(static_cast<uint8_t>(slot));
         }
     }
 }
@@ -199,7 +199,7 @@ void lightDealEngine::stepAuroraOrigins()
     if (auroraStepCount < auroraThreshold)
         return;
     auroraStepCount = 0;
-    stepOrigins(*this, [this](uint8_t r, uint8_t c, uint8_t radius) { return lightAuroraCells(r, c, radius); });
+    stepOrigins([this](uint8_t r, uint8_t c, uint8_t radius) { return lightAuroraCells(r, c, radius); });
 }
 
 // The slots below `slot` move up by one, so the taken block stays at the top
@@ -259,7 +259,7 @@ void lightDealEngine::stepRippleOrigins()
     if (rippleStepCount < 48)
         return;
     rippleStepCount = 0;
-    stepOrigins(*this, [this](uint8_t r, uint8_t c, uint8_t radius) { return lightRippleColumns(r, c, radius); });
+    stepOrigins([this](uint8_t r, uint8_t c, uint8_t radius) { return lightRippleColumns(r, c, radius); });
 }
 
 bool lightDealEngine::lightRippleColumns(uint8_t row, uint8_t column, uint8_t radius)

@@ -3,7 +3,7 @@
 // of the 132 cells, whether or not the model has a key there, and end by
 // publishing; ticks visit the cells row by row and work on each in place.
 
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include "lightColorTables.h"
 

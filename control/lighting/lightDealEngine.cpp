@@ -1,4 +1,4 @@
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include "hidReport.h"
 #include "diagnostics.h"

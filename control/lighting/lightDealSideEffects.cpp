@@ -3,7 +3,7 @@
 // no computation at all. A tick walks the side LED list in order and works on
 // side cell n for entry n, never past the 33 cells.
 
-#include "lightDealMain.h"
+#include "lightDealEngine.h"
 
 #include "lightColorTables.h"
 #include "lightGeometry.h"

@@ -1,0 +1,699 @@
+// The lighting of the current keyboard as the device controller runs it: the
+// engine bound to the current transport and the sound-card capture, the light
+// state of ProfileConfig.ini, the stored lights a switch sends, the custom
+// lights' slots and grids, light-synchronous mode (see the header).
+
+#include "lightingController.h"
+
+#include "DSoundCardAudioCapture.h"
+#include "MainHidInterFace.h"
+#include "diagnostics.h"
+#include "lightDealEngine.h"
+#include "hidReport.h"
+#include "keyEngineHost.h"
+#include "lightEffects.h"
+#include "lightingCommands.h"
+#include "openKeyboardRegistry.h"
+#include "profileSession.h"
+#include "profileStore.h"
+
+#include <algorithm>
+
+namespace {
+
+inline constexpr auto& diag = diagnostics::debug;
+
+} // namespace
+
+LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
+                                       LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
+                                       LoaderClock& clock, QObject* parent)
+    : QObject(parent)
+    , m_keyboards(keyboards)
+    , m_session(session)
+    , m_store(store)
+    , m_commands(commands)
+    , m_loader(loader)
+    , m_keyHost(keyHost)
+    , m_capture(std::make_unique<DSoundCardAudioCapture>())
+    , m_engine(std::make_unique<lightDealEngine>())
+    , m_gridWait(clock.createTimer())
+    , m_lastKeyboardLightType(kDefaultKeyboardLedType)
+    , m_lastSideLightType(kDefaultSideLedType)
+{
+    m_engine->setAudioCapture(m_capture.get());
+    connect(m_capture.get(), &DSoundCardAudioCapture::sigSendCaptureAudioData, m_engine.get(),
+            &lightDealEngine::onSendCaptureAudioData);
+    connect(m_capture.get(), &DSoundCardAudioCapture::sigNoSoundServer, this, &LightingController::noSoundServer);
+    connect(&m_keepAlive, &QTimer::timeout, this, &LightingController::keepLightSyncAlive);
+}
+
+LightingController::~LightingController()
+{
+    shutDown();
+    m_engine->setAudioCapture(nullptr);
+}
+
+MainHidInterFace* LightingController::currentHid() const
+{
+    return m_keyboards.currentHid();
+}
+
+bool LightingController::isLightInfoLoading() const
+{
+    return m_keyHost.isLightInfoLoading();
+}
+
+void LightingController::setFrameSink(MainHidInterFace* hid)
+{
+    m_engine->setFrameSink(hid);
+}
+
+void LightingController::setView(lightView* view)
+{
+    m_engine->setView(view);
+}
+
+void LightingController::shutDown()
+{
+    // Nothing asked for before the quit reaches a keyboard after it.
+    m_shutDown = true;
+    m_gridWait->stop();
+    m_steps.clear();
+    m_waiting = false;
+    m_keepAlive.stop();
+    m_engine->setLightSyncStreaming(false);
+    m_engine->setMusicCaptureRunning(false);
+    m_engine->stopLightThreads();
+    m_engine->setFrameSink(nullptr);
+    m_engine->setView(nullptr);
+}
+
+void LightingController::previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown)
+{
+    if (zone == 0 && m_keyHost.keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
+        // Custom follows the painted keys; only a live change reaches it here.
+        if (liveChange)
+            m_engine->updateKeyboardLightConfig(data);
+        return;
+    }
+    if (!isLightInfoLoading() || !lightingShown)
+        return;
+    if (zone == 0) {
+        if (liveChange)
+            m_engine->updateKeyboardLightConfig(data);
+        else
+            m_engine->setKeyboardLightConfig(data);
+    } else {
+        if (liveChange)
+            m_engine->updateSideLightConfig(data);
+        else
+            m_engine->setSideLightConfig(data);
+    }
+}
+
+void LightingController::showKeyboardLight(const colorInfoData& data)
+{
+    m_engine->setKeyboardLightConfig(data);
+}
+
+void LightingController::showSideLight(const colorInfoData& data)
+{
+    m_engine->setSideLightConfig(data);
+}
+
+void LightingController::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax, int sideSpeedMax,
+                                                  int sideBrightnessMax)
+{
+    m_engine->setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax, sideBrightnessMax);
+}
+
+void LightingController::setKeyboardModelName(const QString& name)
+{
+    m_engine->setKeyboardModelName(name);
+}
+
+void LightingController::setKeyboardKeyCount(int keyCount)
+{
+    m_engine->setKeyboardKeyCount(keyCount);
+    m_engine->setKeyboardKeyCount(keyCount);
+    m_engine->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
+}
+
+void LightingController::setSideLightPresent(bool present)
+{
+    m_engine->setSideLightPresent(present);
+}
+
+void LightingController::setMusicCaptureRunning(bool on)
+{
+    m_engine->setMusicCaptureRunning(on);
+}
+
+void LightingController::clearKeyDisplay()
+{
+    m_engine->clearLed_WaveFullColor_TabSaveUpdateAll();
+}
+
+void LightingController::stopEffects()
+{
+    m_engine->stopLightThreads();
+}
+
+void LightingController::keyPressed(int row, int column)
+{
+    m_engine->onDeviceKeyPressed(row, column);
+}
+
+void LightingController::takeCustomColorsFromView()
+{
+    m_engine->takeCustomColorsFromKeys();
+}
+
+void LightingController::paintCells(const QVector<paintedCell>& cells)
+{
+    QVector<lightDealEngine::customCellColor> colours;
+    colours.reserve(cells.size());
+    for (const paintedCell& cell : cells)
+        colours.append({cell.row, cell.column, cell.color});
+    m_engine->applyCustomCellColors(colours);
+}
+
+bool LightingController::customLightShown() const
+{
+    return m_engine->keyEffect() == LedCustom;
+}
+
+lightRgb LightingController::paintedColor(int row, int column) const
+{
+    return m_engine->keyCellColor(row, column);
+}
+
+// --- Light-synchronous mode ---------------------------------------------------------
+
+bool LightingController::enterLightSync()
+{
+    m_engine->clearLed_WaveFullColor_TabSaveUpdateAll();
+    if (currentHid())
+        currentHid()->setLightDataEnabled(true);
+    if (!m_commands.setLightSync(true)) {
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        // A refused entry leaves the mode off.
+        if (currentHid())
+            currentHid()->setLightDataEnabled(false);
+        return false;
+    }
+    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    m_engine->setLightSyncStreaming(true);
+    m_keepAlive.start(kLightSyncKeepAliveMs);
+    return true;
+}
+
+bool LightingController::endLightSyncStreaming()
+{
+    // Light data off first, so no frame is written after the off command.
+    if (currentHid())
+        currentHid()->setLightDataEnabled(false);
+    m_engine->setLightSyncStreaming(false);
+    if (currentHid())
+        currentHid()->clearLightQueue();
+    if (!leaveLightSync())
+        return false;
+    stopKeepAlive();
+    return true;
+}
+
+bool LightingController::leaveLightSync()
+{
+    if (!m_commands.setLightSync(false)) {
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+        return false;
+    }
+    diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    return true;
+}
+
+void LightingController::stopKeepAlive()
+{
+    if (m_keepAlive.isActive())
+        m_keepAlive.stop();
+}
+
+void LightingController::keepLightSyncAlive()
+{
+    if (!m_commands.setLightSync(true))
+        diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Failed ..."));
+}
+
+void LightingController::flushLightQueue()
+{
+    if (currentHid())
+        currentHid()->requestLightQueueFlush();
+}
+
+void LightingController::afterInquiry(std::function<void(bool stillCurrent)> then)
+{
+    MainHidInterFace* const hid = currentHid();
+    QObject* const entry = m_keyboards.currentEntry();
+    m_loader.afterInquiry(
+        [this, hid, entry, then](bool) { then(currentHid() == hid && m_keyboards.currentEntry() == entry); });
+}
+
+// --- Sends in order ------------------------------------------------------------------
+
+void LightingController::run(Step step)
+{
+    if (m_shutDown)
+        return;
+    m_steps.push_back(std::move(step));
+    pump();
+}
+
+// A step runs whole before the next; what it asks for runs before the steps
+// that were waiting behind it. An empty step is the wait for the keyboard.
+void LightingController::pump()
+{
+    if (m_pumping)
+        return;
+    m_pumping = true;
+    bool waitStarted = false;
+    while (!m_waiting && !m_steps.empty()) {
+        Step step = std::move(m_steps.front());
+        m_steps.pop_front();
+        if (!step) {
+            m_waiting = true;
+            waitStarted = true;
+            m_gridWait->start(kCustomGridWaitMs, [this] {
+                m_waiting = false;
+                pump();
+            });
+            break;
+        }
+        std::deque<Step> behind;
+        behind.swap(m_steps);
+        step();
+        std::move(behind.begin(), behind.end(), std::back_inserter(m_steps));
+    }
+    m_pumping = false;
+    if (waitStarted)
+        emit waitingForKeyboard();
+}
+
+void LightingController::sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
+                                            std::function<void(bool stillCurrent, bool queued)> after)
+{
+    // Called from a step: the wait and the effect go before what was
+    // queued behind that step.
+    MainHidInterFace* const hid = currentHid();
+    QObject* const entry = m_keyboards.currentEntry();
+    m_commands.sendCustomLightGrid(slot, grid);
+    // The keyboard takes the effect only once it has the chunks.
+    m_steps.push_back(Step());
+    m_steps.push_back([this, hid, entry, effect, after] {
+        // Another keyboard made current meanwhile (or this one closed) gets
+        // none of this one's lights.
+        if (currentHid() != hid || m_keyboards.currentEntry() != entry) {
+            after(false, false);
+            return;
+        }
+        diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
+             + QString::number(effect.ledType));
+        after(true, sendKeyboardEffect(effect));
+    });
+}
+
+namespace {
+
+// Says whether an effect reached the transport's queue; `what` names the zone
+// as the log lines always have ("Led", "Side Led").
+bool saidQueued(bool queued, const char* what, int ledType)
+{
+    const QString port = QStringLiteral("USB serial port [Write %1] ").arg(QLatin1String(what));
+    diag(queued ? port + QStringLiteral("Successful ... ledType:%1").arg(ledType) : port + QStringLiteral("Failed ..."));
+    return queued;
+}
+
+} // namespace
+
+bool LightingController::sendKeyboardEffect(const colorInfoData& data)
+{
+    return saidQueued(m_commands.sendKeyboardEffect(data), "Led", data.ledType);
+}
+
+bool LightingController::sendSideEffect(const colorInfoData& data, bool stored)
+{
+    diag(QStringLiteral("------------------------ *** Side onSendSetSideColorData *** ------------------------"));
+    // As for the keyboard: only a light the profile file took is named.
+    if (stored)
+        keepSideLightType(data.ledType);
+    return saidQueued(m_commands.sendSideEffect(data), "Side Led", data.ledType);
+}
+
+// --- Light state ------------------------------------------------------------------------
+
+void LightingController::restoreLightState()
+{
+    m_lastKeyboardLightType =
+        m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
+    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, m_lastKeyboardLightType));
+    m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
+    m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
+}
+
+void LightingController::resetLightTypes()
+{
+    m_lastKeyboardLightType = kDefaultKeyboardLedType;
+    m_lastSideLightType = kDefaultSideLedType;
+}
+
+int LightingController::reloadLastKeyboardLightType(int fallback)
+{
+    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(fallback);
+    return m_lastKeyboardLightType;
+}
+
+int LightingController::reloadLastSideLightType(int fallback)
+{
+    m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(fallback);
+    return m_lastSideLightType;
+}
+
+std::optional<colorInfoData> LightingController::storedLight(int zone) const
+{
+    return storedLight(m_session.profileIndex(), zone);
+}
+
+std::optional<colorInfoData> LightingController::storedLight(int profileIndex, int zone) const
+{
+    return m_store.lightItem(QByteArray::number(profileIndex), zone,
+                             zone == 0 ? m_lastKeyboardLightType : m_lastSideLightType);
+}
+
+void LightingController::keepKeyboardLightType(int ledType)
+{
+    m_session.writeValue("lastKeyboardLightType", ledType);
+    m_lastKeyboardLightType = ledType;
+}
+
+void LightingController::keepSideLightType(int ledType)
+{
+    m_session.writeValue("lastSideLightType", ledType);
+    m_lastSideLightType = ledType;
+}
+
+std::optional<LightingController::LightSwitch> LightingController::toggleLight()
+{
+    std::optional<colorInfoData> item = storedLight(0);
+    if (!item)
+        return std::nullopt;
+    if (const std::optional<int> stored = m_session.readValue("lightOpenOrClose"))
+        m_lightOpenOrClose = *stored;
+
+    // Nothing changes, not the keyboard nor ProfileConfig.ini, unless the
+    // store took the new state and the keyboard was told.
+    LightSwitch result;
+    result.turnedOff = m_lightOpenOrClose == 1;
+    result.done = m_commands.switchLight(m_lastKeyboardLightType, result.turnedOff, &*item).done();
+    result.item = *item;
+    if (result.done) {
+        m_lightOpenOrClose = result.turnedOff ? 0 : 1;
+        m_session.writeValue("lightOpenOrClose", m_lightOpenOrClose);
+        emit lightSwitchChanged();
+    }
+    return result;
+}
+
+// --- Custom lights --------------------------------------------------------------------
+
+namespace {
+
+// The keys of a custom light on the grid: R, G, B per cell, row by row, dark
+// where the light has no key.
+QByteArray gridOf(const QList<customLedItemInfo>& items)
+{
+    constexpr int kRows = 6;
+    constexpr int kColumns = 22;
+    QByteArray grid(hidReport::kGridBytes, '\0');
+    for (const customLedItemInfo& item : items) {
+        if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
+            continue;
+        // As a key shows it: a colour out of range is no colour.
+        const QColor colour(item.colorR, item.colorG, item.colorB);
+        const int offset = (item.indexX * kColumns + item.indexY) * 3;
+        grid[offset] = char(colour.red());
+        grid[offset + 1] = char(colour.green());
+        grid[offset + 2] = char(colour.blue());
+    }
+    return grid;
+}
+
+} // namespace
+
+QByteArray LightingController::customLightGrid(const QByteArray& customLightIndex) const
+{
+    if (customLightIndex.isEmpty() || !m_store.hasStore())
+        return gridOf({});
+    return gridOf(m_store.customLightItems(customLightIndex));
+}
+
+int LightingController::slotOf(const QByteArray& customLightIndex) const
+{
+    for (const customLedInfo& light : m_store.customLights()) {
+        if (recordText(light.index) == customLightIndex)
+            return recordText(light.isUsing) == QByteArrayLiteral("Using") ? light.usingFlagIndex : kShownOnlySlot;
+    }
+    return kShownOnlySlot;
+}
+
+// The list shows first the light the profile uses (the first one when none),
+// and the keys take that light's colours.
+LightingController::customLightUse LightingController::customLightInUse() const
+{
+    customLightUse use;
+    const int first = std::max(m_store.usingCustomLight(), 0);
+    use.index = QByteArray::number(first);
+    const QList<ProfileModel::CustomLight> entries = m_store.customLightEntries();
+    const auto shown = std::find_if(entries.begin(), entries.end(),
+                                    [first](const ProfileModel::CustomLight& entry) { return entry.number == first; });
+    if (shown != entries.end())
+        use.slot = shown->info.usingFlagIndex;
+    else if (!entries.isEmpty())
+        use.slot = entries.first().info.usingFlagIndex;
+    return use;
+}
+
+// --- The stored lights of a profile --------------------------------------------------
+
+void LightingController::applyProfileLights(std::function<void()> finished)
+{
+    run([this, finished] {
+        // The keyboard keeps its light types across profiles; a profile gives
+        // the parameters of each type it has an item for.
+        auto sideAndEnd = [this, finished] {
+            if (const std::optional<colorInfoData> sideItem = storedLight(1)) {
+                emit editorRecordShown(*sideItem);
+                sendSideEffect(*sideItem, true);
+            }
+            emit profileLightsSent(true);
+            finished();
+        };
+        const std::optional<colorInfoData> keyboardItem = storedLight(0);
+        if (!keyboardItem) {
+            sideAndEnd();
+            return;
+        }
+        applyKeyboardLightItem(*keyboardItem, [sideAndEnd, finished](bool stillCurrent) {
+            // Another keyboard became current meanwhile; its own switch
+            // follows, and nothing more of this one may reach it.
+            if (stillCurrent)
+                sideAndEnd();
+            else
+                finished();
+        });
+    });
+}
+
+void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
+{
+    emit editorRecordShown(item);
+    if (item.ledType != LedMusicalRhythm) {
+        m_engine->setMusicCaptureRunning(false);
+        sendStoredKeyboardLight(item, std::move(then));
+        return;
+    }
+    // The music-rhythm effect is computed here and streamed: the keyboard's
+    // light modes come first. A click or an unplug while the keyboard is
+    // asked makes another keyboard current.
+    emit lightModesWanted();
+    afterInquiry([this, then](bool stillCurrent) {
+        emit musicRhythmSyncWanted(stillCurrent);
+        // The page shows the effect chosen; the program then streams it.
+        if (stillCurrent && !enterLightSync())
+            emit lightSyncRefused();
+        then(stillCurrent);
+    });
+}
+
+void LightingController::sendStoredKeyboardLight(const colorInfoData& item, std::function<void(bool)> after)
+{
+    diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
+    // A stored light is in its profile already, so ProfileConfig.ini names it.
+    if (item.ledType != LedCustom) {
+        if (isLightInfoLoading())
+            m_engine->setKeyboardLightConfig(item);
+        sendKeyboardEffect(item);
+        keepKeyboardLightType(item.ledType);
+        after(true);
+        return;
+    }
+    // The profile's own custom light goes, never what the keyboard view
+    // showed of the profile before.
+    emit customLightsShown();
+    const customLightUse use = customLightInUse();
+    sendGridThenEffect(use.slot, customLightGrid(use.index), item, [this, item, after](bool stillCurrent, bool) {
+        if (stillCurrent)
+            keepKeyboardLightType(item.ledType);
+        after(stillCurrent);
+    });
+}
+
+void LightingController::resendProfileLights(int profileIndex)
+{
+    run([this, profileIndex] {
+        auto side = [this, profileIndex] {
+            if (const std::optional<colorInfoData> sideItem = storedLight(profileIndex, 1)) {
+                emit editorRecordShown(*sideItem);
+                sendSideEffect(*sideItem, true);
+            }
+            emit profileLightsSent(false);
+        };
+        if (const std::optional<colorInfoData> keyboardItem = storedLight(profileIndex, 0)) {
+            emit editorRecordShown(*keyboardItem);
+            sendStoredKeyboardLight(*keyboardItem, [side](bool stillCurrent) {
+                if (stillCurrent)
+                    side();
+            });
+            return;
+        }
+        side();
+    });
+}
+
+// --- What the user sends -----------------------------------------------------------------
+
+void LightingController::sendKeyboardLight(const editorLight& light, Sent done)
+{
+    run([this, light, done] {
+        diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
+        if (isLightInfoLoading())
+            m_engine->setKeyboardLightConfig(light.record);
+        const bool queued = sendKeyboardEffect(light.record);
+        // A failed save leaves the light ProfileConfig.ini names as it was.
+        if (light.saved)
+            keepKeyboardLightType(light.record.ledType);
+        if (done)
+            done(queued, true);
+    });
+}
+
+void LightingController::sendSideLight(const editorLight& light, Sent done)
+{
+    run([this, light, done] {
+        const bool queued = sendSideEffect(light.record, light.saved);
+        if (done)
+            done(queued, true);
+    });
+}
+
+void LightingController::sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
+                                                const QList<customLedItemInfo>& painted, Sent done)
+{
+    run([this, light, customLightIndex, painted, done] {
+        diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
+        // What the user painted is kept in the light shown; the keyboard gets
+        // that light as the profile file now holds it.
+        const bool keep = !customLightIndex.isEmpty() && m_store.hasStore();
+        const bool kept = !keep || m_store.storeCustomLight(customLightIndex, painted);
+        // Not kept, what was painted is shown all the same.
+        const QByteArray grid = keep && kept ? customLightGrid(customLightIndex) : gridOf(painted);
+        const int slot = keep ? slotOf(customLightIndex) : kShownOnlySlot;
+        sendGridThenEffect(slot, grid, light.record, [this, light, kept, done](bool stillCurrent, bool queued) {
+            if (stillCurrent && light.saved && kept)
+                keepKeyboardLightType(light.savedType);
+            if (done)
+                done(queued, kept);
+        });
+    });
+}
+
+void LightingController::sendCustomLightInUse(const editorLight& light, Sent done)
+{
+    run([this, light, done] {
+        diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
+        const customLightUse use = customLightInUse();
+        sendGridThenEffect(use.slot, customLightGrid(use.index), light.record,
+                           [this, light, done](bool stillCurrent, bool queued) {
+                               if (stillCurrent && light.saved)
+                                   keepKeyboardLightType(light.savedType);
+                               if (done)
+                                   done(queued, true);
+                           });
+    });
+}
+
+LightingController::slotChange LightingController::useCustomLight(const QByteArray& customLightIndex, bool use)
+{
+    slotChange change;
+    const QList<customLedInfo> lights = m_store.customLights();
+    const auto isUsing = [](const customLedInfo& light) { return recordText(light.isUsing) == QByteArrayLiteral("Using"); };
+    if (!use) {
+        diag(QStringLiteral("------------------------ *** isUsing == false *** ------------------------"));
+        for (const customLedInfo& light : lights) {
+            if (recordText(light.index) == customLightIndex)
+                change.slot = light.usingFlagIndex;
+        }
+        change.stored = m_store.setCustomLightUsing(customLightIndex, false, -1);
+        return change;
+    }
+
+    diag(QStringLiteral("------------------------ *** isUsing == true *** ------------------------"));
+    const customLedInfo* slot0 = nullptr;
+    const customLedInfo* slot1 = nullptr;
+    int inUse = 0;
+    for (const customLedInfo& light : lights) {
+        if (!isUsing(light))
+            continue;
+        ++inUse;
+        if (light.usingFlagIndex == 0)
+            slot0 = &light;
+        else if (light.usingFlagIndex == 1)
+            slot1 = &light;
+    }
+    if (inUse > 2) {
+        change.ignored = true;
+        return change;
+    }
+    if (inUse == 2) {
+        // The light of slot 1 makes room; slot 0 changes only when it is free.
+        if (slot1 && !m_store.setCustomLightUsing(recordText(slot1->index), false, -1))
+            return change;
+        change.slot = 1;
+    } else if (!slot0) {
+        change.slot = 0;
+    } else if (!slot1) {
+        change.slot = 1;
+    }
+    change.stored = m_store.setCustomLightUsing(customLightIndex, true, change.slot);
+    return change;
+}
+
+void LightingController::sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light)
+{
+    run([this, slot, customLightIndex, light] {
+        sendGridThenEffect(slot, customLightGrid(customLightIndex), light.record,
+                           [this, light](bool stillCurrent, bool) {
+                               if (stillCurrent && light.saved)
+                                   keepKeyboardLightType(light.savedType);
+                           });
+    });
+}

@@ -1,0 +1,294 @@
+#pragma once
+// The lighting of the current keyboard, without a widget. It owns the
+// lighting engine (control/lighting/) and binds what the engine writes to:
+// the current keyboard's transport as its frame sink (bound when a keyboard
+// becomes current, gone before it closes) and the sound-card capture of the
+// music-rhythm effect. It takes every light decision: the light state
+// ProfileConfig.ini keeps (which keyboard and side light it names, and only
+// once the profile file took that light), the light step of a profile switch
+// (the profile's stored lights sent), the custom light in use and its grid as
+// the profile file holds them, and light-synchronous mode with its keep-alive.
+//
+// A custom light goes to the keyboard as eight grid chunks and then the
+// effect report, which the keyboard takes only once it has the chunks: the
+// wait between them is a step on the loader's clock. Everything this object
+// sends goes out in the order it was asked for, so a send asked for during
+// that wait (a second switch, a resend, OK) follows it.
+//
+// The keyboard view lends the engine a `lightView` (its buttons). What the
+// page must show goes out as signals; the page forwards what the user does
+// with one call each, and hands over the effect editor's record and what the
+// user painted as data.
+//
+// GUI thread only.
+
+#include "colorInfoData.h"
+#include "keyboardLoader.h"
+#include "lightColorMath.h"
+#include "storeRecords.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DSoundCardAudioCapture;
+class LightingCommands;
+class MainHidInterFace;
+class OpenKeyboardRegistry;
+class ProfileSession;
+class ProfileStore;
+class keyEngineHost;
+class lightDealEngine;
+class lightView;
+
+class LightingController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // While the program streams, the keyboard is told this often that light
+    // synchronisation goes on.
+    static constexpr int kLightSyncKeepAliveMs = 3000;
+    // Between a custom light's last grid chunk and the effect report that
+    // shows it.
+    static constexpr int kCustomGridWaitMs = 5;
+    // The slot a custom light in no slot is sent to: shown, not kept.
+    static constexpr int kShownOnlySlot = 2;
+
+    LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
+                       LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
+                       LoaderClock& clock, QObject* parent = nullptr);
+    // Stops everything the engine runs; see shutDown().
+    ~LightingController() override;
+
+    // --- What the engine is bound to ---------------------------------------------
+    // The current keyboard's transport (null for none): its frames go there.
+    void setFrameSink(MainHidInterFace* hid);
+    // The keyboard view's buttons; null while there is none. Borrowed.
+    void setView(lightView* view);
+    // At quit, before the keyboards close and the view goes: what waits to be
+    // sent is dropped, the keep-alive and the stream stop, the capture ends,
+    // the pacing threads are joined, and the engine lets go of the transport
+    // and the view. Safe twice.
+    void shutDown();
+
+    // --- Light state, as ProfileConfig.ini keeps it ----------------------------------
+    // Read at a keyboard's load (a missing value is written as its default).
+    void restoreLightState();
+    // A reset profile: both zones back to their default types.
+    void resetLightTypes();
+    int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
+    int lastSideLightType() const { return m_lastSideLightType; }
+    bool lightOn() const { return m_lightOpenOrClose == 1; }
+    // Reads the zone's last type again (a cancel, a zone shown), `fallback`
+    // when ProfileConfig.ini holds none.
+    int reloadLastKeyboardLightType(int fallback);
+    int reloadLastSideLightType(int fallback);
+    // The stored light item of a profile (the current one) for the zone's
+    // last type.
+    std::optional<colorInfoData> storedLight(int zone) const;
+    std::optional<colorInfoData> storedLight(int profileIndex, int zone) const;
+    // ProfileConfig.ini names a light only once the profile file took it.
+    void keepKeyboardLightType(int ledType);
+    void keepSideLightType(int ledType);
+    // The light switch: off when on, on when off, on the stored keyboard
+    // light; empty when the profile has none, not done when the store or the
+    // keyboard refused (nothing changed then).
+    struct LightSwitch {
+        bool turnedOff = false;
+        bool done = false;
+        colorInfoData item;
+    };
+    std::optional<LightSwitch> toggleLight();
+
+    // --- The stored lights of a profile ---------------------------------------------
+    // The light step of a switch to the session's profile: its keyboard light
+    // (a music-rhythm one once the keyboard told its light modes), then its
+    // side light; `finished` once they are out (or the keyboard is no longer
+    // current).
+    void applyProfileLights(std::function<void()> finished);
+    // A profile chosen in the list: its stored lights sent again.
+    void resendProfileLights(int profileIndex);
+
+    // --- What the user sends from the effect editor ------------------------------
+    // The editor's record, and whether its setting reached the profile file
+    // (then ProfileConfig.ini names `savedType`).
+    struct editorLight {
+        colorInfoData record;
+        bool saved = false;
+        int savedType = 0;
+    };
+    // `done` learns whether the effect report was queued and whether what it
+    // shows was kept (the painted keys of a custom light).
+    using Sent = std::function<void(bool queued, bool kept)>;
+    void sendKeyboardLight(const editorLight& light, Sent done);
+    void sendSideLight(const editorLight& light, Sent done);
+    // OK on a custom light with the lighting panel loaded: the keys the user
+    // painted are kept in the custom light shown (none: nothing is kept), and
+    // that light goes to its slot, then the effect.
+    void sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
+                                const QList<customLedItemInfo>& painted, Sent done);
+    // The custom light in use (as the list shows it first) to its slot, then
+    // the effect.
+    void sendCustomLightInUse(const editorLight& light, Sent done);
+    // A custom light put into one of the keyboard's two slots, or taken out
+    // of its slot, as the profile file keeps it: a free slot is taken, slot
+    // 0 first; with both taken, the light in slot 1 makes room. Says the slot
+    // it went into or left; not stored when the file did not take a change
+    // (what it did take stays), ignored when more than two lights claim a
+    // slot.
+    struct slotChange {
+        bool ignored = false;
+        bool stored = false;
+        int slot = -1;
+    };
+    slotChange useCustomLight(const QByteArray& customLightIndex, bool use);
+    // A light put into a slot or taken out of it: the slot takes its colours
+    // (all dark for none), then the effect.
+    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light);
+
+    // --- The effect shown on screen (a preview) ---------------------------------------
+    // A change in the editor: the preview follows it (a live change of
+    // brightness, speed, colours or direction is no new set-up). The custom
+    // effect's preview follows the keys only; others only while the lighting
+    // panel shows them.
+    void previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown);
+    // The record as the keyboard or side effect: set up and started.
+    void showKeyboardLight(const colorInfoData& data);
+    void showSideLight(const colorInfoData& data);
+    // The keyboard's speed and brightness ranges; before any effect.
+    void setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax, int sideSpeedMax,
+                                  int sideBrightnessMax);
+    // The current keyboard's model: its name, key count (with the music
+    // rhythm's band layout) and whether it has side LEDs to tick.
+    void setKeyboardModelName(const QString& name);
+    void setKeyboardKeyCount(int keyCount);
+    void setSideLightPresent(bool present);
+    void setMusicCaptureRunning(bool on);
+    // Every key display colour to black, so a running effect repaints.
+    void clearKeyDisplay();
+    void stopEffects();
+    // A key the keyboard reported pressed, for the key-press effects.
+    void keyPressed(int row, int column);
+
+    // --- Custom light on screen ------------------------------------------------------
+    // Every cell takes the present colour of its key on the view.
+    void takeCustomColorsFromView();
+    struct paintedCell {
+        int row;
+        int column;
+        QColor color;
+    };
+    // Painted keys, as the user painted them on the view: then Custom.
+    void paintCells(const QVector<paintedCell>& cells);
+    // Whether the custom effect runs, and a cell's colour as painted (the
+    // view shows it darkened to the brightness).
+    bool customLightShown() const;
+    lightRgb paintedColor(int row, int column) const;
+    // The grid of a custom light as the profile file holds it: R, G, B per
+    // cell, row by row, dark where it has no key.
+    QByteArray customLightGrid(const QByteArray& customLightIndex) const;
+
+    // --- Light-synchronous mode --------------------------------------------------------
+    // The program computes the colours and streams them: the key display
+    // cleared, the keyboard told, then the stream and the keep-alive, which
+    // repeats the entry. False when the keyboard refused: the mode stays off.
+    bool enterLightSync();
+    // The keyboard told to leave; the stream is not touched.
+    bool leaveLightSync();
+    // Leaves it from the box: light data off, the stream stopped, the queued
+    // frames dropped, then the keyboard told; the keep-alive stops once the
+    // keyboard was told.
+    bool endLightSyncStreaming();
+    // The keep-alive alone (a keyboard left, the page going).
+    void stopKeepAlive();
+    bool isLightSyncRunning() const { return m_keepAlive.isActive(); }
+    void keepLightSyncAlive();
+    // The keyboard's transport drops queued colour frames (a new effect previewed).
+    void flushLightQueue();
+
+    // Runs `then` once the light-mode inquiry under way is over, with whether
+    // the keyboard that was current then still is.
+    void afterInquiry(std::function<void(bool stillCurrent)> then);
+    // Whether a custom light's effect report waits for the keyboard.
+    bool isWaitingForKeyboard() const { return m_waiting; }
+
+signals:
+    // The music rhythm's capture found no sound server.
+    void noSoundServer();
+    // The effect editor shows this record (a stored light being sent).
+    void editorRecordShown(colorInfoData record);
+    // The stored lights are out; after a switch the editor follows the new
+    // profile, after a resend it only drops its swatches.
+    void profileLightsSent(bool switched);
+    // The custom-light list shows the profile's lights and the one in use on
+    // the keys (a stored custom light being sent).
+    void customLightsShown();
+    // A music-rhythm light waits for the keyboard's light modes: the lighting
+    // panel is shown (and asks for them) unless the tool area is open.
+    void lightModesWanted();
+    // The wait is over: when the keyboard is still current, the key panel
+    // shows music rhythm chosen and light-synchronous mode on, which then
+    // starts (or is refused by the keyboard).
+    void musicRhythmSyncWanted(bool start);
+    void lightSyncRefused();
+    // A custom light's effect report waits for the loader's clock.
+    void waitingForKeyboard();
+    // The light switch turned the lights on or off (lightOn() says which).
+    void lightSwitchChanged();
+
+private:
+    using Step = std::function<void()>;
+    MainHidInterFace* currentHid() const;
+    bool isLightInfoLoading() const;
+    // Runs `step` now, or after what waits to be sent.
+    void run(Step step);
+    void pump();
+    // A custom light: the grid's chunks now, the effect after the wait; then
+    // `after` learns whether the keyboard is still the one the chunks went
+    // to, and whether the effect was queued.
+    void sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
+                            std::function<void(bool stillCurrent, bool queued)> after);
+    bool sendKeyboardEffect(const colorInfoData& data);
+    bool sendSideEffect(const colorInfoData& data, bool stored);
+    // The stored keyboard light sent; `after` learns whether the keyboard is
+    // still current once it is out.
+    void sendStoredKeyboardLight(const colorInfoData& item, std::function<void(bool stillCurrent)> after);
+    void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    // The light the custom-light list shows first and the slot it sits in.
+    struct customLightUse {
+        QByteArray index;
+        int slot = kShownOnlySlot;
+    };
+    customLightUse customLightInUse() const;
+    int slotOf(const QByteArray& customLightIndex) const;
+
+    OpenKeyboardRegistry& m_keyboards;
+    ProfileSession& m_session;
+    ProfileStore& m_store;
+    LightingCommands& m_commands;
+    KeyboardLoader& m_loader;
+    keyEngineHost& m_keyHost;
+    // The capture outlives the engine that starts and stops it.
+    std::unique_ptr<DSoundCardAudioCapture> m_capture;
+    std::unique_ptr<lightDealEngine> m_engine;
+    QTimer m_keepAlive;
+    std::unique_ptr<LoaderClock::Timer> m_gridWait;
+    std::deque<Step> m_steps;
+    bool m_waiting = false;
+    bool m_pumping = false;
+    bool m_shutDown = false;
+
+    int m_lastKeyboardLightType;
+    int m_lastSideLightType;
+    int m_lightOpenOrClose = 1;
+};
