@@ -106,6 +106,9 @@ protected:
             const KeyboardLoader& loader = controller->keyboardLoader();
             if (loader.isWaitingForSerial() && serialsIn())
                 clock->advanceBy(KeyboardLoader::serialWaitMs);
+            // A stored custom light's effect follows its grid on the clock.
+            if (controller->lighting().isWaitingForKeyboard())
+                clock->advanceBy(LightingController::kCustomGridWaitMs);
             return !loader.isLoading();
         });
     }
@@ -543,15 +546,16 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         {"profile switch", nothing, [&] { controller->switchProfile(2); }},
         {"switch queued behind one waiting for its lights",
          [&] {
-             holdLightStep = true;
+             // Profile 2's custom light holds its light step on the clock.
+             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
+             controller->lighting().keepKeyboardLightType(LedCustom);
              controller->switchProfile(2);
              controller->switchProfile(1);
+             ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
          },
          [&] {
-             holdLightStep = false;
-             KeyboardLoader::Step finished = std::move(heldLightStep);
-             if (finished)
-                 finished();
+             clock->advanceBy(LightingController::kCustomGridWaitMs);
+             clock->advanceBy(LightingController::kCustomGridWaitMs);
          }},
         {"key refresh and clear", nothing,
          [&] {
@@ -575,17 +579,17 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
          }},
         {"light calls", nothing,
          [&] {
-             controller->sendKeyboardEffect(defaultLight(0, kDefaultKeyboardLedType));
-             controller->sendSideEffect(defaultLight(1, kDefaultSideLedType), true);
-             controller->sendCustomLightGrid(0, QByteArray(3 * 132, '\x10'));
-             controller->toggleLight();
-             controller->enterLightSync();
-             controller->keepLightSyncAlive();
-             controller->endLightSyncStreaming([] {});
-             controller->flushLightQueue();
+             LightingController& lighting = controller->lighting();
+             lighting.showKeyboardLight(defaultLight(0, kDefaultKeyboardLedType));
+             lighting.showSideLight(defaultLight(1, kDefaultSideLedType));
+             lighting.toggleLight();
+             lighting.enterLightSync();
+             lighting.keepLightSyncAlive();
+             lighting.endLightSyncStreaming();
+             lighting.flushLightQueue();
              controller->inquireLightModes();
              controller->lightModesAnswered();
-             controller->afterInquiry([](bool) {});
+             lighting.afterInquiry([](bool) {});
          }},
         {"reset", nothing,
          [&] {
