@@ -10,10 +10,12 @@
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
 #include "SliderToolArea.h"
+#include "childProcess.h"
 #include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QSlider>
@@ -435,6 +437,64 @@ TEST_F(EffectEditorOnPage, ASwatchTheFileDidNotTakeIsSaidAndTheRowShowsTheFile)
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
     EXPECT_EQ(storedSwatches(), 1);
     EXPECT_EQ(area->customItems().size(), 1);
+}
+
+// A live edit or a mode chosen on a full disk showed the new value while the
+// profile file kept the old one, and nothing was said: the failure is said,
+// and the editor and the mode list show what the file holds.
+TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
+{
+    openLighting();
+    Ui::ColorWheelTool* form = editor->form();
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"brightness", [&] { editor->brightnessSlider()->setSliderValue(1); }},
+        {"speed", [&] { editor->speedSlider()->setSliderValue(1); }},
+        {"colour", [&] { form->lineEdit_R->setText(QStringLiteral("10")); }},
+        {"direction", [&] { form->pushButton_Left->click(); }},
+        {"full colour", [&] { form->checkBox_FullColorMode->click(); }},
+        {"mode Breath", [&] { widget<CustomButton>("toolButton_Breath")->click(); }},
+    };
+    const QByteArray file = profileFile(kSerialA);
+    const auto fileBytes = [&] { return bytesOf(QFile::decodeName(file)); };
+    const auto shown = [&] {
+        QStringList controls{QString::number(editor->brightnessSlider()->slider()->value()),
+                             QString::number(editor->speedSlider()->slider()->value()), form->lineEdit_R->text(),
+                             form->lineEdit_G->text(), form->lineEdit_B->text(),
+                             form->checkBox_FullColorMode->isChecked() ? QStringLiteral("full") : QStringLiteral("own")};
+        for (QAbstractButton* direction : {form->pushButton_Right, form->pushButton_Left, form->pushButton_Up,
+                                           form->pushButton_Down})
+            if (direction->isChecked())
+                controls << direction->objectName();
+        for (CustomButton* button : page->findChildren<CustomButton*>())
+            if (button->isSelected())
+                controls << button->objectName();
+        return controls;
+    };
+    const auto setting = [](const colorInfoData& d) {
+        return QList<int>{d.ledType, d.ledBrightness, d.ledSpeed, d.ledDirection, d.ledModeType,
+                          d.ledModeR, d.ledModeG, d.ledModeB, d.ledBgR, d.ledBgG, d.ledBgB};
+    };
+    const QByteArray before = fileBytes();
+    const QStringList shownBefore = shown();
+    ASSERT_TRUE(shownBefore.contains(QStringLiteral("toolButton_Wave"))) << shownBefore.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(setting(editor->colorData()), setting(stored(0, LedWave)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->notice()->showNotice(QString());
+        {
+            // The profile file's save makes a whole new copy: it cannot be written.
+            quorixtest::FileSizeLimit full(rlim_t(before.size() / 2));
+            c.edit();
+        }
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(setting(editor->colorData()), setting(stored(0, LedWave)));
+    }
+    EXPECT_EQ(stored(0, LedBreath).ledType, -1);
 }
 
 // A custom light's check box ticked or cleared on a full disk showed the new

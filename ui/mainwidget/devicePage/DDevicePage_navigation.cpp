@@ -150,21 +150,27 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
     const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
     if (ledType < 0)
         return;
-    applyKeyboardLightMode(ledType);
+    if (!applyKeyboardLightMode(ledType)) {
+        // The editor kept the mode the profile file holds; the list shows it.
+        onSelectKeyboardLightType(m_colorWheelTool->ledType());
+        return;
+    }
     m_lightModes.markKeyboard(selIndex);
 }
 
-void DDevicePage::applyKeyboardLightMode(int ledType)
+bool DDevicePage::applyKeyboardLightMode(int ledType)
 {
-    m_colorWheelTool->setLedType(ledType);
+    if (!m_colorWheelTool->setLedType(ledType))
+        return false;
     m_controller->flushLightQueue();
     m_lightDealMain->setKeyboardLightConfig(m_colorWheelTool->colorData());
     if (ledType == LedMusicalRhythm) {
         m_lightDealMain->setMusicCaptureRunning(true);
-        return;
+        return true;
     }
     m_lightDealMain->setMusicCaptureRunning(false);
     showCustomLightEditing(ledType == LedCustom);
+    return true;
 }
 
 void DDevicePage::showCustomLightEditing(bool on)
@@ -186,14 +192,19 @@ void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
     const int ledType = lightLedTypeOfButton(LightZoneSide, selIndex);
     if (ledType < 0)
         return;
-    applySideLightMode(ledType);
+    if (!applySideLightMode(ledType)) {
+        onSelectSideLightType(m_colorWheelTool->ledType());
+        return;
+    }
     m_lightModes.markSide(selIndex);
 }
 
-void DDevicePage::applySideLightMode(int ledType)
+bool DDevicePage::applySideLightMode(int ledType)
 {
-    m_colorWheelTool->setLedType(ledType);
+    if (!m_colorWheelTool->setLedType(ledType))
+        return false;
     m_lightDealMain->setSideLightConfig(m_colorWheelTool->colorData());
+    return true;
 }
 
 void DDevicePage::onSelectKeyboardLightType(int selLedType)
