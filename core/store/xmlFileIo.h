@@ -71,7 +71,7 @@ enum class xmlFileAccess { AsBefore, OwnerOnly };
 // that replaces the target only once it is complete and synced, so a crash or
 // a full disk leaves the previous file as it was. Returns whether the file was
 // written; a failure is said in the daily log with the file and the reason.
-bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
+[[nodiscard]] bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
                      xmlFileAccess access = xmlFileAccess::AsBefore);
 
 // Whether the text is UTF-8 throughout.
