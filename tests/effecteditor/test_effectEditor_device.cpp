@@ -444,21 +444,23 @@ TEST_F(EffectEditorOnPage, ASwatchTheFileDidNotTakeIsSaidAndTheRowShowsTheFile)
 // and the editor and the mode list show what the file holds.
 TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
 {
-    openLighting();
+    openLightingWithSideLeds();
     Ui::ColorWheelTool* form = editor->form();
     const struct {
         const char* name;
+        int zone;
         std::function<void()> edit;
     } cases[] = {
-        {"brightness", [&] { editor->brightnessSlider()->setSliderValue(1); }},
-        {"speed", [&] { editor->speedSlider()->setSliderValue(1); }},
-        {"colour", [&] { form->lineEdit_R->setText(QStringLiteral("10")); }},
-        {"direction", [&] { form->pushButton_Left->click(); }},
-        {"full colour", [&] { form->checkBox_FullColorMode->click(); }},
-        {"mode Breath", [&] { widget<CustomButton>("toolButton_Breath")->click(); }},
+        {"brightness", 0, [&] { editor->brightnessSlider()->setSliderValue(1); }},
+        {"speed", 0, [&] { editor->speedSlider()->setSliderValue(1); }},
+        {"colour", 0, [&] { form->lineEdit_R->setText(QStringLiteral("10")); }},
+        {"direction", 0, [&] { form->pushButton_Left->click(); }},
+        {"full colour", 0, [&] { form->checkBox_FullColorMode->click(); }},
+        {"mode Breath", 0, [&] { widget<CustomButton>("toolButton_Breath")->click(); }},
+        {"side brightness", 1, [&] { editor->brightnessSlider()->setSliderValue(1); }},
+        {"side mode Breath", 1, [&] { widget<CustomButton>("toolButton_SideBreath")->click(); }},
     };
-    const QByteArray file = profileFile(kSerialA);
-    const auto fileBytes = [&] { return bytesOf(QFile::decodeName(file)); };
+    const QString file = folderOf(kSerialA, kSideModel) + QStringLiteral("/quorixProFile.xml");
     const auto shown = [&] {
         QStringList controls{QString::number(editor->brightnessSlider()->slider()->value()),
                              QString::number(editor->speedSlider()->slider()->value()), form->lineEdit_R->text(),
@@ -477,12 +479,16 @@ TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
         return QList<int>{d.ledType, d.ledBrightness, d.ledSpeed, d.ledDirection, d.ledModeType,
                           d.ledModeR, d.ledModeG, d.ledModeB, d.ledBgR, d.ledBgG, d.ledBgB};
     };
-    const QByteArray before = fileBytes();
-    const QStringList shownBefore = shown();
-    ASSERT_TRUE(shownBefore.contains(QStringLiteral("toolButton_Wave"))) << shownBefore.join(QLatin1Char(' ')).toStdString();
-    ASSERT_EQ(setting(editor->colorData()), setting(stored(0, LedWave)));
+    const auto storedWave = [&](int zone) {
+        return stored(zone, zone == 0 ? int(LedWave) : int(SideLedWave), "1", kSideModel);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.zone != editor->ledSelMode())
+            widget<QPushButton>(c.zone == 0 ? "pushButton_KeyboardLed" : "pushButton_SideLed")->click();
+        const QByteArray before = bytesOf(file);
+        const QStringList shownBefore = shown();
+        ASSERT_EQ(setting(editor->colorData()), setting(storedWave(c.zone)));
         probe->notice()->showNotice(QString());
         {
             // The profile file's save makes a whole new copy: it cannot be written.
@@ -490,11 +496,12 @@ TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
             c.edit();
         }
         EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
-        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(bytesOf(file), before);
         EXPECT_EQ(shown(), shownBefore);
-        EXPECT_EQ(setting(editor->colorData()), setting(stored(0, LedWave)));
+        EXPECT_EQ(setting(editor->colorData()), setting(storedWave(c.zone)));
     }
-    EXPECT_EQ(stored(0, LedBreath).ledType, -1);
+    EXPECT_EQ(stored(0, LedBreath, "1", kSideModel).ledType, -1);
+    EXPECT_EQ(stored(1, SideLedBreath, "1", kSideModel).ledType, -1);
 }
 
 // A custom light's check box ticked or cleared on a full disk showed the new
