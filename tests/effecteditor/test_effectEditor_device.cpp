@@ -484,8 +484,8 @@ TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.zone != editor->ledSelMode())
-            widget<QPushButton>(c.zone == 0 ? "pushButton_KeyboardLed" : "pushButton_SideLed")->click();
+        // The zone's tab shows its mode as the files hold it: each case starts there.
+        widget<QPushButton>(c.zone == 0 ? "pushButton_KeyboardLed" : "pushButton_SideLed")->click();
         const QByteArray before = bytesOf(file);
         const QStringList shownBefore = shown();
         ASSERT_EQ(setting(editor->colorData()), setting(storedWave(c.zone)));
