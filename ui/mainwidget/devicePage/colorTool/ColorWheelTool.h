@@ -4,7 +4,9 @@
 // item and tells the device page, which reads the setting with colorData().
 //
 // Every control handler changes the working values and then runs one change
-// rule, which decides whether the change is reported and stored.
+// rule, which decides whether the change is reported and stored. A change or
+// a mode the profile file did not take is said, and the controls show the
+// item as the file holds it again.
 
 #include "ColorBuildUpToolArea.h"
 #include "colorInfoData.h"
