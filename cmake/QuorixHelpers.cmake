@@ -1,3 +1,9 @@
+# Compile options of every target of ours (this file is included before the
+# components' folders are added). A store write returns whether the file took
+# it ([[nodiscard]]): dropping that result fails the build, so no failed write
+# can show as done.
+add_compile_options(-Werror=unused-result)
+
 # quorix_component(<name> SOURCES <files> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
 #                  [DIRECTORY <folder>])
 # One static library per component, made from the files its folder's

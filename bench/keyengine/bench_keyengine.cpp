@@ -32,20 +32,21 @@ using keyboardIdentity::productId;
 using keyboardIdentity::vendorId;
 constexpr uint8_t kLeftAlt = 0x04;
 
-void prepareProfile(xmlInterface& store, const QByteArray& path, const std::string& scenario)
+// False when a write of the profile did not reach its file.
+bool prepareProfile(xmlInterface& store, const QByteArray& path, const std::string& scenario)
 {
-    store.CreateXmlFile(path);
-    store.InsertProFileNode(path, "1", "Profile1", "", "");
-    store.UpDateFunctionSetting(path, "1", "1", "1", "0", "1");
+    bool written = store.CreateXmlFile(path) && store.InsertProFileNode(path, "1", "Profile1", "", "")
+                   && store.UpDateFunctionSetting(path, "1", "1", "1", "0", "1");
     if (scenario != "remapped")
-        return;
-    for (int k = 0; k < 20; ++k) {
+        return written;
+    for (int k = 0; k < 20 && written; ++k) {
         const QByteArray code = QByteArray::number(0x04 + k);
         if (k % 4 == 0)
-            store.InsertKeyItem(path, "1", code, "Key", "2", "1", "1", "5," + QByteArray::number(0x04 + 19 - k));
+            written = store.InsertKeyItem(path, "1", code, "Key", "2", "1", "1", "5," + QByteArray::number(0x04 + 19 - k));
         else
-            store.InsertKeyItem(path, "1", code, "Key", "0", "1", "1", QByteArray::number(0x04 + 19 - k));
+            written = store.InsertKeyItem(path, "1", code, "Key", "0", "1", "1", QByteArray::number(0x04 + 19 - k));
     }
+    return written;
 }
 
 void loadProfile(xmlInterface& store, const QByteArray& path, keyFunctionEngine& engine)
@@ -67,7 +68,10 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     xmlInterface store;
     BenchHost host;
     host.path = QFile::encodeName(dir.filePath(QStringLiteral("quorixProFile.xml")));
-    prepareProfile(store, host.path, scenario);
+    if (!prepareProfile(store, host.path, scenario)) {
+        std::fprintf(stderr, "cannot write the profile file\n");
+        return;
+    }
 
     hidsim::reset();
     hidsim::KeyboardConfig config;

@@ -363,8 +363,10 @@ void deviceController::applyLoadedKeyboard(const QString& model, std::function<v
     }
     diag(QStringLiteral("------------------------- onInitLoadHid m_currentDeviceSnInfo:") + serial);
 
+    // A file that could not be made is said in the daily log by the store;
+    // the load goes on as with no profile file, and the next load tries again.
     if (m_session.open(DDataManager::instance()->userConfigDir(), model, serial))
-        m_store.createProfileFile(currentKeyCount());
+        (void)m_store.createProfileFile(currentKeyCount());
     else
         repairProfileFile();
 
@@ -526,10 +528,16 @@ void deviceController::onMacroListChanged(const QString& macroIndex, const QStri
 {
     // Without a current keyboard there is no profile file; the store then
     // finds no key using the macro and writes nothing.
+    bool kept = true;
     m_engine.use([&](keyFunctionEngine& engine) {
-        engine.onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath, macroIndex,
-                                                  macroName);
+        kept = engine.onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
+                                                         macroIndex, macroName);
     });
+    if (!kept) {
+        diagnostics::logFailure(QStringLiteral("Macro keys keep the old copy of macro %1").arg(macroIndex),
+                                QFile::decodeName(m_session.profileXmlPath()),
+                                QStringLiteral("the profile file did not take the new one"));
+    }
 }
 
 // --- The key path of the current keyboard -----------------------------------------

@@ -89,7 +89,10 @@ LightingCommands::Result LightingCommands::switchLight(int ledType, bool turnOff
     if (!result.queued) {
         diagnostics::debug(QStringLiteral("USB serial port [Write Led] Failed ..."));
         result.stored = false;
-        m_store.updateKeyboardLight(ledType, before);
+        if (!m_store.updateKeyboardLight(ledType, before))
+            diagnostics::log(QStringLiteral("Light switch stored but not sent, and the profile file did not take "
+                                            "it back: the file holds the light %1")
+                                 .arg(turnOff ? QStringLiteral("off") : QStringLiteral("on")));
         return result;
     }
     diagnostics::debug(QStringLiteral("USB serial port [Write Led] Successful ... ledType:%1").arg(switched.ledType));

@@ -58,18 +58,18 @@ public:
     // One profile with the default lights: a new file, or (keepContent) added
     // to what the present file holds. Built whole in memory and saved once.
     // Returns whether the file is in place; otherwise it is as it was.
-    bool createProfileFile(int keyCount, bool keepContent = false);
+    [[nodiscard]] bool createProfileFile(int keyCount, bool keepContent = false);
     struct Repair {
         // Where a file the store could not read was moved; empty otherwise.
         QString movedAside;
     };
     // A file that is there but gives no profile is never passed over silently.
-    Repair repairProfileFile(int keyCount);
+    [[nodiscard]] Repair repairProfileFile(int keyCount);
     // Each added to the profile in one save; false, and the file as it was,
     // when the store refused.
-    bool addDefaultLightRecords(int profileIndex);
-    bool addDefaultCustomLights(int profileIndex, int keyCount);
-    bool loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
+    [[nodiscard]] bool addDefaultLightRecords(int profileIndex);
+    [[nodiscard]] bool addDefaultCustomLights(int profileIndex, int keyCount);
+    [[nodiscard]] bool loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
 
     // --- Reads ------------------------------------------------------------------
     // Every read below answers from the profile file as last read. The file
@@ -108,13 +108,13 @@ public:
     // A profile after the last one, named "Profile<n>"; its index in `added`.
     // Without a profile file the file is made with its first profile instead
     // (Created).
-    Outcome addProfile(int keyCount, int* added);
-    bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
+    [[nodiscard]] Outcome addProfile(int keyCount, int* added);
+    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
     // Refused: the last profile stays. Done, without a save, when the file
     // holds no such profile.
-    Outcome deleteProfile(const QByteArray& profileKey);
+    [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey);
     // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
-    bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
+    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
     struct LaunchKey {
         int usage = 0;
         customKeyInfo item;
@@ -130,15 +130,15 @@ public:
     Import readImport(const QString& source) const;
     // The import's profile, added after the others; without its launch keys
     // unless the user has agreed to them.
-    bool importProfile(const Import& import, bool withLaunchKeys);
+    [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys);
     // readImport and importProfile in one.
-    bool importProfile(const QString& source, bool withLaunchKeys = true);
+    [[nodiscard]] bool importProfile(const QString& source, bool withLaunchKeys = true);
     // The profile emptied to its name with the default lights; false (and
     // nothing changed) when the store refused.
-    bool resetProfile(const QByteArray& profileKey, int keyCount);
+    [[nodiscard]] bool resetProfile(const QByteArray& profileKey, int keyCount);
     // The lighting switch: the keyboard item of that type, switched; true
     // without a save when the current profile has no such item.
-    bool updateKeyboardLight(int ledType, const colorInfoData& item);
+    [[nodiscard]] bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
     // --- What the pages of the profile store -------------------------------------
     using KeyItem = profileXml::KeyItem;
@@ -148,30 +148,30 @@ public:
     // store refused. The model then holds the change without a read.
     //
     // The key's item replaced by this one, at the end of the profile's items.
-    bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item);
+    [[nodiscard]] bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item);
     // A macro key's item, with the profile's copy of its macro (item.value)
     // when no key of the profile plays that macro yet: a stale copy of that
     // index goes, one named `macroName` holding `events` comes.
-    bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
+    [[nodiscard]] bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
                        const QList<macroEventInfo>& events);
     // The key's item removed; with the last key that plays a macro goes the
     // profile's copy of that macro.
-    bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode);
+    [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode);
     // The game-mode switches, feature1 to feature4.
-    bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features);
+    [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features);
     // The profile's copy of a library macro replaced by `events`, when a macro
     // key of the profile plays it; true without a write when none does.
-    bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
+    [[nodiscard]] bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
                            const QList<macroEventInfo>& events);
     // The light item of the zone and type: updateLightItem changes it only
     // where it is there; addLightItem adds it only where it is not (true
     // without a write when it is); storeLightItem does either.
-    bool updateLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
-    bool addLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
-    bool storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
-    bool addCustomColor(const QByteArray& profileKey, const customColorInfo& color);
-    bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
-    bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
+    [[nodiscard]] bool updateLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    [[nodiscard]] bool addLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    [[nodiscard]] bool storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
+    [[nodiscard]] bool addCustomColor(const QByteArray& profileKey, const customColorInfo& color);
+    [[nodiscard]] bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
+    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
 
     // --- Custom lights of the current profile --------------------------------------
     int usingCustomLight() const;
@@ -181,9 +181,9 @@ public:
     QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
     // The light's keyboard slot; true without a save when the current
     // profile has no such light.
-    bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
+    [[nodiscard]] bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
     // The light's keys replaced by `items`; false when any did not reach the file.
-    bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
+    [[nodiscard]] bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
 
     // --- The key table ----------------------------------------------------------------
     // The current profile's whole key table, built from the model (one read
@@ -218,21 +218,21 @@ private:
     // being built; false when a part of it could not be added.
     bool appendNewProfile(TiXmlElement* root, const NewProfile& profile, int keyCount) const;
     bool addDefaultLights(TiXmlElement* profile) const;
-    bool addDefaultCustomLights(TiXmlElement* profile, int keyCount) const;
+    [[nodiscard]] bool addDefaultCustomLights(TiXmlElement* profile, int keyCount) const;
     bool addDefaultCustomLightKeys(TiXmlElement* profile, int customLightIndex, int keyCount) const;
     // One save of the file with the profile of that number changed by edit;
     // false when it has no such profile or edit refuses.
-    bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
-    bool editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
+    [[nodiscard]] bool editProfile(int profileIndex, const std::function<bool(TiXmlElement* profile)>& edit);
+    [[nodiscard]] bool editProfile(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
     // As editProfile, where edit returns whether the profile held what it
     // changes: true, and no save, when it did not.
-    bool editWherePresent(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
+    [[nodiscard]] bool editWherePresent(const QByteArray& profileKey, const std::function<bool(TiXmlElement* profile)>& edit);
     // One save of the file with its root changed by edit; the model then
     // takes the document as written.
-    bool saveProfileFile(const xmlInterface::RootEdit& edit);
+    [[nodiscard]] bool saveProfileFile(const xmlInterface::RootEdit& edit);
     // A new file built by build, saved once over the present one; the model
     // takes it as saveProfileFile's does.
-    bool createFile(const xmlInterface::RootEdit& build);
+    [[nodiscard]] bool createFile(const xmlInterface::RootEdit& build);
     void takeSaved(const QByteArray& target, const TiXmlElement* root);
 
     // What the model was read from: a read whose identity differs is stale.

@@ -2006,7 +2006,7 @@ bool keyFunctionEngine::macroSleep(int ms, const macroPlay& play)
     return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this, &play] { return playStopped(play); });
 }
 
-void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,
+bool keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,
                                                            const QByteArray& profileKey,
                                                            const QByteArray& macroXmlPath,
                                                            const QString& strMacroIndex, const QString& strMacroName)
@@ -2014,21 +2014,23 @@ void keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& pro
     diag(QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:") + strMacroIndex
          + QStringLiteral(" strMacroName:") + strMacroName);
     if (!m_xmlInterface)
-        return;
+        return true;
     const QByteArray index = strMacroIndex.toUtf8();
     const QByteArray name = strMacroName.toUtf8();
     // Only macro keys bind a copy; another kind of key whose value happens to
     // equal the macro's index does not.
     const QByteArray macroKind = QByteArray::number(OperateMacro);
     if (m_xmlInterface->CountKeyItemsByValue(profileXmlPath, profileKey, macroKind, index) <= 0)
-        return;
+        return true;
     QList<macroEventInfo> events;
     m_xmlInterface->SelectAll(macroXmlPath, index, name, events);
     // The old copy goes and the new one comes in one save, so a failed write
     // never leaves the keys without a copy to play.
-    if (m_host && m_host->refreshBoundMacro(profileXmlPath, profileKey, index, name, events))
-        return;
-    m_xmlInterface->EditProFileRoot(profileXmlPath, [&](TiXmlElement* root) {
+    const std::optional<bool> stored =
+        m_host ? m_host->refreshBoundMacro(profileXmlPath, profileKey, index, name, events) : std::nullopt;
+    if (stored)
+        return *stored;
+    return m_xmlInterface->EditProFileRoot(profileXmlPath, [&](TiXmlElement* root) {
         TiXmlElement* profile = profileXml::findProfile(root, profileKey);
         return profile && profileXml::replaceBoundMacro(profile, index, name, events);
     });

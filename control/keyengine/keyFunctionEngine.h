@@ -253,8 +253,9 @@ public:
     // The passes of one play; runs on the play's thread.
     void runMacroLoop(macroPlay& play);
     // Replaces the profile's bound copy of an edited library macro, when a
-    // macro key of that profile uses it.
-    void onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath, const QByteArray& profileKey,
+    // macro key of that profile uses it; false when the profile file did not
+    // take the new copy (its keys play the old one).
+    [[nodiscard]] bool onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath, const QByteArray& profileKey,
                                             const QByteArray& macroXmlPath, const QString& strMacroIndex,
                                             const QString& strMacroName);
 

@@ -265,7 +265,9 @@ bool MacroLibraryStore::exportMacro(const QByteArray& index, const QByteArray& n
 std::shared_ptr<xmlInterface> openProgramStore(const QByteArray& macroLibraryPath)
 {
     auto store = std::make_shared<xmlInterface>();
+    // Best effort: a library that could not be made is said in the daily log
+    // by the save, and every later write to it fails where the user makes it.
     if (!QFileInfo(QFile::decodeName(macroLibraryPath)).isFile())
-        store->CreateXmlFile(macroLibraryPath);
+        (void)store->CreateXmlFile(macroLibraryPath);
     return store;
 }

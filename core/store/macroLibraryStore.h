@@ -76,34 +76,34 @@ public:
     // not read. Those that may grow the file refuse to pass what the store
     // reads back. An index the library lacks leaves the file's content as it
     // is, saved (as the old writers did).
-    bool addMacro(const QByteArray& index, const QByteArray& name);
-    bool renameMacro(const QByteArray& index, const QByteArray& name);
-    bool deleteMacro(const QByteArray& index);
+    [[nodiscard]] bool addMacro(const QByteArray& index, const QByteArray& name);
+    [[nodiscard]] bool renameMacro(const QByteArray& index, const QByteArray& name);
+    [[nodiscard]] bool deleteMacro(const QByteArray& index);
     // Appends the events; refused past macroLimits::maxEvents.
-    bool appendEvents(const QByteArray& index, const QList<macroEventInfo>& events);
+    [[nodiscard]] bool appendEvents(const QByteArray& index, const QList<macroEventInfo>& events);
     // The macro written again under that name with these events (none:
     // cleared), after the other macros, in one save.
-    bool replaceEvents(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events);
+    [[nodiscard]] bool replaceEvents(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events);
     // Removes every event one of whose attribute values contains the mark.
-    bool deleteEvents(const QByteArray& index, const QByteArray& mark);
+    [[nodiscard]] bool deleteEvents(const QByteArray& index, const QByteArray& mark);
     // Sets delay, type, keyCode and codeName of the first event with the mark
     // (the second with second == 1).
-    bool updateEvent(const QByteArray& index, const QByteArray& mark, int second, const macroEventInfo& event);
+    [[nodiscard]] bool updateEvent(const QByteArray& index, const QByteArray& mark, int second, const macroEventInfo& event);
     // Several events of the mark (a press and its release) in one save, so
     // that no file ever holds the one changed without the other.
     struct EventUpdate {
         int second;
         macroEventInfo event;
     };
-    bool updateEvents(const QByteArray& index, const QByteArray& mark, const QList<EventUpdate>& updates);
+    [[nodiscard]] bool updateEvents(const QByteArray& index, const QByteArray& mark, const QList<EventUpdate>& updates);
     // One place up (up) or down.
-    bool moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second);
+    [[nodiscard]] bool moveEvent(const QByteArray& index, const QByteArray& mark, bool up, int second);
     // A new macro with that index and name holding the events of the import
     // file's macro, as xmlInterface::ImportMacroNode adds it.
-    macroImportResult importMacro(const QByteArray& importPath, const QByteArray& index, const QByteArray& name);
+    [[nodiscard]] macroImportResult importMacro(const QByteArray& importPath, const QByteArray& index, const QByteArray& name);
     // A new file holding the macro alone, readable by its owner only: it
     // leaves the data folder. Replaces what is at the target.
-    bool exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath);
+    [[nodiscard]] bool exportMacro(const QByteArray& index, const QByteArray& name, const QByteArray& targetPath);
 
 private:
     using FileIdentity = xmlFileIdentity;
@@ -121,7 +121,7 @@ private:
     // Changes the document with change, saves it once and, when saved, takes
     // the model from the document. A change that returns false (Refused) must
     // have left the document as it was.
-    EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change);
+    [[nodiscard]] EditEnd edit(Growth growth, const std::function<bool(TiXmlElement* root)>& change);
 
     QByteArray m_path;
     mutable std::unique_ptr<TiXmlDocument> m_doc; // null when the file gave no root

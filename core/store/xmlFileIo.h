@@ -80,7 +80,7 @@ enum class xmlFileAccess { AsBefore, OwnerOnly };
 // file is made new (unnamed, else O_EXCL and O_NOFOLLOW) in the folder held
 // open, and renamed over the name, which replaces whatever stands there by
 // then and never writes through it.
-bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
+[[nodiscard]] bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
                      xmlFileAccess access = xmlFileAccess::AsBefore);
 
 // Whether the text is UTF-8 throughout.

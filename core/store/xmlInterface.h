@@ -77,7 +77,7 @@ public:
 
     // A new document with the UTF-8 declaration and an empty `Parameters`
     // root; replaces an existing file.
-    bool CreateXmlFile(const QByteArray& path);
+    [[nodiscard]] bool CreateXmlFile(const QByteArray& path);
 
     // A copy of the root's child with that index, owned by the caller.
     std::unique_ptr<TiXmlElement> SelectNode(const QByteArray& path, const QByteArray& key,
@@ -90,19 +90,19 @@ public:
     void SelectAllNodes(const QByteArray& path, xmlNodeMap& nodes, xmlReadResult* result = nullptr);
     xmlNodeMap SelectAllNodes(const QByteArray& path, xmlReadResult* result = nullptr);
 
-    bool DeleteNode(const QByteArray& path, const QByteArray& key);
-    bool DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName);
+    [[nodiscard]] bool DeleteNode(const QByteArray& path, const QByteArray& key);
+    [[nodiscard]] bool DeleteNode(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName);
 
-    bool InsertMacroNode(const QByteArray& path, const QByteArray& index, const QByteArray& name);
+    [[nodiscard]] bool InsertMacroNode(const QByteArray& path, const QByteArray& index, const QByteArray& name);
 
-    bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& name);
-    bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& unusedOldName,
+    [[nodiscard]] bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& name);
+    [[nodiscard]] bool UpDateNodeName(const QByteArray& path, const QByteArray& key, const QByteArray& unusedOldName,
                         const QByteArray& newName);
 
     // Appends one `item` per event, in list order, to the macro with that index.
     // Refused when the macro would hold more than macroLimits::maxEvents events.
-    bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key);
-    bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
+    [[nodiscard]] bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key);
+    [[nodiscard]] bool InsertItems(const QByteArray& path, const QList<macroEventInfo>& events, const QByteArray& key,
                      const QByteArray& unusedName);
 
     // Appends the events of the macro with that index; the name only labels
@@ -115,45 +115,45 @@ public:
     // a fresh mark, a press and its release one mark together, and delays
     // outside the player's range are clamped. Nothing is written unless the
     // whole macro goes in.
-    macroImportResult ImportMacroNode(const QByteArray& libraryPath, const QByteArray& importPath,
+    [[nodiscard]] macroImportResult ImportMacroNode(const QByteArray& libraryPath, const QByteArray& importPath,
                                       const QByteArray& index, const QByteArray& name);
 
     // Removes every item of the macro one of whose attribute values contains
     // the mark, so a press and its release go together. An empty mark matches
     // nothing.
-    bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark);
-    bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
+    [[nodiscard]] bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark);
+    [[nodiscard]] bool DeleteItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
                     const QByteArray& mark);
 
     // Sets delay, type, keyCode and codeName of the first item carrying the
     // mark (the second with second == 1); mark and operateExplain stay.
-    bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int second,
+    [[nodiscard]] bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int second,
                     const macroEventInfo& event);
-    bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
+    [[nodiscard]] bool UpDateItem(const QByteArray& path, const QByteArray& key, const QByteArray& unusedName,
                     const QByteArray& mark, int second, const macroEventInfo& event);
 
     // Moves that item one place up (up == 1) or down (up == 0); an item
     // without a neighbour on that side stays.
-    bool MoveItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int up, int second);
+    [[nodiscard]] bool MoveItem(const QByteArray& path, const QByteArray& key, const QByteArray& mark, int up, int second);
 
     // ---- Profiles ----
 
     // Appends a `config` with its ten children; `function` gets the default
     // game-mode switches (only the Windows key blocked).
-    bool InsertProFileNode(const QByteArray& path, const QByteArray& index, const QByteArray& name,
+    [[nodiscard]] bool InsertProFileNode(const QByteArray& path, const QByteArray& index, const QByteArray& name,
                            const QByteArray& proFileAppName, const QByteArray& proFileAppIco);
-    bool UpDateProFileInfo(const QByteArray& path, const QByteArray& profileKey, const QByteArray& name,
+    [[nodiscard]] bool UpDateProFileInfo(const QByteArray& path, const QByteArray& profileKey, const QByteArray& name,
                            const QByteArray& proFileAppName, const QByteArray& proFileAppIco);
     // Fields whose attribute is absent, or all of them when the profile is
     // missing, keep what the caller put there.
     void SelectProFileInfo(const QByteArray& path, const QByteArray& profileKey, proFileInfo* info,
                            xmlReadResult* result = nullptr);
 
-    bool InsertKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+    [[nodiscard]] bool InsertKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
                        const QByteArray& keyChar, const QByteArray& operateType, const QByteArray& repeatNum,
                        const QByteArray& mode, const QByteArray& Value);
-    bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode);
-    bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
+    [[nodiscard]] bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode);
+    [[nodiscard]] bool DeleteKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
                        const QByteArray& unusedKeyChar);
     // Leaves the record untouched when the key has no item.
     void SelectKeyItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& keyCode,
@@ -172,7 +172,7 @@ public:
                              const QByteArray& value, xmlReadResult* result = nullptr);
 
     // Replaces the first `Setting` of `function` by a new one.
-    bool UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey, const QByteArray& feature1,
+    [[nodiscard]] bool UpDateFunctionSetting(const QByteArray& path, const QByteArray& profileKey, const QByteArray& feature1,
                                const QByteArray& feature2, const QByteArray& feature3, const QByteArray& feature4);
     void SelectFunctionSetting(const QByteArray& path, const QByteArray& profileKey, functionSettingInfo* info,
                                xmlReadResult* result = nullptr);
@@ -180,23 +180,23 @@ public:
     // reader can keep what it read until this changes.
     static unsigned long long changeCount();
 
-    bool InsertBindMacro(const QByteArray& path, const QByteArray& profileKey, const QList<macroEventInfo>& events,
+    [[nodiscard]] bool InsertBindMacro(const QByteArray& path, const QByteArray& profileKey, const QList<macroEventInfo>& events,
                          const QByteArray& index, const QByteArray& name);
     // Removes the first bound macro whose index equals index or whose name
     // equals name; an empty name matches by index only.
-    bool DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+    [[nodiscard]] bool DeleteBindMacro(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
                          const QByteArray& name);
     void SelectBindMacroItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& macroKey,
                               QList<macroEventInfo>& events, xmlReadResult* result = nullptr);
 
     // Appends a copy of the source's profile to the target's root. The target
     // leaves the data folder: it is saved readable by its owner only.
-    bool ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath, const QByteArray& profileKey);
+    [[nodiscard]] bool ExportProFileNode(const QByteArray& sourcePath, const QByteArray& targetPath, const QByteArray& profileKey);
     // Appends a copy of the import file's profile; it takes the greatest index
     // of the profile file plus one when that index is not below its own.
     // Without launch keys, the copy leaves out every key item of that kind.
     enum class LaunchKeys { Keep, Leave };
-    bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey,
+    [[nodiscard]] bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey,
                            LaunchKeys launchKeys = LaunchKeys::Keep);
     // A copy of the file's profile, owned by the caller; null when it has none.
     std::unique_ptr<TiXmlElement> SelectProFileNode(const QByteArray& path, const QByteArray& profileKey,
@@ -215,49 +215,49 @@ public:
     // no other operation of the object can write the file.
     using RootEdit = std::function<bool(TiXmlElement* root)>;
     using SavedRoot = std::function<void(const TiXmlElement* root)>;
-    bool EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
+    [[nodiscard]] bool EditProFileRoot(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new file, as CreateXmlFile makes it, built by edit and saved once over
     // the path; saved as for EditProFileRoot.
-    bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
+    [[nodiscard]] bool CreateProFileDocument(const QByteArray& path, const RootEdit& edit, const SavedRoot& saved = {});
     // A new document as CreateXmlFile makes it, readable by its owner only:
     // for exports, which leave the data folder.
-    bool CreatePrivateXmlFile(const QByteArray& path);
+    [[nodiscard]] bool CreatePrivateXmlFile(const QByteArray& path);
 
     // ---- Light items, custom colours, custom lights ----
 
     // Into light0/light1/light2 as the record's ledKeyboardOrSide says.
-    bool InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data);
+    [[nodiscard]] bool InsertLightItem(const QByteArray& path, const QByteArray& profileKey, const colorInfoData& data);
     // The first item of the zone whose ledType reads as that number.
     bool SelectLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
                          colorInfoData* data, xmlReadResult* result = nullptr);
-    bool UpDateLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
+    [[nodiscard]] bool UpDateLightItem(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
                          const colorInfoData& data);
     bool IsLightItemExist(const QByteArray& path, const QByteArray& profileKey, int zone, int ledType,
                           xmlReadResult* result = nullptr);
 
-    bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index, int actionStatus,
+    [[nodiscard]] bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, int index, int actionStatus,
                            int colorR, int colorG, int colorB, int transparentNum);
-    bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, const customColorInfo& color);
+    [[nodiscard]] bool InsertCustomColor(const QByteArray& path, const QByteArray& profileKey, const customColorInfo& color);
     void SelectAllCustomColors(const QByteArray& path, const QByteArray& profileKey, QList<customColorInfo>& colors,
                                xmlReadResult* result = nullptr);
-    bool DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index);
+    [[nodiscard]] bool DeleteCustomColor(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index);
 
-    bool InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
+    [[nodiscard]] bool InsertCustomLed(const QByteArray& path, const QByteArray& profileKey, const QByteArray& index,
                          const QByteArray& name, const QByteArray& isUsing, int usingFlagIndex);
-    bool InsertCustomLedItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+    [[nodiscard]] bool InsertCustomLedItem(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                              const customLedItemInfo& item);
     void SelectAllCustomLeds(const QByteArray& path, const QByteArray& profileKey, QList<customLedInfo>& leds,
                              xmlReadResult* result = nullptr);
     void SelectCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                               QList<customLedItemInfo>& items, xmlReadResult* result = nullptr);
-    bool UpDateCustomLedName(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+    [[nodiscard]] bool UpDateCustomLedName(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                              const QByteArray& name);
-    bool UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
+    [[nodiscard]] bool UpDateCustomLedUsing(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey,
                               const QByteArray& isUsing, int usingFlagIndex);
     // The index of the first preset in keyboard slot 0 or 1; -1 when none.
     int SelectUsingCustomLedIndex(const QByteArray& path, const QByteArray& profileKey,
                                   xmlReadResult* result = nullptr);
-    bool ClearCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey);
+    [[nodiscard]] bool ClearCustomLedItems(const QByteArray& path, const QByteArray& profileKey, const QByteArray& presetKey);
     // Items of a preset of a built-in default custom-light file.
     void SelectDefaultCustomLedItems(const QByteArray& path, const QByteArray& presetKey,
                                      QList<customLedItemInfo>& items, xmlReadResult* result = nullptr);

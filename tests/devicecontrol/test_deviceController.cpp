@@ -14,9 +14,11 @@
 #include "keyFunctionEngine.h"
 #include "keyboardEnumerator.h"
 #include "lightEffects.h"
+#include "dailyLogTestSupport.h"
 #include "defaultLightRecord.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
+#include "xmlFileIo.h"
 #include "xmlInterface.h"
 
 #include <gtest/gtest.h>
@@ -624,6 +626,42 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         EXPECT_EQ(lightSteps, stepsBefore);
         controller.reset();
     }
+}
+
+// An edited library macro whose new copy the profile file did not take: its
+// keys keep playing the old copy, and the daily log says so.
+TEST_F(DeviceControllerTest, ABoundCopyTheFileDidNotTakeIsSaid)
+{
+    start({addKeyboard(kSerialA)});
+    const QByteArray library = QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml"));
+    const QByteArray profile = QFile::encodeName(folderOf(kSerialA) + QStringLiteral("/quorixProFile.xml"));
+    macroEventInfo event;
+    copyRecordText(event.keyCode, "30");
+    ASSERT_TRUE(xml.CreateXmlFile(library));
+    ASSERT_TRUE(xml.InsertMacroNode(library, "7", "Macro7"));
+    ASSERT_TRUE(xml.InsertItems(library, {event, event}, "7"));
+    ASSERT_TRUE(xml.InsertKeyItem(profile, "1", "4", "A", "1", "1", "1", "7"));
+    ASSERT_TRUE(xml.InsertBindMacro(profile, "1", {event}, "7", "Macro7"));
+    const auto boundEvents = [&] {
+        QList<macroEventInfo> events;
+        xml.SelectBindMacroItems(profile, "1", "7", events);
+        return events.size();
+    };
+    const auto said = [](qint64 offset) {
+        return dailyLogTest::textsSince(offset).filter(QStringLiteral("Macro keys keep the old copy of macro 7"));
+    };
+
+    qint64 logged = dailyLogTest::size();
+    xmlSetBeforeReplaceHook([](const QString&) { return false; });
+    controller->onMacroListChanged(QStringLiteral("7"), QStringLiteral("Macro7"));
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(boundEvents(), 1);
+    EXPECT_EQ(said(logged).size(), 1);
+
+    logged = dailyLogTest::size();
+    controller->onMacroListChanged(QStringLiteral("7"), QStringLiteral("Macro7"));
+    EXPECT_EQ(boundEvents(), 2);
+    EXPECT_TRUE(said(logged).isEmpty());
 }
 
 } // namespace

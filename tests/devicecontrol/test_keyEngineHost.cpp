@@ -94,7 +94,7 @@ TEST(KeyEngineHost, BoundCopiesAreRefreshedThroughTheStore)
     engine.setXmlInterface(&xml);
     ASSERT_EQ(store.model().boundMacroEvents("1", "7").size(), 1);
     const unsigned long long saves = xmlSaveCount();
-    engine.onMacroListHaveChangedSendToDevice(path, "1", library, QStringLiteral("7"), QStringLiteral("Seven"));
+    ASSERT_TRUE(engine.onMacroListHaveChangedSendToDevice(path, "1", library, QStringLiteral("7"), QStringLiteral("Seven")));
     EXPECT_EQ(xmlSaveCount() - saves, 1u);
     const unsigned long long opens = xmlOpenCount();
     EXPECT_EQ(store.model().boundMacroEvents("1", "7").size(), 3);

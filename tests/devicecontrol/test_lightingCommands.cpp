@@ -1,6 +1,6 @@
 // The lighting commands without a widget: the lighting switch says whether
 // the store took it and the report was queued, and takes the store back when
-// the report could not be; OK's notice has one outcome whichever of its two
+// the report could not be (a take-back the file did not take is said); OK's notice has one outcome whichever of its two
 // signals comes first.
 
 #include "lightingCommands.h"
@@ -8,6 +8,8 @@
 #include "profileSession.h"
 #include "profileStore.h"
 
+#include "dailyLogTestSupport.h"
+#include "xmlFileIo.h"
 #include "xmlInterface.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +18,35 @@
 
 namespace {
 
-TEST(LightingCommands, SwitchWithoutAKeyboardTakesTheStoreBack)
+// A profile file of one profile with the default lights, and the commands
+// on it without a keyboard.
+class LightSwitch : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.open(dir.path(), QStringLiteral("Board26"),
+                                 QStringLiteral("SerialNumberOfKeyboardA000000001")));
+        store.setXml(&xml);
+        store.setDefaultLight([](int zone, int ledType) {
+            colorInfoData item;
+            item.ledKeyboardOrSide = zone;
+            item.ledType = ledType;
+            return item;
+        });
+        ASSERT_TRUE(store.createProfileFile(108));
+    }
+
     QTemporaryDir dir;
     ProfileSession session;
-    ASSERT_TRUE(session.open(dir.path(), QStringLiteral("Board26"), QStringLiteral("SerialNumberOfKeyboardA000000001")));
     xmlInterface xml;
-    ProfileStore store(session);
-    store.setXml(&xml);
-    store.setDefaultLight([](int zone, int ledType) {
-        colorInfoData item;
-        item.ledKeyboardOrSide = zone;
-        item.ledType = ledType;
-        return item;
-    });
-    ASSERT_TRUE(store.createProfileFile(108));
+    ProfileStore store{session};
     OpenKeyboardRegistry keyboards;
-    LightingCommands commands(keyboards, store);
+    LightingCommands commands{keyboards, store};
+};
 
+TEST_F(LightSwitch, SwitchWithoutAKeyboardTakesTheStoreBack)
+{
     colorInfoData item = *store.lightItem("1", 0, 2);
     const LightingCommands::Result result = commands.switchLight(2, true, &item);
     EXPECT_FALSE(result.queued);
@@ -42,6 +55,27 @@ TEST(LightingCommands, SwitchWithoutAKeyboardTakesTheStoreBack)
     EXPECT_EQ(store.lightItem("1", 0, 2)->ledOpenOrClose, 0);
     EXPECT_FALSE(commands.sendKeyboardEffect(item));
     EXPECT_FALSE(commands.setLightSync(true));
+}
+
+// The switch was stored but could not be sent, and the file did not take it
+// back either: the file holds a light the keyboard was never told, and the
+// daily log says so.
+TEST_F(LightSwitch, ATakeBackTheFileDidNotTakeIsSaid)
+{
+    colorInfoData item = *store.lightItem("1", 0, 2);
+    static int saves;
+    saves = 0;
+    const qint64 logged = dailyLogTest::size();
+    xmlSetBeforeReplaceHook([](const QString&) { return ++saves == 1; });
+    const LightingCommands::Result result = commands.switchLight(2, true, &item);
+    xmlSetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(result.done());
+    EXPECT_EQ(item.ledOpenOrClose, 0);
+    EXPECT_EQ(store.lightItem("1", 0, 2)->ledOpenOrClose, 1);
+    const QStringList lines = dailyLogTest::textsSince(logged).filter(QStringLiteral("did not take it back"));
+    ASSERT_EQ(lines.size(), 1) << dailyLogTest::textsSince(logged).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("the light off"))) << lines.first().toStdString();
 }
 
 TEST(LightingCommands, LightModeListsCountOnlyAsAnswers)

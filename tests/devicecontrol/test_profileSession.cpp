@@ -102,7 +102,7 @@ TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileEl
         if (!c.profiles.empty()) {
             ASSERT_TRUE(xml.CreateXmlFile(s.profileXmlPath()));
             for (const QByteArray& index : c.profiles)
-                xml.InsertProFileNode(s.profileXmlPath(), index, "P" + index, "", "");
+                ASSERT_TRUE(xml.InsertProFileNode(s.profileXmlPath(), index, "P" + index, "", ""));
         }
         if (c.lastProfileIndex)
             s.writeValue("lastProfileIndex", *c.lastProfileIndex);

@@ -188,11 +188,11 @@ void TestDevicePageItems::profileItemHeightIsFixed()
 QByteArray TestDevicePageItems::makeProfileFile(QTemporaryDir& dir)
 {
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("quorixProFile.xml")));
-    m_xml.CreateXmlFile(path);
-    m_xml.InsertProFileNode(path, "1", "Profile1", "", "");
-    m_xml.InsertCustomLed(path, "1", "0", "Alphabets", "Using", 0);
-    m_xml.InsertCustomLed(path, "1", "2", "Custom 3", "UnUsing", -1);
-    return path;
+    // Empty when the file could not be written.
+    const bool written = m_xml.CreateXmlFile(path) && m_xml.InsertProFileNode(path, "1", "Profile1", "", "")
+                         && m_xml.InsertCustomLed(path, "1", "0", "Alphabets", "Using", 0)
+                         && m_xml.InsertCustomLed(path, "1", "2", "Custom 3", "UnUsing", -1);
+    return written ? path : QByteArray();
 }
 
 void TestDevicePageItems::customLightItemUsingBox_data()
@@ -227,6 +227,7 @@ void TestDevicePageItems::customLightItemRenameEmptyName()
 {
     QTemporaryDir dir;
     const QByteArray path = makeProfileFile(dir);
+    QVERIFY(!path.isEmpty());
     DCustomLightListItem item;
     ProfileSession session;
     session.setProfileXmlPath(path);
@@ -261,6 +262,7 @@ void TestDevicePageItems::customLightItemRenameStoresUtf8()
 {
     QTemporaryDir dir;
     const QByteArray path = makeProfileFile(dir);
+    QVERIFY(!path.isEmpty());
     DCustomLightListItem item;
     ProfileSession session;
     session.setProfileXmlPath(path);

@@ -156,7 +156,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Two", "", ""));
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(10)));
-    page->controller().profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount());
+    ASSERT_TRUE(page->controller().profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount()));
     // Light 0 of profile 2: only Q, red.
     ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
     customLedItemInfo q;
@@ -533,7 +533,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "5", "Five", "", ""));
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
-    page->controller().profileStore().addDefaultLightRecords(3);
+    ASSERT_TRUE(page->controller().profileStore().addDefaultLightRecords(3));
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     ASSERT_EQ(probe->profileItems().size(), 3);
     forgetWrites(id);

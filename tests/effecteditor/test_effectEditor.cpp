@@ -117,7 +117,7 @@ TEST_F(EffectEditor, OkAndCancelStayInPlaceAcrossModes)
     const QRect cancel = place(ui()->pushButton_Cancel);
     const auto check = [&](int zone, int mode) {
         SCOPED_TRACE(QStringLiteral("zone %1 mode %2").arg(zone).arg(mode).toStdString());
-        editor.setLedType(mode);
+        ASSERT_TRUE(editor.setLedType(mode));
         QCoreApplication::processEvents();
         EXPECT_EQ(place(ui()->pushButton_OK), ok);
         EXPECT_EQ(place(ui()->pushButton_Cancel), cancel);
@@ -153,7 +153,7 @@ TEST_F(EffectEditor, ChangeRuleGates)
         fresh.setSpeedAndBrightnessMaxNum(5, 5);
         fresh.setSideLightSpeedAndBrightnessMaxNum(5, 5);
         fresh.setCurrentProfile(&profiles, 1);
-        xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(c.zone, 1));
+        ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(c.zone, 1)));
         fresh.setLedKeyboardOrSide(c.sideSelected);
         if (c.target)
             fresh.setLedTarget(c.zone, 1);
@@ -168,8 +168,8 @@ TEST_F(EffectEditor, ChangeRuleGates)
             fresh.onSVColorAreaMouseIsPress(false);
             EXPECT_EQ(stored(c.zone, 1).ledBrightness, 1);
         }
-        xml.CreateXmlFile(path);
-        xml.InsertProFileNode(path, "1", "Profile1", "", "");
+        ASSERT_TRUE(xml.CreateXmlFile(path));
+        ASSERT_TRUE(xml.InsertProFileNode(path, "1", "Profile1", "", ""));
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(EffectEditor, LoadReducesModeTypeAndBoundsTheSliders)
     item.ledModeR = 10;
     item.ledModeG = 20;
     item.ledModeB = 30;
-    xml.InsertLightItem(path, "1", item);
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
     editor.setLedTarget(0, 1);
     EXPECT_FALSE(ui()->checkBox_FullColorMode->isChecked());
     EXPECT_EQ(ui()->lineEdit_R->text(), QStringLiteral("10"));
@@ -212,7 +212,7 @@ TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
     editor.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ledType);
-        editor.setLedType(c.ledType);
+        ASSERT_TRUE(editor.setLedType(c.ledType));
         EXPECT_EQ(stored(0, c.ledType).ledDirection, c.direction);
         EXPECT_EQ(editor.colorData().ledDirection, c.direction);
         EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
@@ -222,7 +222,7 @@ TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
     // The side light shows no direction buttons, Snack aside.
     editor.setLedKeyboardOrSide(true);
     editor.setLedTarget(1, 2);
-    editor.setLedType(2);
+    ASSERT_TRUE(editor.setLedType(2));
     EXPECT_FALSE(ui()->frame_Direction->isVisible());
 }
 
@@ -249,7 +249,7 @@ TEST_F(EffectEditor, ControlsOfSideModesAndUnlistedTypes)
         SCOPED_TRACE(QStringLiteral("zone %1 type %2").arg(c.zone).arg(c.ledType).toStdString());
         editor.setLedKeyboardOrSide(c.zone == 1);
         editor.setLedTarget(c.zone, 0);
-        editor.setLedType(c.ledType);
+        ASSERT_TRUE(editor.setLedType(c.ledType));
         EXPECT_EQ(stored(c.zone, c.ledType).ledDirection, c.direction);
         EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
         EXPECT_EQ(ui()->frame_SliderSpeed->isVisible(), c.speed);
@@ -328,7 +328,7 @@ TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 
 TEST_F(EffectEditor, NumberFieldsRevertAboveLimitAndEmptyMeansZero)
 {
-    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
     editor.setLedTarget(0, 1);
     QTest::mouseClick(ui()->lineEdit_G, Qt::LeftButton);
     ui()->lineEdit_G->selectAll();
@@ -350,7 +350,7 @@ TEST_F(EffectEditor, NumberFieldsRevertAboveLimitAndEmptyMeansZero)
 
 TEST_F(EffectEditor, RingBrightnessAndBottomSlot)
 {
-    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
     editor.setLedTarget(0, 1);
     ui()->pushButton_afterColor->click();
     editor.onColorItemSelcSignal(QColor(0, 0, 255));
@@ -375,7 +375,7 @@ TEST_F(EffectEditor, RingRepaintLeavesTheOtherSlotAlone)
 {
     colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
     item.ledBgB = 255;
-    xml.InsertLightItem(path, "1", item);
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
     editor.setLedTarget(0, 1);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
@@ -428,9 +428,9 @@ TEST_F(EffectEditor, RefusedNumberRestoresThatFieldsOwnNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        xml.CreateXmlFile(path);
-        xml.InsertProFileNode(path, "1", "Profile1", "", "");
-        xml.InsertLightItem(path, "1", item);
+        ASSERT_TRUE(xml.CreateXmlFile(path));
+        ASSERT_TRUE(xml.InsertProFileNode(path, "1", "Profile1", "", ""));
+        ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
         editor.setLedTarget(0, 1);
         if (c.bottomSlot)
             ui()->pushButton_afterColor->click();
@@ -472,7 +472,7 @@ TEST_F(EffectEditor, LongProfilePathIsKeptWhole)
     EXPECT_EQ(ui()->widget_BasicColor->customItems().size(), 1);
     editor.setLedTarget(0, 1);
     editor.speedSlider()->setSliderValue(1);
-    editor.setLedType(3);
+    ASSERT_TRUE(editor.setLedType(3));
     ui()->pushButton_OK->click();
     colorInfoData item;
     ASSERT_TRUE(xml.SelectLightItem(longPath, "1", 0, 1, &item));
@@ -511,7 +511,7 @@ TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
 
 TEST_F(EffectEditor, SetColorDataIsWhatSaveReplaces)
 {
-    xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1));
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
     editor.setLedTarget(0, 1);
     colorInfoData other = ColorWheelTool::defaultLightRecord(0, 9);
     other.ledOpenOrClose = 1;

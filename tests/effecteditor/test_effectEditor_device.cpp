@@ -10,10 +10,12 @@
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
 #include "SliderToolArea.h"
+#include "childProcess.h"
 #include "keyboardButCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QSlider>
@@ -434,6 +436,71 @@ TEST_F(EffectEditorOnPage, ASwatchTheFileDidNotTakeIsSaidAndTheRowShowsTheFile)
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
     EXPECT_EQ(storedSwatches(), 1);
     EXPECT_EQ(area->customItems().size(), 1);
+}
+
+// A live edit or a mode chosen on a full disk showed the new value while the
+// profile file kept the old one, and nothing was said: the failure is said,
+// and the editor and the mode list show what the file holds.
+TEST_F(EffectEditorOnPage, AnEditOrModeTheFileDidNotTakeIsSaidAndShowsTheFile)
+{
+    openLightingWithSideLeds();
+    Ui::ColorWheelTool* form = editor->form();
+    const struct {
+        const char* name;
+        int zone;
+        std::function<void()> edit;
+    } cases[] = {
+        {"brightness", 0, [&] { editor->brightnessSlider()->setSliderValue(1); }},
+        {"speed", 0, [&] { editor->speedSlider()->setSliderValue(1); }},
+        {"colour", 0, [&] { form->lineEdit_R->setText(QStringLiteral("10")); }},
+        {"direction", 0, [&] { form->pushButton_Left->click(); }},
+        {"full colour", 0, [&] { form->checkBox_FullColorMode->click(); }},
+        {"mode Breath", 0, [&] { widget<CustomButton>("toolButton_Breath")->click(); }},
+        {"side brightness", 1, [&] { editor->brightnessSlider()->setSliderValue(1); }},
+        {"side mode Breath", 1, [&] { widget<CustomButton>("toolButton_SideBreath")->click(); }},
+    };
+    const QString file = folderOf(kSerialA, kSideModel) + QStringLiteral("/quorixProFile.xml");
+    const auto shown = [&] {
+        QStringList controls{QString::number(editor->brightnessSlider()->slider()->value()),
+                             QString::number(editor->speedSlider()->slider()->value()), form->lineEdit_R->text(),
+                             form->lineEdit_G->text(), form->lineEdit_B->text(),
+                             form->checkBox_FullColorMode->isChecked() ? QStringLiteral("full") : QStringLiteral("own")};
+        for (QAbstractButton* direction : {form->pushButton_Right, form->pushButton_Left, form->pushButton_Up,
+                                           form->pushButton_Down})
+            if (direction->isChecked())
+                controls << direction->objectName();
+        for (CustomButton* button : page->findChildren<CustomButton*>())
+            if (button->isSelected())
+                controls << button->objectName();
+        return controls;
+    };
+    const auto setting = [](const colorInfoData& d) {
+        return QList<int>{d.ledType, d.ledBrightness, d.ledSpeed, d.ledDirection, d.ledModeType,
+                          d.ledModeR, d.ledModeG, d.ledModeB, d.ledBgR, d.ledBgG, d.ledBgB};
+    };
+    const auto storedWave = [&](int zone) {
+        return stored(zone, zone == 0 ? int(LedWave) : int(SideLedWave), "1", kSideModel);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The zone's tab shows its mode as the files hold it: each case starts there.
+        widget<QPushButton>(c.zone == 0 ? "pushButton_KeyboardLed" : "pushButton_SideLed")->click();
+        const QByteArray before = bytesOf(file);
+        const QStringList shownBefore = shown();
+        ASSERT_EQ(setting(editor->colorData()), setting(storedWave(c.zone)));
+        probe->notice()->showNotice(QString());
+        {
+            // The profile file's save makes a whole new copy: it cannot be written.
+            quorixtest::FileSizeLimit full(rlim_t(before.size() / 2));
+            c.edit();
+        }
+        EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
+        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(setting(editor->colorData()), setting(storedWave(c.zone)));
+    }
+    EXPECT_EQ(stored(0, LedBreath, "1", kSideModel).ledType, -1);
+    EXPECT_EQ(stored(1, SideLedBreath, "1", kSideModel).ledType, -1);
 }
 
 // A custom light's check box ticked or cleared on a full disk showed the new

@@ -160,7 +160,7 @@ TEST_F(EngineTest, ProfileWithoutGameModeSwitchesBlocksNothing)
     addProfile(2);
     loadProfile(2);
     // Profile 2 is not in the file any more: the switches cannot be read.
-    store.DeleteNode(profilePath, "2");
+    ASSERT_TRUE(store.DeleteNode(profilePath, "2"));
     setGameMode(true);
     EXPECT_EQ(keyReport(0x04, {Tab}), keyBytes(keys(0x04, {Tab}).front()));
 }

@@ -60,7 +60,7 @@ protected:
     {
         const QByteArray index = QByteArray::number(profile);
         const QByteArray key = QByteArray::number(code);
-        store.DeleteKeyItem(profilePath, index, key);
+        ASSERT_TRUE(store.DeleteKeyItem(profilePath, index, key));
         if (f.operateType) {
             ASSERT_TRUE(store.InsertKeyItem(profilePath, index, key, "Key", f.operateType, "1", f.mode, f.value));
         }

@@ -669,8 +669,8 @@ protected:
 
     void refresh(const char* index, const char* name)
     {
-        engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, QString::fromUtf8(index),
-                                                   QString::fromUtf8(name));
+        ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, QString::fromUtf8(index),
+                                                               QString::fromUtf8(name)));
     }
 };
 
@@ -708,8 +708,8 @@ TEST_F(BoundCopy, MissingProfileWritesNothing)
 {
     bindKey(F1, 7, 1);
     const QByteArray before = readAll(profilePath);
-    engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
-                                               QStringLiteral("Macro7"));
+    ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
+                                                           QStringLiteral("Macro7")));
     EXPECT_EQ(before, readAll(profilePath));
 }
 
@@ -737,12 +737,15 @@ TEST_F(BoundCopy, ARefreshCutShortLeavesTheOldCopyOrTheNewOne)
         g_refuseReplaceAt = refuseAt;
         g_replaces = 0;
         xmlSetBeforeReplaceHook(&refuseNthReplace);
-        refresh("7", "Macro7");
+        const bool taken = engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath,
+                                                                      QStringLiteral("7"), QStringLiteral("Macro7"));
         xmlSetBeforeReplaceHook(nullptr);
         const QList<macroEventInfo> events = boundEvents("7");
         ASSERT_EQ(2, events.size());
         const bool refreshed = readAll(profilePath) != before;
         EXPECT_STREQ(refreshed ? "31" : "30", events[0].keyCode);
+        // What the refresh says is what the file holds.
+        EXPECT_EQ(taken, refreshed);
     }
 }
 

@@ -57,7 +57,7 @@ protected:
     void assign(int code, const char* operateType, const QByteArray& value, const char* profile = "1")
     {
         const QByteArray keyCode = QByteArray::number(code);
-        xml.DeleteKeyItem(file, profile, keyCode);
+        ASSERT_TRUE(xml.DeleteKeyItem(file, profile, keyCode));
         ASSERT_TRUE(xml.InsertKeyItem(file, profile, keyCode, "Key", operateType, "1", "1", value));
     }
 
@@ -199,7 +199,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
         events.append(event);
     }
     ASSERT_TRUE(xml.InsertBindMacro(file, "1", events, "7", "Macro7"));
-    xml.DeleteKeyItem(file, "1", QByteArray::number(F2));
+    ASSERT_TRUE(xml.DeleteKeyItem(file, "1", QByteArray::number(F2)));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", QByteArray::number(F2), "Key", "1", "1", c.mode, "7"));
     page->controller().switchProfile(1);
 

@@ -610,7 +610,7 @@ TEST_F(ReadingThreadEngineTest, SlowStoreHoldsNoAnswerThatDoesNotReadTheSwitches
     });
     std::atomic<bool> saved{false};
     std::thread saver([&] {
-        store.UpDateFunctionSetting(profilePath, "1", "1", "0", "0", "0");
+        ASSERT_TRUE(store.UpDateFunctionSetting(profilePath, "1", "1", "0", "0", "0"));
         saved = true;
     });
     ASSERT_TRUE(quorixtest::waitWithoutEvents([] { return g_saving.load(); }, 5000));

@@ -86,7 +86,7 @@ public:
                const char* mode = "1", int profile = 1)
     {
         const QByteArray p = QByteArray::number(profile);
-        xml.DeleteKeyItem(profilePath, p, QByteArray::number(key));
+        ASSERT_TRUE(xml.DeleteKeyItem(profilePath, p, QByteArray::number(key)));
         ASSERT_TRUE(xml.InsertKeyItem(profilePath, p, QByteArray::number(key), "K", operateType, repeat, mode, value));
     }
 

@@ -340,7 +340,7 @@ TEST_F(TextPageTest, SameTextGoesToASecondKeyAndBackAfterAReset)
     clickOk(&page);
     EXPECT_EQ("hello", item(5).value);
 
-    xml.DeleteKeyItem(profilePath, "1", QByteArray::number(kKey));
+    ASSERT_TRUE(xml.DeleteKeyItem(profilePath, "1", QByteArray::number(kKey)));
     openKey(kKey);
     type(QStringLiteral("hello"));
     clickOk(&page);

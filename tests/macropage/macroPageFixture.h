@@ -74,7 +74,8 @@ public:
         desktop = backend.get();
         WindowsHookInterface::setBackend(std::move(backend));
         libraryPath = dir.filePath(QStringLiteral("quorixMacro.xml")).toLocal8Bit();
-        store.CreateXmlFile(libraryPath);
+        if (!store.CreateXmlFile(libraryPath))
+            qFatal("The test's macro library could not be made");
         macroLibrary = std::make_unique<MacroLibraryStore>(libraryPath);
         page = std::make_unique<DMacroPage>();
         page->resize(1009, 651);

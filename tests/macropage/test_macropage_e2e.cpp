@@ -55,7 +55,7 @@ protected:
     void connect()
     {
         QObject::connect(page.get(), &DMacroPage::sigMacroListHaveChanged, [this](QString index, QString name) {
-            engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, index, name);
+            ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, index, name));
         });
     }
 

@@ -9,6 +9,7 @@
 #include "macroPageFixture.h"
 
 #include "DDataManager.h"
+#include "childProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <QRadioButton>
 #include <QSet>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,29 +86,7 @@ QString markOf(const macroEventInfo& e)
     return QString::fromUtf8(recordText(e.mark));
 }
 
-// Writes that grow a file past a few bytes fail, as on a full disk, while
-// it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using quorixtest::FileSizeLimit;
 
 // Lets the first save through and abandons every later one before it
 // replaces its file, as a crash or a full disk would, while it lives.

@@ -230,20 +230,20 @@ TEST_F(StoreTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
 TEST_F(StoreTest, TwoThreadsOnOneFileLoseNothingAndNeverSeeHalfAFile)
 {
     const QByteArray lib = path("quorixMacro.xml");
-    store.CreateXmlFile(lib);
-    store.InsertMacroNode(lib, "1", "Recorded");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "1", "Recorded"));
     const int rounds = 80;
 
     std::atomic<bool> writing{true};
     std::atomic<int> torn{0};
     std::thread writer([&] {
         for (int i = 0; i < rounds; ++i)
-            store.InsertItems(lib, {event(QByteArray::number(i).constData(), "1", "key", "4", "A", "down")}, "1");
+            ASSERT_TRUE(store.InsertItems(lib, {event(QByteArray::number(i).constData(), "1", "key", "4", "A", "down")}, "1"));
     });
     std::thread editor([&] {
         for (int i = 0; i < rounds; ++i) {
-            store.InsertMacroNode(lib, "2", "Temp");
-            store.DeleteNode(lib, "2");
+            ASSERT_TRUE(store.InsertMacroNode(lib, "2", "Temp"));
+            ASSERT_TRUE(store.DeleteNode(lib, "2"));
             QList<macroEventInfo> events;
             store.SelectAll(lib, "1", "", events);
         }
@@ -344,8 +344,8 @@ TEST_F(StoreTest, LongTextsOfAFileFillFieldsSafelyAndStayWholeInTheFile)
 TEST_F(StoreTest, UnterminatedRecordFieldsAreWrittenNoFurtherThanTheField)
 {
     const QByteArray lib = path("lib.xml");
-    store.CreateXmlFile(lib);
-    store.InsertMacroNode(lib, "1", "M");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "1", "M"));
     macroEventInfo e; // no field is terminated
     const auto fill = [](auto& field) { std::memset(field, 'x', sizeof field); };
     fill(e.mark);

@@ -70,9 +70,9 @@ TEST_F(StoreTest, CreateXmlFileReplacesALibraryWithAnEmptyDocument)
 TEST_F(StoreTest, MacroElementsAndEventsAreWrittenInTheirAttributeOrder)
 {
     const QByteArray lib = path("lib.xml");
-    store.CreateXmlFile(lib);
-    store.InsertMacroNode(lib, "7", "Seven");
-    store.InsertItems(lib, {event("0123456789ABCDEF", "15", "mouse", "513", "Left", "down")}, "7", "Seven");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "7", "Seven"));
+    ASSERT_TRUE(store.InsertItems(lib, {event("0123456789ABCDEF", "15", "mouse", "513", "Left", "down")}, "7", "Seven"));
     const QByteArray text = readFile(lib);
     EXPECT_TRUE(text.contains("    <macro index=\"7\" name=\"Seven\">\n"
                               "        <item mark=\"0123456789ABCDEF\" delay=\"15\" type=\"mouse\" keyCode=\"513\" "
@@ -118,12 +118,12 @@ TEST_F(StoreTest, DuplicateIndexesListTheFirstAndDeleteTheFirst)
 TEST_F(StoreTest, RootElementsAreFoundByTheirIndexOnly)
 {
     const QByteArray lib = path("lib.xml");
-    store.CreateXmlFile(lib);
-    store.InsertMacroNode(lib, "5", "2");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "5", "2"));
 
     EXPECT_EQ(store.SelectNode(lib, "2"), nullptr);
-    store.UpDateNodeName(lib, "2", "renamed");
-    store.DeleteNode(lib, "2");
+    ASSERT_TRUE(store.UpDateNodeName(lib, "2", "renamed"));
+    ASSERT_TRUE(store.DeleteNode(lib, "2"));
     auto node = store.SelectNode(lib, "5", "ignored");
     ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node->Attribute("name"), "2");
@@ -135,9 +135,9 @@ TEST_F(StoreTest, RootElementsAreFoundByTheirIndexOnly)
 TEST_F(StoreTest, SelectNodeReturnsACopyWithItsContent)
 {
     const QByteArray lib = path("lib.xml");
-    store.CreateXmlFile(lib);
-    store.InsertMacroNode(lib, "1", "One");
-    store.InsertItems(lib, {event("M1", "0", "key", "4", "A", "down")}, "1");
+    ASSERT_TRUE(store.CreateXmlFile(lib));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "1", "One"));
+    ASSERT_TRUE(store.InsertItems(lib, {event("M1", "0", "key", "4", "A", "down")}, "1"));
     auto node = store.SelectNode(lib, "1");
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->FirstChildElement("item"), nullptr);
@@ -176,9 +176,9 @@ TEST_F(MacroItems, DeleteItemRemovesPressAndReleaseTogether)
 
 TEST_F(MacroItems, AnEmptyMarkMatchesNoEvent)
 {
-    store.DeleteItem(lib, "1", "");
-    store.UpDateItem(lib, "1", "", 0, event("", "999", "key", "9", "F", "down"));
-    store.MoveItem(lib, "1", "", 0, 0);
+    ASSERT_TRUE(store.DeleteItem(lib, "1", ""));
+    ASSERT_TRUE(store.UpDateItem(lib, "1", "", 0, event("", "999", "key", "9", "F", "down")));
+    ASSERT_TRUE(store.MoveItem(lib, "1", "", 0, 0));
     EXPECT_EQ(rows(), QStringList({"Adown", "Bdown", "Aup", "Bup"}));
 }
 
@@ -197,7 +197,7 @@ TEST_F(MacroItems, UpDateItemChangesTheChosenEventOfThePress)
     EXPECT_STREQ(release.codeName, "Left");
     EXPECT_STREQ(events[0].delay, "0"); // the press is untouched
 
-    store.UpDateItem(lib, "1", "Macro1", "BBBBBBBBBBBBBBBB", 0, event("", "5", "key", "6", "C", ""));
+    ASSERT_TRUE(store.UpDateItem(lib, "1", "Macro1", "BBBBBBBBBBBBBBBB", 0, event("", "5", "key", "6", "C", "")));
     events.clear();
     store.SelectAll(lib, "1", "", events);
     EXPECT_STREQ(events[1].codeName, "C");
@@ -232,9 +232,9 @@ TEST_F(MacroItems, RewritingAMacroMovesItToTheEndButNotInTheList)
     ASSERT_TRUE(store.InsertMacroNode(lib, "2", "Macro2"));
     QList<macroEventInfo> events;
     store.SelectAll(lib, "1", "Macro1", events);
-    store.DeleteNode(lib, "1", "Macro1");
-    store.InsertMacroNode(lib, "1", "Macro1");
-    store.InsertItems(lib, events, "1", "Macro1");
+    ASSERT_TRUE(store.DeleteNode(lib, "1", "Macro1"));
+    ASSERT_TRUE(store.InsertMacroNode(lib, "1", "Macro1"));
+    ASSERT_TRUE(store.InsertItems(lib, events, "1", "Macro1"));
 
     EXPECT_EQ(childNames(lib), QStringList({"macro", "macro"}));
     EXPECT_EQ(store.SelectNode(lib, "2")->Attribute("name"), std::string("Macro2"));
@@ -250,23 +250,23 @@ TEST_F(StoreTest, TextsRoundTripExactly)
     const QByteArray lib = path("lib.xml");
     const QByteArray profile = newProfileFile();
     for (const char* text : texts) {
-        store.CreateXmlFile(lib);
-        store.InsertMacroNode(lib, "1", text);
-        store.InsertItems(lib, {event("M", "0", "key", "4", text, "down")}, "1");
+        ASSERT_TRUE(store.CreateXmlFile(lib));
+        ASSERT_TRUE(store.InsertMacroNode(lib, "1", text));
+        ASSERT_TRUE(store.InsertItems(lib, {event("M", "0", "key", "4", text, "down")}, "1"));
         EXPECT_EQ(store.SelectAllNodes(lib).at("1"), QByteArray(text));
         QList<macroEventInfo> events;
         store.SelectAll(lib, "1", "", events);
         ASSERT_EQ(events.size(), 1);
         EXPECT_STREQ(events[0].codeName, text);
 
-        store.DeleteKeyItem(profile, "1", "30");
-        store.InsertKeyItem(profile, "1", "30", text, "6", "1", "1", text);
+        ASSERT_TRUE(store.DeleteKeyItem(profile, "1", "30"));
+        ASSERT_TRUE(store.InsertKeyItem(profile, "1", "30", text, "6", "1", "1", text));
         customKeyInfo key;
         store.SelectKeyItem(profile, "1", "30", &key);
         EXPECT_STREQ(key.keyChar, text);
         EXPECT_STREQ(key.Value, text);
 
-        store.UpDateProFileInfo(profile, "1", text, text, "");
+        ASSERT_TRUE(store.UpDateProFileInfo(profile, "1", text, text, ""));
         proFileInfo info;
         store.SelectProFileInfo(profile, "1", &info);
         EXPECT_STREQ(info.name, text);

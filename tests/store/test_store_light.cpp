@@ -34,10 +34,10 @@ customLedItemInfo ledItem(const char* keyCode, const char* codeName, int x, int 
 // The five presets of a new profile, as the device page writes them.
 void addDefaultPresets(xmlInterface& store, const QByteArray& p)
 {
-    store.InsertCustomLed(p, "1", "0", "Alphabets", "Using", 0);
-    store.InsertCustomLed(p, "1", "1", "WASD+Arrows", "Using", 1);
+    ASSERT_TRUE(store.InsertCustomLed(p, "1", "0", "Alphabets", "Using", 0));
+    ASSERT_TRUE(store.InsertCustomLed(p, "1", "1", "WASD+Arrows", "Using", 1));
     for (int i = 2; i <= 4; ++i)
-        store.InsertCustomLed(p, "1", QByteArray::number(i), "Custom " + QByteArray::number(i + 1), "UnUsing", -1);
+        ASSERT_TRUE(store.InsertCustomLed(p, "1", QByteArray::number(i), "Custom " + QByteArray::number(i + 1), "UnUsing", -1));
 }
 
 } // namespace
@@ -80,8 +80,8 @@ TEST_F(StoreTest, InsertLightItemGoesByTheRecordsZone)
 TEST_F(StoreTest, UpDateLightItemWithAnotherTypeMovesTheItemToThatType)
 {
     const QByteArray p = newProfileFile();
-    store.InsertLightItem(p, "1", lightRecord(0, 2, 3));
-    store.UpDateLightItem(p, "1", 0, 2, lightRecord(0, 6, 3));
+    ASSERT_TRUE(store.InsertLightItem(p, "1", lightRecord(0, 2, 3)));
+    ASSERT_TRUE(store.UpDateLightItem(p, "1", 0, 2, lightRecord(0, 6, 3)));
     EXPECT_FALSE(store.IsLightItemExist(p, "1", 0, 2));
     EXPECT_TRUE(store.IsLightItemExist(p, "1", 0, 6));
 }
@@ -127,11 +127,11 @@ TEST_F(StoreTest, UsingIndexOfANewProfileAndWithBothSlotsFreed)
     addDefaultPresets(store, p);
     EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "1"), 0);
 
-    store.UpDateCustomLedUsing(p, "1", "0", "UnUsing", -1);
+    ASSERT_TRUE(store.UpDateCustomLedUsing(p, "1", "0", "UnUsing", -1));
     EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "1"), 1);
-    store.UpDateCustomLedUsing(p, "1", "1", "UnUsing", -1);
+    ASSERT_TRUE(store.UpDateCustomLedUsing(p, "1", "1", "UnUsing", -1));
     EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "1"), -1);
-    store.UpDateCustomLedUsing(p, "1", "3", "Using", 1);
+    ASSERT_TRUE(store.UpDateCustomLedUsing(p, "1", "3", "Using", 1));
     EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "1"), 3);
     EXPECT_EQ(store.SelectUsingCustomLedIndex(p, "2"), -1);
     EXPECT_EQ(store.SelectUsingCustomLedIndex(path("missing.xml"), "1"), -1);
@@ -175,9 +175,9 @@ TEST_F(StoreTest, CustomLedItemsAreStoredClearedAndRenamed)
 
     // a missing preset changes nothing
     const QByteArray before = readFile(p);
-    store.InsertCustomLedItem(p, "1", "9", ledItem("4", "A", 3, 2));
-    store.UpDateCustomLedName(p, "1", "9", "x");
-    store.ClearCustomLedItems(p, "1", "9");
+    ASSERT_TRUE(store.InsertCustomLedItem(p, "1", "9", ledItem("4", "A", 3, 2)));
+    ASSERT_TRUE(store.UpDateCustomLedName(p, "1", "9", "x"));
+    ASSERT_TRUE(store.ClearCustomLedItems(p, "1", "9"));
     EXPECT_EQ(readFile(p), before);
 }
 

@@ -18,9 +18,9 @@ bool countSave(const QString&)
 // A profile file whose profiles carry these indexes, each a new profile.
 QByteArray profilesWithIndexes(xmlInterface& store, const QByteArray& path, const QList<QByteArray>& indexes)
 {
-    store.CreateXmlFile(path);
+    EXPECT_TRUE(store.CreateXmlFile(path));
     for (const QByteArray& index : indexes)
-        store.InsertProFileNode(path, index, "Profile" + index, "app", "ico");
+        EXPECT_TRUE(store.InsertProFileNode(path, index, "Profile" + index, "app", "ico"));
     return path;
 }
 
@@ -42,7 +42,7 @@ TEST_F(StoreTest, ANewProfileHasItsChildrenInOrder)
 TEST_F(StoreTest, ProfileInfoIsUpdatedInPlaceAndFoundByIndexOnly)
 {
     const QByteArray p = newProfileFile();
-    store.InsertProFileNode(p, "5", "2", "", "");
+    ASSERT_TRUE(store.InsertProFileNode(p, "5", "2", "", ""));
     ASSERT_TRUE(store.UpDateProFileInfo(p, "1", "Gaming", "C:/game.exe", "ico"));
 
     proFileInfo info;
@@ -84,10 +84,10 @@ TEST_F(StoreTest, KeyItemsAreReplacedByDeleteThenInsert)
 TEST_F(StoreTest, DeleteKeyItemRemovesOnlyTheFirstOfTwo)
 {
     const QByteArray p = newProfileFile();
-    store.InsertKeyItem(p, "1", "4", "A", "0", "1", "1", "first");
-    store.InsertKeyItem(p, "1", "7", "D", "0", "1", "1", "other");
-    store.InsertKeyItem(p, "1", "4", "A", "0", "1", "1", "second");
-    store.DeleteKeyItem(p, "1", "4");
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", "A", "0", "1", "1", "first"));
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "7", "D", "0", "1", "1", "other"));
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", "A", "0", "1", "1", "second"));
+    ASSERT_TRUE(store.DeleteKeyItem(p, "1", "4"));
 
     customKeyInfo key;
     store.SelectKeyItem(p, "1", "4", &key);
@@ -110,11 +110,11 @@ TEST_F(StoreTest, SelectAllKeyCodesSkipsItemsWithoutKeyCodeAndAppends)
 TEST_F(StoreTest, CountKeyItemsByValueCountsOnlyTheGivenKind)
 {
     const QByteArray p = newProfileFile();
-    store.InsertProFileNode(p, "2", "Profile2", "", "");
-    store.InsertKeyItem(p, "1", "4", "A", "1", "1", "1", "3");  // macro 3
-    store.InsertKeyItem(p, "1", "5", "B", "1", "2", "2", "3");  // macro 3 again
-    store.InsertKeyItem(p, "1", "6", "C", "7", "1", "1", "3");  // switch to profile 3
-    store.InsertKeyItem(p, "1", "7", "D", "0", "1", "1", "3");  // remap to usage 3
+    ASSERT_TRUE(store.InsertProFileNode(p, "2", "Profile2", "", ""));
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", "A", "1", "1", "1", "3"));  // macro 3
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "5", "B", "1", "2", "2", "3"));  // macro 3 again
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "6", "C", "7", "1", "1", "3"));  // switch to profile 3
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "7", "D", "0", "1", "1", "3"));  // remap to usage 3
     const QByteArray noMacro = writeFile("nomacro.xml", "<Parameters><config index=\"1\"/></Parameters>");
 
     struct Case {
@@ -154,7 +154,7 @@ TEST_F(StoreTest, FunctionSettingKeepsOneSettingWithTheLastValues)
     copyRecordText(untouched.feature1, "x");
     store.SelectFunctionSetting(empty, "1", &untouched);
     EXPECT_STREQ(untouched.feature1, "x");
-    store.UpDateFunctionSetting(empty, "1", "1", "1", "1", "1");
+    ASSERT_TRUE(store.UpDateFunctionSetting(empty, "1", "1", "1", "1", "1"));
     EXPECT_EQ(childNames(empty, "config/function"), QStringList({"Setting"}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(StoreTest, BoundMacrosAreCopiedReadAndDeletedByIndexOrName)
 TEST_F(StoreTest, ImportRenumbersOnlyWhenTheIndexIsTaken)
 {
     const QByteArray source = profilesWithIndexes(store, path("import.xml"), {"2", "12"});
-    store.InsertKeyItem(source, "2", "4", "A", "5", "1", "1", "-1");
+    ASSERT_TRUE(store.InsertKeyItem(source, "2", "4", "A", "5", "1", "1", "-1"));
     QList<QByteArray> oneToTen;
     for (int i = 1; i <= 10; ++i)
         oneToTen << QByteArray::number(i);
@@ -236,9 +236,9 @@ TEST_F(StoreTest, ImportOfAMissingProfileWritesNothing)
 TEST_F(StoreTest, ExportTwiceGivesTwoConfigs)
 {
     const QByteArray p = newProfileFile();
-    store.InsertKeyItem(p, "1", "4", "A", "5", "1", "1", "-1");
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", "A", "5", "1", "1", "-1"));
     const QByteArray target = path("Profile1.xml");
-    store.CreateXmlFile(target);
+    ASSERT_TRUE(store.CreateXmlFile(target));
     ASSERT_TRUE(store.ExportProFileNode(p, target, "1"));
     ASSERT_TRUE(store.ExportProFileNode(p, target, "1"));
     EXPECT_EQ(childNames(target), QStringList({"config", "config"}));
@@ -252,8 +252,8 @@ TEST_F(StoreTest, ExportTwiceGivesTwoConfigs)
 TEST_F(StoreTest, ProfileOperationsActOnTheFirstOfTwoWithOneIndex)
 {
     const QByteArray p = profilesWithIndexes(store, path("p.xml"), {"1", "1"});
-    store.UpDateProFileInfo(p, "1", "First", "", "");
-    store.InsertKeyItem(p, "1", "4", "A", "5", "1", "1", "-1");
+    ASSERT_TRUE(store.UpDateProFileInfo(p, "1", "First", "", ""));
+    ASSERT_TRUE(store.InsertKeyItem(p, "1", "4", "A", "5", "1", "1", "-1"));
 
     TiXmlDocument doc;
     ASSERT_TRUE(doc.LoadFile(p.constData()));

@@ -3,6 +3,8 @@
 // file-size limit, dropped rights, a kill in the middle of a write) never
 // reaches the test process. The child sees the test's objects as they were at
 // the fork and ends with _exit: nothing of the test's state is written twice.
+// Where the test process itself must meet the limit (a page that cannot be
+// forked with its threads), FileSizeLimit sets it for a scope.
 
 #include <QtGlobal>
 
@@ -57,5 +59,31 @@ inline bool limitFileSize(rlim_t bytes)
     limit.rlim_cur = bytes;
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+
+// In the test process, while it lives: writes that grow a file past `bytes`
+// fail (EFBIG), as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace quorixtest

@@ -173,7 +173,7 @@ void EngineFixture::assign(int code, const char* operateType, const QByteArray& 
 {
     const QByteArray index = QByteArray::number(profile);
     const QByteArray keyCode = QByteArray::number(code);
-    store.DeleteKeyItem(profilePath, index, keyCode);
+    ASSERT_TRUE(store.DeleteKeyItem(profilePath, index, keyCode));
     ASSERT_TRUE(store.InsertKeyItem(profilePath, index, keyCode, "Key", operateType, repeatNum, mode, value));
     if (profile == host.index)
         loadProfile(profile);

@@ -309,7 +309,7 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
-    connect(m_colorWheelTool, &ColorWheelTool::sigCustomColorNotStored, this,
+    connect(m_colorWheelTool, &ColorWheelTool::sigLightNotStored, this,
             [this] { showNotice(tr("Operate failed")); });
     connect(m_colorWheelTool, &ColorWheelTool::sigSetLightEffectSuccessful, this,
             &DDevicePage::onSetLightEffectSuccessful);

@@ -101,8 +101,10 @@ public:
     // --- Lighting ----------------------------------------------------------------
     void leaveLightSync();
     void showLightingPage();
-    void applyKeyboardLightMode(int ledType);
-    void applySideLightMode(int ledType);
+    // False when the profile file did not take the mode: the editor and the
+    // list stay on the mode it holds.
+    bool applyKeyboardLightMode(int ledType);
+    bool applySideLightMode(int ledType);
     void setAllKeysAssigned(bool assigned);
     // The side-light tab, out of use (and saying why) for a model without side LEDs.
     void setSideLightTabEnabled(bool enabled);

@@ -146,21 +146,27 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
     const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
     if (ledType < 0)
         return;
-    applyKeyboardLightMode(ledType);
+    if (!applyKeyboardLightMode(ledType)) {
+        // The editor kept the mode the profile file holds; the list shows it.
+        onSelectKeyboardLightType(m_colorWheelTool->ledType());
+        return;
+    }
     m_lightModes.markKeyboard(selIndex);
 }
 
-void DDevicePage::applyKeyboardLightMode(int ledType)
+bool DDevicePage::applyKeyboardLightMode(int ledType)
 {
-    m_colorWheelTool->setLedType(ledType);
+    if (!m_colorWheelTool->setLedType(ledType))
+        return false;
     m_controller->lighting().flushLightQueue();
     m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
     if (ledType == LedMusicalRhythm) {
         m_controller->lighting().setMusicCaptureRunning(true);
-        return;
+        return true;
     }
     m_controller->lighting().setMusicCaptureRunning(false);
     showCustomLightEditing(ledType == LedCustom);
+    return true;
 }
 
 void DDevicePage::showCustomLightEditing(bool on)
@@ -182,14 +188,19 @@ void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
     const int ledType = lightLedTypeOfButton(LightZoneSide, selIndex);
     if (ledType < 0)
         return;
-    applySideLightMode(ledType);
+    if (!applySideLightMode(ledType)) {
+        onSelectSideLightType(m_colorWheelTool->ledType());
+        return;
+    }
     m_lightModes.markSide(selIndex);
 }
 
-void DDevicePage::applySideLightMode(int ledType)
+bool DDevicePage::applySideLightMode(int ledType)
 {
-    m_colorWheelTool->setLedType(ledType);
+    if (!m_colorWheelTool->setLedType(ledType))
+        return false;
     m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
+    return true;
 }
 
 void DDevicePage::onSelectKeyboardLightType(int selLedType)

@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <utility>
+
 namespace {
 
 colorInfoData withZone(colorInfoData data, int zone)
@@ -162,18 +164,53 @@ void ColorWheelTool::applyLightConfigChange(int kind)
         return;
     if (m_wheelPressed)
         return;
-    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
-    m_working.ledType = m_ledType;
-    m_savedRecord = withZone(m_working, m_ledSelMode);
+    takeWorkingValues();
     emit sigLightConfigHaveChanged(kind, m_ledSelMode);
     // Only a mode the profile holds an item of is stored as it changes.
     if (m_store && m_store->model().lightItem(profileKey(), m_ledSelMode, m_ledType)) {
         qDebug() << "------------------- isHave == true ------------------ m_ledSelMode" << m_ledSelMode
                  << " m_ledType:" << m_ledType;
-        m_store->updateLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
+        if (!m_store->updateLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord))
+            lightNotStored(kind);
     } else {
         qDebug() << "------------------- isHave == false ------------------ m_ledType:" << m_ledType;
     }
+}
+
+void ColorWheelTool::takeWorkingValues()
+{
+    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
+    m_working.ledType = m_ledType;
+    m_savedRecord = withZone(m_working, m_ledSelMode);
+}
+
+void ColorWheelTool::lightNotStored(int kind)
+{
+    qDebug().noquote() << "------------------- Light Config Not Stored ------------------";
+    // A load writes the item it shows as it goes; it puts the controls back
+    // once, when it is over.
+    if (m_loading) {
+        m_loadNotStored = true;
+        return;
+    }
+    showStoredLight(kind);
+    emit sigLightNotStored();
+}
+
+void ColorWheelTool::showStoredLight(int kind)
+{
+    const int slot = m_colorSlot;
+    // Putting the controls back is no edit: nothing of it is written.
+    const bool reporting = std::exchange(m_reporting, false);
+    loadLightConfig(m_ledSelMode);
+    if (slot == 1 && ui->pushButton_afterColor->isVisibleTo(this)) {
+        ui->pushButton_afterColor->setChecked(true);
+        onCurIndexChanged_LedBeforeOrAfterColor(1);
+    }
+    m_reporting = reporting;
+    takeWorkingValues();
+    // The preview takes the setting back as it took the change.
+    emit sigLightConfigHaveChanged(kind, m_ledSelMode);
 }
 
 // --- Profile, zone and mode ----------------------------------------------------
@@ -212,12 +249,17 @@ void ColorWheelTool::setLedTarget(int zone, int ledType)
     loadLightConfig(zone);
 }
 
-void ColorWheelTool::setLedType(int ledType)
+bool ColorWheelTool::setLedType(int ledType)
 {
+    if (m_store
+        && !m_store->addLightItem(profileKey(), m_ledSelMode, ledType, defaultLightRecord(m_ledSelMode, ledType))) {
+        // The mode shown before stays, as the file holds it.
+        lightNotStored(4);
+        return false;
+    }
     m_ledType = ledType;
-    if (m_store)
-        m_store->addLightItem(profileKey(), m_ledSelMode, ledType, defaultLightRecord(m_ledSelMode, ledType));
     loadLightConfig(m_ledSelMode);
+    return true;
 }
 
 void ColorWheelTool::setLedKeyboardOrSide(bool sideSelected)
@@ -250,9 +292,7 @@ void ColorWheelTool::setColorData(colorInfoData data)
 
 bool ColorWheelTool::saveLightConfig()
 {
-    m_working.ledModeType = ui->checkBox_FullColorMode->isChecked() ? 1 : 0;
-    m_working.ledType = m_ledType;
-    m_savedRecord = withZone(m_working, m_ledSelMode);
+    takeWorkingValues();
     m_lastSaveSucceeded = m_store && m_store->storeLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
     if (m_lastSaveSucceeded)
         qDebug().noquote() << "------------------- Light Config Save OK ------------------";
@@ -267,6 +307,17 @@ void ColorWheelTool::clearCustomColors()
 }
 
 void ColorWheelTool::loadLightConfig(int zone)
+{
+    const bool outermost = !std::exchange(m_loading, true);
+    showLightConfig(zone);
+    if (!outermost)
+        return;
+    m_loading = false;
+    if (std::exchange(m_loadNotStored, false))
+        lightNotStored(4);
+}
+
+void ColorWheelTool::showLightConfig(int zone)
 {
     colorInfoData item;
     bool found = false;
@@ -506,7 +557,7 @@ void ColorWheelTool::onDeleteColor(int delIndex)
 void ColorWheelTool::customColorNotStored()
 {
     showStoredCustomColors();
-    emit sigCustomColorNotStored();
+    emit sigLightNotStored();
 }
 
 void ColorWheelTool::showStoredCustomColors()

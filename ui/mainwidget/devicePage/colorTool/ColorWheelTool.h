@@ -4,7 +4,9 @@
 // item and tells the device page, which reads the setting with colorData().
 //
 // Every control handler changes the working values and then runs one change
-// rule, which decides whether the change is reported and stored.
+// rule, which decides whether the change is reported and stored. A change or
+// a mode the profile file did not take is said, and the controls show the
+// item as the file holds it again.
 
 #include "ColorBuildUpToolArea.h"
 #include "colorInfoData.h"
@@ -37,7 +39,10 @@ public:
     // (borrowed, may be null: then it reads nothing and stores nothing).
     void setCurrentProfile(ProfileStore* store, int profileIndex);
     void setLedTarget(int zone, int ledType);
-    void setLedType(int ledType);
+    // The mode's item added to the profile where it has none, then shown;
+    // false when the profile file did not take it: the mode shown before
+    // stays, as the file holds it, and the failure is said.
+    [[nodiscard]] bool setLedType(int ledType);
     void setLedKeyboardOrSide(bool sideSelected);
     void setSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax);
     void setSideLightSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax);
@@ -69,8 +74,9 @@ signals:
     void sigSelectSideLightType(int ledType);
     void sigLightOpenOrCloseType(int type);
     void sigSetLightEffectSuccessful();
-    // A swatch added or removed that the profile file did not take.
-    void sigCustomColorNotStored();
+    // A swatch, an edit or a mode the profile file did not take; the editor
+    // shows what the file holds again.
+    void sigLightNotStored();
     void sigLightCancelSettings(int ledSelMode);
     void sigLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
     void sigSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
@@ -105,11 +111,18 @@ protected:
 
 private:
     void applyLightConfigChange(int kind);
+    // The working values as the setting colorData() gives and a save stores.
+    void takeWorkingValues();
+    // After a write of the light item the file did not take: the controls
+    // and the mode show the item as the file holds it, and it is said.
+    void lightNotStored(int kind);
+    void showStoredLight(int kind);
     // The swatch row as the profile file holds it.
     void showStoredCustomColors();
     void customColorNotStored();
     void showKeyboardModeWidgets(int ledType);
     void loadLightConfig(int zone);
+    void showLightConfig(int zone);
     void showDefaultLightConfig();
     void emitSelectedType(int zone, int ledType);
     QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
@@ -143,6 +156,9 @@ private:
     int m_lastRingValue = 0;
     bool m_fromNumberFields = false;
     bool m_reporting = false;
+    // A load under way, and whether a write of it was not taken.
+    bool m_loading = false;
+    bool m_loadNotStored = false;
     int m_ledSelMode = -1;
     int m_ledType = 0;
     colorInfoData m_working;        // what the controls show; ledKeyboardOrSide unused
