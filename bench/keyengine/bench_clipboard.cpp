@@ -248,10 +248,12 @@ int main(int argc, char** argv)
     xmlInterface store;
     BenchHost host;
     host.path = QFile::encodeName(dir.filePath(QStringLiteral("quorixProFile.xml")));
-    store.CreateXmlFile(host.path);
-    store.InsertProFileNode(host.path, "1", "Profile1", "", "");
-    store.UpDateFunctionSetting(host.path, "1", "1", "1", "0", "1");
-    store.InsertKeyItem(host.path, "1", QByteArray::number(kTextKey), "Key", "6", "1", "1", "typed text");
+    if (!store.CreateXmlFile(host.path) || !store.InsertProFileNode(host.path, "1", "Profile1", "", "")
+        || !store.UpDateFunctionSetting(host.path, "1", "1", "1", "0", "1")
+        || !store.InsertKeyItem(host.path, "1", QByteArray::number(kTextKey), "Key", "6", "1", "1", "typed text")) {
+        std::fprintf(stderr, "cannot write the profile file\n");
+        return 1;
+    }
 
     hidsim::reset();
     const int keyboard = hidsim::addKeyboard(hidsim::KeyboardConfig{});
