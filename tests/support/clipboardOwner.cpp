@@ -67,6 +67,8 @@ ClipboardOwner::~ClipboardOwner()
 
 bool ClipboardOwner::waitOwning() const
 {
+    // A condition polled until a deadline: the owner's thread sets the state
+    // once, and a millisecond's turn costs the tests nothing.
     const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
     while (m_state == 0 && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
