@@ -51,7 +51,6 @@ LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileS
 LightingController::~LightingController()
 {
     shutDown();
-    m_engine->setAudioCapture(nullptr);
 }
 
 MainHidInterFace* LightingController::currentHid() const
@@ -82,9 +81,7 @@ void LightingController::shutDown()
     m_steps.clear();
     m_waiting = false;
     m_keepAlive.stop();
-    m_engine->setLightSyncStreaming(false);
-    m_engine->setMusicCaptureRunning(false);
-    m_engine->stopLightThreads();
+    m_engine->retire();
     m_engine->setFrameSink(nullptr);
     m_engine->setView(nullptr);
 }

@@ -531,6 +531,19 @@ void lightDealEngine::stopLightThreads()
     setLightSyncStreaming(false);
 }
 
+void lightDealEngine::retire()
+{
+    setMusicCaptureRunning(false);
+    setAudioCapture(nullptr);
+    keyTicking = false;
+    sideTicking = false;
+    for (lightPacingThread* pacing : {static_cast<lightPacingThread*>(keyTimer.get()),
+                                      static_cast<lightPacingThread*>(sideTimer.get()),
+                                      static_cast<lightPacingThread*>(uiTimer.get()),
+                                      static_cast<lightPacingThread*>(streamTimer.get())})
+        pacing->retire();
+}
+
 void lightDealEngine::setLightSyncStreaming(bool on)
 {
     if (on)

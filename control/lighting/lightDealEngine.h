@@ -86,6 +86,9 @@ public:
     // The press step of Speed Respond, for every press and release.
     void speedRespondKeyPressed();
     void stopLightThreads();
+    // At the quit: stops the capture and the four pacing threads for good
+    // and lets go of the capture, so nothing asked afterwards starts one.
+    void retire();
     void setLightSyncStreaming(bool on);
     // All 132 key display colours to opaque black; cells, buttons and side
     // colours are left alone, so a running effect repaints at its next tick.

@@ -32,6 +32,8 @@ void lightPacingThread::setRunning(bool on)
 
 void lightPacingThread::startPacing()
 {
+    if (retired)
+        return;
     if (running.load() && isRunning())
         return;
     // The flag is only written on this thread, so a loop found running with
@@ -52,6 +54,12 @@ void lightPacingThread::stopAndWait()
 {
     stopPacing();
     wait();
+}
+
+void lightPacingThread::retire()
+{
+    retired = true;
+    stopAndWait();
 }
 
 void lightPacingThread::run()

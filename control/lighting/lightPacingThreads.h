@@ -25,6 +25,9 @@ public:
     void startPacing();
     // Clears the run flag; the loop ends after its current sleep.
     void stopPacing();
+    // Stops the loop, joins it, and keeps it from starting again: the quit's
+    // last word, after which no call can bring a pacing thread back.
+    void retire();
 
 protected:
     explicit lightPacingThread(int intervalMs);
@@ -37,6 +40,7 @@ protected:
 
 private:
     std::atomic<bool> running{false};
+    bool retired = false;   // owner's thread only
     std::atomic<int> intervalMs;
 };
 
