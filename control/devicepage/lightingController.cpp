@@ -133,7 +133,6 @@ void LightingController::setKeyboardModelName(const QString& name)
 void LightingController::setKeyboardKeyCount(int keyCount)
 {
     m_engine->setKeyboardKeyCount(keyCount);
-    m_engine->setKeyboardKeyCount(keyCount);
     m_engine->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
 }
 

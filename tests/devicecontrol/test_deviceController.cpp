@@ -16,6 +16,7 @@
 #include "lightEffects.h"
 #include "dailyLogTestSupport.h"
 #include "defaultLightRecord.h"
+#include "redQCustomLight.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlFileIo.h"
@@ -43,6 +44,7 @@ const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
 const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
 
 using quorixtest::defaultLight;
+using quorixtest::storeRedQCustomLight;
 
 class DeviceControllerTest : public ::testing::Test
 {
@@ -375,15 +377,7 @@ TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWa
     controller->keepKeyboardLightType(LedCustom);
     // Light 0 of profile 2, the one the list shows first: only Q, red.
     const QByteArray file = controller->profileXmlPath();
-    ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
-    customLedItemInfo q;
-    copyRecordText(q.keyCode, "20");
-    copyRecordText(q.codeName, "Q");
-    q.indexX = 2;
-    q.indexY = 1;
-    q.colorR = 255;
-    q.transparentNum = 128;
-    ASSERT_TRUE(xml.InsertCustomLedItem(file, "2", "0", q));
+    ASSERT_TRUE(storeRedQCustomLight(xml, file, "2", "0"));
     const auto isCommand = [](const hidsim::Written& w, uint8_t command) {
         return w.data[0] == 0x01 && w.data[1] == command;
     };

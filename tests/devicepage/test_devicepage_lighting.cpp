@@ -3,6 +3,7 @@
 
 #include "devicePageFixture.h"
 #include "dailyLogTestSupport.h"
+#include "redQCustomLight.h"
 #include "DKeyFunctionPageBase.h"
 
 #include "ColorWheelTool.h"
@@ -158,15 +159,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(10)));
     ASSERT_TRUE(page->controller().profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount()));
     // Light 0 of profile 2: only Q, red.
-    ASSERT_TRUE(xml.ClearCustomLedItems(file, "2", "0"));
-    customLedItemInfo q;
-    copyRecordText(q.keyCode, "20");
-    copyRecordText(q.codeName, "Q");
-    q.indexX = 2;
-    q.indexY = 1;
-    q.colorR = 255;
-    q.transparentNum = 128;
-    ASSERT_TRUE(xml.InsertCustomLedItem(file, "2", "0", q));
+    ASSERT_TRUE(quorixtest::storeRedQCustomLight(xml, file, "2", "0"));
     openLightingPanel();
     QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
     hidsim::clearWritten(id);
