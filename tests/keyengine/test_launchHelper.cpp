@@ -192,6 +192,74 @@ TEST_F(LaunchHelperTest, WhatCouldNotBeStartedIsSaidInTheLog)
     })) << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
 }
 
+namespace {
+
+// Whether the launch thread waits in a read: on the helper, for its answer to
+// a request written whole.
+bool launchThreadWaitsForHelper()
+{
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (readFile(tasks + '/' + task + QStringLiteral("/comm")).trimmed() != "launch")
+            continue;
+        const QByteArray syscall = readFile(tasks + '/' + task + QStringLiteral("/syscall"));
+        return syscall.startsWith("0 ");  // read(2)
+    }
+    return false;
+}
+
+// Presses of a launch key queued behind a stopped helper, which is then sent
+// `signal`: continued, it starts them; killed, it has taken none of them, so
+// the program starts them itself.
+struct StoppedHelperCase {
+    const char* name;
+    int presses;
+    int signal;
+};
+
+class StoppedHelper : public LaunchHelperTest, public ::testing::WithParamInterface<StoppedHelperCase>
+{
+};
+
+} // namespace
+
+TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
+{
+    const StoppedHelperCase& c = GetParam();
+    const QString log = files.filePath(QStringLiteral("launches"));
+    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
+    assign(F2, "8", program.toUtf8());
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    const qint64 from = dailyLogTest::size();
+    ASSERT_EQ(0, kill(helper, SIGSTOP));
+    const auto resume = qScopeGuard([helper] { kill(helper, SIGCONT); });
+
+    for (int press = 0; press < c.presses; ++press) {
+        keys(0, {F2});
+        keys(0, {});
+    }
+    // The first request lies in the helper's socket, the others in the queue.
+    ASSERT_TRUE(waitUntil(launchThreadWaitsForHelper));
+    ASSERT_EQ(0, kill(helper, c.signal));
+
+    const auto said = [&] { return dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_TRUE(waitUntil([&] { return linesOf(log) >= c.presses; })) << linesOf(log) << " started\n" << said();
+    // A program started after the presses has run once theirs have been
+    // started: a second start of any would have come before.
+    const QString fenceLog = files.filePath(QStringLiteral("fence"));
+    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
+    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    EXPECT_EQ(c.presses, linesOf(log));
+    EXPECT_FALSE(said().find("not started") != std::string::npos) << said();
+}
+
+// A killed helper is gone for the rest of the run: those cases run on their own.
+INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
+                         ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT},
+                                           StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL}),
+                         transporttest::CaseName());
+
 // Last: the helper is gone for the rest of the run.
 TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
 {
