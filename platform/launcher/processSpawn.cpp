@@ -58,6 +58,7 @@ struct launchQueue {
     std::deque<launch> waiting;
     int wake = -1;            // an eventfd, written for each launch queued
     bool threadRuns = false;
+    bool quitting = false;    // set at the quit: nothing more is queued
 };
 launchQueue& queue()
 {
@@ -437,6 +438,8 @@ bool startDetached(const QString& program, const QStringList& arguments, failure
     launchQueue& shared = queue();
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.quitting)
+            return refuse(QStringLiteral("the program is quitting"));
         if (!startThread(shared))
             return refuse(QStringLiteral("no launch thread"));
         shared.waiting.push_back(std::move(job));
@@ -446,6 +449,26 @@ bool startDetached(const QString& program, const QStringList& arguments, failure
     if (write(shared.wake, &one, sizeof one) < 0) {
     }
     return true;
+}
+
+void startQueuedAtQuit()
+{
+    launchQueue& shared = queue();
+    std::deque<launch> left;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.quitting = true;
+        left.swap(shared.waiting);
+    }
+    // Not reaped: this process ends now, and the programs go on without it.
+    std::vector<ownChild> own;
+    for (const launch& job : left) {
+        if (const int error = spawnHere(job.message, &own))
+            job.fail(errnoReason(error));
+    }
+    for (const ownChild& child : own)
+        if (child.endFd >= 0)
+            close(child.endFd);
 }
 
 } // namespace processSpawn

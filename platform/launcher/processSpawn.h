@@ -55,4 +55,13 @@ bool startHelper();
 bool startDetached(const QString& program, const QStringList& arguments, failureReport report,
                    const QString& failure = QString(), QString* error = nullptr);
 
+// The program is quitting: startDetached refuses from now on ("the program
+// is quitting"), and the launches still queued (behind one that a stopped or
+// busy helper has not answered) are started here at once, as without the
+// helper; what fails is said to their reports. The launch handed to the
+// helper stays the helper's: it starts it when it runs, after this process
+// has ended if need be. Never waits for the helper. Call it once the event
+// loop has ended, while the daily log can still be written.
+void startQueuedAtQuit();
+
 } // namespace processSpawn

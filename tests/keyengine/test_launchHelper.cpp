@@ -4,8 +4,10 @@
 // starts its program once, an ignored hang-up stays ignored, and nothing the
 // program started is left a zombie.
 
+#include "MainHidInterFace.h"
 #include "appLauncher.h"
 #include "dailyLogTestSupport.h"
+#include "hidsim.h"
 #include "keyEngineTestSupport.h"
 #include "processSpawn.h"
 #include "testSupport.h"
@@ -259,6 +261,27 @@ INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
                          ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT},
                                            StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL}),
                          transporttest::CaseName());
+
+// A press answered on the transport's reading thread waits for the GUI
+// thread's event loop to start its program. At the quit the loop ends first
+// and the engine goes after it: the press is started then, not dropped.
+TEST_F(ReadingThreadEngineTest, ALaunchTheGuiThreadNeverReachedIsStartedWhenTheEngineGoes)
+{
+    const QString program = QStringLiteral("/opt/tools/run");
+    assign(F2, "8", program.toUtf8());
+    turnEventLoop();
+
+    const quint64 before = answers();
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {}));
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
+    EXPECT_TRUE(launcher.launched.isEmpty());
+
+    // As the quit takes them apart: no more answers, then the engine goes.
+    hid->setAnswerer(nullptr);
+    engine.reset();
+    EXPECT_EQ(QStringList{program}, launcher.launched);
+}
 
 // Last: the helper is gone for the rest of the run.
 TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
