@@ -19,9 +19,13 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace keyenginetest;
@@ -261,6 +265,50 @@ INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
                          ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT},
                                            StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL}),
                          transporttest::CaseName());
+
+// The helper ends after it took a launch and before it answered: the
+// program may have started or not, so it is not started again, and the log
+// says what is known. The helper is held, traced, at the spawn itself (its
+// vfork), then killed; the spawn's child is let go and starts the program.
+// The helper is gone for the rest of the run: this runs on its own.
+TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWhy)
+{
+    const QString log = files.filePath(QStringLiteral("launches"));
+    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
+    assign(F2, "8", program.toUtf8());
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(0, ptrace(PTRACE_SEIZE, helper, nullptr, PTRACE_O_TRACEVFORK)) << std::strerror(errno);
+    const qint64 from = dailyLogTest::size();
+
+    keys(0, {F2});
+    keys(0, {});
+    int status = 0;
+    const auto stoppedAtSpawn = [&] {
+        return waitpid(helper, &status, WNOHANG | __WALL) == helper && WIFSTOPPED(status)
+            && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_VFORK << 8));
+    };
+    ASSERT_TRUE(waitUntil(stoppedAtSpawn)) << std::hex << status;
+    unsigned long child = 0;
+    ASSERT_EQ(0, ptrace(PTRACE_GETEVENTMSG, helper, nullptr, &child));
+    ASSERT_EQ(0, kill(helper, SIGKILL));
+    // The child starts stopped under the trace; let go, it starts the program.
+    ASSERT_TRUE(waitUntil([&] { return waitpid(pid_t(child), &status, WNOHANG | __WALL) == pid_t(child); }));
+    ASSERT_EQ(0, ptrace(PTRACE_DETACH, pid_t(child), nullptr, nullptr));
+
+    const QString said = QStringLiteral("Application not started: ") + program
+                         + QStringLiteral(" (the launch helper ended after it took the launch, before it said "
+                                          "whether the program started)");
+    EXPECT_TRUE(waitUntil([&] { return dailyLogTest::textsSince(from).contains(said); }))
+        << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
+    // Started by the program itself after the press: a second start of the
+    // press's program would have come before.
+    const QString fenceLog = files.filePath(QStringLiteral("fence"));
+    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
+    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    EXPECT_EQ(1, linesOf(log));
+}
 
 // A press answered on the transport's reading thread waits for the GUI
 // thread's event loop to start its program. At the quit the loop ends first
