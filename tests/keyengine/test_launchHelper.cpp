@@ -200,8 +200,8 @@ TEST_F(LaunchHelperTest, WhatCouldNotBeStartedIsSaidInTheLog)
 
 namespace {
 
-// Whether the launch thread waits in a read: on the helper, for its answer to
-// a request written whole.
+// Whether the launch thread waits on the helper: in a read, for its answer
+// to a request written whole, or in the write of one too long for the socket.
 bool launchThreadWaitsForHelper()
 {
     const QString tasks = QStringLiteral("/proc/self/task");
@@ -209,18 +209,20 @@ bool launchThreadWaitsForHelper()
         if (readFile(tasks + '/' + task + QStringLiteral("/comm")).trimmed() != "launch")
             continue;
         const QByteArray syscall = readFile(tasks + '/' + task + QStringLiteral("/syscall"));
-        return syscall.startsWith("0 ");  // read(2)
+        return syscall.startsWith("0 ") || syscall.startsWith("44 ");  // read(2), sendto(2)
     }
     return false;
 }
 
 // Presses of a launch key queued behind a stopped helper, which is then sent
 // `signal`: continued, it starts them; killed, it has taken none of them, so
-// the program starts them itself.
+// the program starts them itself. With `environmentKiB` more of environment,
+// which each request carries, the first is still being written at the kill.
 struct StoppedHelperCase {
     const char* name;
     int presses;
     int signal;
+    int environmentKiB;
 };
 
 class StoppedHelper : public LaunchHelperTest, public ::testing::WithParamInterface<StoppedHelperCase>
@@ -240,6 +242,16 @@ TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
     const qint64 from = dailyLogTest::size();
     ASSERT_EQ(0, kill(helper, SIGSTOP));
     const auto resume = qScopeGuard([helper] { kill(helper, SIGCONT); });
+    // In pieces: exec takes no single string over 128 KiB.
+    QStringList added;
+    const auto removeAdded = qScopeGuard([&] {
+        for (const QString& name : added)
+            qunsetenv(qPrintable(name));
+    });
+    for (int kib = 0; kib < c.environmentKiB; kib += 64) {
+        added << QStringLiteral("QUORIX_TEST_FILL_%1").arg(kib);
+        qputenv(qPrintable(added.last()), QByteArray(64 * 1024, 'x'));
+    }
 
     for (int press = 0; press < c.presses; ++press) {
         keys(0, {F2});
@@ -262,8 +274,9 @@ TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
 
 // A killed helper is gone for the rest of the run: those cases run on their own.
 INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
-                         ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT},
-                                           StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL}),
+                         ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT, 0},
+                                           StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL, 0},
+                                           StoppedHelperCase{"KilledWhileARequestIsWritten", 2, SIGKILL, 1024}),
                          transporttest::CaseName());
 
 // The helper ends after it took a launch and before it answered: the
