@@ -16,11 +16,16 @@
 //
 // No caller waits for the helper: a launch is queued to the launch thread,
 // which hands the launches to the helper one after another and waits for its
-// answers, however late (a stopped helper). A launch the helper has taken is
-// never started a second time. What could not be started is said to the
-// caller's report (the caller logs it). Without the helper (not started, or gone) a program is spawned
-// from the launch thread with the same attributes, but with the limits this
-// process has by then, and reaped when it ends; so is a helper that ended.
+// answers, however late (a stopped helper). The helper says when it has taken
+// a launch (read it whole, before it spawns) and then whether the program
+// could be executed. A launch the helper has taken is never started a second
+// time: when the helper ends before it answers, the report is told that it
+// ended after it took the launch. One it never took is started by the launch
+// thread instead. What could not be started is said to the caller's report
+// (the caller logs it). Without the helper (not started, or gone) a program
+// is spawned from the launch thread with the same attributes, but with the
+// limits this process has by then, and reaped when it ends; so is a helper
+// that ended. At the quit, see startQueuedAtQuit.
 
 #include <QString>
 #include <QStringList>
