@@ -40,6 +40,8 @@ namespace {
 // the spawn's error number, 0 when the program was executed.
 constexpr std::uint32_t kMaxRequest = 4u << 20;  // far above what exec accepts
 constexpr std::int32_t kTaken = -1;              // never an error number
+// The outcome of a launch the helper took and ended without answering.
+constexpr int kNoAnswer = -1;
 
 // A launch handed over by a caller and not yet started.
 struct launch {
@@ -268,8 +270,8 @@ void helperGone()
 }
 
 // Hands a launch to the helper. False when the helper ended before it took
-// it (so it never will); otherwise `error` is the spawn's answer, or -1 when
-// the helper ended after it took the launch and before it answered.
+// it (so it never will); otherwise `error` is the spawn's answer, or
+// kNoAnswer when the helper ended after it took the launch.
 bool handToHelper(const launch& job, int* error)
 {
     if (!writeAll(g_helper, job.message.constData(), size_t(job.message.size()))) {
@@ -284,7 +286,7 @@ bool handToHelper(const launch& job, int* error)
     std::int32_t reply = 0;
     if (!readAll(g_helper, &reply, sizeof reply)) {
         helperGone();
-        *error = -1;
+        *error = kNoAnswer;
         return true;
     }
     *error = reply;
@@ -299,7 +301,7 @@ void start(const launch& job, std::vector<ownChild>* own)
     int error = 0;
     if (g_helper < 0 || !handToHelper(job, &error))
         error = spawnHere(job.message, own);
-    if (error < 0)
+    if (error == kNoAnswer)
         job.fail(QStringLiteral("the launch helper ended after it took the launch, before it said whether the "
                                 "program started"));
     else if (error)

@@ -114,7 +114,26 @@ protected:
         EngineTest::SetUp();
         engine->setLauncher(nullptr);  // the launcher that starts programs for real
     }
+
+    // F2 made a launch key of `program`, which adds a line to `log` each run.
+    void assignLaunchKey()
+    {
+        log = files.filePath(QStringLiteral("launches"));
+        program = countingProgram(files, QStringLiteral("app.sh"), log);
+        assign(F2, "8", program.toUtf8());
+    }
+    // A program launched now has run: the launches before it have been
+    // started by then, and a second start of one would have come before.
+    bool laterLaunchHasRun()
+    {
+        const QString fenceLog = files.filePath(QStringLiteral("fence"));
+        return appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog))
+               && waitUntil([&] { return linesOf(fenceLog) == 1; });
+    }
+
     QTemporaryDir files;
+    QString log;
+    QString program;
 };
 
 } // namespace
@@ -141,9 +160,7 @@ TEST_F(LaunchHelperTest, AnIgnoredHangUpStaysIgnoredInTheHelperAndWhatItStarts)
 
 TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItResumes)
 {
-    const QString log = files.filePath(QStringLiteral("launches"));
-    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
-    assign(F2, "8", program.toUtf8());
+    assignLaunchKey();
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, kill(helper, SIGSTOP));
@@ -170,9 +187,7 @@ TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItRe
     ASSERT_TRUE(waitUntil([&] { return linesOf(log) >= 1; }));
     // A program started after the press has run once the press's program has
     // been started: a second start of it would have come before.
-    const QString fenceLog = files.filePath(QStringLiteral("fence"));
-    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
-    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    ASSERT_TRUE(laterLaunchHasRun());
     EXPECT_EQ(1, linesOf(log));
     EXPECT_EQ(helper, helperPid());
 }
@@ -234,9 +249,7 @@ class StoppedHelper : public LaunchHelperTest, public ::testing::WithParamInterf
 TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
 {
     const StoppedHelperCase& c = GetParam();
-    const QString log = files.filePath(QStringLiteral("launches"));
-    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
-    assign(F2, "8", program.toUtf8());
+    assignLaunchKey();
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
     const qint64 from = dailyLogTest::size();
@@ -263,11 +276,7 @@ TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
 
     const auto said = [&] { return dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString(); };
     EXPECT_TRUE(waitUntil([&] { return linesOf(log) >= c.presses; })) << linesOf(log) << " started\n" << said();
-    // A program started after the presses has run once theirs have been
-    // started: a second start of any would have come before.
-    const QString fenceLog = files.filePath(QStringLiteral("fence"));
-    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
-    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    ASSERT_TRUE(laterLaunchHasRun());
     EXPECT_EQ(c.presses, linesOf(log));
     EXPECT_FALSE(said().find("not started") != std::string::npos) << said();
 }
@@ -286,9 +295,7 @@ INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
 // The helper is gone for the rest of the run: this runs on its own.
 TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWhy)
 {
-    const QString log = files.filePath(QStringLiteral("launches"));
-    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
-    assign(F2, "8", program.toUtf8());
+    assignLaunchKey();
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, ptrace(PTRACE_SEIZE, helper, nullptr, PTRACE_O_TRACEVFORK)) << std::strerror(errno);
@@ -315,11 +322,7 @@ TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWh
     EXPECT_TRUE(waitUntil([&] { return dailyLogTest::textsSince(from).contains(said); }))
         << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
-    // Started by the program itself after the press: a second start of the
-    // press's program would have come before.
-    const QString fenceLog = files.filePath(QStringLiteral("fence"));
-    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
-    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    ASSERT_TRUE(laterLaunchHasRun());
     EXPECT_EQ(1, linesOf(log));
 }
 
@@ -353,8 +356,7 @@ TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
     EXPECT_TRUE(waitUntil([&] { return helperPid() < 0 && !anyZombie(); }));
 
     // Started by the program itself now, and reaped once it ends.
-    const QString log = files.filePath(QStringLiteral("launches"));
-    assign(F2, "8", countingProgram(files, QStringLiteral("app.sh"), log).toUtf8());
+    assignLaunchKey();
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
