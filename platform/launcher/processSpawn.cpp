@@ -301,9 +301,11 @@ void start(const launch& job, std::vector<ownChild>* own)
     int error = 0;
     if (g_helper < 0 || !handToHelper(job, &error))
         error = spawnHere(job.message, own);
+    // Not "not started": the program may well have started.
     if (error == kNoAnswer)
-        job.fail(QStringLiteral("the launch helper ended after it took the launch, before it said whether the "
-                                "program started"));
+        tell(job.report, QStringLiteral("Launch not confirmed"), job.program,
+             QStringLiteral("the launch helper ended after it took the launch, before it said whether the program "
+                            "started"));
     else if (error)
         job.fail(errnoReason(error));
 }

@@ -316,7 +316,7 @@ TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWh
     ASSERT_TRUE(waitUntil([&] { return waitpid(pid_t(child), &status, WNOHANG | __WALL) == pid_t(child); }));
     ASSERT_EQ(0, ptrace(PTRACE_DETACH, pid_t(child), nullptr, nullptr));
 
-    const QString said = QStringLiteral("Application not started: ") + program
+    const QString said = QStringLiteral("Launch not confirmed: ") + program
                          + QStringLiteral(" (the launch helper ended after it took the launch, before it said "
                                           "whether the program started)");
     EXPECT_TRUE(waitUntil([&] { return dailyLogTest::textsSince(from).contains(said); }))
