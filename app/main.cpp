@@ -43,6 +43,14 @@ int main(int argc, char* argv[])
     if (getSystemVersion() != 1)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
-    DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
-    return app.exec();
+    int code = 0;
+    {
+        DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
+        code = app.exec();
+    }
+    // After the window and its key engines have gone, so no press is left
+    // between them and the launcher: what still waits behind the launch
+    // helper is started now, without waiting for it.
+    processSpawn::startQueuedAtQuit();
+    return code;
 }

@@ -191,6 +191,7 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
 
 keyFunctionEngine::~keyFunctionEngine()
 {
+    startHandedOverLaunches();
     stopMacroPlay();
     {
         std::lock_guard<std::mutex> lock(m_sleepMutex);
@@ -1341,8 +1342,11 @@ void keyFunctionEngine::runStep(const keyStep& step, const decodeOutput& out)
             break;
         if (out.onReadingThread()) {
             // Started on the GUI thread; nothing the keyboard is told waits for it.
-            const QString path = step.text;
-            QMetaObject::invokeMethod(this, [this, path] { launchApplication(path, 1); }, Qt::QueuedConnection);
+            {
+                std::lock_guard<std::mutex> lock(m_launchMutex);
+                m_handedOverLaunches.push_back(step.text);
+            }
+            QMetaObject::invokeMethod(this, [this] { startHandedOverLaunches(); }, Qt::QueuedConnection);
         } else {
             launchApplication(step.text, pressed);
         }
@@ -1681,6 +1685,21 @@ void keyFunctionEngine::launchApplication(QString path, int pressed)
 {
     if (pressed)
         m_launcher->launch(path);
+}
+
+void keyFunctionEngine::startHandedOverLaunches()
+{
+    for (;;) {
+        QString path;
+        {
+            std::lock_guard<std::mutex> lock(m_launchMutex);
+            if (m_handedOverLaunches.empty())
+                return;
+            path = std::move(m_handedOverLaunches.front());
+            m_handedOverLaunches.pop_front();
+        }
+        launchApplication(path, 1);
+    }
 }
 
 void keyFunctionEngine::pressShortcut(int value, int pressed)

@@ -174,7 +174,8 @@ public:
     // function runs any more, since what the functions reach may be going.
     // Closing the keyboards releases what they were last told is held.
     void endKeyPath();
-    // Null restores the launcher that starts programs for real. Not owned.
+    // Null restores the launcher that starts programs for real. Not owned:
+    // it outlives the engine, whose end may still start a launch through it.
     void setLauncher(appLauncher* launcher);
 
     // ---- Input report decoder ----------------------------------------------
@@ -231,6 +232,8 @@ public:
     void typeText(QString text, int pressed);
     void switchProfileByKey(int profile, int pressed);
     void launchApplication(QString path, int pressed);
+    // Starts the launches the reading thread handed over, in order.
+    void startHandedOverLaunches();
     void pressShortcut(int value, int pressed);
 
     // The builders copy their state under the lock and queue without it.
@@ -525,6 +528,12 @@ private:
     xmlInterface* m_xmlInterface = nullptr;
     std::unique_ptr<appLauncher> m_defaultLauncher;
     appLauncher* m_launcher = nullptr;
+    // Programs of launch keys answered on a reading thread, until the GUI
+    // thread starts them. Kept here rather than only in the queued call: at
+    // the quit the event loop ends before the engine goes, and a press it
+    // never reached is started by the destructor instead of being dropped.
+    std::mutex m_launchMutex;
+    std::deque<QString> m_handedOverLaunches;
     std::unique_ptr<clipboardLoan> m_clipboard;  // a text key's paste
 
     std::mutex m_hidMutex;                       // guards m_currentHid

@@ -34,9 +34,14 @@ namespace processSpawn {
 namespace {
 
 // A request is a 32-bit length, then the argument count, the environment
-// count (32 bits each) and that many NUL-terminated strings; the reply is the
-// spawn's error number, 0 when the program was executed.
+// count (32 bits each) and that many NUL-terminated strings. The helper
+// answers twice: kTaken once it has read the request whole, before it spawns
+// (so the launch thread knows whether the helper can still start it), then
+// the spawn's error number, 0 when the program was executed.
 constexpr std::uint32_t kMaxRequest = 4u << 20;  // far above what exec accepts
+constexpr std::int32_t kTaken = -1;              // never an error number
+// The outcome of a launch the helper took and ended without answering.
+constexpr int kNoAnswer = -1;
 
 // A launch handed over by a caller and not yet started.
 struct launch {
@@ -55,6 +60,7 @@ struct launchQueue {
     std::deque<launch> waiting;
     int wake = -1;            // an eventfd, written for each launch queued
     bool threadRuns = false;
+    bool quitting = false;    // set at the quit: nothing more is queued
 };
 launchQueue& queue()
 {
@@ -198,13 +204,15 @@ bool parseRequest(std::vector<char>& payload, std::vector<char*>* argv, std::vec
         payload.resize(length);
         if (!readAll(fd, payload.data(), length))
             _exit(0);
+        // Said even when the program has gone meanwhile: a request it left
+        // in the socket at its quit is still started.
+        writeAll(fd, &kTaken, sizeof kTaken);
         std::int32_t error = EINVAL;
         if (parseRequest(payload, &argv, &envp)) {
             pid_t pid = 0;
             error = spawnClean(&pid, argv[0], argv.data(), envp.data());
         }
-        if (!writeAll(fd, &error, sizeof error))
-            _exit(0);
+        writeAll(fd, &error, sizeof error);
     }
 }
 
@@ -261,27 +269,44 @@ void helperGone()
     }
 }
 
+// Hands a launch to the helper. False when the helper ended before it took
+// it (so it never will); otherwise `error` is the spawn's answer, or
+// kNoAnswer when the helper ended after it took the launch.
+bool handToHelper(const launch& job, int* error)
+{
+    if (!writeAll(g_helper, job.message.constData(), size_t(job.message.size()))) {
+        helperGone();
+        return false;
+    }
+    std::int32_t taken = 0;
+    if (!readAll(g_helper, &taken, sizeof taken)) {
+        helperGone();
+        return false;
+    }
+    std::int32_t reply = 0;
+    if (!readAll(g_helper, &reply, sizeof reply)) {
+        helperGone();
+        *error = kNoAnswer;
+        return true;
+    }
+    *error = reply;
+    return true;
+}
+
 // One launch, through the helper while it is there. A request the helper has
-// taken whole is never started a second time here: the helper may start it
-// however late it answers.
+// taken is never started a second time here: the helper may start it however
+// late it answers. One it never took is started here instead.
 void start(const launch& job, std::vector<ownChild>* own)
 {
     int error = 0;
-    if (g_helper >= 0 && writeAll(g_helper, job.message.constData(), size_t(job.message.size()))) {
-        std::int32_t reply = 0;
-        if (readAll(g_helper, &reply, sizeof reply)) {
-            error = reply;
-        } else {
-            helperGone();
-            job.fail(QStringLiteral("the launch helper ended before it answered"));
-            return;
-        }
-    } else {
-        if (g_helper >= 0)
-            helperGone();
+    if (g_helper < 0 || !handToHelper(job, &error))
         error = spawnHere(job.message, own);
-    }
-    if (error)
+    // Not "not started": the program may well have started.
+    if (error == kNoAnswer)
+        tell(job.report, QStringLiteral("Launch not confirmed"), job.program,
+             QStringLiteral("the launch helper ended after it took the launch, before it said whether the program "
+                            "started"));
+    else if (error)
         job.fail(errnoReason(error));
 }
 
@@ -417,6 +442,8 @@ bool startDetached(const QString& program, const QStringList& arguments, failure
     launchQueue& shared = queue();
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.quitting)
+            return refuse(QStringLiteral("the program is quitting"));
         if (!startThread(shared))
             return refuse(QStringLiteral("no launch thread"));
         shared.waiting.push_back(std::move(job));
@@ -426,6 +453,26 @@ bool startDetached(const QString& program, const QStringList& arguments, failure
     if (write(shared.wake, &one, sizeof one) < 0) {
     }
     return true;
+}
+
+void startQueuedAtQuit()
+{
+    launchQueue& shared = queue();
+    std::deque<launch> left;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.quitting = true;
+        left.swap(shared.waiting);
+    }
+    // Not reaped: this process ends now, and the programs go on without it.
+    std::vector<ownChild> own;
+    for (const launch& job : left) {
+        if (const int error = spawnHere(job.message, &own))
+            job.fail(errnoReason(error));
+    }
+    for (const ownChild& child : own)
+        if (child.endFd >= 0)
+            close(child.endFd);
 }
 
 } // namespace processSpawn

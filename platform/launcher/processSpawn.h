@@ -16,11 +16,16 @@
 //
 // No caller waits for the helper: a launch is queued to the launch thread,
 // which hands the launches to the helper one after another and waits for its
-// answers, however late (a stopped helper). A launch the helper has taken is
-// never started a second time. What could not be started is said to the
-// caller's report (the caller logs it). Without the helper (not started, or gone) a program is spawned
-// from the launch thread with the same attributes, but with the limits this
-// process has by then, and reaped when it ends; so is a helper that ended.
+// answers, however late (a stopped helper). The helper says when it has taken
+// a launch (read it whole, before it spawns) and then whether the program
+// could be executed. A launch the helper has taken is never started a second
+// time: when the helper ends before it answers, the report is told
+// ("Launch not confirmed", the program, that the helper ended after it took
+// the launch). One it never took is started by the launch thread instead. What could not be started is said to the caller's report
+// (the caller logs it). Without the helper (not started, or gone) a program
+// is spawned from the launch thread with the same attributes, but with the
+// limits this process has by then, and reaped when it ends; so is a helper
+// that ended. At the quit, see startQueuedAtQuit.
 
 #include <QString>
 #include <QStringList>
@@ -50,9 +55,20 @@ bool startHelper();
 // Queues the start of `program` (an absolute path; no PATH lookup, no shell)
 // with `arguments` and this process's current environment, and returns at
 // once. False, with `error` saying why, only for a launch refused at once (a
-// path that is not absolute, a request too long). When the program cannot be
-// executed, `report` is told (`failure`, program, reason). Any thread.
+// path that is not absolute, a request too long, the program quitting). When
+// the program cannot be executed, `report` is told (`failure`, program,
+// reason); when the helper ended before it said, "Launch not confirmed".
+// Any thread.
 bool startDetached(const QString& program, const QStringList& arguments, failureReport report,
                    const QString& failure = QString(), QString* error = nullptr);
+
+// The program is quitting: startDetached refuses from now on ("the program
+// is quitting"), and the launches still queued (behind one that a stopped or
+// busy helper has not answered) are started here at once, as without the
+// helper; what fails is said to their reports. The launch handed to the
+// helper stays the helper's: it starts it when it runs, after this process
+// has ended if need be. Never waits for the helper. Call it once the event
+// loop has ended, while the daily log can still be written.
+void startQueuedAtQuit();
 
 } // namespace processSpawn

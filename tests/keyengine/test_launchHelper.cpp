@@ -4,8 +4,10 @@
 // starts its program once, an ignored hang-up stays ignored, and nothing the
 // program started is left a zombie.
 
+#include "MainHidInterFace.h"
 #include "appLauncher.h"
 #include "dailyLogTestSupport.h"
+#include "hidsim.h"
 #include "keyEngineTestSupport.h"
 #include "processSpawn.h"
 #include "testSupport.h"
@@ -17,9 +19,13 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace keyenginetest;
@@ -108,7 +114,26 @@ protected:
         EngineTest::SetUp();
         engine->setLauncher(nullptr);  // the launcher that starts programs for real
     }
+
+    // F2 made a launch key of `program`, which adds a line to `log` each run.
+    void assignLaunchKey()
+    {
+        log = files.filePath(QStringLiteral("launches"));
+        program = countingProgram(files, QStringLiteral("app.sh"), log);
+        assign(F2, "8", program.toUtf8());
+    }
+    // A program launched now has run: the launches before it have been
+    // started by then, and a second start of one would have come before.
+    bool laterLaunchHasRun()
+    {
+        const QString fenceLog = files.filePath(QStringLiteral("fence"));
+        return appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog))
+               && waitUntil([&] { return linesOf(fenceLog) == 1; });
+    }
+
     QTemporaryDir files;
+    QString log;
+    QString program;
 };
 
 } // namespace
@@ -135,9 +160,7 @@ TEST_F(LaunchHelperTest, AnIgnoredHangUpStaysIgnoredInTheHelperAndWhatItStarts)
 
 TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItResumes)
 {
-    const QString log = files.filePath(QStringLiteral("launches"));
-    const QString program = countingProgram(files, QStringLiteral("app.sh"), log);
-    assign(F2, "8", program.toUtf8());
+    assignLaunchKey();
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, kill(helper, SIGSTOP));
@@ -164,9 +187,7 @@ TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItRe
     ASSERT_TRUE(waitUntil([&] { return linesOf(log) >= 1; }));
     // A program started after the press has run once the press's program has
     // been started: a second start of it would have come before.
-    const QString fenceLog = files.filePath(QStringLiteral("fence"));
-    ASSERT_TRUE(appLauncher().launch(countingProgram(files, QStringLiteral("fence.sh"), fenceLog)));
-    ASSERT_TRUE(waitUntil([&] { return linesOf(fenceLog) == 1; }));
+    ASSERT_TRUE(laterLaunchHasRun());
     EXPECT_EQ(1, linesOf(log));
     EXPECT_EQ(helper, helperPid());
 }
@@ -192,6 +213,140 @@ TEST_F(LaunchHelperTest, WhatCouldNotBeStartedIsSaidInTheLog)
     })) << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
 }
 
+namespace {
+
+// Whether the launch thread waits on the helper: in a read, for its answer
+// to a request written whole, or in the write of one too long for the socket.
+bool launchThreadWaitsForHelper()
+{
+    const QString tasks = QStringLiteral("/proc/self/task");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (readFile(tasks + '/' + task + QStringLiteral("/comm")).trimmed() != "launch")
+            continue;
+        const QByteArray syscall = readFile(tasks + '/' + task + QStringLiteral("/syscall"));
+        return syscall.startsWith("0 ") || syscall.startsWith("44 ");  // read(2), sendto(2)
+    }
+    return false;
+}
+
+// Presses of a launch key queued behind a stopped helper, which is then sent
+// `signal`: continued, it starts them; killed, it has taken none of them, so
+// the program starts them itself. With `environmentKiB` more of environment,
+// which each request carries, the first is still being written at the kill.
+struct StoppedHelperCase {
+    const char* name;
+    int presses;
+    int signal;
+    int environmentKiB;
+};
+
+class StoppedHelper : public LaunchHelperTest, public ::testing::WithParamInterface<StoppedHelperCase>
+{
+};
+
+} // namespace
+
+TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
+{
+    const StoppedHelperCase& c = GetParam();
+    assignLaunchKey();
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    const qint64 from = dailyLogTest::size();
+    ASSERT_EQ(0, kill(helper, SIGSTOP));
+    const auto resume = qScopeGuard([helper] { kill(helper, SIGCONT); });
+    // In pieces: exec takes no single string over 128 KiB.
+    QStringList added;
+    const auto removeAdded = qScopeGuard([&] {
+        for (const QString& name : added)
+            qunsetenv(qPrintable(name));
+    });
+    for (int kib = 0; kib < c.environmentKiB; kib += 64) {
+        added << QStringLiteral("QUORIX_TEST_FILL_%1").arg(kib);
+        qputenv(qPrintable(added.last()), QByteArray(64 * 1024, 'x'));
+    }
+
+    for (int press = 0; press < c.presses; ++press) {
+        keys(0, {F2});
+        keys(0, {});
+    }
+    // The first request lies in the helper's socket, the others in the queue.
+    ASSERT_TRUE(waitUntil(launchThreadWaitsForHelper));
+    ASSERT_EQ(0, kill(helper, c.signal));
+
+    const auto said = [&] { return dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_TRUE(waitUntil([&] { return linesOf(log) >= c.presses; })) << linesOf(log) << " started\n" << said();
+    ASSERT_TRUE(laterLaunchHasRun());
+    EXPECT_EQ(c.presses, linesOf(log));
+    EXPECT_FALSE(said().find("not started") != std::string::npos) << said();
+}
+
+// A killed helper is gone for the rest of the run: those cases run on their own.
+INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
+                         ::testing::Values(StoppedHelperCase{"Continued", 2, SIGCONT, 0},
+                                           StoppedHelperCase{"KilledBeforeItTookAny", 3, SIGKILL, 0},
+                                           StoppedHelperCase{"KilledWhileARequestIsWritten", 2, SIGKILL, 1024}),
+                         transporttest::CaseName());
+
+// The helper ends after it took a launch and before it answered: the
+// program may have started or not, so it is not started again, and the log
+// says what is known. The helper is held, traced, at the spawn itself (its
+// vfork), then killed; the spawn's child is let go and starts the program.
+// The helper is gone for the rest of the run: this runs on its own.
+TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWhy)
+{
+    assignLaunchKey();
+    const pid_t helper = helperPid();
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(0, ptrace(PTRACE_SEIZE, helper, nullptr, PTRACE_O_TRACEVFORK)) << std::strerror(errno);
+    const qint64 from = dailyLogTest::size();
+
+    keys(0, {F2});
+    keys(0, {});
+    int status = 0;
+    const auto stoppedAtSpawn = [&] {
+        return waitpid(helper, &status, WNOHANG | __WALL) == helper && WIFSTOPPED(status)
+            && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_VFORK << 8));
+    };
+    ASSERT_TRUE(waitUntil(stoppedAtSpawn)) << std::hex << status;
+    unsigned long child = 0;
+    ASSERT_EQ(0, ptrace(PTRACE_GETEVENTMSG, helper, nullptr, &child));
+    ASSERT_EQ(0, kill(helper, SIGKILL));
+    // The child starts stopped under the trace; let go, it starts the program.
+    ASSERT_TRUE(waitUntil([&] { return waitpid(pid_t(child), &status, WNOHANG | __WALL) == pid_t(child); }));
+    ASSERT_EQ(0, ptrace(PTRACE_DETACH, pid_t(child), nullptr, nullptr));
+
+    const QString said = QStringLiteral("Launch not confirmed: ") + program
+                         + QStringLiteral(" (the launch helper ended after it took the launch, before it said "
+                                          "whether the program started)");
+    EXPECT_TRUE(waitUntil([&] { return dailyLogTest::textsSince(from).contains(said); }))
+        << dailyLogTest::textsSince(from).join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
+    ASSERT_TRUE(laterLaunchHasRun());
+    EXPECT_EQ(1, linesOf(log));
+}
+
+// A press answered on the transport's reading thread waits for the GUI
+// thread's event loop to start its program. At the quit the loop ends first
+// and the engine goes after it: the press is started then, not dropped.
+TEST_F(ReadingThreadEngineTest, ALaunchTheGuiThreadNeverReachedIsStartedWhenTheEngineGoes)
+{
+    const QString program = QStringLiteral("/opt/tools/run");
+    assign(F2, "8", program.toUtf8());
+    turnEventLoop();
+
+    const quint64 before = answers();
+    hidsim::inject(keyboard, keyInput(0, {F2}));
+    hidsim::inject(keyboard, keyInput(0, {}));
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
+    EXPECT_TRUE(launcher.launched.isEmpty());
+
+    // As the quit takes them apart: no more answers, then the engine goes.
+    hid->setAnswerer(nullptr);
+    engine.reset();
+    EXPECT_EQ(QStringList{program}, launcher.launched);
+}
+
 // Last: the helper is gone for the rest of the run.
 TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
 {
@@ -201,8 +356,7 @@ TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
     EXPECT_TRUE(waitUntil([&] { return helperPid() < 0 && !anyZombie(); }));
 
     // Started by the program itself now, and reaped once it ends.
-    const QString log = files.filePath(QStringLiteral("launches"));
-    assign(F2, "8", countingProgram(files, QStringLiteral("app.sh"), log).toUtf8());
+    assignLaunchKey();
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitUntil([&] { return linesOf(log) == 1; }));
