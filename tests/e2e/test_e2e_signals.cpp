@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -39,8 +40,8 @@ QString keyboards()
 }
 
 // The signals a process-directed sender may use; each must be blocked in
-// every thread but the main one.
-const int kAsyncSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGCHLD, SIGUSR1, SIGALRM};
+// every thread but the main one, which lets the quit signals through.
+const int kAsyncSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGCHLD, SIGUSR1, SIGALRM, SIGQUIT, SIGPWR};
 
 // Whether `signalNumber` is in the "SigBlk:" mask of a /proc status text.
 std::optional<bool> blocks(const QByteArray& status, int signalNumber)
@@ -118,7 +119,7 @@ TEST(Signals, EveryThreadButTheMainOneBlocksThem)
             continue;
         const bool mainThread = thread == QString::number(program.pid());
         for (int signalNumber : kAsyncSignals) {
-            if (mainThread && signalNumber != SIGTERM && signalNumber != SIGINT && signalNumber != SIGHUP)
+            if (mainThread && signalNumber == SIGCHLD)
                 continue;
             EXPECT_EQ(blocks(status, signalNumber), std::optional<bool>(!mainThread))
                 << "thread " << thread.toStdString() << " (" << name.toStdString() << "), signal " << signalNumber;
@@ -183,6 +184,7 @@ struct SignalCase {
     int signalNumber;
     int rounds;
     std::function<void(qint64 pid)> send;   // empty: kill(pid, signalNumber)
+    bool leftBlocked = false;               // the program starts with it blocked, as a parent may leave it
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os)
@@ -227,7 +229,13 @@ TEST_P(QuitSignals, EndTheProgramWithTheKeyReleasedAndTheKeyboardNeverFailed)
     for (int round = 0; round < GetParam().rounds; ++round) {
         SCOPED_TRACE(round);
         size_t from = 0;
+        sigset_t blocked, previous;
+        sigemptyset(&blocked);
+        if (GetParam().leftBlocked)
+            sigaddset(&blocked, GetParam().signalNumber);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previous);
         startHoldingD(program, &from);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         send(GetParam(), program.pid());
         ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
         EXPECT_EQ(QProcess::NormalExit, program.process().exitStatus()) << howItEnded(program);
@@ -270,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Alarm", SIGALRM, 1, {}}, SignalCase{"VirtualAlarm", SIGVTALRM, 1, {}},
                       SignalCase{"Profiling", SIGPROF, 1, {}}, SignalCase{"InputOutput", SIGIO, 1, {}},
                       SignalCase{"CpuLimit", SIGXCPU, 1, {}}, SignalCase{"PowerFailure", SIGPWR, 1, {}},
-                      SignalCase{"StackFault", SIGSTKFLT, 1, {}}),
+                      SignalCase{"StackFault", SIGSTKFLT, 1, {}},
+                      SignalCase{"User1LeftBlocked", SIGUSR1, 1, {}, true}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(RealTime, QuitSignals, ::testing::ValuesIn(realTimeQuits()), caseName);
