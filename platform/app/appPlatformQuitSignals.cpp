@@ -70,7 +70,9 @@ sigset_t quitSignalSet()
 
 // A signal the program was started with ignored stays ignored: whoever
 // started it (nohup for SIGHUP) meant it not to end the program. SIGTERM and
-// SIGINT are always quits, as they were before the others were taken.
+// SIGINT are quits even then: the session ends with SIGTERM, and a shell
+// starts a job in the background with SIGINT ignored whether or not the user
+// meant that.
 bool inheritedIgnored(int sig)
 {
     if (sig == SIGTERM || sig == SIGINT)
@@ -99,16 +101,15 @@ void installQuitSignalHandlers()
 {
     if (g_pipe[0] >= 0)
         return;
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        g_pipe[0] = g_pipe[1] = -1;
-        return;
-    }
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (int sig : kIgnoredSignals)
         ::sigaction(sig, &ignore, nullptr);
-
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
     struct sigaction sa{};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
