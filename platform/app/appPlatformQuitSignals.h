@@ -57,7 +57,7 @@ private:
 // (a keyboard read then ends with EINTR) and does nothing else: a thread lets
 // it through with allowThreadWake, another sends it with wakeThread. Its
 // handler is installed by installThreadWake, at the very start of main: the
-// main thread never blocks it, and one sent from outside before a reading
+// main thread does not block it, and one sent from outside before a reading
 // thread exists would otherwise end the program. Repeated calls do nothing.
 void installThreadWake();
 void allowThreadWake();
