@@ -192,7 +192,7 @@ void PrintTo(const SignalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void send(const SignalCase& c, qint64 pid)
+void deliver(const SignalCase& c, qint64 pid)
 {
     if (c.send)
         c.send(pid);
@@ -236,7 +236,7 @@ TEST_P(QuitSignals, EndTheProgramWithTheKeyReleasedAndTheKeyboardNeverFailed)
         pthread_sigmask(SIG_BLOCK, &blocked, &previous);
         startHoldingD(program, &from);
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        send(GetParam(), program.pid());
+        deliver(GetParam(), program.pid());
         ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
         EXPECT_EQ(QProcess::NormalExit, program.process().exitStatus()) << howItEnded(program);
         EXPECT_EQ(0, program.process().exitCode());
@@ -295,7 +295,7 @@ TEST_P(IgnoredSignals, LeaveTheProgramRunningAndAnswering)
     QuorixProcess program(keyboards());
     size_t from = 0;
     startHoldingD(program, &from);
-    send(GetParam(), program.pid());
+    deliver(GetParam(), program.pid());
     ASSERT_TRUE(QuorixProcess::waitFor([&] { return !pending(program.pid(), GetParam().signalNumber); }, kWaitMs));
     const size_t sent = program.written().size();
     const QString release = QStringLiteral("keys 1 00");
