@@ -45,7 +45,8 @@ public:
 
 public slots:
     void onLoginFinished(bool bok);
-    // SIGTERM, SIGINT, SIGHUP: the main window's own quit.
+    // SIGTERM, SIGINT, SIGHUP and every other signal that would end the
+    // program where it stands: the main window's own quit.
     void onQuitSignal(int signalNumber);
 
 private:

@@ -25,13 +25,19 @@ QString dataFolder(const char* program)
 
 int main(int argc, char* argv[])
 {
+    // Before any thread (the launch helper's below): the main thread lets the
+    // transport's wake through, and one sent before a keyboard opens would
+    // otherwise end the program.
+    appPlatform::installThreadWake();
     // First, while this is the only thread and the limits are still those the
     // program was started with: the programs that keys and buttons start get
     // them back from this helper.
     processSpawn::startHelper();
     appPlatform::installCrashHandler();
-    // A logout or kill during the start-up is kept until the program can end
-    // through its own quit, instead of ending it without the stop line.
+    // A logout, kill or any other signal that would end the program is kept
+    // from here on until the program can end through its own quit, instead
+    // of ending it without the stop line. After the helper is split off: it
+    // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));

@@ -15,7 +15,20 @@
 
 namespace {
 
-const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What ends the process by default and means "stop" from outside: the
+// session's end, a terminal's keys, and the signals a user, a script, the
+// system or a limit sends to say the same (SIGXCPU: the CPU-time limit, which
+// SIGKILL follows; SIGPWR: a power failure). The real-time signals but the
+// wake are taken the same way (see quitSignalSet). Each ends the program
+// through its own quit, which releases what the user holds; by default they
+// would end it where it stands, a key still pressed.
+const int kQuitSignals[] = {SIGTERM, SIGINT,    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGIO,  SIGXCPU, SIGPWR,  SIGSTKFLT};
+// What ends the process by default for a failed call of its own: ignored,
+// the call fails instead and says so (a write to a pipe or socket whose
+// reader has gone: EPIPE; a write past the file-size limit: EFBIG).
+const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
 int g_pipe[2] = {-1, -1};
 std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
@@ -31,13 +44,41 @@ void onQuitSignal(int sig)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
-// A hang-up the parent chose to ignore (nohup) stays ignored: the program was
-// started to outlive its terminal.
-bool g_hangUpIgnored = false;
+// The quit signals whose handler is ours, set back to the default when
+// nothing reads the pipe any more.
+sigset_t g_handled;
 
-bool handled(int sig)
+// No library of the program's uses the real-time signals.
+int threadWakeSignal()
 {
-    return !(sig == SIGHUP && g_hangUpIgnored);
+    return SIGRTMIN + 2;
+}
+
+sigset_t quitSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kQuitSignals)
+        sigaddset(&set, sig);
+    // glibc keeps those it uses itself below SIGRTMIN.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        if (sig != threadWakeSignal())
+            sigaddset(&set, sig);
+    }
+    return set;
+}
+
+// A signal the program was started with ignored stays ignored: whoever
+// started it (nohup for SIGHUP) meant it not to end the program. SIGTERM and
+// SIGINT are quits even then: the session ends with SIGTERM, and a shell
+// starts a job in the background with SIGINT ignored whether or not the user
+// meant that.
+bool inheritedIgnored(int sig)
+{
+    if (sig == SIGTERM || sig == SIGINT)
+        return false;
+    struct sigaction inherited{};
+    return ::sigaction(sig, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
 }
 
 // Every signal but those a thread's own fault or abort raises; blocked,
@@ -52,12 +93,6 @@ sigset_t asyncSignals()
     return set;
 }
 
-// No library of the program's uses the real-time signals.
-int threadWakeSignal()
-{
-    return SIGRTMIN + 2;
-}
-
 } // namespace
 
 namespace appPlatform {
@@ -66,26 +101,29 @@ void installQuitSignalHandlers()
 {
     if (g_pipe[0] >= 0)
         return;
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int sig : kIgnoredSignals)
+        ::sigaction(sig, &ignore, nullptr);
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
-    struct sigaction inherited{};
-    g_hangUpIgnored = ::sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
     struct sigaction sa{};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    for (int sig : kQuitSignals) {
-        if (!handled(sig))
+    const sigset_t quitSignals = quitSignalSet();
+    sigemptyset(&g_handled);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&quitSignals, sig) != 1 || inheritedIgnored(sig))
             continue;
-        ::sigaction(sig, &sa, nullptr);
-        sigaddset(&quitSignals, sig);
+        if (::sigaction(sig, &sa, nullptr) == 0)
+            sigaddset(&g_handled, sig);
     }
     // A signal that was pending while blocked arrives here, in the handler.
-    ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
+    ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
 }
 
 bool quitSignalReceived()
@@ -110,7 +148,7 @@ AsyncSignalsBlocked::~AsyncSignalsBlocked()
     ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
-void allowThreadWake()
+void installThreadWake()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
@@ -120,6 +158,11 @@ void allowThreadWake()
         sa.sa_flags = 0;   // no SA_RESTART: the call it lands in ends
         ::sigaction(threadWakeSignal(), &sa, nullptr);
     });
+}
+
+void allowThreadWake()
+{
+    installThreadWake();
     sigset_t wake;
     sigemptyset(&wake);
     sigaddset(&wake, threadWakeSignal());
@@ -148,12 +191,14 @@ QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    // Back to the default action: nothing reads the pipe any more.
+    // Back to the default action: nothing reads the pipe any more, and the
+    // keyboards are closed by now. The ignored ones stay ignored to the end,
+    // so that a write of the teardown fails as a write rather than ending it.
     struct sigaction sa{};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kQuitSignals) {
-        if (handled(sig))
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&g_handled, sig) == 1)
             ::sigaction(sig, &sa, nullptr);
     }
     delete m_notifier;

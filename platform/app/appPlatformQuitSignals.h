@@ -1,10 +1,13 @@
 #pragma once
-// The end signals of a session (SIGTERM at logout or from kill, SIGINT,
-// SIGHUP) turned into an ordinary call on the GUI thread, so the program
-// ends by its own quit (stop line, keyboards closed) rather than by the
-// signal. The handler only writes a byte to a pipe; a socket notifier reads
-// it in the event loop. A SIGHUP that the program inherited ignored (nohup)
-// stays ignored.
+// The signals that would end the program where it stands, a key still
+// pressed, turned into its own quit: the end signals of a session (SIGTERM at
+// logout or from kill, SIGINT, SIGHUP) and every other one that means "stop"
+// from outside become an ordinary call on the GUI thread, so the program ends
+// by its own quit (keys released, stop line, keyboards closed) rather than by
+// the signal. The handler only writes a byte to a pipe; a socket notifier
+// reads it in the event loop. SIGPIPE and SIGXFSZ are ignored: the write that
+// raised them fails and says so. A signal that the program inherited ignored
+// (nohup's SIGHUP) stays ignored.
 
 #include <QObject>
 
@@ -18,7 +21,8 @@ namespace appPlatform {
 // Installs the handlers and lets the quit signals through (a parent may have
 // left them blocked), so that from now on a quit signal is kept in the pipe
 // instead of killing the process; the first QuitSignals object reads it. Call
-// first thing in main. Repeated calls do nothing.
+// first thing in main, after the launch helper is split off (the helper must
+// not share the pipe). Repeated calls do nothing.
 void installQuitSignalHandlers();
 
 // True once a quit signal has come in this run, even before the event loop
@@ -51,7 +55,11 @@ private:
 
 // A signal of the program's own that ends one thread's blocking call at once
 // (a keyboard read then ends with EINTR) and does nothing else: a thread lets
-// it through with allowThreadWake, another sends it with wakeThread.
+// it through with allowThreadWake, another sends it with wakeThread. Its
+// handler is installed by installThreadWake, at the very start of main: the
+// main thread does not block it, and one sent from outside before a reading
+// thread exists would otherwise end the program. Repeated calls do nothing.
+void installThreadWake();
 void allowThreadWake();
 void wakeThread(pthread_t thread);
 
@@ -62,6 +70,8 @@ public:
     // Installs the handlers when installQuitSignalHandlers did not; a signal
     // received before is delivered once the event loop looks at the pipe.
     explicit QuitSignals(QObject* parent = nullptr);
+    // Sets the quit signals back to their default action; the ignored ones
+    // stay ignored.
     ~QuitSignals() override;
 
     // False when the pipe or a handler could not be set up; the signals

@@ -72,7 +72,7 @@ TEST(ReleaseAtQuit, EverySignalEndsWithNothingHeld)
     for (const auto& f : functions)
         ASSERT_TRUE(xml.InsertKeyItem(profile, "1", QByteArray::number(f.code), "Key", f.type, "1", "1", f.value));
 
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM}) {
         SCOPED_TRACE(signalNumber);
         const Reports before = program.written();
         const size_t from = before.size();
