@@ -56,7 +56,9 @@ public:
         // contents only after their layout has asked for it).
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
-        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root))
+        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root)
+                                    + layoutfit::clippedButtonLabels(root) + layoutfit::crampedComboTexts(root)
+                                    + layoutfit::touchingTabs(root))
             note(state, f);
     }
     void note(const QString& state, const QString& f)
@@ -67,10 +69,12 @@ public:
             qWarning("%s: %s", qPrintable(state), qPrintable(f));
         }
     }
-    // Titles and indicators in a bordered box stay clear of its border.
+    // Titles, indicators and what a widget paints itself (a slider's title
+    // and ticks) in a bordered box stay clear of its border.
     void lookAtBorders(QWidget* root, const QString& state)
     {
-        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root))
+        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root)
+                                    + layoutfit::paintingsOnBorders(root))
             note(state, f);
     }
     bool empty() const { return m_lines.isEmpty(); }
@@ -143,8 +147,18 @@ class TestFrameLayoutFit : public QObject
         QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
 
         // The key-function panel with a key chosen, every function's page.
+        // Choosing the first key opens the panel in the room kept for it:
+        // the keyboard's picture stays where the user aimed.
         click(child<QPushButton>(page, "pushButton_Custom"));
+        found.look(&w, QStringLiteral("nothing chosen"));
+        const int before = page->keyboardView()->mapTo(&w, QPoint(0, 0)).x();
         click(keyOf(page, 4));
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const int after = page->keyboardView()->mapTo(&w, QPoint(0, 0)).x();
+        if (after != before)
+            found.note(QStringLiteral("first key chosen"),
+                       QStringLiteral("the keyboard's picture moved from x %1 to %2").arg(before).arg(after));
         const QList<CustomButton*> functions = buttonsIn(frameOf(page, "page_CustomKey", "frame_2"));
         QCOMPARE(functions.size(), kKeyFunctionKindCount);
         for (CustomButton* function : functions) {
