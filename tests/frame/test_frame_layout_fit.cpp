@@ -151,14 +151,7 @@ class TestFrameLayoutFit : public QObject
         // the keyboard's picture stays where the user aimed.
         click(child<QPushButton>(page, "pushButton_Custom"));
         found.look(&w, QStringLiteral("nothing chosen"));
-        const int before = page->keyboardView()->mapTo(&w, QPoint(0, 0)).x();
-        click(keyOf(page, 4));
-        for (int pass = 0; pass < 3; ++pass)
-            QCoreApplication::processEvents();
-        const int after = page->keyboardView()->mapTo(&w, QPoint(0, 0)).x();
-        if (after != before)
-            found.note(QStringLiteral("first key chosen"),
-                       QStringLiteral("the keyboard's picture moved from x %1 to %2").arg(before).arg(after));
+        chooseFirstKey(page, found);
         const QList<CustomButton*> functions = buttonsIn(frameOf(page, "page_CustomKey", "frame_2"));
         QCOMPARE(functions.size(), kKeyFunctionKindCount);
         for (CustomButton* function : functions) {
@@ -190,6 +183,21 @@ class TestFrameLayoutFit : public QObject
         // The profile panel, opened from the profile's name.
         QTest::mousePress(child<QLabel>(page, "label_currentProfileName"), Qt::LeftButton);
         found.look(&w, QStringLiteral("profile panel"));
+    }
+
+    // Choosing the first key opens the key-function panel in the room kept
+    // for it: the keyboard's picture stays where the user aimed.
+    static void chooseFirstKey(DDevicePage* page, Findings& found)
+    {
+        QWidget* window = page->window();
+        const int before = page->keyboardView()->mapTo(window, QPoint(0, 0)).x();
+        click(keyOf(page, 4));
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const int after = page->keyboardView()->mapTo(window, QPoint(0, 0)).x();
+        if (after != before)
+            found.note(QStringLiteral("first key chosen"),
+                       QStringLiteral("the keyboard's picture moved from x %1 to %2").arg(before).arg(after));
     }
 
     // A macro whose rows show the delays of every length, up to the longest
@@ -368,6 +376,28 @@ private slots:
             found.look(&w, state);
             lookAtModeColumn(page, found, state);
         }
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // The language changes while the key-function panel is closed: the room
+    // kept for it follows the new captions before the first key opens it.
+    void pictureStaysAfterALanguageChange()
+    {
+        addKeyboard();
+        QVERIFY(m_linguist.setLanguage(QtLinguist::English));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        w.omUpdataAllUI();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DDevicePage* page = w.devicePage();
+        w.onCurIndexChanged(DMainWidget::PageDevice);
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
+
+        QVERIFY(m_linguist.setLanguage(QtLinguist::Russian));
+        w.omUpdataAllUI();
+        Findings found;
+        found.look(&w, QStringLiteral("nothing chosen after a change to Russian"));
+        chooseFirstKey(page, found);
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
     }
 
