@@ -116,11 +116,36 @@ void checkTextRoom(QWidget* w, const QString& text, const QFont& font, const QRe
         faults << fault(w, text, needed, room.size());
 }
 
+// How wide the caption the button paints is, from its pixels: the button is
+// drawn wide enough to show the caption whole, and the caption is what
+// differs from the background right of its icon. The font's metrics alone
+// can miss what the widget's own screen draws wider.
+int paintedCaptionWidth(CustomButton* button)
+{
+    const QSize size = button->size();
+    button->resize(size.width() + 1000, size.height());
+    const QImage wide = button->grab().toImage();
+    button->resize(size);
+    const qreal ratio = wide.devicePixelRatio();
+    const QRgb background = wide.pixel(wide.width() - 1, wide.height() / 2);
+    QRect ink;
+    for (int y = 0; y < wide.height(); ++y) {
+        for (int x = qRound(button->captionRect().left() * ratio); x < wide.width(); ++x) {
+            if (wide.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return qCeil(ink.width() / ratio);
+}
+
 void checkButton(QAbstractButton* button, QStringList& faults)
 {
     if (auto* custom = qobject_cast<CustomButton*>(button)) {
-        checkTextRoom(custom, custom->caption(), CustomButton::captionFont(),
-                      custom->captionRect().intersected(custom->rect()), faults);
+        const QRect room = custom->captionRect().intersected(custom->rect());
+        checkTextRoom(custom, custom->caption(), CustomButton::captionFont(), room, faults);
+        const int painted = paintedCaptionWidth(custom);
+        if (painted > room.width())
+            faults << fault(custom, custom->caption(), QSize(painted, room.height()), room.size());
         return;
     }
     const QString text = button->text();
