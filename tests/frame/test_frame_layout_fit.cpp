@@ -1,10 +1,12 @@
 // Every page and dialog, in each of the eight languages, at the window's
 // default size: no label, button, radio button, check box or list entry (the
 // macro page's event rows with delays of every length among them) shows its
-// text cut or elided, no two sibling widgets are drawn over each other, and
-// no group title, radio circle or check box touches its box's border. The
-// window runs against a simulated keyboard, so the device page shows its
-// panels as a user sees them.
+// text cut or elided, no two sibling widgets are drawn over each other, no
+// group title, radio circle, check box or painted title and tick touches its
+// box's border, every push button and combo box keeps room around its text
+// (right-to-left too), the tabs of a strip keep apart, and choosing the first
+// key leaves the keyboard's picture where it was. The window runs against a
+// simulated keyboard, so the device page shows its panels as a user sees them.
 
 #include "CbNotice.h"
 #include "CustomButton.h"
