@@ -4,6 +4,7 @@
 #include "wrappingRadioButton.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,9 @@
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QtMath>
+
+#include <algorithm>
+#include <utility>
 
 namespace layoutfit {
 
@@ -111,11 +116,36 @@ void checkTextRoom(QWidget* w, const QString& text, const QFont& font, const QRe
         faults << fault(w, text, needed, room.size());
 }
 
+// How wide the caption the button paints is, from its pixels: the button is
+// drawn wide enough to show the caption whole, and the caption is what
+// differs from the background right of its icon. The font's metrics alone
+// can miss what the widget's own screen draws wider.
+int paintedCaptionWidth(CustomButton* button)
+{
+    const QSize size = button->size();
+    button->resize(size.width() + 1000, size.height());
+    const QImage wide = button->grab().toImage();
+    button->resize(size);
+    const qreal ratio = wide.devicePixelRatio();
+    const QRgb background = wide.pixel(wide.width() - 1, wide.height() / 2);
+    QRect ink;
+    for (int y = 0; y < wide.height(); ++y) {
+        for (int x = qRound(button->captionRect().left() * ratio); x < wide.width(); ++x) {
+            if (wide.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return qCeil(ink.width() / ratio);
+}
+
 void checkButton(QAbstractButton* button, QStringList& faults)
 {
     if (auto* custom = qobject_cast<CustomButton*>(button)) {
-        checkTextRoom(custom, custom->caption(), CustomButton::captionFont(),
-                      custom->captionRect().intersected(custom->rect()), faults);
+        const QRect room = custom->captionRect().intersected(custom->rect());
+        checkTextRoom(custom, custom->caption(), CustomButton::captionFont(), room, faults);
+        const int painted = paintedCaptionWidth(custom);
+        if (painted > room.width())
+            faults << fault(custom, custom->caption(), QSize(painted, room.height()), room.size());
         return;
     }
     const QString text = button->text();
@@ -263,53 +293,235 @@ QStringList indicatorsOnBorders(QWidget* root)
     return faults;
 }
 
-QStringList clippedButtonLabels(QWidget* root)
+namespace {
+
+// The bounding box of the pixels in which two drawings of the same size
+// differ, in device-independent pixels: what one drew that the other did not.
+QRect inkBetween(const QImage& with, const QImage& without)
 {
-    QStringList faults;
+    QRect ink;
+    if (with.size() != without.size())
+        return ink;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        return ink;
+    const qreal ratio = with.devicePixelRatio();
+    return QRect(qFloor(ink.x() / ratio), qFloor(ink.y() / ratio), qCeil(ink.width() / ratio),
+                 qCeil(ink.height() / ratio));
+}
+
+// Where the style draws the button's label, in the button's coordinates:
+// the same button drawn without its text, what differs is the text. Its
+// icon, placed with the text, is drawn blank in both. The drawing without
+// the text goes to empty, when asked for.
+QRect labelInk(QPushButton* button, QImage* empty = nullptr)
+{
+    const QString text = button->text();
+    const QIcon icon = button->icon();
+    if (!icon.isNull()) {
+        QPixmap blank(icon.actualSize(button->iconSize()));
+        blank.fill(Qt::transparent);
+        button->setIcon(QIcon(blank));
+    }
+    const QImage with = button->grab().toImage();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(text);
+    button->setIcon(icon);
+    if (empty)
+        *empty = without;
+    return inkBetween(with, without);
+}
+
+QList<QPushButton*> pushButtonsUnder(QWidget* root)
+{
     QList<QPushButton*> buttons = root->findChildren<QPushButton*>();
     if (auto* self = qobject_cast<QPushButton*>(root))
         buttons.prepend(self);
-    for (QPushButton* button : buttons) {
+    return buttons;
+}
+
+// The combo box drawn as its paint event draws it, showing text.
+QImage drawnCombo(QComboBox* combo, const QString& text)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    opt.iconSize = combo->iconSize();
+    opt.currentText = text;
+    QImage image(combo->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // As a painter opened on the widget: the text is aligned by the
+    // painter's direction.
+    painter.setLayoutDirection(combo->layoutDirection());
+    painter.setFont(combo->font());
+    painter.setPen(combo->palette().color(QPalette::Text));
+    combo->style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &painter, combo);
+    combo->style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &painter, combo);
+    return image;
+}
+
+// The inner edges of the border drawn around an empty box, on row y: from
+// each side inwards, the first pixel of the colour the box has at its middle.
+std::pair<int, int> innerEdgesOnRow(const QImage& image, int y)
+{
+    const QRgb inside = image.pixel(image.width() / 2, y);
+    int left = 0;
+    while (left < image.width() / 2 && image.pixel(left, y) != inside)
+        ++left;
+    int right = image.width() - 1;
+    while (right > image.width() / 2 && image.pixel(right, y) != inside)
+        --right;
+    return {left, right};
+}
+
+} // namespace
+
+QStringList clippedButtonLabels(QWidget* root)
+{
+    QStringList faults;
+    for (QPushButton* button : pushButtonsUnder(root)) {
         const QString text = button->text();
         if (!shown(button) || text.isEmpty())
             continue;
-        // The same button drawn without its text: what differs is the text.
-        // Its icon, placed with the text, is drawn blank in both.
-        const QIcon icon = button->icon();
-        if (!icon.isNull()) {
-            QPixmap blank(icon.actualSize(button->iconSize()));
-            blank.fill(Qt::transparent);
-            button->setIcon(QIcon(blank));
-        }
-        const QImage with = button->grab().toImage();
-        button->setText(QString());
-        const QImage without = button->grab().toImage();
-        button->setText(text);
-        button->setIcon(icon);
-        if (with.size() != without.size())
+        QImage empty;
+        const QRect ink = labelInk(button, &empty);
+        if (ink.isEmpty())
             continue;
-        QRect ink;
-        for (int y = 0; y < with.height(); ++y) {
-            for (int x = 0; x < with.width(); ++x) {
-                if (with.pixel(x, y) != without.pixel(x, y))
-                    ink |= QRect(x, y, 1, 1);
-            }
-        }
-        const qreal ratio = with.devicePixelRatio();
-        ink = QRect(qFloor(ink.x() / ratio), qFloor(ink.y() / ratio), qCeil(ink.width() / ratio),
-                    qCeil(ink.height() / ratio));
-        QStyleOptionButton opt;
-        opt.initFrom(button);
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
-        // A whole label keeps the button's padding; one that reaches the
-        // room's edge runs past it or is cut there by the style.
-        if (!ink.isEmpty() && (ink.left() <= room.left() || ink.right() >= room.right()))
-            faults << QStringLiteral("%1: \"%2\" drawn over %3..%4, its room is %5..%6")
+        // The edges the user sees: the inner side of the border the style
+        // draws around the label. A button that draws none there (a link,
+        // a tab of a strip) has no edge for its label to keep room from.
+        const qreal ratio = empty.devicePixelRatio();
+        const auto edges = innerEdgesOnRow(empty, qRound(ink.center().y() * ratio));
+        const int left = qCeil(edges.first / ratio);
+        const int right = qFloor(edges.second / ratio);
+        if (left == 0 && right == button->width() - 1)
+            continue;
+        const int spare = qMin(ink.left() - left, right - ink.right());
+        if (spare < kLabelSpare)
+            faults << QStringLiteral("%1: \"%2\" drawn over %3..%4 inside the border's %5..%6, %7 px to spare")
                           .arg(pathOf(button), text)
                           .arg(ink.left())
                           .arg(ink.right())
-                          .arg(room.left())
-                          .arg(room.right());
+                          .arg(left)
+                          .arg(right)
+                          .arg(spare);
+    }
+    return faults;
+}
+
+QStringList crampedComboTexts(QWidget* root)
+{
+    QStringList faults;
+    QList<QComboBox*> combos = root->findChildren<QComboBox*>();
+    if (auto* self = qobject_cast<QComboBox*>(root))
+        combos.prepend(self);
+    for (QComboBox* combo : combos) {
+        // An editable box shows its text in a line edit of its own.
+        if (!shown(combo) || combo->isEditable())
+            continue;
+        const QImage empty = drawnCombo(combo, QString());
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.frame = combo->hasFrame();
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            const QRect ink = inkBetween(drawnCombo(combo, text), empty);
+            if (ink.isEmpty())
+                continue;
+            const auto edges = innerEdgesOnRow(empty, ink.center().y());
+            const int spare = qMin(ink.left() - edges.first, edges.second - ink.right());
+            if (spare < kComboTextSpare || ink.intersects(arrow))
+                faults << QStringLiteral("%1: \"%2\" drawn over %3..%4 inside the border's %5..%6, the arrow at "
+                                         "%7..%8, %9 px to spare")
+                              .arg(pathOf(combo), text)
+                              .arg(ink.left())
+                              .arg(ink.right())
+                              .arg(edges.first)
+                              .arg(edges.second)
+                              .arg(arrow.left())
+                              .arg(arrow.right())
+                              .arg(spare);
+        }
+    }
+    return faults;
+}
+
+QStringList touchingTabs(QWidget* root)
+{
+    QStringList faults;
+    QHash<QButtonGroup*, QList<QPushButton*>> strips;
+    for (QPushButton* button : pushButtonsUnder(root)) {
+        QButtonGroup* group = button->group();
+        if (shown(button) && button->isCheckable() && group && group->exclusive() && !button->text().isEmpty())
+            strips[group] << button;
+    }
+    for (QList<QPushButton*> tabs : strips) {
+        QWidget* window = tabs.first()->window();
+        std::sort(tabs.begin(), tabs.end(), [window](QWidget* a, QWidget* b) {
+            return a->mapTo(window, QPoint(0, 0)).x() < b->mapTo(window, QPoint(0, 0)).x();
+        });
+        QList<QRect> inks;
+        for (QPushButton* tab : tabs)
+            inks << labelInk(tab).translated(tab->mapTo(window, QPoint(0, 0)));
+        for (int i = 0; i + 1 < tabs.size(); ++i) {
+            const QRect& a = inks[i];
+            const QRect& b = inks[i + 1];
+            // Tabs one above the other are not neighbours in a strip.
+            if (a.isEmpty() || b.isEmpty() || a.bottom() < b.top() || b.bottom() < a.top())
+                continue;
+            const int gap = b.left() - a.right() - 1;
+            if (gap < kTabGap)
+                faults << QStringLiteral("%1: \"%2\" and \"%3\" are %4 px apart")
+                              .arg(pathOf(tabs[i]), tabs[i]->text(), tabs[i + 1]->text())
+                              .arg(gap);
+        }
+    }
+    return faults;
+}
+
+QStringList paintingsOnBorders(QWidget* root)
+{
+    QStringList faults;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QFrame* box = framedBoxOf(w);
+        // Labels and buttons have finders of their own; a frame's own
+        // painting is its border or a dividing line, which meets the box's
+        // border on purpose.
+        if (!box || !shown(w) || qobject_cast<QFrame*>(w) || qobject_cast<QAbstractButton*>(w))
+            continue;
+        // Only what the widget paints itself: neither its background nor
+        // its children.
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        QRect ink;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0) {
+                    ink |= QRect(x, y, 1, 1);
+                    ++inked;
+                }
+            }
+        }
+        // A painting that covers most of where it lies is a surface (a
+        // colour field) that may reach the border; marks (a title, ticks)
+        // leave most of theirs empty.
+        if (ink.isEmpty() || 2 * inked > ink.width() * ink.height())
+            continue;
+        const QRect drawn = ink.translated(w->pos());
+        if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
+            faults << borderFault(w, QStringLiteral("its painting"), drawn, box);
     }
     return faults;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Finds what a user cannot read on a shown window: a text that is cut or
 // elided in its widget, two sibling widgets drawn over each other, an
-// indicator drawn over its box's border.
+// indicator, a title or a tick drawn over its box's border, a label with no
+// room left around it in its button, combo box or tab. What is drawn is
+// found from the pixels the style or the widget paints, not from size hints.
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,30 @@ QStringList indicatorsOnBorders(QWidget* root);
 // Texts of labels in a framed box (a group's title) drawn less than the same
 // room inside the box's border: a title on the line reads as struck through.
 QStringList titlesOnBorders(QWidget* root);
-// Push buttons whose label the style draws up to or past the edge of their
-// contents (found from the pixels the text adds to the button).
+// Push buttons whose label the style draws with less than kLabelSpare px
+// between it and the border drawn around it, on either side (found from the
+// pixels the text adds to the button): a label that fills its button reads
+// as cut even when every letter is there.
 QStringList clippedButtonLabels(QWidget* root);
+// Combo boxes whose text, for any of their entries, the style draws less
+// than kComboTextSpare px inside the box's border on either side, or over its
+// arrow, in either writing direction.
+QStringList crampedComboTexts(QWidget* root);
+// Tabs of a tab strip (checkable push buttons of one exclusive group, side
+// by side) whose labels come closer to each other than kTabGap px: two
+// labels that touch read as one.
+QStringList touchingTabs(QWidget* root);
+// What a widget paints itself (a title, tick marks) in a framed box, drawn
+// less than the border room inside the box's border. A child that paints
+// its whole area is a surface of the box, not a mark on it.
+QStringList paintingsOnBorders(QWidget* root);
+
+// Room a label keeps from the border of its button, and a combo box's text
+// from the box's border.
+constexpr int kLabelSpare = 5;
+constexpr int kComboTextSpare = 3;
+// Room between the labels of two neighbouring tabs.
+constexpr int kTabGap = 12;
 
 // Whether the text, drawn in the font on one line, fits the width without
 // being elided.

@@ -1,10 +1,12 @@
 // Every page and dialog, in each of the eight languages, at the window's
 // default size: no label, button, radio button, check box or list entry (the
 // macro page's event rows with delays of every length among them) shows its
-// text cut or elided, no two sibling widgets are drawn over each other, and
-// no group title, radio circle or check box touches its box's border. The
-// window runs against a simulated keyboard, so the device page shows its
-// panels as a user sees them.
+// text cut or elided, no two sibling widgets are drawn over each other, no
+// group title, radio circle, check box or painted title and tick touches its
+// box's border, every push button and combo box keeps room around its text
+// (right-to-left too), the tabs of a strip keep apart, and choosing the first
+// key leaves the keyboard's picture where it was. The window runs against a
+// simulated keyboard, so the device page shows its panels as a user sees them.
 
 #include "CbNotice.h"
 #include "CustomButton.h"
@@ -56,7 +58,9 @@ public:
         // contents only after their layout has asked for it).
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
-        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root))
+        for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root)
+                                    + layoutfit::clippedButtonLabels(root) + layoutfit::crampedComboTexts(root)
+                                    + layoutfit::touchingTabs(root))
             note(state, f);
     }
     void note(const QString& state, const QString& f)
@@ -67,10 +71,12 @@ public:
             qWarning("%s: %s", qPrintable(state), qPrintable(f));
         }
     }
-    // Titles and indicators in a bordered box stay clear of its border.
+    // Titles, indicators and what a widget paints itself (a slider's title
+    // and ticks) in a bordered box stay clear of its border.
     void lookAtBorders(QWidget* root, const QString& state)
     {
-        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root))
+        for (const QString& f : layoutfit::indicatorsOnBorders(root) + layoutfit::titlesOnBorders(root)
+                                    + layoutfit::paintingsOnBorders(root))
             note(state, f);
     }
     bool empty() const { return m_lines.isEmpty(); }
@@ -143,8 +149,11 @@ class TestFrameLayoutFit : public QObject
         QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
 
         // The key-function panel with a key chosen, every function's page.
+        // Choosing the first key opens the panel in the room kept for it:
+        // the keyboard's picture stays where the user aimed.
         click(child<QPushButton>(page, "pushButton_Custom"));
-        click(keyOf(page, 4));
+        found.look(&w, QStringLiteral("nothing chosen"));
+        chooseFirstKey(page, found);
         const QList<CustomButton*> functions = buttonsIn(frameOf(page, "page_CustomKey", "frame_2"));
         QCOMPARE(functions.size(), kKeyFunctionKindCount);
         for (CustomButton* function : functions) {
@@ -176,6 +185,21 @@ class TestFrameLayoutFit : public QObject
         // The profile panel, opened from the profile's name.
         QTest::mousePress(child<QLabel>(page, "label_currentProfileName"), Qt::LeftButton);
         found.look(&w, QStringLiteral("profile panel"));
+    }
+
+    // Choosing the first key opens the key-function panel in the room kept
+    // for it: the keyboard's picture stays where the user aimed.
+    static void chooseFirstKey(DDevicePage* page, Findings& found)
+    {
+        QWidget* window = page->window();
+        const int before = page->keyboardView()->mapTo(window, QPoint(0, 0)).x();
+        click(keyOf(page, 4));
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const int after = page->keyboardView()->mapTo(window, QPoint(0, 0)).x();
+        if (after != before)
+            found.note(QStringLiteral("first key chosen"),
+                       QStringLiteral("the keyboard's picture moved from x %1 to %2").arg(before).arg(after));
     }
 
     // A macro whose rows show the delays of every length, up to the longest
@@ -354,6 +378,28 @@ private slots:
             found.look(&w, state);
             lookAtModeColumn(page, found, state);
         }
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // The language changes while the key-function panel is closed: the room
+    // kept for it follows the new captions before the first key opens it.
+    void pictureStaysAfterALanguageChange()
+    {
+        addKeyboard();
+        QVERIFY(m_linguist.setLanguage(QtLinguist::English));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        w.omUpdataAllUI();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DDevicePage* page = w.devicePage();
+        w.onCurIndexChanged(DMainWidget::PageDevice);
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
+
+        QVERIFY(m_linguist.setLanguage(QtLinguist::Russian));
+        w.omUpdataAllUI();
+        Findings found;
+        found.look(&w, QStringLiteral("nothing chosen after a change to Russian"));
+        chooseFirstKey(page, found);
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
     }
 

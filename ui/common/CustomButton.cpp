@@ -87,7 +87,9 @@ QRect CustomButton::captionRect() const
 
 QSize CustomButton::sizeHint() const
 {
-    const int caption = QFontMetrics(captionFont()).horizontalAdvance(m_caption);
+    // Measured for this widget's screen, as the caption is painted: the
+    // default device's metrics can be narrower, and the caption is then cut.
+    const int caption = QFontMetrics(captionFont(), this).horizontalAdvance(m_caption);
     return QSize(kCaptionLeft + caption + kCaptionRightMargin + 1, 35);
 }
 

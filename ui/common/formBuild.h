@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLayout>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -68,6 +69,16 @@ inline void removeFirstItems(QLayout* layout, int n)
             w->deleteLater();
         }
         delete item;
+    }
+}
+
+// Each button keeps its form's compact width unless its label, with the
+// padding its style sheet gives it, needs more in the current language.
+inline void fitButtonWidths(std::initializer_list<QPushButton*> buttons, int compact)
+{
+    for (QPushButton* button : buttons) {
+        if (button)
+            button->setMaximumWidth(qMax(compact, button->sizeHint().width()));
     }
 }
 

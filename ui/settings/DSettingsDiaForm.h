@@ -133,7 +133,7 @@ public:
         stackedWidget = named<QStackedWidget>(frame_Bg, "stackedWidget");
         stackedWidget->setStyleSheet(QStringLiteral(
             "QLabel{color:rgb(255,49,53);font:75 10pt \"微软雅黑\";}\n"
-            "QComboBox{background-color:rgb(35,35,35);padding-left:5px;border:1px solid rgb(209,209,209);"
+            "QComboBox{background-color:rgb(35,35,35);padding-left:5px;padding-right:5px;border:1px solid rgb(209,209,209);"
             "font:75 10pt \"微软雅黑\";color:rgb(175,175,175);}\n"
             "QComboBox:hover{border:1px solid rgb(255,49,53);}\n"
             "QComboBox QAbstractItemView::item{height:40px;padding-left:10px;}\n"

@@ -429,4 +429,14 @@ void DDevicePage::updateAllUi()
     m_customEventListPage->retranslate();
     showAssignedKeys();
     m_colorWheelTool->retranslate();
+    // The new captions change the sizes inside the closed side panel, but a
+    // layout in a hidden widget asks for no new pass, so every size kept
+    // from the old language would stay until the first key opens the panel
+    // and the keyboard's picture moved under the pointer. Each is dropped
+    // here, and the page lays the panel's room out for the new captions.
+    if (ui->frame_Custom->isHidden()) {
+        for (QWidget* w : ui->frame_Custom->findChildren<QWidget*>())
+            w->updateGeometry();
+        ui->frame_Custom->updateGeometry();
+    }
 }

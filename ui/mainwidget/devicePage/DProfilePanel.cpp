@@ -10,6 +10,7 @@
 
 #include "ArrowWidget.h"
 #include "fileDialogStart.h"
+#include "formBuild.h"
 #include "importLaunchKeysQuestion.h"
 #include "proFileOperateMenuToolWidget.h"
 #include "profileListItem.h"
@@ -24,6 +25,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The rename buttons' width in the form, kept unless a label needs more.
+const int kRenameButtonWidth = 80;
 
 using devicePage::diag;
 
@@ -60,6 +64,7 @@ DProfilePanel::~DProfilePanel() = default;
 void DProfilePanel::retranslate()
 {
     m_form->retranslateUi(m_panel);
+    formBuild::fitButtonWidths({m_form->pushButton_OK, m_form->pushButton_Cancel}, kRenameButtonWidth);
     m_form->pushButton_Import->setToolTip(tr("Import"));
     m_form->pushButton_Add->setToolTip(tr("Add"));
 }

@@ -7,6 +7,7 @@
 #include "BasicColorArea.h"
 #include "SVColorArea.h"
 #include "SliderToolArea.h"
+#include "formBuild.h"
 #include "lightEffects.h"
 #include "profileStore.h"
 #include "ui_ColorWheelTool.h"
@@ -21,6 +22,9 @@
 #include <utility>
 
 namespace {
+
+// OK and Cancel's width in the form, kept unless a label needs more.
+const int kEditorButtonWidth = 80;
 
 colorInfoData withZone(colorInfoData data, int zone)
 {
@@ -150,6 +154,7 @@ ColorWheelTool::~ColorWheelTool()
 void ColorWheelTool::retranslate()
 {
     ui->retranslateUi(this);
+    formBuild::fitButtonWidths({ui->pushButton_OK, ui->pushButton_Cancel}, kEditorButtonWidth);
     m_brightnessSlider->setSliderTexts(tr("Brightness"), tr("Dark"), tr("Bright"));
     m_speedSlider->setSliderTexts(tr("Speed"), tr("Slow"), tr("Fast"));
 }

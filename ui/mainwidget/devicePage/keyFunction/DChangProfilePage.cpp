@@ -18,7 +18,7 @@ DChangProfilePage::DChangProfilePage(QWidget* parent)
 {
     setObjectName(QStringLiteral("DChangProfilePage"));
     setStyleSheet(QStringLiteral("QLabel,QComboBox{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
-                                 "QComboBox{background-color:rgb(35,35,35);padding-left:5px;"
+                                 "QComboBox{background-color:rgb(35,35,35);padding-left:5px;padding-right:5px;"
                                  "border:1px solid rgb(209,209,209);}"
                                  "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
     QFrame* content = createContentFrame("frame_4", "label_2", &m_title);

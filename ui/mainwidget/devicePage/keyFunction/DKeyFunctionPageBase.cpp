@@ -4,6 +4,7 @@
 
 #include "DKeyFunctionPageBase.h"
 
+#include "formBuild.h"
 #include "profileStore.h"
 #include "storeRecords.h"
 
@@ -30,11 +31,7 @@ void DKeyFunctionPageBase::retranslate()
         m_okButton->setText(tr("OK"));
     if (m_cancelButton)
         m_cancelButton->setText(tr("Cancel"));
-    // The buttons keep their compact width unless a translation needs more.
-    for (QPushButton* button : {m_okButton, m_cancelButton}) {
-        if (button)
-            button->setMaximumWidth(qMax(kButtonWidth, button->sizeHint().width()));
-    }
+    formBuild::fitButtonWidths({m_okButton, m_cancelButton}, kButtonWidth);
 }
 
 void DKeyFunctionPageBase::loadKeyFunction()
@@ -58,7 +55,7 @@ QFrame* DKeyFunctionPageBase::createButtonFrame()
     frame->setFrameShadow(QFrame::Raised);
     frame->setStyleSheet(QStringLiteral(
         "QPushButton{border-radius:8px;border:1px solid rgb(55,55,55);background-color:rgb(40,40,40);"
-        "color:rgb(195,195,195);font:75 10pt \"微软雅黑\";}"
+        "color:rgb(195,195,195);font:75 10pt \"微软雅黑\";padding:0px 6px;}"
         "QPushButton:hover{background-color:rgba(34,34,34,130);border:1px solid rgb(255,49,53);}"
         "QPushButton:pressed{color:rgb(255,49,53);background-color:rgb(34,34,34);border:1px solid rgb(255,49,53);}"));
     auto* layout = new QHBoxLayout(frame);

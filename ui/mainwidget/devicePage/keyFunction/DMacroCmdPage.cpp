@@ -47,7 +47,7 @@ DMacroCmdPage::DMacroCmdPage(QWidget* parent)
         "QRadioButton::indicator:checked{background-color:rgb(255,49,53);border-radius:6px;border:2px solid white;}"
         "QLineEdit{background-color:rgb(35,35,35);border:1px solid rgb(175,175,175);}"
         "QLineEdit:hover{border:1px solid rgb(255,49,53);}"
-        "QComboBox{background-color:rgb(35,35,35);padding-left:5px;border:1px solid rgb(209,209,209);}"
+        "QComboBox{background-color:rgb(35,35,35);padding-left:5px;padding-right:5px;border:1px solid rgb(209,209,209);}"
         "QComboBox:hover{border:1px solid rgb(255,49,53);}"));
     QFrame* modeFrame = createChoiceFrame("frame_3", "label", &m_modeTitle);
     m_modes = new QButtonGroup(this);
