@@ -1,0 +1,69 @@
+// The desktop's tray host asked with a bound (see the header).
+
+#include "trayHost.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+
+namespace trayHost {
+
+namespace {
+
+// The StatusNotifier watcher Qt asks; the property is what Qt reads from it.
+const char kService[] = "org.kde.StatusNotifierWatcher";
+const char kPath[] = "/StatusNotifierWatcher";
+const char kProperty[] = "IsStatusNotifierHostRegistered";
+
+// Answered by the host itself from its own event loop, as Qt's questions
+// are: a ping, which some libraries answer from another thread, would say
+// nothing about them.
+QDBusMessage question()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("Get"));
+    call << QLatin1String(kService) << QLatin1String(kProperty);
+    // A host nobody runs is not started for a look: Qt does not start it either.
+    call.setAutoStartService(false);
+    return call;
+}
+
+Answer answerOf(const QDBusError& error)
+{
+    // Any reply, an error too, comes from a host that answers or from the bus
+    // saying nobody holds the name.
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout ? Answer::Silent
+                                                                                     : Answer::Answers;
+}
+
+} // namespace
+
+Answer ask(int timeoutMs)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return Answer::Answers;
+    QDBusPendingCall pending = bus.asyncCall(question(), timeoutMs);
+    pending.waitForFinished();
+    return answerOf(pending.error());
+}
+
+void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QMetaObject::invokeMethod(context, [done] { done(Answer::Answers); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question(), timeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         done(answerOf(finished->error()));
+                     });
+}
+
+} // namespace trayHost
