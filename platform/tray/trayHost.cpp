@@ -2,6 +2,9 @@
 
 #include "trayHost.h"
 
+#include "appPlatformQuitSignals.h"
+#include "busProbe.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -31,6 +34,10 @@ QDBusMessage question()
     return call;
 }
 
+// Set when the session bus's daemon itself did not answer at the first look:
+// QtDBus would wait for it for good, so the bus is not touched again.
+bool g_busSilent = false;
+
 Answer answerOf(const QDBusError& error)
 {
     // Any reply, an error too, comes from a host that answers or from the bus
@@ -43,6 +50,13 @@ Answer answerOf(const QDBusError& error)
 
 Answer ask(int timeoutMs)
 {
+    QString why;
+    if (!busProbe::answers(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), timeoutMs, &why)) {
+        g_busSilent = true;
+        return Answer::Silent;
+    }
+    // The first bus use starts Qt's bus thread.
+    const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return Answer::Answers;
@@ -53,9 +67,17 @@ Answer ask(int timeoutMs)
 
 void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done)
 {
+    const auto answerNow = [context, &done](Answer answer) {
+        QMetaObject::invokeMethod(context, [done, answer] { done(answer); }, Qt::QueuedConnection);
+    };
+    if (g_busSilent) {
+        answerNow(Answer::Silent);
+        return;
+    }
+    const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QMetaObject::invokeMethod(context, [done] { done(Answer::Answers); }, Qt::QueuedConnection);
+        answerNow(Answer::Answers);
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question(), timeoutMs), context);
