@@ -17,8 +17,9 @@ enum class Answer {
     Silent,   // its name is held but nothing came within the time: Qt's look would wait
 };
 
-// Waits for at most timeoutMs. A session bus whose daemon does not answer
-// then makes every later answer Silent: the bus is not touched again.
+// Waits for the bus daemon and then for the host, each for at most
+// timeoutMs. A session bus whose daemon does not answer then makes every
+// later answer Silent: the bus is not touched again.
 Answer ask(int timeoutMs);
 // The answer goes to done on context's thread, at the latest after timeoutMs;
 // not at all once context is gone.

@@ -39,7 +39,8 @@ namespace {
 const char kLogTimeFormat[] = "yyyy/MM/dd hh:mm:ss ddd";
 const QString kLogoPath = QStringLiteral(":/images/quorixLogo.png");
 const int kMargin = 2;  // the resize border, in pixels
-// The look at the tray host while the window is built holds the GUI thread.
+// The look at the tray host while the window is built holds the GUI thread
+// (for the bus daemon and for the host, each at most this long).
 constexpr int kTrayHostFirstWaitMs = 1000;
 
 QString now()
