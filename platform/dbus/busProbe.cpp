@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -76,6 +77,17 @@ QString systemBusAddress()
 {
     const QString set = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
     return set.isEmpty() ? QStringLiteral("unix:path=/run/dbus/system_bus_socket") : set;
+}
+
+QString sessionBusAddress()
+{
+    const QString set = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!set.isEmpty())
+        return set;
+    const QString userBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    return !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && QFileInfo::exists(userBus)
+               ? QStringLiteral("unix:path=") + userBus
+               : QString();
 }
 
 bool answers(const QString& address, int timeoutMs, QString* why)

@@ -13,6 +13,10 @@ namespace busProbe {
 // The system bus's address as libdbus takes it: DBUS_SYSTEM_BUS_ADDRESS, else
 // the well-known socket.
 QString systemBusAddress();
+// The session bus's address as libdbus finds it without starting a bus:
+// DBUS_SESSION_BUS_ADDRESS, else the user's bus socket where there is one;
+// empty when there is neither.
+QString sessionBusAddress();
 
 // False, with *why set, only when the daemon was reached and did not answer
 // within timeoutMs. True for everything QtDBus finds out quickly by itself (no

@@ -37,6 +37,8 @@ QDBusMessage question()
 // Set when the session bus's daemon itself did not answer at the first look:
 // QtDBus would wait for it for good, so the bus is not touched again.
 bool g_busSilent = false;
+// Set when there was no session bus to find at the first look.
+bool g_busAbsent = false;
 
 Answer answerOf(const QDBusError& error)
 {
@@ -50,8 +52,15 @@ Answer answerOf(const QDBusError& error)
 
 Answer ask(int timeoutMs)
 {
+    const QString address = busProbe::sessionBusAddress();
+    // Without a session bus to find there is nothing to wait for, and no bus
+    // is started for a look (libdbus would launch one on an X display).
+    if (address.isEmpty()) {
+        g_busAbsent = true;
+        return Answer::Answers;
+    }
     QString why;
-    if (!busProbe::answers(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), timeoutMs, &why)) {
+    if (!busProbe::answers(address, timeoutMs, &why)) {
         g_busSilent = true;
         return Answer::Silent;
     }
@@ -70,8 +79,8 @@ void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done)
     const auto answerNow = [context, &done](Answer answer) {
         QMetaObject::invokeMethod(context, [done, answer] { done(answer); }, Qt::QueuedConnection);
     };
-    if (g_busSilent) {
-        answerNow(Answer::Silent);
+    if (g_busSilent || g_busAbsent) {
+        answerNow(g_busSilent ? Answer::Silent : Answer::Answers);
         return;
     }
     const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
