@@ -16,7 +16,8 @@ public:
     LogindBus(const LogindBus&) = delete;
     LogindBus& operator=(const LogindBus&) = delete;
 
-    // Connects on the first call. False when the bus cannot be reached;
+    // Connects on the first call. False when the bus cannot be reached, or
+    // its daemon does not answer within a second (then not asked again);
     // *errorString then says why.
     bool open(QString* errorString);
     QDBusConnection connection() const;
@@ -25,4 +26,6 @@ private:
     QString m_busAddress;
     const char* m_user;
     QString m_connectionName;  // our own connection, when busAddress is given
+    bool m_connectedOnce = false;
+    QString m_silence;  // why the daemon is taken as not answering
 };

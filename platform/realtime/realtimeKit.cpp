@@ -2,6 +2,8 @@
 
 #include "realtimeKit.h"
 
+#include "busProbe.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -122,8 +124,18 @@ Result makeThreadRealtime(qint64 threadId, int wantedPriority, const QString& bu
             result.detail = QStringLiteral("no system bus (%1 is missing)").arg(QLatin1String(kSystemBusSocket));
             return result;
         }
-        return ask(QDBusConnection::systemBus(), threadId, wantedPriority);
     }
+    // A daemon that does not answer would hold QtDBus's one bus thread, and
+    // with it every bus call of the program, for good.
+    QString silence;
+    if (!busProbe::answers(busAddress.isEmpty() ? busProbe::systemBusAddress() : busAddress, kCallTimeoutMs,
+                           &silence)) {
+        Result result;
+        result.detail = silence;
+        return result;
+    }
+    if (busAddress.isEmpty())
+        return ask(QDBusConnection::systemBus(), threadId, wantedPriority);
     const QString name = QStringLiteral("quorix-realtime-%1").arg(++g_connections);
     Result result = ask(QDBusConnection::connectToBus(busAddress, name), threadId, wantedPriority);
     QDBusConnection::disconnectFromBus(name);

@@ -1,7 +1,8 @@
 // The sleep and resume source against a logind of the test's own on a
 // private session bus (the test runs under dbus-run-session): the signal of
 // the name's owner is reported, the same signal from another sender is not,
-// and without a bus nothing is reported and nothing breaks.
+// and without a bus nothing is reported and nothing breaks; a bus daemon that
+// does not answer (stopped) does not hold the start.
 
 #include "powerStateSource.h"
 #include "testSupport.h"
@@ -9,11 +10,21 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -148,4 +159,100 @@ TEST(PowerStateWithoutBus, WithoutASystemBusTheDefaultSourceFailsQuietly)
     PowerStateSource source;
     EXPECT_FALSE(source.start());
     EXPECT_FALSE(source.errorString().isEmpty());
+}
+
+namespace {
+
+// A bus daemon of the test's own, stopped once it listens: a connection to it
+// is accepted by the kernel and then never answered.
+class StoppedBusDaemon
+{
+public:
+    StoppedBusDaemon()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(10000))
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+        ::kill(pid_t(m_daemon.processId()), SIGSTOP);
+        m_stopped = waitUntil([&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(m_daemon.processId()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = stat.readAll();
+            return text.mid(text.lastIndexOf(')') + 2, 1) == "T";
+        });
+    }
+    ~StoppedBusDaemon()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished(10000);
+    }
+    bool ready() const { return m_stopped && !m_address.isEmpty(); }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    bool m_stopped = false;
+};
+
+// Ends the test program when a call it guards is held past the limit: the
+// call would otherwise hold it for good.
+class HoldLimit
+{
+public:
+    explicit HoldLimit(const char* what)
+        : m_thread([this, what] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::seconds(30), [this] { return m_ended; })) {
+                std::fprintf(stderr, "%s: held for more than 30 s\n", what);
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~HoldLimit()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(PowerStateWithoutBus, ABusDaemonThatDoesNotAnswerHoldsTheStartOnlyBriefly)
+{
+    StoppedBusDaemon daemon;
+    ASSERT_TRUE(daemon.ready());
+    PowerStateSource source(nullptr, daemon.address());
+    QSignalSpy sleeps(&source, &PowerStateSource::aboutToSleep);
+    QElapsedTimer held;
+    held.start();
+    bool started = true;
+    {
+        HoldLimit limit("PowerStateSource::start on a stopped bus daemon");
+        started = source.start();
+    }
+    const qint64 heldMs = held.elapsed();
+    std::printf("start() on a stopped bus daemon returned after %lld ms\n", heldMs);
+    EXPECT_FALSE(started);
+    EXPECT_LT(heldMs, 10000);
+    EXPECT_TRUE(source.errorString().contains(QLatin1String("does not answer"))) << source.errorString().toStdString();
+    // Asked again, it fails again without a new wait for the same daemon.
+    EXPECT_FALSE(source.start());
+    EXPECT_EQ(sleeps.count(), 0);
 }

@@ -18,6 +18,7 @@
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
 #include "storeRecords.h"
+#include "trayHost.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -38,6 +39,9 @@ namespace {
 const char kLogTimeFormat[] = "yyyy/MM/dd hh:mm:ss ddd";
 const QString kLogoPath = QStringLiteral(":/images/quorixLogo.png");
 const int kMargin = 2;  // the resize border, in pixels
+// The look at the tray host while the window is built holds the GUI thread
+// (for the bus daemon and for the host, each at most this long).
+constexpr int kTrayHostFirstWaitMs = 1000;
 
 QString now()
 {
@@ -238,26 +242,46 @@ void DMainWidget::retranslateTrayActions()
 
 bool (*DMainWidget::systemTrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
 int DMainWidget::trayRetryMs = 2000;
+int DMainWidget::trayHostWaitMs = 5000;
 
 void DMainWidget::createTrayIcon()
 {
     createTrayMenu();
-    showTrayIconWhenAvailable();
+    // The one look that may hold the build, and only briefly: an icon there
+    // at once is there before the window is shown or hidden.
+    showTrayIconIfHostAnswers(trayHost::ask(kTrayHostFirstWaitMs));
 }
 
 void DMainWidget::showTrayIconWhenAvailable()
 {
+    if (m_trayIcon || m_trayHostAsked)
+        return;
+    m_trayHostAsked = true;
+    trayHost::askLater(this, trayHostWaitMs, [this](trayHost::Answer answer) {
+        m_trayHostAsked = false;
+        showTrayIconIfHostAnswers(answer);
+    });
+}
+
+void DMainWidget::showTrayIconIfHostAnswers(trayHost::Answer answer)
+{
     if (m_trayIcon)
         return;
+    if (answer == trayHost::Answer::Silent) {
+        // Qt would wait for it on this thread, and then keep "no tray" for
+        // good; the window goes on without the icon until the host answers.
+        if (!m_trayHostSilenceLogged)
+            diagnostics::log(QStringLiteral("tray icon: the desktop's tray host does not answer; "
+                                            "no tray icon until it does"));
+        m_trayHostSilenceLogged = true;
+        startTrayRetry();
+        return;
+    }
+    m_trayHostSilenceLogged = false;
     if (!systemTrayAvailable()) {
         // Started at login before the panel's tray exists: look again until
         // it does, so hide-to-tray works from then on.
-        if (!m_trayRetryTimer) {
-            m_trayRetryTimer = new QTimer(this);
-            m_trayRetryTimer->setInterval(trayRetryMs);
-            connect(m_trayRetryTimer, &QTimer::timeout, this, &DMainWidget::showTrayIconWhenAvailable);
-            m_trayRetryTimer->start();
-        }
+        startTrayRetry();
         return;
     }
     if (m_trayRetryTimer) {
@@ -270,6 +294,16 @@ void DMainWidget::showTrayIconWhenAvailable()
     m_trayIcon->setContextMenu(m_trayMenu);
     m_trayIcon->show();
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &DMainWidget::iconActivated);
+}
+
+void DMainWidget::startTrayRetry()
+{
+    if (m_trayRetryTimer)
+        return;
+    m_trayRetryTimer = new QTimer(this);
+    m_trayRetryTimer->setInterval(trayRetryMs);
+    connect(m_trayRetryTimer, &QTimer::timeout, this, &DMainWidget::showTrayIconWhenAvailable);
+    m_trayRetryTimer->start();
 }
 
 void DMainWidget::registerUsbDeviceNotification()

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace trayHost {
+enum class Answer;
+}
+
 class DDevicePage;
 class QTimer;
 class DHomePage;
@@ -85,6 +89,9 @@ public:
     static bool (*systemTrayAvailable)();
     // How often a missing tray is looked for again.
     static int trayRetryMs;
+    // How long a later look waits for the desktop's D-Bus tray host to answer
+    // before Qt is let ask it; it runs while the window goes on.
+    static int trayHostWaitMs;
     QMenu* trayMenu() const { return m_trayMenu; }
     QWidget* settingsCover() const { return m_settingsCover; }
     // True once a quit path has run. A quit that comes while the constructor
@@ -122,6 +129,8 @@ private:
     void createTrayMenu();
     void createTrayIcon();
     void showTrayIconWhenAvailable();
+    void showTrayIconIfHostAnswers(trayHost::Answer answer);
+    void startTrayRetry();
     void registerUsbDeviceNotification();
     void registerPowerNotification();
     void registerSessionNotification();
@@ -150,6 +159,8 @@ private:
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
+    bool m_trayHostAsked = false;          // a look at the tray host is under way
+    bool m_trayHostSilenceLogged = false;  // its silence is in the daily log
     QMenu* m_trayMenu = nullptr;
     QAction* m_minimizeAction = nullptr;
     QAction* m_maximizeAction = nullptr;

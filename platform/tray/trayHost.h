@@ -1,0 +1,28 @@
+#pragma once
+// Whether the desktop's tray host on the session bus answers. Qt looks for a
+// D-Bus tray with blocking calls on the GUI thread under D-Bus's default
+// timeout of 25 s, and then keeps its answer; a host whose name is taken but
+// that does not answer (a desktop still starting under heavy load) would hold
+// the window that long. Asked here first, with a short bound, such a host is
+// waited for while the window runs, and Qt is let ask only once it answers.
+
+#include <QObject>
+
+#include <functional>
+
+namespace trayHost {
+
+enum class Answer {
+    Answers,  // it answered, or nobody holds its name, or there is no bus: Qt's look is quick
+    Silent,   // its name is held but nothing came within the time: Qt's look would wait
+};
+
+// Waits for the bus daemon and then for the host, each for at most
+// timeoutMs. A session bus whose daemon does not answer then makes every
+// later answer Silent: the bus is not touched again.
+Answer ask(int timeoutMs);
+// The answer goes to done on context's thread, at the latest after timeoutMs;
+// not at all once context is gone.
+void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done);
+
+} // namespace trayHost

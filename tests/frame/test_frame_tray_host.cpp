@@ -1,0 +1,126 @@
+// The tray icon when the desktop's D-Bus tray host is there but does not
+// answer, as a desktop that is still starting under heavy load: the main
+// window is built without waiting for it, the daily log says so once, and the
+// icon comes as soon as the host answers or goes. Runs on a private session
+// bus under a real X server with an X tray (dbus-run-session, with_tray.sh):
+// offscreen, Qt never asks the bus for a tray.
+//
+// The stalled host is this program run again with --stalled-tray-host: it owns
+// the host's name and stops itself, so every call to it stays unanswered.
+
+#include "DMainWidget.h"
+#include "dailyLogTestSupport.h"
+#include "deviceChangeManual.h"
+#include "frameTestSupport.h"
+#include "hidsim.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const char kTrayHostName[] = "org.kde.StatusNotifierWatcher";
+const char kStalledHostArgument[] = "--stalled-tray-host";
+const char kSilentLine[] = "tray icon: the desktop's tray host does not answer; no tray icon until it does";
+
+// The process is stopped ('T' in /proc/<pid>/stat).
+bool stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int end = text.lastIndexOf(')');
+    return end > 0 && text.mid(end + 2, 1) == "T";
+}
+
+int runStalledTrayHost(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!QDBusConnection::sessionBus().registerService(QLatin1String(kTrayHostName)))
+        return 1;
+    std::printf("owned\n");
+    std::fflush(stdout);
+    raise(SIGSTOP);
+    return 0;
+}
+
+} // namespace
+
+class TestFrameTrayHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "runs on a private session bus (dbus-run-session)");
+        qApp->setQuitOnLastWindowClosed(false);
+        hidsim::reset();
+        hidsim::addKeyboard();
+        // Not Qt's own tray look here: Qt keeps its first answer about the
+        // bus's tray for good, and that must come with the stalled host.
+    }
+
+    void stalledTrayHostHoldsNothing()
+    {
+        QProcess host;
+        host.start(QCoreApplication::applicationFilePath(), {QLatin1String(kStalledHostArgument)});
+        QVERIFY(host.waitForReadyRead(30000));
+        QCOMPARE(host.readAll(), QByteArray("owned\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped(host.processId()), 10000);
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(kTrayHostName)));
+
+        writeUserSettings({{"AutoStart/isAutoStart", false},
+                           {"MinimizeToTray/isMinimizeToTray", true},
+                           {"CloseToTray/isCloseToTray", true}});
+        const qint64 logStart = dailyLogTest::size();
+        const auto silenceLines = [&] { return dailyLogTest::textsSince(logStart).count(QLatin1String(kSilentLine)); };
+        const int retry = DMainWidget::trayRetryMs;
+        const int wait = DMainWidget::trayHostWaitMs;
+        DMainWidget::trayRetryMs = 50;
+        DMainWidget::trayHostWaitMs = 300;
+        QElapsedTimer held;
+        held.start();
+        auto* w = new DMainWidget(nullptr, new ManualDeviceChangeSource);
+        const qint64 heldMs = held.elapsed();
+        qInfo("the window's build took %lld ms with the tray host stalled", heldMs);
+        // D-Bus's own timeout is 25 s; what is left is the build itself.
+        QVERIFY2(heldMs < 10000, qPrintable(QStringLiteral("the build was held %1 ms").arg(heldMs)));
+        QVERIFY(!w->trayIcon());
+
+        // Asked again and again while it stays silent; said once.
+        QTRY_COMPARE_WITH_TIMEOUT(silenceLines(), 1, 20000);
+        QTest::qWait(3 * DMainWidget::trayHostWaitMs);
+        QCOMPARE(silenceLines(), 1);
+        QVERIFY(!w->trayIcon());
+
+        // The host gone, the X tray is used.
+        ::kill(pid_t(host.processId()), SIGKILL);
+        QVERIFY(host.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(w->trayIcon(), 30000);
+        QVERIFY(w->trayIcon()->isVisible());
+        delete w;
+        DMainWidget::trayRetryMs = retry;
+        DMainWidget::trayHostWaitMs = wait;
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kStalledHostArgument) == 0)
+        return runStalledTrayHost(argc, argv);
+    QApplication app(argc, argv);
+    TestFrameTrayHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_frame_tray_host.moc"
