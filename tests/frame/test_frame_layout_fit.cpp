@@ -202,6 +202,17 @@ class TestFrameLayoutFit : public QObject
                        QStringLiteral("the keyboard's picture moved from x %1 to %2").arg(before).arg(after));
     }
 
+    // The window shown on the device page, its keyboard's keys laid out.
+    static void showDevicePage(DMainWidget& w)
+    {
+        w.omUpdataAllUI();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DDevicePage* page = w.devicePage();
+        w.onCurIndexChanged(DMainWidget::PageDevice);
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
+    }
+
     // A macro whose rows show the delays of every length, up to the longest
     // a macro holds.
     static void writeMacroWithDelays()
@@ -361,12 +372,10 @@ private slots:
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
-        w.omUpdataAllUI();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        showDevicePage(w);
+        if (QTest::currentTestFailed())
+            return;
         DDevicePage* page = w.devicePage();
-        w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
         click(child<QPushButton>(page, "pushButton_Led"));
 
         Findings found;
@@ -388,12 +397,10 @@ private slots:
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
-        w.omUpdataAllUI();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        showDevicePage(w);
+        if (QTest::currentTestFailed())
+            return;
         DDevicePage* page = w.devicePage();
-        w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
 
         QVERIFY(m_linguist.setLanguage(QtLinguist::Russian));
         w.omUpdataAllUI();
