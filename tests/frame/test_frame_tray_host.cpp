@@ -99,6 +99,8 @@ private slots:
 
         // Asked again and again while it stays silent; said once.
         QTRY_COMPARE_WITH_TIMEOUT(silenceLines(), 1, 20000);
+        // The time is the point here: several more retries pass while the
+        // host stays silent, and none of them may say it again.
         QTest::qWait(3 * DMainWidget::trayHostWaitMs);
         QCOMPARE(silenceLines(), 1);
         QVERIFY(!w->trayIcon());
