@@ -6,6 +6,7 @@
 #include "DDataManager.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "testSupport.h"
 #include "wholeFileSave.h"
 
 #include <QDir>
@@ -111,6 +112,14 @@ int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
     return -EPERM;
 }
 
+// A file removed while open goes at once, rather than under a hidden name of
+// the library's that would stand beside the save's files.
+void* init(fuse_conn_info*, fuse_config* config)
+{
+    config->hard_remove = 1;
+    return nullptr;
+}
+
 // In a child: the file system over backing, mounted at mountPoint in a mount
 // namespace of the child's own, served by a thread until the child ends.
 bool mount(const QString& backing, const QString& mountPoint)
@@ -130,6 +139,7 @@ bool mount(const QString& backing, const QString& mountPoint)
     ops.unlink = unlink;
     ops.chmod = refuse;
     ops.chown = refuseOwner;
+    ops.init = init;
     static char program[] = "noModes";
     static char* argv[] = {program, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
