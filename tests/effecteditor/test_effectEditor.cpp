@@ -76,7 +76,7 @@ protected:
             editor.modeNotTaken(profiles.currentLight(zone, editor.ledType()));
             return false;
         }
-        chooseMode(ledType, profiles.currentLight(zone, ledType));
+        editor.setLedType(ledType, profiles.currentLight(zone, ledType));
         return true;
     }
     colorInfoData stored(int zone, int ledType, int profile = 1)
@@ -606,7 +606,10 @@ TEST(EffectEditorValue, GivesEditsOutAndShowsTheRecordHandedBack)
     colorInfoData held = defaultLightRecord(0, 1);
     held.ledModeG = 40;
     editor.setLedTarget(0, 1, held);
-    ASSERT_TRUE(out.empty()) << "a load is no edit";
+    // A load gives out what it shows, bounded by the controls.
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().ledModeG, 40);
+    out.clear();
     editor.brightnessSlider()->setSliderValue(1);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out.back().ledKeyboardOrSide, 0);

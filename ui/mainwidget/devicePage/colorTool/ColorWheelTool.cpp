@@ -665,6 +665,9 @@ void ColorWheelTool::onCurIndexChanged_LedDirection(int selIndex)
 void ColorWheelTool::on_pushButton_OK_clicked()
 {
     emit lightSaved(editedLight());
+    // The mode has its item now, so later edits are kept; where the file
+    // refused it, keeping an edit of an item it lacks writes nothing.
+    m_stored = m_savedRecord;
     if (m_ledSelMode == 0)
         emit sigSendSetKeyboardColorData();
     else
