@@ -338,7 +338,11 @@ TEST_F(ProfileWritesTest, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne)
                 break;
             }
             ASSERT_EQ(end.signal, SIGKILL);
-            EXPECT_EQ(fileBytes(path()), before);
+            // A write saves the profile file and then the settings beside it,
+            // each through its own replace: a kill between the two leaves the
+            // new profile whole.
+            const QByteArray left = fileBytes(path());
+            EXPECT_TRUE(left == before || left == after) << left.size() << " bytes left";
         }
     }
 }
