@@ -504,15 +504,15 @@ void DMacroPage::onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam)
     Q_UNUSED(nCode);
     if (!recording || mouseInputBlocked)
         return;
-    auto event = recorder.mouse(int(wParam), delaySetting());
-    if (!event)
-        return;
+    // Also a press the macro has no room for: what follows it still belongs
+    // to the way it began.
     const macroRecording::MouseButtonInfo* button = macroRecording::mouseButtonOf(int(wParam));
     if (button && button->downMessage == int(wParam) && lParam) {
         const auto* record = reinterpret_cast<const MouseHookRecord*>(lParam);
         pressPositions.append({ButtonPress{int(wParam), record->time}, recordedEvents.size()});
     }
-    appendRecordedEvent(*event);
+    if (auto event = recorder.mouse(int(wParam), delaySetting()))
+        appendRecordedEvent(*event);
 }
 
 bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
