@@ -1,7 +1,7 @@
 // The import's question about keys that start programs, offscreen: a crafted
-// file's paths show every character that draws nothing as its code, and the
-// question stays on the screen with its answers and says how many keys it
-// lists however many a file brings.
+// file's paths show every character that draws nothing or looks like a plain
+// space as its code, and the question stays on the screen with its answers
+// and says how many keys it lists however many a file brings.
 
 #include "DProfilePanel.h"
 #include "importLaunchKeysQuestion.h"
