@@ -6,8 +6,13 @@
 // asks on an X connection of its own and leaves out whatever does not come
 // within the bounds below. A format cut by a bound is left out whole, and
 // nothing more is asked: an owner that stopped sending would only be waited
-// on again. A hung owner so costs at most answerMs, or the time it took to
-// start sending plus idleMs; a prompt one at most answerMs plus transferMs.
+// on again. No wait, on the owner or on a busy X server handing data over,
+// goes past answerMs plus transferMs from the start: a hung owner costs at
+// most answerMs, one that stops in the middle of large data the time it took
+// to start plus its pause bound, a prompt one at most both bounds together.
+// The data is kept as the bytes the owner sent. When the clipboard changes
+// hands during the read (told by XFixes), what was read is dropped and the
+// new owner asked, within the same bounds.
 // Any thread; it shares nothing.
 
 #include <QByteArray>
@@ -25,8 +30,10 @@ struct bounds {
     // data that comes in pieces.
     int answerMs = 40;
     // Data too large to come at once comes in pieces (INCR, which toolkits
-    // use above about 256 KB): each piece must come within idleMs of asking
-    // for it, and all pieces of all formats within transferMs.
+    // use above about 256 KB): the first piece must come within
+    // firstPieceMs of asking for it, each next one within idleMs, and all
+    // data of all formats, at once or in pieces, within transferMs.
+    int firstPieceMs = 40;
     int idleMs = 15;
     int transferMs = 250;
     // All data taken, at once or in pieces.
