@@ -18,6 +18,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 namespace clipboardSnapshot {
@@ -83,7 +84,6 @@ public:
         , m_bounds(within)
         , m_whole(start + std::chrono::milliseconds(within.answerMs) + std::chrono::milliseconds(within.transferMs))
         , m_answerDeadline(start + std::chrono::milliseconds(within.answerMs))
-        , m_transferLeft(std::chrono::milliseconds(within.transferMs))
         , m_bytesLeft(within.transferBytes)
     {
     }
@@ -134,8 +134,9 @@ public:
                 unknown.owned = true;
                 return unknown;
             }
-            // A new owner has the answers' bound again, within the whole.
+            // A new owner has the bounds again, within the whole.
             m_answerDeadline = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.answerMs), m_whole);
+            m_end.reset();
             m_bytesLeft = m_bounds.transferBytes;
         }
     }
@@ -224,7 +225,11 @@ private:
         xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
         xcb_atom_t property = XCB_NONE;
-        const waited answered = await(m_answerDeadline, m_whole, [&](const xcb_generic_event_t* event) {
+        // The owner's first answer shows it is there; each later one wakes it
+        // again, as the first piece of data in pieces does.
+        const Clock::time_point waitUntil =
+            m_end ? std::min(Clock::now() + std::chrono::milliseconds(m_bounds.replyMs), *m_end) : m_answerDeadline;
+        const waited answered = await(waitUntil, m_end ? *m_end : m_whole, [&](const xcb_generic_event_t* event) {
             if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
@@ -233,15 +238,15 @@ private:
             property = notify->property;
             return true;
         });
+        if (answered == waited::matched && !m_end)
+            m_end = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.transferMs), m_whole);
         if (answered == waited::moved)
             return {outcome::moved, {}};
         if (answered == waited::timedOut)
             return {outcome::late, {}};
         if (property == XCB_NONE)
             return {outcome::refused, {}};
-        // Data that came at once is read in the answer's time, as it is
-        // sent with it.
-        auto value = takeProperty(m_whole, longs);
+        auto value = takeProperty(*m_end, longs);
         if (!value)
             return {outcome::cut, {}};
         if (value->bytes_after != 0 && longs == kWhole)
@@ -351,16 +356,16 @@ private:
     {
         xcb_flush(m_c);
         for (;;) {
+            // Reading the events reads whatever the server has sent, the
+            // reply too; it is looked for only then, before the socket is
+            // waited on.
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_c))
+                m_pending.push_back(event);
             void* answer = nullptr;
             xcb_generic_error_t* error = nullptr;
             if (xcb_poll_for_reply(m_c, sequence, &answer, &error)) {
                 std::free(error);
                 return adopt(static_cast<Reply*>(answer));
-            }
-            // Reading an event reads whatever the server has sent, the reply too.
-            if (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
-                m_pending.push_back(event);
-                continue;
             }
             const Clock::duration left = until - Clock::now();
             if (xcb_connection_has_error(m_c) || left <= Clock::duration::zero())
@@ -384,16 +389,14 @@ private:
         // cut all the same, after all the time it takes.
         if (announced > m_bytesLeft)
             return {outcome::cut, {}};
-        const Clock::time_point started = Clock::now();
-        // What is left of the time all data may take, within the whole.
-        const Clock::time_point end = std::min(started + m_transferLeft, m_whole);
+        const Clock::time_point end = *m_end;
         QByteArray data;
         data.reserve(announced);
         outcome result = outcome::cut;
         // The owner starts sending as it starts answering, once it is run
         // again: on a busy machine that takes longer than the pause allowed
         // between the pieces of a transfer under way.
-        int pauseMs = m_bounds.firstPieceMs;
+        int pauseMs = m_bounds.replyMs;
         for (;;) {
             const waited sent = await(std::min(Clock::now() + std::chrono::milliseconds(pauseMs), end), end,
                                       [&](const xcb_generic_event_t* event) {
@@ -421,11 +424,6 @@ private:
                 break;
             data.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
         }
-        // The time spent here is not the owner's to answer in: the answers'
-        // deadline moves on by it.
-        const Clock::duration spent = std::min<Clock::duration>(Clock::now() - started, m_transferLeft);
-        m_transferLeft -= spent;
-        m_answerDeadline = std::min(m_answerDeadline + spent, m_whole);
         if (result != outcome::came)
             return {result, {}};
         m_bytesLeft -= data.size();
@@ -490,8 +488,9 @@ private:
     xcb_connection_t* m_c;
     const bounds m_bounds;
     const Clock::time_point m_whole;  // nothing waits past it
-    Clock::time_point m_answerDeadline;
-    Clock::duration m_transferLeft;
+    Clock::time_point m_answerDeadline;  // of the owner's first answer
+    // Of all the rest, from the owner's first answer on; none: not yet.
+    std::optional<Clock::time_point> m_end;
     int m_bytesLeft;
     xcb_window_t m_root = XCB_NONE;
     xcb_window_t m_window = XCB_NONE;

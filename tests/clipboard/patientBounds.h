@@ -11,7 +11,7 @@ inline clipboardSnapshot::bounds patient()
 {
     clipboardSnapshot::bounds within;
     within.answerMs = 5000;
-    within.firstPieceMs = 2500;
+    within.replyMs = 2500;
     within.idleMs = 500;
     within.transferMs = 30000;
     return within;

@@ -110,7 +110,7 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
         EXPECT_TRUE(sameBytes(html, formatOf(*taken, "text/html")));
         EXPECT_EQ(4, owner.requests) << "TARGETS, the text, the html, the picture: nothing after the cut";
         EXPECT_EQ(3 + stopAfterPieces, owner.pieces);
-        EXPECT_GE(tookMs, stopAfterPieces == 0 ? patient().firstPieceMs : patient().idleMs);
+        EXPECT_GE(tookMs, stopAfterPieces == 0 ? patient().replyMs : patient().idleMs);
         EXPECT_LT(tookMs, patient().answerMs);
     }
 }
@@ -227,8 +227,9 @@ TEST(ClipboardSnapshot, ACopyMadeDuringTheReadIsWhatComesBack)
 }
 
 // 400,000 targets listed, most of them repeats: each format is taken once,
-// text first, and the read is done with time to spare (the program's bound is
-// 40 ms; this one would be passed with every name asked, as it once was).
+// text first, and the read is done with time to spare (the program's bounds
+// are 40 and 250 ms; these would be passed with every name asked, as they
+// once were).
 TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
 {
     OwnerSettings settings;
@@ -250,6 +251,8 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
 
     clipboardSnapshot::bounds within;
     within.answerMs = 1000;
+    within.replyMs = 1000;
+    within.transferMs = 1000;
     const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
 
     ASSERT_TRUE(taken);
