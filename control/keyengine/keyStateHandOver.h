@@ -128,9 +128,8 @@ public:
     // GUI thread: the transport set or let go of the engine.
     void answererAttached(const keyReportSink* source, bool attached);
 
-    // The reading thread's answers held back until the table's release and
-    // the GUI jobs before them have run; reports the reading thread took and
-    // answers in the order read (the owner's).
+    // The key state's owner, in a request that leaves a keyboard: the reports
+    // of that keyboard it still holds back are not its to answer any more.
     void dropHeldBack() { m_heldBack.clear(); }
 
 private:
@@ -210,5 +209,7 @@ private:
     // A decode runs on the GUI thread; reports delivered inside it wait their turn.
     bool m_decoding = false;
     std::deque<pendingReport> m_pendingReports;
+    // Reports the owner took and answers once the table's release has run
+    // and no GUI job is out, in the order read (the owner's).
     std::deque<pendingReport> m_heldBack;
 };

@@ -642,8 +642,9 @@ TEST_F(DeviceControllerTest, KeyboardLightModeListIsAnsweredWithTheSideInquiry)
         const int command = written[i].data[1];
         if (command == hidReport::CmdLightModeList || command == hidReport::CmdSideLightModeList)
             inquiries.push_back(command);
-        if (command == hidReport::CmdSideLightModeList)
+        if (command == hidReport::CmdSideLightModeList) {
             EXPECT_EQ(hidReport::sideLightModeInquiry(), written[i].data);
+        }
     }
     const std::vector<int> expected{hidReport::CmdLightModeList, hidReport::CmdSideLightModeList};
     EXPECT_EQ(expected, inquiries);
