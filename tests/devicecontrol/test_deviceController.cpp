@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -631,9 +632,13 @@ TEST_F(DeviceControllerTest, KeyboardLightModeListIsAnsweredWithTheSideInquiry)
     QSignalSpy keyboardModes(controller.get(), &deviceController::keyboardLightModes);
     QSignalSpy sideModes(controller.get(), &deviceController::sideLightModes);
     const size_t before = hidsim::written(id).size();
+    QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    transporttest::DebugCapture debug;
 
     controller->inquireLightModes();
     ASSERT_TRUE(waitUntil([&] { return sideModes.count() == 1; }));
+    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- ")));
 
     EXPECT_EQ(1, keyboardModes.count());
     std::vector<int> inquiries;
