@@ -56,7 +56,7 @@ class macroPlayer
 public:
     enum Mode { Once = 1, Count = 2, Toggle = 3, Hold = 4 };
 
-    // All three outlive the player.
+    // Both outlive the player.
     macroPlayer(outputReports& output, keyFunctionHost* host);
     // Stops the running play and waits for every play's thread.
     ~macroPlayer();
