@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace keyEvent;
+using namespace keyEventKind;
 constexpr int kKeyCodes = keyUsage::kCodes;
 
 constexpr int kUsageLeftCtrl = 0xE0;

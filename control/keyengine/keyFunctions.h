@@ -43,10 +43,10 @@ class keyFunctionHost;
 class macroPlayer;
 class xmlInterface;
 
-namespace keyEvent {
+namespace keyEventKind {
 enum Kind { KindKey = 4, KindConsumer = 6 };
 enum ConsumerGroup { GroupNone = -1, GroupMedia = 1, GroupBrowser = 2, GroupTools = 3 };
-} // namespace keyEvent
+} // namespace keyEventKind
 
 // A key's function as far as the reading thread needs it, and as much as a
 // release needs to take back what the press did.
@@ -99,8 +99,8 @@ struct answerSnapshot {
 // One key change of a report: what it runs, with the held-key state already
 // taken (by the key state's owner).
 struct keyStep {
-    int kind = keyEvent::KindKey;
-    int group = keyEvent::GroupNone;
+    int kind = keyEventKind::KindKey;
+    int group = keyEventKind::GroupNone;
     int code = 0;
     int pressed = 0;
     int slot = 0;

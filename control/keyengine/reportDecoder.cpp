@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace keyEvent;
+using namespace keyEventKind;
 constexpr int kFirstKeySlot = 2;
 constexpr int kSlotEnd = 8;
 
