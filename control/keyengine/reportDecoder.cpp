@@ -86,15 +86,6 @@ reportDecoder::reportDecoder(keyFunctionHost* host, keyFunctions& functions, out
 {
 }
 
-int reportDecoder::modifierBitToUsage(int bitValue)
-{
-    for (int bit = 0; bit < 8; ++bit) {
-        if (bitValue == 1 << bit)
-            return keyUsage::kModifierFirst + bit;
-    }
-    return -1;
-}
-
 void reportDecoder::forget()
 {
     // The next keyboard's first report (the same keyboard's, back after a

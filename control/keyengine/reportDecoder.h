@@ -65,9 +65,6 @@ public:
     // The previous input state, as if no key had been down.
     void forget();
 
-    // 0xE0 + n when bitValue is exactly 1 << n (n 0-7), else -1.
-    static int modifierBitToUsage(int bitValue);
-
 private:
     struct consumerGroup {
         unsigned char lastBits = 0;   // the bitmap of the previous input report
