@@ -15,6 +15,16 @@ namespace {
 
 inline constexpr auto& diag = diagnostics::debug;
 
+// The keyboard's light-mode list is answered with the side light's inquiry.
+void inquireSideLightModes(MainHidInterFace* hid)
+{
+    const hidReport::Frame inquiry = hidReport::sideLightModeInquiry();
+    if (hid && hid->queueReport(inquiry.data(), int(inquiry.size())) >= 0)
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
+    else
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
+}
+
 } // namespace
 
 deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
@@ -31,7 +41,14 @@ deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QOb
     m_engine.make(&m_keyHost);
     m_engine.use([this](keyFunctionEngine& engine) {
         m_keyboards.setAnswerer(&engine);
-        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, this, &deviceController::keyboardLightModes);
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, this,
+                [this](QList<int> modes, int speedMax, int brightnessMax, bool answer) {
+                    emit keyboardLightModes(modes, speedMax, brightnessMax);
+                    if (answer)
+                        inquireSideLightModes(currentHid());
+                });
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeAnswerDue, this,
+                [this] { inquireSideLightModes(currentHid()); });
         connect(&engine, &keyFunctionEngine::sigSideLightModeReply, this, &deviceController::sideLightModes);
     });
 }

@@ -118,7 +118,7 @@ bool LightingCommands::acceptLightModeList(const hidReport::Frame& data)
         return false;
     }
     *asked = false;
-    // The decoder writes the side inquiry for the keyboard list it takes.
+    // The device controller answers the keyboard list it takes with the side inquiry.
     if (data[1] == hidReport::CmdLightModeList)
         m_sideLightListAsked = true;
     return true;

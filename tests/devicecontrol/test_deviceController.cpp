@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -618,6 +619,38 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         EXPECT_EQ(lightSteps, stepsBefore);
         controller.reset();
     }
+}
+
+// The keyboard's light-mode list, asked for, is answered with the side
+// light's inquiry once, after the list came back, and the side list follows.
+TEST_F(DeviceControllerTest, KeyboardLightModeListIsAnsweredWithTheSideInquiry)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    QSignalSpy keyboardModes(controller.get(), &deviceController::keyboardLightModes);
+    QSignalSpy sideModes(controller.get(), &deviceController::sideLightModes);
+    const size_t before = hidsim::written(id).size();
+    QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    transporttest::DebugCapture debug;
+
+    controller->inquireLightModes();
+    ASSERT_TRUE(waitUntil([&] { return sideModes.count() == 1; }));
+    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- ")));
+
+    EXPECT_EQ(1, keyboardModes.count());
+    std::vector<int> inquiries;
+    const std::vector<hidsim::Written> written = hidsim::written(id);
+    for (size_t i = before; i < written.size(); ++i) {
+        const int command = written[i].data[1];
+        if (command == hidReport::CmdLightModeList || command == hidReport::CmdSideLightModeList)
+            inquiries.push_back(command);
+        if (command == hidReport::CmdSideLightModeList) {
+            EXPECT_EQ(hidReport::sideLightModeInquiry(), written[i].data);
+        }
+    }
+    const std::vector<int> expected{hidReport::CmdLightModeList, hidReport::CmdSideLightModeList};
+    EXPECT_EQ(expected, inquiries);
 }
 
 // An edited library macro whose new copy the profile file did not take: its
