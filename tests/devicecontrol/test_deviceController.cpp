@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 #include <functional>
 #include <memory>
@@ -110,9 +112,9 @@ protected:
             const KeyboardLoader& loader = controller->keyboardLoader();
             if (loader.isWaitingForSerial() && serialsIn())
                 clock->advanceBy(KeyboardLoader::serialWaitMs);
-            // A stored custom light's effect follows its grid on the clock.
-            if (controller->lighting().isWaitingForKeyboard())
-                clock->advanceBy(LightingController::kCustomGridWaitMs);
+            // A music-rhythm light's inquiry the keyboard does not answer.
+            if (controller->keyboardLoader().isInquiring())
+                clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
             return !loader.isLoading();
         });
     }
@@ -226,6 +228,46 @@ TEST_F(DeviceControllerTest, ReplugMakesTheRemainingKeyboardCurrentAndReopensThe
     EXPECT_EQ(controller->profileSession().folder(), folderOf(kSerialB));
 }
 
+// A keyboard made current is answered by its own key table only. Between its
+// binding and its table the GUI thread may be busy (the page shows the
+// profile file it opened); meanwhile its reading thread answers its keys, as
+// themselves, never with the functions of the keyboard current before.
+TEST_F(DeviceControllerTest, AKeyboardMadeCurrentAnswersItsKeysAsThemselvesUntilItsOwnTableIsIn)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    // On the first keyboard A is remapped to B.
+    ASSERT_TRUE(xml.InsertKeyItem(controller->profileXmlPath(), "1", "4", "-1", "0", "1", "0", "5"));
+    controller->switchProfile(1);
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(controller->keyFunctions()->keyTable().key(4)->operateType == OperateRemap);
+
+    const auto answersTo = [](int keyboard) {
+        std::vector<hidsim::Report> answers;
+        for (const hidsim::Written& w : transporttest::writtenReports(keyboard, 0x04))
+            answers.push_back(w.data);
+        return answers;
+    };
+    std::vector<hidsim::Report> answered;
+    bool asked = false;
+    QObject::connect(controller.get(), &deviceController::profileFileOpened, controller.get(), [&] {
+        if (asked || currentPath() != pathOf(second))
+            return;
+        asked = true;
+        hidsim::clearWritten(second);
+        hidsim::inject(second, transporttest::keyReport(0x04));
+        quorixtest::waitWithoutEvents([&] { return !answersTo(second).empty(); }, 5000);
+        answered = answersTo(second);
+    });
+    controller->switchToDevice(pathOf(second));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(answered.empty());
+    const hidsim::Report& answer = answered.front();
+    EXPECT_EQ(answer[8], 0x04) << "answered as " << int(answer[8]);
+}
+
 // The enumeration hands what it finds to the controller. A keyboard whose
 // handle failed is closed as if it had been pulled out and, with no plug
 // notice ever coming (no udev: containers, some sandboxes), looked for again
@@ -298,27 +340,25 @@ TEST_F(DeviceControllerTest, SwitchAskedWhileOneWaitsForItsLightsRunsAfterIt)
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
     QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
 
-    // Its custom light holds the light step: the effect follows the grid
-    // once the keyboard had time to take it.
-    colorInfoData custom = defaultLight(0, LedCustom);
-    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, custom));
-    controller->keepKeyboardLightType(LedCustom);
+    // Its music rhythm holds the light step until the keyboard, which does
+    // not answer, was asked for its light modes.
+    hidsim::setReplyBehaviour(keyboard, 0x0A, hidsim::ReplyBehaviour{0, true, -1, {}});
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm, defaultLight(0, LedMusicalRhythm)));
+    controller->lighting().keepKeyboardLightType(LedMusicalRhythm);
     controller->switchProfile(2);
     ASSERT_EQ(switched.count(), 1);
     EXPECT_EQ(switched.first().at(0).toInt(), 2);
     EXPECT_EQ(controller->profileIndex(), 2);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
-    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+    ASSERT_TRUE(controller->keyboardLoader().isInquiring());
 
     // A profile key pressed meanwhile: the switch waits for the one under way.
     controller->switchProfile(1);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_EQ(controller->profileIndex(), 2);
 
-    clock->advanceBy(LightingController::kCustomGridWaitMs);
-    // Profile 1 sends its own custom light the same way, when it has one.
-    if (controller->lighting().isWaitingForKeyboard())
-        clock->advanceBy(LightingController::kCustomGridWaitMs);
+    for (int i = 0; i < KeyboardLoader::lightInquiryAttempts; ++i)
+        clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
     ASSERT_EQ(switched.count(), 2);
     EXPECT_EQ(controller->profileIndex(), 1);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
@@ -337,77 +377,98 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), LedSnack);
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
-    EXPECT_EQ(controller->lastKeyboardLightType(), LedSnack);
-    EXPECT_EQ(controller->keyboardLightModeId(), lightButtonIdOf(LightZoneKeyboard, LedSnack));
-    EXPECT_TRUE(controller->lightOn());
+    EXPECT_EQ(controller->lighting().lastKeyboardLightType(), LedSnack);
+    EXPECT_EQ(controller->lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedSnack));
+    EXPECT_TRUE(controller->lighting().lightOn());
     // Without a stored item the switch has nothing to send.
-    EXPECT_FALSE(controller->toggleLight());
+    EXPECT_FALSE(controller->lighting().toggleLight());
 
-    controller->keepKeyboardLightType(kDefaultKeyboardLedType);
-    const std::optional<deviceController::LightSwitch> off = controller->toggleLight();
+    controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
+    const std::optional<LightingController::LightSwitch> off = controller->lighting().toggleLight();
     ASSERT_TRUE(off);
     EXPECT_TRUE(off->turnedOff);
     EXPECT_TRUE(off->done);
     EXPECT_EQ(off->item.ledType, kDefaultKeyboardLedType);
-    EXPECT_FALSE(controller->lightOn());
+    EXPECT_FALSE(controller->lighting().lightOn());
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 0);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(),
               kDefaultKeyboardLedType);
 
     controller.reset();
     start({keyboard});
-    EXPECT_EQ(controller->lastKeyboardLightType(), kDefaultKeyboardLedType);
-    EXPECT_FALSE(controller->lightOn());
-    const std::optional<deviceController::LightSwitch> on = controller->toggleLight();
+    EXPECT_EQ(controller->lighting().lastKeyboardLightType(), kDefaultKeyboardLedType);
+    EXPECT_FALSE(controller->lighting().lightOn());
+    const std::optional<LightingController::LightSwitch> on = controller->lighting().toggleLight();
     ASSERT_TRUE(on);
     EXPECT_FALSE(on->turnedOff);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
 }
 
-// A switch to a custom-lit profile sends that profile's custom light as its
-// file holds it: the grid's chunks at once, the effect only once the loader's
-// clock gave the keyboard time to take them, then the side light.
-TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWaitsForTheClock)
+// A profile key to a custom-lit profile sends that profile's custom light as
+// its file holds it: the grid's chunks, the effect once the keyboard had time
+// to take them, the side light, and only then the key's own answer; a static
+// light sends effect, side light and answer.
+TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
 {
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
     int added = 0;
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
     ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
-    controller->keepKeyboardLightType(LedCustom);
     // Light 0 of profile 2, the one the list shows first: only Q, red.
     const QByteArray file = controller->profileXmlPath();
     ASSERT_TRUE(storeRedQCustomLight(xml, file, "2", "0"));
-    const auto isCommand = [](const hidsim::Written& w, uint8_t command) {
-        return w.data[0] == 0x01 && w.data[1] == command;
+    // F1 and F2 switch to profile 2 and back to 1; 1 keeps a static light.
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", "58", "-1", "7", "1", "0", "2"));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "59", "-1", "7", "1", "0", "1"));
+    controller->switchProfile(1);
+    controller->lighting().keepKeyboardLightType(LedCustom);
+    const auto commands = [&] {
+        std::vector<hidsim::Written> w = hidsim::written(keyboard);
+        w.erase(std::remove_if(w.begin(), w.end(), [](const hidsim::Written& r) { return r.data[1] == 0x0F; }),
+                w.end());
+        return w;
     };
-    const auto count = [&](const std::vector<hidsim::Written>& w, uint8_t command) {
-        return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) { return isCommand(r, command); });
+    const auto order = [&] {
+        std::string said;
+        for (const hidsim::Written& w : commands())
+            said += (said.empty() ? "" : " ") + std::to_string(w.data[1]);
+        return said;
     };
-    ASSERT_TRUE(waitUntil([&] { return count(hidsim::written(keyboard), 0x08) > 0; }));
-    hidsim::clearWritten(keyboard);
-
-    controller->switchProfile(2);
-    ASSERT_TRUE(hidsim::waitWritten(
-        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x09) == 8; }, 5000));
-    // The effect is not even queued before the clock moves on.
-    EXPECT_TRUE(controller->lighting().isWaitingForKeyboard());
-    EXPECT_EQ(count(hidsim::written(keyboard), 0x07), 0);
-    EXPECT_TRUE(controller->keyboardLoader().isSwitching());
-
-    clock->advanceBy(LightingController::kCustomGridWaitMs);
-    EXPECT_FALSE(controller->keyboardLoader().isSwitching());
-    ASSERT_TRUE(hidsim::waitWritten(
-        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x08) == 1; }, 5000));
-    const std::vector<hidsim::Written> writes = hidsim::written(keyboard);
-    ASSERT_EQ(writes.size(), 10u);
-    for (int k = 0; k < 8; ++k) {
-        ASSERT_TRUE(isCommand(writes[size_t(k)], 0x09)) << k;
-        EXPECT_EQ(writes[size_t(k)].data[4], k);
+    const struct {
+        const char* what;
+        uint8_t key;
+        int profile;
+        std::string expected;
+    } presses[] = {
+        {"to the custom light", 58, 2, "9 9 9 9 9 9 9 9 7 8 4"},
+        {"to a static light", 59, 1, "7 8 4"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.what);
+        if (press.profile == 1)
+            controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
+        hidsim::clearWritten(keyboard);
+        hidsim::injectKeys(keyboard, 0, {press.key});
+        ASSERT_TRUE(hidsim::waitWritten(
+            keyboard, [](const std::vector<hidsim::Written>& w) {
+                return std::any_of(w.begin(), w.end(), [](const hidsim::Written& r) { return r.data[1] == 0x04; });
+            }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 2000)) << order();
+        EXPECT_EQ(controller->profileIndex(), press.profile);
+        hidsim::injectKeys(keyboard, 0, {});
+        ASSERT_TRUE(waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; }));
     }
-    ASSERT_TRUE(isCommand(writes[8], 0x07));
+    // The keyboard had its time to take the chunks before the effect.
+    hidsim::clearWritten(keyboard);
+    hidsim::injectKeys(keyboard, 0, {58});
+    ASSERT_TRUE(waitUntil([&] { return commands().size() >= 11; }));
+    const std::vector<hidsim::Written> writes = commands();
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(writes[size_t(k)].data[4], k);
+    EXPECT_GE(writes[8].timeNs - writes[7].timeNs,
+              uint64_t(std::chrono::nanoseconds(LightingCommands::kGridDigestPause).count()));
     EXPECT_EQ(writes[8].data[6], LedCustom);
-    EXPECT_TRUE(isCommand(writes[9], 0x08));
     // Q (cell 45) red, chunk 2, ninth cell; W beside it dark.
     EXPECT_EQ(writes[2].data[6 + 27], 255);
     EXPECT_EQ(writes[2].data[6 + 28], 0);
@@ -415,15 +476,15 @@ TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWa
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
 }
 
-// A keyboard made current while a custom light's effect waits for the clock
-// gets none of the other keyboard's light: the effect that waited is dropped.
-TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneOfIt)
+// A keyboard made current right after the other one's custom light was sent
+// gets none of it: the grid and the effect go to the keyboard they were for.
+TEST_F(DeviceControllerTest, KeyboardMadeCurrentAfterACustomLightGetsNoneOfIt)
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     start({first, second});
     ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLight(0, LedCustom)));
-    controller->keepKeyboardLightType(LedCustom);
+    controller->lighting().keepKeyboardLightType(LedCustom);
     const auto count = [](int id, uint8_t command, int ledType = -1) {
         const std::vector<hidsim::Written> w = hidsim::written(id);
         return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) {
@@ -435,18 +496,15 @@ TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneO
     hidsim::clearWritten(second);
 
     controller->switchProfile(1);
-    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
     controller->switchToDevice(pathOf(second));
     ASSERT_EQ(currentPath(), pathOf(second));
-    for (int i = 0; i < 4 && controller->lighting().isWaitingForKeyboard(); ++i)
-        clock->advanceBy(LightingController::kCustomGridWaitMs);
     ASSERT_TRUE(waitForLoad());
     // The second keyboard's own lights (its profile names Wave) go out.
     ASSERT_TRUE(waitUntil([&] { return count(second, 0x08) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return count(first, 0x07, LedCustom) == 1; }));
     EXPECT_EQ(count(second, 0x09), 0);
     EXPECT_EQ(count(second, 0x07, LedCustom), 0);
     EXPECT_EQ(count(first, 0x09), 8);
-    EXPECT_EQ(count(first, 0x07), 0);
 }
 
 // Which of the keyboard's two slots a custom light takes, as the profile
@@ -542,16 +600,19 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         {"profile switch", nothing, [&] { controller->switchProfile(2); }},
         {"switch queued behind one waiting for its lights",
          [&] {
-             // Profile 2's custom light holds its light step on the clock.
-             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
-             controller->lighting().keepKeyboardLightType(LedCustom);
+             // Profile 2's music rhythm holds its light step until the
+             // keyboard, which does not answer, was asked for its modes.
+             hidsim::setReplyBehaviour(first, 0x0A, hidsim::ReplyBehaviour{0, true, -1, {}});
+             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm,
+                                                                   defaultLight(0, LedMusicalRhythm)));
+             controller->lighting().keepKeyboardLightType(LedMusicalRhythm);
              controller->switchProfile(2);
              controller->switchProfile(1);
-             ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+             ASSERT_TRUE(controller->keyboardLoader().isInquiring());
          },
          [&] {
-             clock->advanceBy(LightingController::kCustomGridWaitMs);
-             clock->advanceBy(LightingController::kCustomGridWaitMs);
+             for (int i = 0; i < KeyboardLoader::lightInquiryAttempts; ++i)
+                 clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
          }},
         {"key refresh and clear", nothing,
          [&] {
@@ -583,8 +644,7 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
              lighting.keepLightSyncAlive();
              lighting.endLightSyncStreaming();
              lighting.flushLightQueue();
-             controller->inquireLightModes();
-             controller->lightModesAnswered();
+             controller->lighting().inquireLightModes();
              lighting.afterInquiry([](bool) {});
          }},
         {"reset", nothing,

@@ -111,8 +111,6 @@ void DDevicePage::onDeviceItemPressed()
 
 void DDevicePage::leaveKeyboard()
 {
-    m_controller->lighting().stopKeepAlive();
-    leaveLightSync();
     if (m_selectedKeyButton) {
         m_selectedKeyButton->setSelected(false, true);
         m_selectedKeyButton = nullptr;
@@ -127,8 +125,6 @@ void DDevicePage::closeKeyboardPanels(bool wasCurrent)
         return;
     on_pushButton_CloseKeyCustom_clicked();
     on_pushButton_CloseLedCustom_clicked();
-    m_controller->lighting().stopKeepAlive();
-    leaveLightSync();
 }
 
 void DDevicePage::clearDeviceList()
