@@ -538,6 +538,8 @@ void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::
     if (!isLightInfoLoading())
         m_loader.inquireLightModes();
     afterInquiry([this, item, then](bool stillCurrent) {
+        // A quit meanwhile: nothing more of this switch reaches the keyboard.
+        stillCurrent = stillCurrent && !m_shutDown;
         if (stillCurrent)
             startMusicRhythm(item);
         then(stillCurrent);

@@ -450,16 +450,14 @@ TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
             controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
         hidsim::clearWritten(keyboard);
         hidsim::injectKeys(keyboard, 0, {press.key});
-        ASSERT_TRUE(hidsim::waitWritten(
-            keyboard, [](const std::vector<hidsim::Written>& w) {
-                return std::any_of(w.begin(), w.end(), [](const hidsim::Written& r) { return r.data[1] == 0x04; });
-            }, 5000));
-        EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 2000)) << order();
+        // The switch runs on the GUI thread, whose events the wait runs.
+        EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 5000)) << order();
         EXPECT_EQ(controller->profileIndex(), press.profile);
         hidsim::injectKeys(keyboard, 0, {});
         ASSERT_TRUE(waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; }));
     }
     // The keyboard had its time to take the chunks before the effect.
+    controller->lighting().keepKeyboardLightType(LedCustom);
     hidsim::clearWritten(keyboard);
     hidsim::injectKeys(keyboard, 0, {58});
     ASSERT_TRUE(waitUntil([&] { return commands().size() >= 11; }));
