@@ -30,8 +30,12 @@ deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QOb
     m_engine.make(&m_keyHost);
     m_engine.use([this](keyFunctionEngine& engine) {
         m_keyboards.setAnswerer(&engine);
+        // The engine still writes the side light's inquiry itself when it
+        // takes the keyboard's list, so the lighting does not ask it again.
         connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, &m_light,
-                &LightingController::onKeyboardLightModes);
+                [this](const QList<int>& modes, int speedMax, int brightnessMax) {
+                    m_light.onKeyboardLightModes(modes, speedMax, brightnessMax, false);
+                });
         connect(&engine, &keyFunctionEngine::sigSideLightModeReply, &m_light, &LightingController::onSideLightModes);
     });
 }

@@ -129,6 +129,9 @@ bool LightingCommands::acceptLightModeList(const hidReport::Frame& data)
         return false;
     }
     *asked = false;
+    // The decoder writes the side inquiry for the keyboard list it takes.
+    if (data[1] == hidReport::CmdLightModeList)
+        m_sideLightListAsked = true;
     return true;
 }
 
