@@ -72,6 +72,11 @@ void LightingController::setView(lightView* view)
     m_engine->setView(view);
 }
 
+void LightingController::setSoundSource(std::function<std::unique_ptr<audioPcmSource>()> makeSource)
+{
+    m_capture->setSourceFactory(std::move(makeSource));
+}
+
 void LightingController::shutDown()
 {
     // Nothing asked for before the quit reaches a keyboard after it.
@@ -237,16 +242,24 @@ void LightingController::keyboardBecameCurrent(const QString& model, int keyCoun
     setKeyboardKeyCount(keyCount);
 }
 
-void LightingController::onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax)
+void LightingController::onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax,
+                                              bool askSide)
 {
     m_keyboardSpeedMax = speedMax;
     m_keyboardBrightnessMax = brightnessMax;
     emit keyboardLightModes(modes, speedMax, brightnessMax);
     // The side light's modes are asked for once the keyboard's are in.
+    if (askSide)
+        inquireSideLightModes();
+}
+
+void LightingController::inquireSideLightModes()
+{
+    // Said where every report's own lines are (off unless asked for).
     if (m_commands.inquireSideLightModes())
-        diag(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
     else
-        diag(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
 }
 
 void LightingController::onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax)

@@ -41,6 +41,7 @@
 
 class DSoundCardAudioCapture;
 class LightingCommands;
+class audioPcmSource;
 class MainHidInterFace;
 class OpenKeyboardRegistry;
 class ProfileSession;
@@ -71,6 +72,9 @@ public:
     void setFrameSink(MainHidInterFace* hid);
     // The keyboard view's buttons; null while there is none. Borrowed.
     void setView(lightView* view);
+    // Where the music rhythm's sound comes from: the sound server's playback
+    // monitor unless another source is given. Before the capture first runs.
+    void setSoundSource(std::function<std::unique_ptr<audioPcmSource>()> makeSource);
     // At quit, before the keyboards close and the view goes: what waits to be
     // sent is dropped, the keep-alive and the stream stop, the capture ends,
     // the pacing threads are joined, and the engine lets go of the transport
@@ -165,17 +169,20 @@ public:
     void showKeyboardLight(const colorInfoData& data);
     void showSideLight(const colorInfoData& data);
     // The keyboard made current: its model and key count (with the music
-    // rhythm's band layout). Whether it has side LEDs to tick is the view's
-    // to say, from the layout it shows.
+    // rhythm's band layout). Whether it has side LEDs to tick is its
+    // layout's to say, which the view reads when it shows that keyboard.
     void keyboardBecameCurrent(const QString& model, int keyCount);
     void setSideLightPresent(bool present);
     // The current keyboard goes (another one made current, or it closes):
     // light sync, which belongs to it, ends; the effects and the capture stop.
     void keyboardLeaving();
     // The keyboard's answers to the light-mode inquiry: its own modes with
-    // the speed and brightness ranges; the side light's are asked for once
-    // the keyboard's are in, and with them the modes are known.
-    void onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax);
+    // the speed and brightness ranges, then the side light's, with which the
+    // modes are known. The side light's inquiry follows the keyboard's list
+    // when `askSide` says it is due now; inquireSideLightModes() asks it
+    // alone, when it is due later.
+    void onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax, bool askSide);
+    void inquireSideLightModes();
     void onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax);
     // Every key display colour to black, so a running effect repaints.
     void clearKeyDisplay();

@@ -5,8 +5,7 @@
 // switch asked for while it waits, the light state a keyboard keeps across a
 // restart, and that nothing reaches it once its key path is shut down.
 
-#include "deviceController.h"
-#include "manualLoaderClock.h"
+#include "deviceControllerTest.h"
 
 #include "DDataManager.h"
 #include "MainHidInterFace.h"
@@ -39,121 +38,7 @@
 
 namespace {
 
-using quorixtest::waitUntil;
-
-constexpr char kModel[] = "Board26";
-const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
-const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
-
-using quorixtest::defaultLight;
-using quorixtest::storeRedQCustomLight;
-
-class DeviceControllerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<QList<hidStructInfo>>("QList<hidStructInfo>");
-        hidsim::reset();
-        DDataManager* data = DDataManager::instance();
-        QDir(data->userConfigDir()).removeRecursively();
-        QDir().mkpath(data->userConfigDir());
-        data->setHidNameList({QString::fromLatin1(kModel)});
-        data->setKeyNumMap({{QString::fromLatin1(kModel), 108}});
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        hidsim::reset();
-    }
-
-    int addKeyboard(const QString& serial)
-    {
-        hidsim::KeyboardConfig config;
-        config.serialNumber = serial.toStdString();
-        config.firmwareText = std::string("x,y,") + kModel + ",z";
-        return hidsim::addKeyboard(config);
-    }
-
-    QList<hidStructInfo> found(const QList<int>& ids) const
-    {
-        QList<hidStructInfo> list;
-        for (int id : ids)
-            list.append(transporttest::enumerated(id, kModel));
-        return list;
-    }
-
-    void create()
-    {
-        auto ownClock = std::make_unique<ManualLoaderClock>();
-        clock = ownClock.get();
-        controller = std::make_unique<deviceController>(std::move(ownClock));
-        controller->profileStore().setDefaultLight(&defaultLight);
-        controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
-                              ProgramStore{&xml});
-        // A switch's light step ends with the stored lights sent.
-        QObject::connect(&controller->lighting(), &LightingController::profileLightsSent, controller.get(),
-                         [this](bool switched) { lightSteps += switched ? 1 : 0; });
-    }
-
-    // The first enumeration, and its load with the start-up serial wait run
-    // out once the open keyboards' serial numbers are in.
-    void start(const QList<int>& ids)
-    {
-        create();
-        controller->buildDeviceList(found(ids));
-        ASSERT_TRUE(waitForLoad());
-    }
-
-    bool waitForLoad()
-    {
-        return waitUntil([this] {
-            const KeyboardLoader& loader = controller->keyboardLoader();
-            if (loader.isWaitingForSerial() && serialsIn())
-                clock->advanceBy(KeyboardLoader::serialWaitMs);
-            // A music-rhythm light's inquiry the keyboard does not answer.
-            if (controller->keyboardLoader().isInquiring())
-                clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
-            return !loader.isLoading();
-        });
-    }
-
-    bool serialsIn() const
-    {
-        const OpenKeyboardRegistry& keyboards = controller->openKeyboards();
-        for (const QString& path : keyboards.openPaths()) {
-            if (keyboards.hid(path) && keyboards.hid(path)->serialNumber().isEmpty())
-                return false;
-        }
-        return true;
-    }
-
-    void hotPlug(bool arrival, const QList<int>& ids)
-    {
-        controller->buildDeviceList(found(ids));
-        controller->onDeviceArrivalOrRemoval(arrival);
-    }
-
-    QString configDir() const { return DDataManager::instance()->userConfigDir(); }
-    QString folderOf(const QString& serial) const
-    {
-        return configDir() + QLatin1Char('/') + QLatin1String(kModel) + QLatin1Char('/') + serial;
-    }
-    std::unique_ptr<QSettings> profileConfig(const QString& serial) const
-    {
-        return std::make_unique<QSettings>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"),
-                                           QSettings::IniFormat);
-    }
-    QString currentPath() const { return controller->openKeyboards().currentPath(); }
-    MainHidInterFace* hid(const QString& path) const { return controller->openKeyboards().hid(path); }
-    static QString pathOf(int id) { return QString::fromStdString(hidsim::path(id)); }
-
-    xmlInterface xml;
-    ManualLoaderClock* clock = nullptr;
-    std::unique_ptr<deviceController> controller;
-    int lightSteps = 0;
-};
+using namespace devicecontroltest;
 
 TEST_F(DeviceControllerTest, OpensWhatTheEnumerationFoundAndLoadsTheFirstKeyboard)
 {
