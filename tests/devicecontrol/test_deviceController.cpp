@@ -308,9 +308,12 @@ TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
     ASSERT_TRUE(xml.InsertKeyItem(file, "2", "59", "-1", "7", "1", "0", "1"));
     controller->switchProfile(1);
     controller->lighting().keepKeyboardLightType(LedCustom);
+    // What the switch and the key wrote: neither colour frames nor the
+    // hand-shakes that come every 700 ms.
     const auto commands = [&] {
         std::vector<hidsim::Written> w = hidsim::written(keyboard);
-        w.erase(std::remove_if(w.begin(), w.end(), [](const hidsim::Written& r) { return r.data[1] == 0x0F; }),
+        w.erase(std::remove_if(w.begin(), w.end(),
+                               [](const hidsim::Written& r) { return r.data[1] == 0x0F || r.data[1] == 0x01; }),
                 w.end());
         return w;
     };
@@ -338,8 +341,9 @@ TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
         // The switch runs on the GUI thread, whose events the wait runs.
         EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 5000)) << order();
         EXPECT_EQ(controller->profileIndex(), press.profile);
+        // Let go, and answered, before the next press is looked at.
         hidsim::injectKeys(keyboard, 0, {});
-        ASSERT_TRUE(waitUntil([&] { return hidsim::unreadReports(keyboard) == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return order() == press.expected + " 4"; })) << order();
     }
     // The keyboard had its time to take the chunks before the effect.
     controller->lighting().keepKeyboardLightType(LedCustom);
