@@ -6,14 +6,17 @@
 // music-rhythm effect. It takes every light decision: the light state
 // ProfileConfig.ini keeps (which keyboard and side light it names, and only
 // once the profile file took that light), the light step of a profile switch
-// (the profile's stored lights sent), the custom light in use and its grid as
-// the profile file holds them, and light-synchronous mode with its keep-alive.
+// (the profile's stored lights sent; for music rhythm the keyboard's light
+// modes asked for when they are not known, and the sound card listened to),
+// the custom light in use and its grid as the profile file holds them, what
+// a keyboard made current and one that goes mean for the lighting, and
+// light-synchronous mode with its keep-alive.
 //
 // A custom light goes to the keyboard as eight grid chunks and then the
 // effect report, which the keyboard takes only once it has the chunks: the
-// wait between them is a step on the loader's clock. Everything this object
-// sends goes out in the order it was asked for, so a send asked for during
-// that wait (a second switch, a resend, OK) follows it.
+// transport holds every command after the last chunk for a pause, so nothing
+// here waits, and everything this object sends goes out in the order it was
+// asked for (what follows a switch's lights, a profile key's answer, too).
 //
 // The keyboard view lends the engine a `lightView` (its buttons). What the
 // page must show goes out as signals; the page forwards what the user does

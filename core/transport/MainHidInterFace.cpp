@@ -668,15 +668,17 @@ void MainHidInterFace::run()
         }
     }
     while (m_isOpen) {
+        // Commands held by a pause are written once it is over. Read before
+        // the wait's lock is taken (the lock order): whatever is queued or
+        // paused after this wakes the thread anyway.
+        std::optional<std::chrono::steady_clock::time_point> pausedUntil;
+        {
+            std::lock_guard<std::mutex> queue(m_commandQueueMutex);
+            if (!commandQueue.empty())
+                pausedUntil = m_commandsPausedUntil;
+        }
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
-            // Commands held by a pause are written once it is over.
-            std::optional<std::chrono::steady_clock::time_point> pausedUntil;
-            {
-                std::lock_guard<std::mutex> queue(m_commandQueueMutex);
-                if (!commandQueue.empty())
-                    pausedUntil = m_commandsPausedUntil;
-            }
             const auto woken = [this] { return m_writePending || !m_isOpen; };
             if (pausedUntil)
                 m_writeWake.wait_until(lock, *pausedUntil, woken);
