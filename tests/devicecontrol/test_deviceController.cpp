@@ -1,9 +1,11 @@
 // The device controller without a widget, on the simulated keyboard and a
-// loader clock moved by hand: which keyboards it opens and makes current, what
-// a replug leaves, what the keyboard enumeration hands it (a failed handle
-// looked for again, a user switch on the seat), a profile switch and the
-// switch asked for while it waits, the light state a keyboard keeps across a
-// restart, and that nothing reaches it once its key path is shut down.
+// loader clock moved by hand: which keyboards it opens and makes current (whose
+// keys are answered by no other keyboard's table), what a replug leaves, what
+// the keyboard enumeration hands it (a failed handle looked for again, a user
+// switch on the seat), a profile switch, the switch asked for while it waits
+// and a profile key's answer after its lights, the light state a keyboard
+// keeps across a restart, and that nothing reaches it once its key path is
+// shut down.
 
 #include "deviceControllerTest.h"
 
