@@ -441,17 +441,37 @@ int MainHidInterFace::hidApi_Close()
 int MainHidInterFace::queueReport(const unsigned char* report, int length)
 {
     Q_UNUSED(length)
+    return queueReportThenPause(report, std::chrono::milliseconds(0));
+}
+
+int MainHidInterFace::queueReportThenPause(const unsigned char* report, std::chrono::milliseconds pause)
+{
     // A failed handle takes nothing: the report would never reach the keyboard.
     if (!m_isOpen || m_failed)
         return -1;
-    Frame copy;
-    std::memcpy(copy.data(), report, copy.size());
+    Command command;
+    std::memcpy(command.report.data(), report, command.report.size());
+    command.pauseAfter = pause;
     {
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-        commandQueue.push_back(copy);
+        commandQueue.push_back(command);
     }
     wakeWriter();
     return 0;
+}
+
+std::optional<MainHidInterFace::Frame> MainHidInterFace::takeCommandLocked()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (commandQueue.empty() || now < m_commandsPausedUntil)
+        return std::nullopt;
+    const Command command = commandQueue.front();
+    commandQueue.pop_front();
+    // Counted from the take, which comes just before the write: the pause
+    // is never shorter than asked for.
+    if (command.pauseAfter.count() > 0)
+        m_commandsPausedUntil = now + command.pauseAfter;
+    return command.report;
 }
 
 int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
@@ -648,9 +668,22 @@ void MainHidInterFace::run()
         }
     }
     while (m_isOpen) {
+        // Commands held by a pause are written once it is over. Read before
+        // the wait's lock is taken (the lock order): whatever is queued or
+        // paused after this wakes the thread anyway.
+        std::optional<std::chrono::steady_clock::time_point> pausedUntil;
+        {
+            std::lock_guard<std::mutex> queue(m_commandQueueMutex);
+            if (!commandQueue.empty())
+                pausedUntil = m_commandsPausedUntil;
+        }
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
-            m_writeWake.wait(lock, [this] { return m_writePending || !m_isOpen; });
+            const auto woken = [this] { return m_writePending || !m_isOpen; };
+            if (pausedUntil)
+                m_writeWake.wait_until(lock, *pausedUntil, woken);
+            else
+                m_writeWake.wait(lock, woken);
             m_writePending = false;
         }
         // One report per turn, and each turn looks at the command queue first,
@@ -781,16 +814,13 @@ bool MainHidInterFace::writeTurn()
     Frame report;
     {
         std::unique_lock<std::mutex> writing(m_commandWriteMutex);
-        bool haveCommand = false;
+        std::optional<Frame> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-            if (!commandQueue.empty()) {
-                report = commandQueue.front();
-                commandQueue.pop_front();
-                haveCommand = true;
-            }
+            command = takeCommandLocked();
         }
-        if (haveCommand) {
+        if (command) {
+            report = *command;
             // Command write failures are not reported and not retried; after
             // the first one the queue is only emptied.
             if (!m_failed) {
@@ -932,16 +962,37 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);
         before = commandQueue.size();
     }
-    for (; before > 0; --before) {
-        Frame command;
+    // Commands held by a pause hold the answer too: it waits behind them
+    // for the writing side, and this thread does not wait.
+    const auto queueBehindPause = [this, report] {
+        if (std::chrono::steady_clock::now() >= m_commandsPausedUntil)
+            return false;
+        Command answer;
+        std::memcpy(answer.report.data(), report, answer.report.size());
+        commandQueue.push_back(answer);
+        return true;
+    };
+    bool queued = false;
+    for (; before > 0 && !queued; --before) {
+        std::optional<Frame> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
             if (commandQueue.empty())
                 break;
-            command = commandQueue.front();
-            commandQueue.pop_front();
+            command = takeCommandLocked();
+            if (!command)
+                queued = queueBehindPause();
         }
-        writeFromReadingSide(command.data());
+        if (command)
+            writeFromReadingSide(command->data());
+    }
+    if (!queued) {
+        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+        queued = queueBehindPause();
+    }
+    if (queued) {
+        wakeWriter();
+        return 0;
     }
     writeFromReadingSide(report);
     return 0;

@@ -55,6 +55,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
@@ -97,6 +98,11 @@ public:
     // Producers, callable from any thread. Both copy 64 bytes of `report`
     // (`length` is ignored) and return -1 when the keyboard is not open.
     int queueReport(const unsigned char* report, int length) override;
+    // A command the keyboard must have digested before the next one (the
+    // last chunk of a custom light before its effect): no command after it
+    // is written until `pause` has passed since it was written. What is
+    // queued meanwhile waits in order; no caller and no reading thread waits.
+    int queueReportThenPause(const unsigned char* report, std::chrono::milliseconds pause);
     int queueLightReport(const unsigned char* report, int length);
     // The frame's ten reports through queueLightReport, in order.
     int queueColourFrame(const hidReport::ColourFrame& frame) override;
@@ -318,8 +324,16 @@ private:
     std::condition_variable m_readerWake;
     bool m_writePending = false;   // guarded by m_wakeMutex
 
+    struct Command {
+        Frame report;
+        std::chrono::milliseconds pauseAfter{0};
+    };
     std::mutex m_commandQueueMutex;
-    std::deque<Frame> commandQueue;
+    std::deque<Command> commandQueue;
+    // No command is written before this (guarded by m_commandQueueMutex).
+    std::chrono::steady_clock::time_point m_commandsPausedUntil{};
+    // The next command, unless a pause holds the queue (under m_commandQueueMutex).
+    std::optional<Frame> takeCommandLocked();
     // Held from taking a command to the end of its write, so an answer written
     // from the reading side never passes a command taken before it.
     std::mutex m_commandWriteMutex;

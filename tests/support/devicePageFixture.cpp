@@ -91,12 +91,6 @@ void DevicePageTest::open(const QList<int>& ids)
     auto clock = std::make_unique<ManualLoaderClock>();
     loaderClock = clock.get();
     page = std::make_unique<DDevicePage>(nullptr, std::move(clock));
-    // The simulated keyboard takes a custom light's grid at once: its effect
-    // follows as the page asks for it, as it did before it waited.
-    QObject::connect(&page->controller().lighting(), &LightingController::waitingForKeyboard, page.get(), [this] {
-        if (moveLightWait && loaderClock)
-            loaderClock->advanceBy(LightingController::kCustomGridWaitMs);
-    });
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
     page->setDialogs(dialogs);
@@ -118,9 +112,6 @@ bool DevicePageTest::waitForLoad() const
 
 void DevicePageTest::moveLoaderClock() const
 {
-    // A custom light's effect follows its grid once the clock moved on.
-    if (page && loaderClock && &probedPage() == page.get() && page->controller().lighting().isWaitingForKeyboard())
-        loaderClock->advanceBy(LightingController::kCustomGridWaitMs);
     if (!page || !loaderClock || &probedPage() != page.get() || !page->controller().keyboardLoader().isWaitingForSerial())
         return;
     for (QObject* entry : keyboards().entries()) {

@@ -177,9 +177,6 @@ protected:
     // The fixture's page's loader clock (the page owns it); tests move it on
     // by hand where a wait must run out.
     ManualLoaderClock* loaderClock = nullptr;
-    // Whether the fixture moves the clock past a custom light's wait for its
-    // grid as soon as it starts; a test that looks at the wait turns it off.
-    bool moveLightWait = true;
     std::unique_ptr<DDevicePageProbe> probe;
     std::unique_ptr<QSignalSpy> listUpdates;
     // The messages the page gave the user, in order.

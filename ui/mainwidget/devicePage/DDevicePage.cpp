@@ -155,8 +155,11 @@ void DDevicePage::connectController()
     connect(lighting, &LightingController::editorRecordShown, this,
             [this](const colorInfoData& record) { m_colorWheelTool->setColorData(record); });
     connect(lighting, &LightingController::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
-    connect(lighting, &LightingController::lightModesWanted, this, &DDevicePage::waitForLightModes);
-    connect(lighting, &LightingController::musicRhythmSyncWanted, this, &DDevicePage::showMusicRhythmSync);
+    connect(lighting, &LightingController::musicRhythmShown, this, &DDevicePage::showMusicRhythm);
+    connect(lighting, &LightingController::lightSyncEnded, this,
+            [this] { ui->checkBox_LightSynchronize->setChecked(false); });
+    connect(lighting, &LightingController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
+    connect(lighting, &LightingController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
     connect(lighting, &LightingController::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
     connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
     connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
@@ -178,11 +181,8 @@ void DDevicePage::connectController()
     });
     connect(c, &deviceController::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
     connect(c, &deviceController::profileSwitched, this, &DDevicePage::showSwitchedProfile);
-    connect(c, &deviceController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
-    connect(c, &deviceController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
     connect(c, &deviceController::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
             Qt::DirectConnection);
-    connect(c, &deviceController::keyPressLit, this, &DDevicePage::deviceKeyPressed, Qt::DirectConnection);
 }
 
 void DDevicePage::createKeyFunctionPages()
@@ -332,8 +332,6 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigLightCancelSettings, this, &DDevicePage::onLightCancelSettings);
     connect(m_colorWheelTool, &ColorWheelTool::sigLightConfigHaveChanged, this,
             &DDevicePage::onLightConfigHaveChanged);
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendKeyboardAndSideLightSpeedAndBrightness, this,
-            &DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness);
 }
 
 void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros)

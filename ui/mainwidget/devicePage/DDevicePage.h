@@ -99,7 +99,6 @@ public:
     void updateAllUi();
 
     // --- Lighting ----------------------------------------------------------------
-    void leaveLightSync();
     void showLightingPage();
     // False when the profile file did not take the mode: the editor and the
     // list stay on the mode it holds.
@@ -128,8 +127,8 @@ public:
     keyboardPage* keyboardView() const { return m_keyboardPage; }
     CbNotice* notice() const { return m_notice; }
     bool isLightSyncRunning() const;
-    bool isLightInfoLoading() const { return m_controller->isLightInfoLoading(); }
-    int keyboardLightModeId() const { return m_controller->keyboardLightModeId(); }
+    bool isLightInfoLoading() const { return m_controller->lighting().lightModesKnown(); }
+    int keyboardLightModeId() const { return m_controller->lighting().keyboardModeId(); }
     // The key-function button chosen for the selected key; -1 for none.
     int keyFunctionId() const { return m_keyFunctionId; }
     // The page code of the key-function page open; -1 for none.
@@ -185,8 +184,6 @@ public slots:
     void onCurIndexChanged_SideLed(int selIndex);
     void onSelectKeyboardLightType(int selLedType);
     void onSelectSideLightType(int selLedType);
-    void onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
-                                                      int sideSpeedMax, int sideBrightnessMax);
     void onSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
     void onInitColorOver();
     void on_pushButton_CloseKeyCustom_clicked();
@@ -208,7 +205,6 @@ private:
     // report, key-press lighting lights a key.
     void offerKeyReportToCapturePage(const unsigned char* report, int length);
     bool keyGridPosition(int code, int* row, int* column) const;
-    void deviceKeyPressed(int row, int column);
 
     // What the controller says of the open keyboards.
     QObject* addDeviceEntry(const hidStructInfo& info);
@@ -234,12 +230,9 @@ private:
     void refreshAssignedKeyList();
     void showAssignedKeys();
     // What the controller's lighting says of a profile's stored lights: a
-    // music-rhythm light waits for the keyboard's light modes (the lighting
-    // panel asks for them), then runs light-synchronous on the key panel;
-    // once they are out, the editor follows the profile.
-    void waitForLightModes();
-    void showMusicRhythmSync(bool start);
-    void startMusicalRhythmSync();
+    // music-rhythm light runs light-synchronous, shown chosen on the
+    // lighting panel; once they are out, the editor follows the profile.
+    void showMusicRhythm();
     void showLightSyncRefused();
     void showSentProfileLights(bool switched);
     // Hands the effect editor the current profile after a switch.
@@ -318,6 +311,7 @@ private:
     LightEffectConfirmation m_okConfirmation;
     // Whether the profile file took the record OK saved last.
     bool m_editorLightSaved = false;
-    // The lighting panel was shown for a music-rhythm light's wait.
-    bool m_backToKeysAfterModes = false;
+    // The user opened the lighting panel before the keyboard told its light
+    // modes: it is shown once they are in.
+    bool m_lightingPanelAsked = false;
 };
