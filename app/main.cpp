@@ -3,7 +3,9 @@
 #include "appPlatformQuitSignals.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
+#include "busProbe.h"
 #include "diagnostics.h"
+#include "MainHidInterFace.h"
 #include "processSpawn.h"
 
 #include <QFile>
@@ -19,6 +21,19 @@ QString dataFolder(const char* program)
     const QString name = program ? QFileInfo(QFile::decodeName(program)).fileName() : QString();
     const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return name.isEmpty() ? generic : generic + QLatin1Char('/') + name;
+}
+
+// A quit signal the GUI thread has not taken by then (it waits in a call it
+// cannot leave) is carried out without it, releases written within the
+// second bound: the program ends within 2 s of the signal.
+constexpr int kQuitTakeMs = 1500;
+constexpr auto kForcedReleaseBound = std::chrono::milliseconds(300);
+// How long the start waits for the session bus's daemon; on the GUI thread.
+constexpr int kSessionBusAnswerMs = 1000;
+
+void releaseWithoutTheGuiThread()
+{
+    MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(kForcedReleaseBound);
 }
 
 } // namespace
@@ -39,6 +54,7 @@ int main(int argc, char* argv[])
     // of ending it without the stop line. After the helper is split off: it
     // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
+    appPlatform::startQuitWatch(kQuitTakeMs, releaseWithoutTheGuiThread);
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));
     if (!instanceLock.tryLock()) {
@@ -49,10 +65,18 @@ int main(int argc, char* argv[])
     if (getSystemVersion() != 1)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
+    // Before the application object: Qt's platform (its input method, then
+    // accessibility at the first widget) connects to the session bus by
+    // itself and would wait for a silent daemon for good.
+    QString sessionBusSilence;
+    busProbe::keepQtOffSilentSessionBus(kSessionBusAnswerMs, &sessionBusSilence);
+
     int code = 0;
     {
         DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
         code = app.exec();
+        // However the event loop ended, the quit is under way here.
+        appPlatform::quitTaken();
     }
     // After the window and its key engines have gone, so no press is left
     // between them and the launcher: what still waits behind the launch

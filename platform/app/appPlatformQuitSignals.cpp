@@ -6,10 +6,15 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -30,6 +35,8 @@ const int kQuitSignals[] = {SIGTERM, SIGINT,    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR
 const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 int g_pipe[2] = {-1, -1};
+// Read by the quit watch only: it must learn of a quit without the GUI thread.
+int g_watchPipe[2] = {-1, -1};
 std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
@@ -40,12 +47,36 @@ void onQuitSignal(int sig)
     const unsigned char byte = static_cast<unsigned char>(sig);
     // A full pipe already holds a request; nothing is lost by dropping this one.
     (void)!::write(g_pipe[1], &byte, 1);
+    if (g_watchPipe[1] >= 0)
+        (void)!::write(g_watchPipe[1], &byte, 1);
     errno = saved;
 }
 
+std::mutex g_takenMutex;
+std::condition_variable g_takenChanged;
+bool g_taken = false;
+
+// Waits for the first quit signal, then for the GUI thread to take it.
+void watchQuit(std::chrono::milliseconds takeBound, void (*forcedEnd)())
+{
+    appPlatform::blockAsyncSignals();
+    pollfd signalled{g_watchPipe[0], POLLIN, 0};
+    while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
+    }
+    std::unique_lock<std::mutex> lock(g_takenMutex);
+    if (g_takenChanged.wait_for(lock, takeBound, [] { return g_taken; }))
+        return;
+    lock.unlock();
+    static const char kLine[] = "quit signal: the GUI thread did not take it; what the keyboards hold is "
+                                "released and the program ends here\n";
+    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    if (forcedEnd)
+        forcedEnd();
+    ::_exit(0);
+}
+
 bool g_notified = false;   // a QuitSignals object reads the pipe
-// The quit signals whose handler is ours, set back to the default when
-// nothing reads the pipe any more.
+// The quit signals whose handler is ours.
 sigset_t g_handled;
 
 // No library of the program's uses the real-time signals.
@@ -110,6 +141,8 @@ void installQuitSignalHandlers()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_watchPipe[0] = g_watchPipe[1] = -1;
     struct sigaction sa{};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
@@ -124,6 +157,24 @@ void installQuitSignalHandlers()
     }
     // A signal that was pending while blocked arrives here, in the handler.
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
+}
+
+bool startQuitWatch(int takeBoundMs, void (*forcedEnd)())
+{
+    static std::atomic<bool> started{false};
+    if (g_watchPipe[0] < 0 || started.exchange(true))
+        return false;
+    std::thread(watchQuit, std::chrono::milliseconds(takeBoundMs), forcedEnd).detach();
+    return true;
+}
+
+void quitTaken()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_takenMutex);
+        g_taken = true;
+    }
+    g_takenChanged.notify_all();
 }
 
 bool quitSignalReceived()
@@ -191,20 +242,10 @@ QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    // Back to the default action: nothing reads the pipe any more, and the
-    // keyboards are closed by now. The ignored ones stay ignored to the end,
-    // so that a write of the teardown fails as a write rather than ending it.
-    struct sigaction sa{};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&g_handled, sig) == 1)
-            ::sigaction(sig, &sa, nullptr);
-    }
+    // The handlers and the pipe stay to the end of the process: a quit
+    // signal that comes during the rest of the teardown (the launches still
+    // queued at the quit) is taken like the first, never the default end.
     delete m_notifier;
-    ::close(g_pipe[0]);
-    ::close(g_pipe[1]);
-    g_pipe[0] = g_pipe[1] = -1;
     g_notified = false;
 }
 
