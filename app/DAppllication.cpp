@@ -21,15 +21,14 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     : QtSingleApplication(appId, argc, argv)
 {
     // First, before any widget: see main.
-    busProbe::settleQtOnSilentSessionBus();
+    const QString sessionBusSilence = busProbe::settleQtOnSilentSessionBus();
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
     appPlatform::setCrashDataFolder(dataFolder());
     // Before the first QSettings: an empty lock a kill left would hold it for
     // Qt's stale-lock time. main holds the single-instance lock by now.
     startLeftovers::removeAll(userSettingsFolder(dataFolder()));
-    QString sessionBusSilence;
-    if (!busProbe::sessionBusAnswers(0, &sessionBusSilence))
+    if (!sessionBusSilence.isEmpty())
         diagnostics::log(QStringLiteral("session bus: %1; the tray host and accessibility are not followed")
                              .arg(sessionBusSilence));
 
@@ -60,10 +59,8 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
 void DAppllication::onQuitSignal(int signalNumber)
 {
     diagnostics::debug(QStringLiteral("signal %1: quitting").arg(signalNumber));
-    if (m_mainWidget) {
-        appPlatform::quitTaken();
+    if (m_mainWidget)
         m_mainWidget->onQuitApp();
-    }
     else
         // No window to quit yet and no event loop to end: the start-up honours
         // it as soon as the window exists.
@@ -188,10 +185,8 @@ void DAppllication::onLoginFinished(bool bok)
     // cut its keyboard exchange short for it, and the event loop, which
     // would read it only after the window is shown, has not run yet.
     m_quitSignals->deliverPending();
-    if (m_quitSignalled && !m_mainWidget->quitRequested()) {
-        appPlatform::quitTaken();
+    if (m_quitSignalled && !m_mainWidget->quitRequested())
         m_mainWidget->onQuitApp();
-    }
     if (m_mainWidget->quitRequested()) {
         // Quit was chosen or signalled while the window was being built; the
         // event loop did not run yet, so end it as soon as it does.

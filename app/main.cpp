@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <chrono>
+
 namespace {
 
 // The data folder the application object will use (no organisation name, the
@@ -23,17 +25,21 @@ QString dataFolder(const char* program)
     return name.isEmpty() ? generic : generic + QLatin1Char('/') + name;
 }
 
-// A quit signal the GUI thread has not taken by then (it waits in a call it
-// cannot leave) is carried out without it, releases written within the
-// second bound: the program ends within 2 s of the signal.
-constexpr int kQuitTakeMs = 1500;
+// A quit signal ends the program within 2 s even while the GUI thread is
+// held in a call it cannot leave: once it has used no processor time for the
+// first span after the signal, the quit watch ends the program without it,
+// its own work bounded by the second (see appPlatform::startQuitWatch).
+constexpr int kGuiStillMs = 1300;
+constexpr int kForcedEndMs = 400;
 constexpr auto kForcedReleaseBound = std::chrono::milliseconds(300);
 // How long the start waits for the session bus's daemon; on the GUI thread.
 constexpr int kSessionBusAnswerMs = 1000;
 
-void releaseWithoutTheGuiThread()
+void endWithoutTheGuiThread()
 {
     MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(kForcedReleaseBound);
+    // As at every quit: what still waits behind the launch helper is started.
+    processSpawn::startQueuedAtQuit();
 }
 
 } // namespace
@@ -54,7 +60,7 @@ int main(int argc, char* argv[])
     // of ending it without the stop line. After the helper is split off: it
     // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
-    appPlatform::startQuitWatch(kQuitTakeMs, releaseWithoutTheGuiThread);
+    appPlatform::startQuitWatch(kGuiStillMs, endWithoutTheGuiThread, kForcedEndMs);
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));
     if (!instanceLock.tryLock()) {
@@ -68,15 +74,12 @@ int main(int argc, char* argv[])
     // Before the application object: Qt's platform (its input method, then
     // accessibility at the first widget) connects to the session bus by
     // itself and would wait for a silent daemon for good.
-    QString sessionBusSilence;
-    busProbe::keepQtOffSilentSessionBus(kSessionBusAnswerMs, &sessionBusSilence);
+    busProbe::keepQtOffSilentSessionBus(kSessionBusAnswerMs);
 
     int code = 0;
     {
         DAppllication app(QStringLiteral("ZQ Keyboard1.0.0.0"), argc, argv);
         code = app.exec();
-        // However the event loop ended, the quit is under way here.
-        appPlatform::quitTaken();
     }
     // After the window and its key engines have gone, so no press is left
     // between them and the launcher: what still waits behind the launch

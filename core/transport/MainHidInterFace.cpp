@@ -75,7 +75,8 @@ const QString kUnsupportedKeyboardName = QStringLiteral("NotSupportHid");
 std::mutex g_openKeyboardsMutex;
 int g_openKeyboards = 0;
 // The open transports, for a quit the GUI thread cannot take; a close takes
-// its transport out first, so one listed here still has its handles.
+// its transport out only after its own releases, right before its handles go,
+// so one listed here still has them.
 std::vector<MainHidInterFace*> g_openTransports;
 
 // Takes `mutex` unless the deadline passes first: a forced quit must end
@@ -407,11 +408,6 @@ int MainHidInterFace::hidApi_Close()
 {
     if (m_isOpen || m_closeBegun) {
         debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
-        {
-            std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
-            g_openTransports.erase(std::remove(g_openTransports.begin(), g_openTransports.end(), this),
-                                   g_openTransports.end());
-        }
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
         beginClose();
@@ -422,6 +418,14 @@ int MainHidInterFace::hidApi_Close()
         takeOverFromThreads();
         assertNoTransportThread();
         releaseBeforeClose();
+        // Only now, with nothing held any more, and before its handles go: a
+        // quit the GUI thread cannot take releases what a listed keyboard
+        // holds, and keeps the list to the end.
+        {
+            std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+            g_openTransports.erase(std::remove(g_openTransports.begin(), g_openTransports.end(), this),
+                                   g_openTransports.end());
+        }
         for (hid_device*& wake : m_wakeDevices) {
             hid_close(wake);
             wake = nullptr;
@@ -1042,15 +1046,28 @@ void MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(std::chrono::millisecond
     // command may be written after the releases, until the process ends.
     if (!lockBefore(g_openKeyboardsMutex, deadline))
         return;
-    for (MainHidInterFace* transport : g_openTransports) {
-        // The reading side's handle is used only under m_readMutex, and
-        // every held-state report is written under m_commandWriteMutex, in
-        // the transport's lock order.
-        if (!lockBefore(transport->m_readMutex, deadline))
+    std::vector<MainHidInterFace*> left = g_openTransports;
+    // Round after round, so that a keyboard whose lock stays held (a write
+    // that hangs) holds back its own releases only.
+    for (;;) {
+        for (auto it = left.begin(); it != left.end();) {
+            MainHidInterFace* transport = *it;
+            // In the transport's lock order: the reading side's handle is
+            // used only under m_readMutex, and every report that holds a key
+            // is written under m_commandWriteMutex.
+            if (transport->m_readMutex.try_lock()) {
+                if (transport->m_commandWriteMutex.try_lock()) {
+                    transport->writeReleasesLocked(transport->m_readDevice, deadline);
+                    it = left.erase(it);
+                    continue;
+                }
+                transport->m_readMutex.unlock();
+            }
+            ++it;
+        }
+        if (left.empty() || std::chrono::steady_clock::now() >= deadline)
             return;
-        if (!lockBefore(transport->m_commandWriteMutex, deadline))
-            return;
-        transport->writeReleasesLocked(transport->m_readDevice, deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

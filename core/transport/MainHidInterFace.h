@@ -90,8 +90,9 @@ public:
     int hidApi_Close();
     // For a quit the GUI thread cannot take, from any thread: on every open
     // keyboard, the releases of every key, button and media key the last
-    // written reports hold, within `bound`; from then on nothing more is
-    // written to a keyboard but light reports. The process must end next.
+    // written reports hold, within `bound` (a keyboard whose locks stay held
+    // that long is left as it is); from then on nothing more is written to a
+    // keyboard but light reports. The process must end next.
     static void releaseOpenKeyboardsAtForcedQuit(std::chrono::milliseconds bound);
     // The first half of a close, which does not wait: the threads' loops
     // end, and the reading threads' waits end at once. The keyboards of a

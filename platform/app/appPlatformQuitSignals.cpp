@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -52,27 +54,86 @@ void onQuitSignal(int sig)
     errno = saved;
 }
 
-std::mutex g_takenMutex;
-std::condition_variable g_takenChanged;
-bool g_taken = false;
+// The quit watch's view of the GUI thread: its processor time. A thread held
+// in a call it cannot leave (a bus, an X server or a device that stopped
+// answering) uses none; a slow one (a window build under a sanitizer, a
+// loaded computer) keeps using some, and is left to end through its own quit.
+struct QuitWatch {
+    clockid_t guiClock;
+    std::chrono::milliseconds stillBound;
+    void (*forcedEnd)();
+    std::chrono::milliseconds forcedEndBound;
+};
 
-// Waits for the first quit signal, then for the GUI thread to take it.
-void watchQuit(std::chrono::milliseconds takeBound, void (*forcedEnd)())
+// Less than this over the whole bound is a thread that does not run: the
+// few wake-ups of a blocked call cost microseconds, and a thread that runs
+// at all under any load gets far more.
+constexpr std::chrono::nanoseconds kWorking = std::chrono::milliseconds(1);
+constexpr auto kLook = std::chrono::milliseconds(50);
+
+std::chrono::nanoseconds processorTime(clockid_t clock)
+{
+    timespec used{};
+    if (::clock_gettime(clock, &used) != 0)
+        return std::chrono::nanoseconds::max();
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Runs the forced end on a thread of its own and ends the process at the
+// bound however far it came: what it waits for may be held too.
+[[noreturn]] void endWithoutTheGuiThread(const QuitWatch& watch)
+{
+    static const char kLine[] = "quit signal: the GUI thread is held and cannot take it; what the keyboards "
+                                "hold is released and the program ends here\n";
+    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    if (watch.forcedEnd) {
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool done = false;
+        };
+        static Done finished;
+        try {
+            std::thread([end = watch.forcedEnd] {
+                end();
+                std::lock_guard<std::mutex> lock(finished.mutex);
+                finished.done = true;
+                finished.changed.notify_all();
+            }).detach();
+            std::unique_lock<std::mutex> lock(finished.mutex);
+            finished.changed.wait_for(lock, watch.forcedEndBound, [] { return finished.done; });
+        } catch (const std::system_error&) {
+            // No thread to be had: the end is run here, unbounded.
+            watch.forcedEnd();
+        }
+    }
+    ::_exit(0);
+}
+
+// Waits for the first quit signal, then for as long as the GUI thread keeps
+// working; ends the process once it has been still for the bound. It stays
+// to the end of the process: a teardown held after the quit was taken is
+// ended the same way.
+void watchQuit(QuitWatch watch)
 {
     appPlatform::blockAsyncSignals();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
-    std::unique_lock<std::mutex> lock(g_takenMutex);
-    if (g_takenChanged.wait_for(lock, takeBound, [] { return g_taken; }))
-        return;
-    lock.unlock();
-    static const char kLine[] = "quit signal: the GUI thread did not take it; what the keyboards hold is "
-                                "released and the program ends here\n";
-    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    if (forcedEnd)
-        forcedEnd();
-    ::_exit(0);
+    using Clock = std::chrono::steady_clock;
+    auto lastWork = Clock::now();
+    auto usedAtLastWork = processorTime(watch.guiClock);
+    for (;;) {
+        std::this_thread::sleep_for(kLook);
+        const auto used = processorTime(watch.guiClock);
+        const auto now = Clock::now();
+        if (used - usedAtLastWork >= kWorking) {
+            lastWork = now;
+            usedAtLastWork = used;
+        } else if (now - lastWork >= watch.stillBound) {
+            endWithoutTheGuiThread(watch);
+        }
+    }
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
@@ -159,22 +220,22 @@ void installQuitSignalHandlers()
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
 }
 
-bool startQuitWatch(int takeBoundMs, void (*forcedEnd)())
+bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
 {
     static std::atomic<bool> started{false};
-    if (g_watchPipe[0] < 0 || started.exchange(true))
+    QuitWatch watch{};
+    if (g_watchPipe[0] < 0 || ::pthread_getcpuclockid(::pthread_self(), &watch.guiClock) != 0
+        || started.exchange(true))
         return false;
-    std::thread(watchQuit, std::chrono::milliseconds(takeBoundMs), forcedEnd).detach();
-    return true;
-}
-
-void quitTaken()
-{
-    {
-        std::lock_guard<std::mutex> lock(g_takenMutex);
-        g_taken = true;
+    watch.stillBound = std::chrono::milliseconds(stillBoundMs);
+    watch.forcedEnd = forcedEnd;
+    watch.forcedEndBound = std::chrono::milliseconds(forcedEndBoundMs);
+    try {
+        std::thread(watchQuit, watch).detach();
+    } catch (const std::system_error&) {
+        return false;
     }
-    g_takenChanged.notify_all();
+    return true;
 }
 
 bool quitSignalReceived()

@@ -26,16 +26,17 @@ namespace appPlatform {
 // not share the pipe). Repeated calls do nothing.
 void installQuitSignalHandlers();
 
-// A quit the GUI thread cannot take (it waits in a call it cannot leave)
+// A quit the GUI thread cannot take (it is held in a call it cannot leave)
 // would leave the keys it holds pressed for good. A thread of its own waits
-// for the first quit signal; when the GUI thread has not said quitTaken
-// within takeBoundMs, it calls forcedEnd (which releases what the keyboards
-// hold, without the GUI thread and within its own bound) and ends the
-// process with exit code 0. Call once, after installQuitSignalHandlers;
-// false when it could not be started.
-bool startQuitWatch(int takeBoundMs, void (*forcedEnd)());
-// The GUI thread has begun the program's own quit: the watch stands down.
-void quitTaken();
+// for the first quit signal and from then on watches the calling (GUI)
+// thread's processor time to the end of the process: once the GUI thread has
+// used none for stillBoundMs, it writes a line to the standard error output,
+// runs forcedEnd (which releases what the keyboards hold without the GUI
+// thread) for at most forcedEndBoundMs, and ends the process with exit code
+// 0. A GUI thread that keeps working, however slowly, ends through its own
+// quit. Call once, on the GUI thread, after installQuitSignalHandlers; false
+// when it could not be started.
+bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
 
 // True once a quit signal has come in this run, even before the event loop
 // has read it: a long wait on the way (the start-up's keyboard exchange) asks

@@ -165,6 +165,7 @@ bool g_sessionAnswers = true;
 QString g_sessionSilence;
 QByteArray g_hiddenSessionAddress;  // the user's, while Qt is kept off it
 bool g_sessionAddressHidden = false;
+bool g_qtKeptOff = false;  // Qt's session connection was made on the refused address
 
 } // namespace
 
@@ -258,9 +259,9 @@ bool sessionBusAnswers(int timeoutMs, QString* why)
     return g_sessionAnswers;
 }
 
-bool keepQtOffSilentSessionBus(int timeoutMs, QString* why)
+bool keepQtOffSilentSessionBus(int timeoutMs)
 {
-    if (sessionBusAnswers(timeoutMs, why))
+    if (sessionBusAnswers(timeoutMs, nullptr))
         return false;
     std::lock_guard<std::mutex> lock(g_sessionMutex);
     if (!g_sessionAddressHidden) {
@@ -273,21 +274,28 @@ bool keepQtOffSilentSessionBus(int timeoutMs, QString* why)
     return true;
 }
 
-void settleQtOnSilentSessionBus()
+QString settleQtOnSilentSessionBus()
 {
     std::lock_guard<std::mutex> lock(g_sessionMutex);
-    if (!g_sessionAddressHidden)
-        return;
-    g_sessionAddressHidden = false;
+    if (!g_sessionAddressHidden || g_qtKeptOff)
+        return QString();
     // Qt keeps its first session connection for the whole run: made now on
     // the refused address, every later use of it by Qt (accessibility, the
     // input method, the tray) finds it not connected at once.
     (void)QDBusConnection::sessionBus().isConnected();
+    g_qtKeptOff = true;
     // The programs the user starts get the user's own address back.
     if (g_hiddenSessionAddress.isEmpty())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", g_hiddenSessionAddress);
+    return g_sessionSilence;
+}
+
+bool qtKeptOffSessionBus()
+{
+    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    return g_qtKeptOff;
 }
 
 } // namespace busProbe

@@ -30,11 +30,14 @@ bool sessionBusAnswers(int timeoutMs, QString* why);
 // Qt reaches the session bus by itself (accessibility at the first widget,
 // the input method, the tray), with no bound. Called before the application
 // object exists: when the session bus does not answer, its address is hidden
-// from Qt (true, *why set) until settleQtOnSilentSessionBus, called once the
+// from Qt (true) until settleQtOnSilentSessionBus, called first thing once the
 // application object exists, which leaves Qt's session connection failed for
-// the run and gives the environment its address back for the programs the
-// user starts.
-bool keepQtOffSilentSessionBus(int timeoutMs, QString* why);
-void settleQtOnSilentSessionBus();
+// the run, gives the environment its address back for the programs the user
+// starts, and returns why the bus was kept from Qt (empty when it was not).
+bool keepQtOffSilentSessionBus(int timeoutMs);
+QString settleQtOnSilentSessionBus();
+// True once Qt's session connection has been left failed: nothing of Qt's
+// waits for the session bus any more.
+bool qtKeptOffSessionBus();
 
 } // namespace busProbe

@@ -46,7 +46,7 @@ QList<QDBusMessage> questions()
 // Set when the session bus's daemon itself did not answer at the first look:
 // QtDBus would wait for it for good, so the bus is not touched again.
 bool g_busSilent = false;
-// Set when there was no session bus to find at the first look.
+// Set when there was no session bus for Qt to wait for at the first look.
 bool g_busAbsent = false;
 
 Answer answerOf(const QDBusError& error)
@@ -89,6 +89,12 @@ Answer ask(int timeoutMs)
         return Answer::Answers;
     }
     if (!busProbe::sessionBusAnswers(timeoutMs, nullptr)) {
+        // Kept from Qt, the bus makes Qt's own look fail at once (it then
+        // looks for an X tray); otherwise that look would wait for it.
+        if (busProbe::qtKeptOffSessionBus()) {
+            g_busAbsent = true;
+            return Answer::Answers;
+        }
         g_busSilent = true;
         return Answer::Silent;
     }
