@@ -104,8 +104,10 @@ void StalledBus::serve()
                         answer = "REJECTED EXTERNAL\r\n";
                     else if (m_stops != Stops::AtOnce)
                         answer = "OK 0123456789abcdef0123456789abcdef\r\n";
-                } else if (line.startsWith("NEGOTIATE_UNIX_FD") && m_stops == Stops::BeforeHello) {
-                    answer = "AGREE_UNIX_FD\r\n";
+                } else if (line.startsWith("NEGOTIATE_UNIX_FD")) {
+                    ++m_libraryConnections;
+                    if (m_stops == Stops::BeforeHello)
+                        answer = "AGREE_UNIX_FD\r\n";
                 } else if (line.startsWith("BEGIN")) {
                     client.begun = true;
                     got.clear();

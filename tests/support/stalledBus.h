@@ -33,6 +33,10 @@ public:
     QString socketPath() const;
     // Connections taken so far.
     int connections() const { return m_connections; }
+    // Connections that asked to pass file descriptors once logged in, as
+    // libdbus (under QtDBus) does and the bus probe does not: the bus
+    // library came to this daemon.
+    int libraryConnections() const { return m_libraryConnections; }
 
 private:
     void serve();
@@ -42,5 +46,6 @@ private:
     int m_listener = -1;
     int m_stop[2] = {-1, -1};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_libraryConnections{0};
     std::thread m_thread;
 };
