@@ -71,11 +71,12 @@ struct QuitWatch {
 constexpr std::chrono::nanoseconds kWorking = std::chrono::milliseconds(1);
 constexpr auto kLook = std::chrono::milliseconds(50);
 
+// Zero when it cannot be read: a thread not seen working counts as still.
 std::chrono::nanoseconds processorTime(clockid_t clock)
 {
     timespec used{};
     if (::clock_gettime(clock, &used) != 0)
-        return std::chrono::nanoseconds::max();
+        return std::chrono::nanoseconds(0);
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 

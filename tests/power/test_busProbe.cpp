@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -70,27 +72,51 @@ TEST(BusProbe, ARealDaemonAnswers)
 
 // libdbus takes $XDG_RUNTIME_DIR/bus only when it is a socket the user owns;
 // anything else there is not a bus to wait for.
-TEST(BusProbe, TheUserBusIsTakenOnlyWhenItIsASocket)
+class UserBus : public ::testing::Test
 {
-    const QByteArray savedSession = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+protected:
+    void SetUp() override { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+    void TearDown() override
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_session);
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+    }
+    static std::string addressFoundIn(const QString& runtimeFolder)
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+        return busProbe::sessionBusAddress().toStdString();
+    }
 
+private:
+    const QByteArray m_session = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray m_runtime = qgetenv("XDG_RUNTIME_DIR");
+};
+
+TEST_F(UserBus, IsTakenWhenItIsTheUsersOwnSocket)
+{
     StalledBus socketThere(StalledBus::Stops::AtOnce);
     ASSERT_TRUE(socketThere.isListening());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QFileInfo(socketThere.socketPath()).path()));
-    EXPECT_EQ(busProbe::sessionBusAddress(), socketThere.address());
+    EXPECT_EQ(addressFoundIn(QFileInfo(socketThere.socketPath()).path()), socketThere.address().toStdString());
+}
 
+TEST_F(UserBus, IsNotTakenWhenItIsAPlainFile)
+{
     QTemporaryDir fileThere;
     ASSERT_TRUE(fileThere.isValid());
     QFile notASocket(fileThere.filePath(QStringLiteral("bus")));
     ASSERT_TRUE(notASocket.open(QIODevice::WriteOnly));
     notASocket.close();
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fileThere.path()));
-    EXPECT_TRUE(busProbe::sessionBusAddress().isEmpty()) << busProbe::sessionBusAddress().toStdString();
+    EXPECT_EQ(addressFoundIn(fileThere.path()), "");
+}
 
-    qputenv("DBUS_SESSION_BUS_ADDRESS", savedSession);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+TEST_F(UserBus, IsNotTakenWhenAnotherUserOwnsTheSocket)
+{
+    StalledBus socketThere(StalledBus::Stops::AtOnce);
+    ASSERT_TRUE(socketThere.isListening());
+    const uid_t someoneElse = ::getuid() == 65534 ? 65533 : 65534;
+    if (::lchown(QFile::encodeName(socketThere.socketPath()).constData(), someoneElse, gid_t(-1)) != 0)
+        GTEST_SKIP() << "only a user who may give a file away (root) can make another user's socket";
+    EXPECT_EQ(addressFoundIn(QFileInfo(socketThere.socketPath()).path()), "");
 }
 
 } // namespace
