@@ -20,8 +20,12 @@
 DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     : QtSingleApplication(appId, argc, argv)
 {
-    // First, before any widget: see main.
-    const QString sessionBusSilence = busProbe::settleQtOnSilentSessionBus();
+    // First, before any widget: see main. Qt's bus thread may start here.
+    QString sessionBusSilence;
+    {
+        const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
+        sessionBusSilence = busProbe::settleQtOnSilentSessionBus();
+    }
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
     appPlatform::setCrashDataFolder(dataFolder());
