@@ -9,6 +9,7 @@
 #include "dialogButtonStyle.h"
 #include "appPlatformCrash.h"
 #include "appPlatformQuitSignals.h"
+#include "busProbe.h"
 #include "startLeftovers.h"
 
 #include <QFont>
@@ -19,12 +20,21 @@
 DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     : QtSingleApplication(appId, argc, argv)
 {
+    // First, before any widget: see main. Qt's bus thread may start here.
+    QString sessionBusSilence;
+    {
+        const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
+        sessionBusSilence = busProbe::settleQtOnSilentSessionBus();
+    }
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
     appPlatform::setCrashDataFolder(dataFolder());
     // Before the first QSettings: an empty lock a kill left would hold it for
     // Qt's stale-lock time. main holds the single-instance lock by now.
     startLeftovers::removeAll(userSettingsFolder(dataFolder()));
+    if (!sessionBusSilence.isEmpty())
+        diagnostics::log(QStringLiteral("session bus: %1; the tray host and accessibility are not followed")
+                             .arg(sessionBusSilence));
 
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Microsoft YaHei"));

@@ -16,6 +16,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <vector>
 #include <chrono>
 #include <thread>
 
@@ -73,6 +74,22 @@ const QString kUnsupportedKeyboardName = QStringLiteral("NotSupportHid");
 // The HID library is released only when the last open keyboard closes.
 std::mutex g_openKeyboardsMutex;
 int g_openKeyboards = 0;
+// The open transports, for a quit the GUI thread cannot take; a close takes
+// its transport out only after its own releases, right before its handles go,
+// so one listed here still has them.
+std::vector<MainHidInterFace*> g_openTransports;
+
+// Takes `mutex` unless the deadline passes first: a forced quit must end
+// even when a lock's holder never lets go.
+bool lockBefore(std::mutex& mutex, std::chrono::steady_clock::time_point deadline)
+{
+    while (!mutex.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 using diagnostics::debug;
 
@@ -353,13 +370,14 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     m_readDevice = handles[kReadingThreads + 1];
     for (size_t i = 0; i < m_wakeDevices.size(); ++i)
         m_wakeDevices[i] = handles[i];
-    {
-        std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
-        ++g_openKeyboards;
-    }
     m_isOpen = true;
     m_failed = false;
     m_holds = {};
+    {
+        std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+        ++g_openKeyboards;
+        g_openTransports.push_back(this);
+    }
     m_serialWriteClaimed = false;
 
     const Frame inquiry = hidReport::serialInquiry();
@@ -400,6 +418,14 @@ int MainHidInterFace::hidApi_Close()
         takeOverFromThreads();
         assertNoTransportThread();
         releaseBeforeClose();
+        // Only now, with nothing held any more, and before its handles go: a
+        // quit the GUI thread cannot take releases what a listed keyboard
+        // holds, and keeps the list to the end.
+        {
+            std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+            g_openTransports.erase(std::remove(g_openTransports.begin(), g_openTransports.end(), this),
+                                   g_openTransports.end());
+        }
         for (hid_device*& wake : m_wakeDevices) {
             hid_close(wake);
             wake = nullptr;
@@ -1045,7 +1071,11 @@ void MainHidInterFace::releaseBeforeClose()
     // written, so what the last written report of each kind holds is let go,
     // whatever the engine meant to send after it (a play's queued release).
     std::lock_guard<std::mutex> writing(m_commandWriteMutex);
-    const auto deadline = std::chrono::steady_clock::now() + kCloseWriteBound;
+    writeReleasesLocked(m_device, std::chrono::steady_clock::now() + kCloseWriteBound);
+}
+
+void MainHidInterFace::writeReleasesLocked(hid_device* handle, std::chrono::steady_clock::time_point deadline)
+{
     const Frame releases[] = {hidReport::keyboardReport(KeyboardBytes{}.data()), hidReport::fullKeyEcho(Frame{}.data()),
                               hidReport::consumerReport(0, 0, 0), hidReport::mouseReport(0, 0)};
     for (const Frame& release : releases) {
@@ -1053,10 +1083,42 @@ void MainHidInterFace::releaseBeforeClose()
             break;
         if (!m_holds[size_t(heldKind(release[1]))])
             continue;
-        if (hid_write(m_device, release.data(), release.size()) < 0)
+        if (hid_write(handle, release.data(), release.size()) < 0)
             m_failed = true;
         else
             noteWrittenLocked(release.data());
+    }
+}
+
+void MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    // Never let go: no close may take a handle away, and no answer or
+    // command may be written after the releases, until the process ends.
+    if (!lockBefore(g_openKeyboardsMutex, deadline))
+        return;
+    std::vector<MainHidInterFace*> left = g_openTransports;
+    // Round after round, so that a keyboard whose lock stays held (a write
+    // that hangs) holds back its own releases only.
+    for (;;) {
+        for (auto it = left.begin(); it != left.end();) {
+            MainHidInterFace* transport = *it;
+            // In the transport's lock order: the reading side's handle is
+            // used only under m_readMutex, and every report that holds a key
+            // is written under m_commandWriteMutex.
+            if (transport->m_readMutex.try_lock()) {
+                if (transport->m_commandWriteMutex.try_lock()) {
+                    transport->writeReleasesLocked(transport->m_readDevice, deadline);
+                    it = left.erase(it);
+                    continue;
+                }
+                transport->m_readMutex.unlock();
+            }
+            ++it;
+        }
+        if (left.empty() || std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

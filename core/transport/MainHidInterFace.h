@@ -89,6 +89,12 @@ public:
     // queued are dropped), then closes the device; always returns 0. Nothing
     // is written to a handle that has failed.
     int hidApi_Close();
+    // For a quit the GUI thread cannot take, from any thread: on every open
+    // keyboard, the releases of every key, button and media key the last
+    // written reports hold, within `bound` (a keyboard whose locks stay held
+    // that long is left as it is); from then on nothing more is written to a
+    // keyboard but light reports. The process must end next.
+    static void releaseOpenKeyboardsAtForcedQuit(std::chrono::milliseconds bound);
     // The first half of a close, which does not wait: the threads' loops
     // end, and the reading threads' waits end at once. The keyboards of a
     // quit are each given this first and then closed, so they close side by
@@ -239,6 +245,9 @@ private:
     void noteWrittenLocked(const unsigned char* report);
     // At a close, with no transport thread left: see hidApi_Close.
     void releaseBeforeClose();
+    // Under m_commandWriteMutex: the releases of what the last written
+    // reports hold, on `handle`, until the deadline.
+    void writeReleasesLocked(hid_device* handle, std::chrono::steady_clock::time_point deadline);
     // Appends an input report for the GUI thread (reading side), waking it
     // at once for a report it must handle, and for answered ones only once
     // their follow-up span has passed.
