@@ -718,7 +718,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         xml.SelectAllCustomColors(file, "1", colours);
         EXPECT_TRUE(colours.isEmpty());
         probe.reset();
-        page.reset();
+        closePage();
     }
 }
 

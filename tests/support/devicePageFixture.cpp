@@ -96,6 +96,9 @@ void DevicePageTest::start(const QList<int>& ids)
 
 void DevicePageTest::open(const QList<int>& ids)
 {
+    // A page opened again is a new start of the program.
+    probe.reset();
+    closePage();
     auto clock = std::make_unique<ManualLoaderClock>();
     loaderClock = clock.get();
     deviceSide = std::make_unique<DeviceSide>(std::move(clock));
