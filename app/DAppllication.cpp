@@ -6,6 +6,7 @@
 #include "DMainWidget.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
+#include "deviceSide.h"
 #include "dialogButtonStyle.h"
 #include "appPlatformCrash.h"
 #include "appPlatformQuitSignals.h"
@@ -73,10 +74,14 @@ void DAppllication::onQuitSignal(int signalNumber)
 
 DAppllication::~DAppllication()
 {
-    // The main window's pages stop their threads and close the keyboards when
-    // they are destroyed; that has to happen while the application exists.
+    // While the application exists: the device side is stopped (every key
+    // released, the keyboards closed) before the window whose pages it
+    // calls into goes, and goes itself after the window.
+    if (m_deviceSide)
+        m_deviceSide->shutDown();
     delete m_mainWidget;
     m_mainWidget = nullptr;
+    m_deviceSide.reset();
     delete m_loginWidget;
     m_loginWidget = nullptr;
     delete m_linguist;
@@ -183,7 +188,9 @@ void DAppllication::onLoginFinished(bool bok)
     if (!bok)
         return;
     m_loginWidget->fadeOutAndHide();
-    m_mainWidget = new DMainWidget;
+    m_deviceSide = std::make_unique<DeviceSide>();
+    m_mainWidget = new DMainWidget(DMainWidget::DeviceParts{m_deviceSide->controller(), m_deviceSide->enumerator(),
+                                                            m_deviceSide->macroLibrary()});
     // A signal that came while the window was built is taken now: the build
     // cut its keyboard exchange short for it, and the event loop, which
     // would read it only after the window is shown, has not run yet.

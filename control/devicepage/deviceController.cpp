@@ -53,11 +53,18 @@ void deviceController::EngineSlot::destroy()
     m_engine.reset();
 }
 
-// The reverse of construction. shutDownKeyPath() has normally run (the view's
-// lighting stops between it and this); it is safe to run twice.
+// The reverse of construction. shutDown() has normally run, before the view
+// went; it is safe to run twice.
 deviceController::~deviceController()
 {
+    shutDown();
+}
+
+void deviceController::shutDown()
+{
     shutDownKeyPath();
+    // Closed side by side, not as an unplug: nothing is shown of it, and the
+    // view's entries are no longer held once it is over.
     m_keyboards.closeAll();
 }
 
@@ -133,6 +140,10 @@ QObject* deviceController::openDevice(const hidStructInfo& info, bool deliverRep
 
 void deviceController::buildDeviceList(const QList<hidStructInfo>& list)
 {
+    // An enumeration that ends after the shutdown opens nothing: its entries
+    // would be made in a view that is going.
+    if (m_shutDown)
+        return;
     m_keyboards.setEnumeration(list);
 
     // Once built, the arrival or removal that follows opens and closes keyboards.
@@ -232,6 +243,8 @@ void deviceController::openListedKeyboards(const QStringList& paths)
 
 void deviceController::onDeviceArrivalOrRemoval(bool inserted)
 {
+    if (m_shutDown)
+        return;
     hotPlugPolicy::Situation situation;
     situation.inserted = inserted;
     situation.enumerated = m_keyboards.enumeratedPaths();

@@ -49,7 +49,7 @@ class deviceController : public QObject
 public:
     explicit deviceController(std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop(),
                               QObject* parent = nullptr);
-    // Teardown is construction in reverse; see shutDownKeyPath().
+    // Teardown is construction in reverse; see shutDown().
     ~deviceController() override;
 
     // --- What only the view can give ------------------------------------------
@@ -132,8 +132,13 @@ public:
     // Stops every report from reaching the engine and this object: those still waiting are
     // released, never acted on, the keys the engine holds go out released, and the engine goes
     // (a later call finds none; a queued profile switch is dropped). Then the lighting stops and
-    // lets go of the transport and the view; the keyboards close when this object goes.
+    // lets go of the transport and the view.
     void shutDownKeyPath();
+    // shutDownKeyPath(), then every keyboard closed: after it nothing calls
+    // into the view (its list entries, the keyboard view), which may then go.
+    // The program's teardown runs it before the window goes; this object's
+    // destructor runs it too.
+    void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------
     ProfileStore& profileStore() { return m_store; }

@@ -449,22 +449,22 @@ std::optional<LightingController::LightSwitch> LightingController::toggleLight()
 
 namespace {
 
-// The keys of a custom light on the grid: R, G, B per cell, row by row, dark
-// where the light has no key.
-QByteArray gridOf(const QList<customLedItemInfo>& items)
+// The keys of a custom light as the keyboard takes them: R, G, B per cell,
+// row by row, dark where the light has no key.
+QByteArray gridBytes(const ProfileModel::CustomLightGrid& keys)
 {
-    constexpr int kRows = 6;
-    constexpr int kColumns = 22;
+    static_assert(ProfileModel::kCustomLightRows == hidReport::kGridRows
+                      && ProfileModel::kCustomLightColumns == hidReport::kGridColumns,
+                  "a custom light covers the keyboard's grid");
     QByteArray grid(hidReport::kGridBytes, '\0');
-    for (const customLedItemInfo& item : items) {
-        if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
-            continue;
-        // As a key shows it: a colour out of range is no colour.
-        const QColor colour(item.colorR, item.colorG, item.colorB);
-        const int offset = (item.indexX * kColumns + item.indexY) * 3;
-        grid[offset] = char(colour.red());
-        grid[offset + 1] = char(colour.green());
-        grid[offset + 2] = char(colour.blue());
+    int offset = 0;
+    for (const auto& row : keys) {
+        for (const ProfileModel::CustomLightCell& cell : row) {
+            grid[offset] = char(cell.red);
+            grid[offset + 1] = char(cell.green);
+            grid[offset + 2] = char(cell.blue);
+            offset += 3;
+        }
     }
     return grid;
 }
@@ -474,8 +474,8 @@ QByteArray gridOf(const QList<customLedItemInfo>& items)
 QByteArray LightingController::customLightGrid(const QByteArray& customLightIndex) const
 {
     if (customLightIndex.isEmpty() || !m_store.hasStore())
-        return gridOf({});
-    return gridOf(m_store.customLightItems(customLightIndex));
+        return gridBytes({});
+    return gridBytes(m_store.customLightGrid(customLightIndex));
 }
 
 int LightingController::slotOf(const QByteArray& customLightIndex) const
@@ -649,7 +649,8 @@ void LightingController::sendPaintedCustomLight(const editorLight& light, const 
         const bool keep = !customLightIndex.isEmpty() && m_store.hasStore();
         const bool kept = !keep || m_store.storeCustomLight(customLightIndex, painted);
         // Not kept, what was painted is shown all the same.
-        const QByteArray grid = keep && kept ? customLightGrid(customLightIndex) : gridOf(painted);
+        const QByteArray grid =
+            keep && kept ? customLightGrid(customLightIndex) : gridBytes(ProfileModel::customLightGridOf(painted));
         const int slot = keep ? slotOf(customLightIndex) : kShownOnlySlot;
         sendGridThenEffect(slot, grid, light.record, [this, light, kept, done](bool queued) {
             if (light.saved && kept)

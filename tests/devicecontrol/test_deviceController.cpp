@@ -604,6 +604,34 @@ TEST_F(DeviceControllerTest, KeyboardLightModeListIsAnsweredWithTheSideInquiry)
     EXPECT_EQ(expected, inquiries);
 }
 
+// The program's teardown shuts the controller down before the view goes: its
+// keyboards are closed and their list entries no longer held, and an
+// enumeration or a plug that comes after it makes no entry in the view.
+TEST_F(DeviceControllerTest, AfterItsShutdownNoKeyboardIsOpenAndNoEntryIsMade)
+{
+    const int first = addKeyboard(kSerialA);
+    create();
+    int entriesMade = 0;
+    controller->setEntryFactory([&](const hidStructInfo&) {
+        ++entriesMade;
+        return new QObject(controller.get());
+    });
+    controller->buildDeviceList(found({first}));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(entriesMade, 1);
+
+    controller->shutDown();
+    EXPECT_TRUE(controller->openKeyboards().openPaths().isEmpty());
+    EXPECT_TRUE(controller->entries().isEmpty());
+    EXPECT_EQ(controller->currentEntry(), nullptr);
+
+    const int second = addKeyboard(kSerialB);
+    controller->buildDeviceList(found({first, second}));
+    hotPlug(true, {first, second});
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(controller->openKeyboards().openPaths().isEmpty());
+}
+
 // An edited library macro whose new copy the profile file did not take: its
 // keys keep playing the old copy, and the daily log says so.
 TEST_F(DeviceControllerTest, ABoundCopyTheFileDidNotTakeIsSaid)

@@ -16,6 +16,7 @@
 #include "DFirwareInfoShow.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
 #include "deviceChangeManual.h"
@@ -342,7 +343,8 @@ private slots:
 
         QVERIFY(m_linguist.setLanguage(language));
         writeMacroWithDelays();
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -371,7 +373,8 @@ private slots:
     {
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         showDevicePage(w);
         if (QTest::currentTestFailed())
             return;
@@ -396,7 +399,8 @@ private slots:
     {
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         showDevicePage(w);
         if (QTest::currentTestFailed())
             return;

@@ -13,6 +13,7 @@
 // (the data tag on the command line).
 
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "dailyLogTestSupport.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
@@ -136,7 +137,8 @@ private slots:
         DMainWidget::trayHostWaitMs = 300;
         QElapsedTimer held;
         held.start();
-        auto* w = new DMainWidget(nullptr, new ManualDeviceChangeSource);
+        auto program = std::make_unique<quorixtest::ProgramWindow>(new ManualDeviceChangeSource);
+        DMainWidget* w = program->get();
         const qint64 heldMs = held.elapsed();
         qInfo("the window's build took %lld ms with the tray host stalled", heldMs);
         // D-Bus's own timeout is 25 s; what is left is the build itself.
@@ -156,7 +158,7 @@ private slots:
         QVERIFY(host.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(w->trayIcon(), 30000);
         QVERIFY(w->trayIcon()->isVisible());
-        delete w;
+        program.reset();
         DMainWidget::trayRetryMs = retry;
         DMainWidget::trayHostWaitMs = wait;
     }

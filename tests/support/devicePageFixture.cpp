@@ -55,9 +55,17 @@ void DevicePageTest::SetUp()
 void DevicePageTest::TearDown()
 {
     probe.reset();
-    loaderClock = nullptr;
-    page.reset();
+    closePage();
     hidsim::reset();
+}
+
+void DevicePageTest::closePage()
+{
+    loaderClock = nullptr;
+    if (deviceSide)
+        deviceSide->shutDown();
+    page.reset();
+    deviceSide.reset();
 }
 
 int DevicePageTest::addKeyboard(const QString& serial, const char* model)
@@ -88,17 +96,18 @@ void DevicePageTest::start(const QList<int>& ids)
 
 void DevicePageTest::open(const QList<int>& ids)
 {
+    // A page opened again is a new start of the program.
+    probe.reset();
+    closePage();
     auto clock = std::make_unique<ManualLoaderClock>();
     loaderClock = clock.get();
-    page = std::make_unique<DDevicePage>(nullptr, std::move(clock));
+    deviceSide = std::make_unique<DeviceSide>(std::move(clock));
+    page = std::make_unique<DDevicePage>(deviceSide->controller(), &deviceSide->macroLibrary());
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
     page->setDialogs(dialogs);
     probe = std::make_unique<DDevicePageProbe>(*page);
     listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
-    const QByteArray macroPath = QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml"));
-    macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
-    page->setStores(macroPath, ProgramStore{&xml}, macroLibrary.get());
     page->buildDeviceList(found(ids));
 }
 
@@ -142,8 +151,7 @@ void DevicePageTest::restart(const QList<int>& ids)
 {
     probe.reset();
     listUpdates.reset();
-    loaderClock = nullptr;
-    page.reset();
+    closePage();
     start(ids);
 }
 

@@ -3,7 +3,9 @@
 // controller says (the open keyboards' list entries, the current keyboard,
 // its profile and light state) and forwards what the user does; the
 // controller owns the keyboards, their transports, the loader, the profile
-// session and store and the key-function engine. The page owns the widgets:
+// session and store and the key-function engine. The page is handed the
+// controller, which outlives it and is shut down before it goes (it holds the
+// page's list entries and lights its keyboard view). The page owns the widgets:
 // the keyboard view, the key-function pages and the effect editor; the
 // keyboard view's buttons are the view the controller's lighting draws on.
 //
@@ -64,17 +66,11 @@ class DDevicePage : public QWidget
     Q_OBJECT
 
 public:
-    // The loader's clock times the start-up serial wait and the light-mode
-    // inquiry: the event loop's timers in the program, a hand-moved clock in
-    // tests.
-    explicit DDevicePage(QWidget* parent = nullptr,
-                         std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop());
+    // macros: the macro library as the macro key page lists it (borrowed, may
+    // be null).
+    DDevicePage(deviceController& controller, const macroLibrarySource* macros, QWidget* parent = nullptr);
     ~DDevicePage() override;
 
-    // The macro library's path (local 8-bit encoding), the program's store,
-    // which the page's profile store and the key engine take, and the macro
-    // library as the macro key page lists it (borrowed, may be null).
-    void setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros);
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
@@ -275,8 +271,8 @@ private:
     DSoftKeyboardPage* m_softKeyboardPage = nullptr;
     keyboardPage* m_keyboardPage = nullptr;
     ColorWheelTool* m_colorWheelTool = nullptr;
-    // The keyboards, their transports, the profile and the key engine.
-    std::unique_ptr<deviceController> m_controller;
+    // The keyboards, their transports, the profile and the key engine (borrowed).
+    deviceController* const m_controller;
     // The lighting engine's view: the keyboard view's key buttons by grid
     // slot and its side LEDs, lent to the controller's lighting.
     lightGrid<keyboardButCustom*> m_lightKeys{};
@@ -286,7 +282,7 @@ private:
     std::unique_ptr<DCustomLightPanel> m_customLights;
 
     // The macro library as the macro key page lists it (borrowed).
-    const macroLibrarySource* m_macroLibrary = nullptr;
+    const macroLibrarySource* const m_macroLibrary;
 
     // The device list's layout.
     QHBoxLayout* m_deviceListLayout = nullptr;
