@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>حفظ</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>ماكرو: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>تعطيل</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>ملف التعريف: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>

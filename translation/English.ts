@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Macro:</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profile:</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>

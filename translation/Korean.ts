@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>저장</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>매크로: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>사용 안 함</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>프로필: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>

@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Макрос: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Профиль: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>

@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Guardar</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Macro: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Desactivar</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Perfil: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>

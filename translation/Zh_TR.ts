@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>儲存</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>巨集：</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>設定檔：</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
