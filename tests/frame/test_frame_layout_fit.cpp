@@ -203,9 +203,9 @@ class TestFrameLayoutFit : public QObject
     }
 
     // The window shown on the device page, its keyboard's keys laid out.
+    // The program shows it as it was built, in the language set before.
     static void showDevicePage(DMainWidget& w)
     {
-        w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DDevicePage* page = w.devicePage();
@@ -342,8 +342,8 @@ private slots:
 
         QVERIFY(m_linguist.setLanguage(language));
         writeMacroWithDelays();
+        // Opened as the program opens it, in the language set before.
         DMainWidget w(nullptr, new ManualDeviceChangeSource);
-        w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -407,6 +407,24 @@ private slots:
         Findings found;
         found.look(&w, QStringLiteral("nothing chosen after a change to Russian"));
         chooseFirstKey(page, found);
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // A window opened in the language, the first key chosen at once: the
+    // room kept for the key-function panel, never shown yet, is the one its
+    // captions need.
+    void pictureStaysInAWindowOpenedInTheLanguage_data() { everyPageFits_data(); }
+    void pictureStaysInAWindowOpenedInTheLanguage()
+    {
+        QFETCH(int, language);
+        addKeyboard();
+        QVERIFY(m_linguist.setLanguage(language));
+        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        showDevicePage(w);
+        if (QTest::currentTestFailed())
+            return;
+        Findings found;
+        chooseFirstKey(w.devicePage(), found);
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
     }
 

@@ -195,6 +195,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Construction steps.
@@ -204,6 +205,7 @@ private:
     void createButtonGroups();
     void createColorWheelTool();
     void connectController();
+    void layOutClosedSidePanel();
     // What the engine tells the page: the capture pages take keys from a key
     // report, key-press lighting lights a key.
     void offerKeyReportToCapturePage(const unsigned char* report, int length);
