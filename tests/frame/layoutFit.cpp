@@ -21,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QtMath>
 
 #include <algorithm>
@@ -161,6 +162,13 @@ void checkButton(QAbstractButton* button, QStringList& faults)
         const int room = wrapping->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, wrapping).width();
         for (const QString& line : lines)
             checkTextRoom(wrapping, line, wrapping->font(), QRect(0, 0, room, wrapping->height()), faults);
+        return;
+    }
+    if (qobject_cast<QToolButton*>(button)) {
+        // A tool button draws its text over its whole width (a key of the
+        // soft keyboard): a pixel of room on each side.
+        if (button->icon().isNull())
+            checkTextRoom(button, text, button->font(), button->rect().adjusted(1, 0, -1, 0), faults);
         return;
     }
     QStyleOptionButton opt;
