@@ -4,9 +4,11 @@
 #include "wrappingRadioButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
@@ -274,6 +276,25 @@ QStringList titlesOnBorders(QWidget* root)
             QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room).translated(label->pos());
         if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
             faults << borderFault(label, QStringLiteral("\"%1\"").arg(label->text()), drawn, box);
+    }
+    return faults;
+}
+
+QStringList wrappedHeadings(QWidget* root)
+{
+    QStringList faults;
+    QList<QLabel*> labels = root->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const QString text = label->text();
+        if (!shown(label) || !label->wordWrap() || text.isEmpty() || Qt::mightBeRichText(text)
+            || QFontInfo(label->font()).pixelSize() <= QFontInfo(QApplication::font(label)).pixelSize())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const int width = label->contentsRect().width() - 2 * label->margin();
+        const int lines = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()
+                          / metrics.lineSpacing();
+        if (lines > 1)
+            faults << QStringLiteral("%1: \"%2\" wraps onto %3 lines in %4 px").arg(pathOf(label), text).arg(lines).arg(width);
     }
     return faults;
 }

@@ -23,6 +23,10 @@ QStringList indicatorsOnBorders(QWidget* root);
 // Texts of labels in a framed box (a group's title) drawn less than the same
 // room inside the box's border: a title on the line reads as struck through.
 QStringList titlesOnBorders(QWidget* root);
+// Headings (word-wrapped labels in a font larger than the application's)
+// that wrap: a title broken over lines reads as two, and its second line
+// crowds what is below it.
+QStringList wrappedHeadings(QWidget* root);
 // Push buttons whose label the style draws with less than kLabelSpare px
 // between it and the border drawn around it, on either side (found from the
 // pixels the text adds to the button): a label that fills its button reads
