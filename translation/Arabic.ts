@@ -1280,8 +1280,10 @@
         <translation>ربط ملف التعريف ببرنامج</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>مسار التطبيق:
+⁦/usr/bin/example-game⁩</translation>
     </message>
     <message>
         <source>Select application</source>

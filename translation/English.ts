@@ -1280,8 +1280,10 @@
         <translation>Link profile to program</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>App path: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>App path:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

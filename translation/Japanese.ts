@@ -1280,8 +1280,10 @@
         <translation>プロファイルをプログラムに関連付ける</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>アプリのパス：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>アプリのパス：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

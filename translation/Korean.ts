@@ -1280,8 +1280,10 @@
         <translation>프로필을 프로그램에 연결</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>앱 경로: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>앱 경로:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

@@ -1280,8 +1280,10 @@
         <translation>Связать профиль с программой</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Путь к программе: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>Путь к программе:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

@@ -1280,8 +1280,10 @@
         <translation>Vincular el perfil a un programa</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>Ruta de la aplicación:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

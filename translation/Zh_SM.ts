@@ -1280,8 +1280,10 @@
         <translation>将配置文件关联到程序</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程序路径：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>程序路径：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

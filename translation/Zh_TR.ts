@@ -1280,8 +1280,10 @@
         <translation>將設定檔連結至程式</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程式路徑：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>程式路徑：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>

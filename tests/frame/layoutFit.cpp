@@ -22,7 +22,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtMath>
 
@@ -482,6 +485,76 @@ QStringList crampedComboTexts(QWidget* root)
                               .arg(spare);
         }
     }
+    return faults;
+}
+
+namespace {
+
+// A break inside a word: between two characters that are neither blanks nor
+// of a script that breaks between its letters.
+bool splitsAWord(const QString& text, int at)
+{
+    if (at <= 0 || at >= text.size())
+        return false;
+    auto joins = [](QChar c) {
+        const QChar::Script script = c.script();
+        return !c.isSpace() && script != QChar::Script_Han && script != QChar::Script_Hiragana
+               && script != QChar::Script_Katakana && script != QChar::Script_Hangul
+               && c.decompositionTag() != QChar::Wide && c.decompositionTag() != QChar::Narrow;
+    };
+    return joins(text.at(at - 1)) && joins(text.at(at)) && text.at(at - 1).direction() != QChar::DirPDI
+           && text.at(at).direction() != QChar::DirLRI;
+}
+
+template <typename Edit>
+void checkPlaceholder(Edit* edit, QStringList& faults)
+{
+    const QString text = edit->placeholderText();
+    if (!shown(edit) || text.isEmpty() || !edit->document()->isEmpty())
+        return;
+    const QImage with = edit->grab().toImage();
+    edit->setPlaceholderText(QString());
+    const QImage without = edit->grab().toImage();
+    edit->setPlaceholderText(text);
+    const QRect ink = inkBetween(with, without);
+    if (ink.isEmpty())
+        return;
+    const qreal ratio = without.devicePixelRatio();
+    const auto edges = innerEdgesOnRow(without, qRound(ink.center().y() * ratio));
+    const int spare = qMin(qFloor(ink.left() - edges.first / ratio), qFloor(edges.second / ratio - ink.right()));
+    if (spare < kComboTextSpare)
+        faults << QStringLiteral("%1: placeholder \"%2\" drawn over %3..%4 inside the border's %5..%6, %7 px to spare")
+                      .arg(pathOf(edit), text)
+                      .arg(ink.left())
+                      .arg(ink.right())
+                      .arg(edges.first)
+                      .arg(edges.second)
+                      .arg(spare);
+    // Laid out as the edit draws it: wrapped at words in its viewport.
+    const int margin = int(edit->document()->documentMargin());
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), edit->font());
+    QTextOption option(Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(edit->viewport()->width() - 2 * margin);
+        const int end = line.textStart() + line.textLength();
+        if (splitsAWord(text, end))
+            faults << QStringLiteral("%1: placeholder \"%2\" split after \"%3\"").arg(pathOf(edit), text, text.left(end));
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+QStringList crampedPlaceholders(QWidget* root)
+{
+    QStringList faults;
+    for (QPlainTextEdit* edit : root->findChildren<QPlainTextEdit*>())
+        checkPlaceholder(edit, faults);
+    for (QTextEdit* edit : root->findChildren<QTextEdit*>())
+        checkPlaceholder(edit, faults);
     return faults;
 }
 

@@ -60,7 +60,8 @@ public:
             QCoreApplication::processEvents();
         for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root)
                                     + layoutfit::clippedButtonLabels(root) + layoutfit::crampedComboTexts(root)
-                                    + layoutfit::touchingTabs(root) + layoutfit::wrappedHeadings(root))
+                                    + layoutfit::touchingTabs(root) + layoutfit::wrappedHeadings(root)
+                                    + layoutfit::crampedPlaceholders(root))
             note(state, f);
     }
     void note(const QString& state, const QString& f)
