@@ -108,8 +108,8 @@ QString DAppllication::userSettingsFile(const QString& dataFolder)
 
 int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& dataFolder)
 {
-    // One object reads the stored choice and writes back the one used; a file
-    // that does not exist yet reads as no choice.
+    // The stored choice is read, and the one used written back; a file that
+    // does not exist yet reads as no choice.
     QSettings settings(userSettingsFile(dataFolder), QSettings::IniFormat);
     const int system = linguist->defaultLanguage();
     const int stored = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
@@ -123,9 +123,8 @@ int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& data
         linguist->setLanguage(code);
     }
 
-    settings.beginGroup(QStringLiteral("Language"));
-    settings.setValue(QStringLiteral("selectLanguageIndex"), code);
-    settings.endGroup();
+    diagnostics::writeSettings(settings.fileName(), {{QStringLiteral("Language/selectLanguageIndex"), code}},
+                               QStringLiteral("User settings"));
     return code;
 }
 

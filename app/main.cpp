@@ -5,6 +5,7 @@
 #include "appPlatformSystem.h"
 #include "diagnostics.h"
 #include "processSpawn.h"
+#include "startDataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
     // of ending it without the stop line. After the helper is split off: it
     // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
+
+    if (!startDataFolder::usable(dataFolder(argc > 0 ? argv[0] : nullptr), argc, argv))
+        return 1;
 
     AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));
     if (!instanceLock.tryLock()) {

@@ -21,8 +21,8 @@ namespace startLeftovers {
 
 namespace {
 
-// The files of each folder: the settings files lock, the store's saves leave
-// side files.
+// The files of each folder: the settings files' locks (QSettings took them
+// for its writes), and the side files every save leaves.
 struct OwnFiles {
     QStringList settings;
     QStringList store;
@@ -30,13 +30,15 @@ struct OwnFiles {
 
 const OwnFiles& topFiles()
 {
-    static const OwnFiles files{{QStringLiteral("QuorixConfig.ini")}, {QStringLiteral("quorixMacro.xml")}};
+    static const OwnFiles files{{QStringLiteral("QuorixConfig.ini")},
+                                {QStringLiteral("quorixMacro.xml"), QStringLiteral("QuorixConfig.ini")}};
     return files;
 }
 
 const OwnFiles& keyboardFiles()
 {
-    static const OwnFiles files{{QStringLiteral("ProfileConfig.ini")}, {DDataManager::profileFileName()}};
+    static const OwnFiles files{{QStringLiteral("ProfileConfig.ini")},
+                                {DDataManager::profileFileName(), QStringLiteral("ProfileConfig.ini")}};
     return files;
 }
 

@@ -454,9 +454,9 @@ QByteArray LightingController::customLightGrid(const QByteArray& customLightInde
 
 int LightingController::slotOf(const QByteArray& customLightIndex) const
 {
-    for (const customLedInfo& light : m_store.customLights()) {
-        if (recordText(light.index) == customLightIndex)
-            return recordText(light.isUsing) == QByteArrayLiteral("Using") ? light.usingFlagIndex : kShownOnlySlot;
+    for (const ProfileModel::CustomLight& light : m_store.customLightEntries()) {
+        if (recordText(light.info.index) == customLightIndex)
+            return light.inUse ? light.slot : kShownOnlySlot;
     }
     return kShownOnlySlot;
 }
@@ -640,29 +640,28 @@ void LightingController::sendCustomLightInUse(const editorLight& light, Sent don
 LightingController::slotChange LightingController::useCustomLight(const QByteArray& customLightIndex, bool use)
 {
     slotChange change;
-    const QList<customLedInfo> lights = m_store.customLights();
-    const auto isUsing = [](const customLedInfo& light) { return recordText(light.isUsing) == QByteArrayLiteral("Using"); };
+    const QList<ProfileModel::CustomLight> lights = m_store.customLightEntries();
     if (!use) {
         diag(QStringLiteral("------------------------ *** isUsing == false *** ------------------------"));
-        for (const customLedInfo& light : lights) {
-            if (recordText(light.index) == customLightIndex)
-                change.slot = light.usingFlagIndex;
+        for (const ProfileModel::CustomLight& light : lights) {
+            if (recordText(light.info.index) == customLightIndex)
+                change.slot = light.slot;
         }
         change.stored = m_store.setCustomLightUsing(customLightIndex, false, -1);
         return change;
     }
 
     diag(QStringLiteral("------------------------ *** isUsing == true *** ------------------------"));
-    const customLedInfo* slot0 = nullptr;
-    const customLedInfo* slot1 = nullptr;
+    const ProfileModel::CustomLight* slot0 = nullptr;
+    const ProfileModel::CustomLight* slot1 = nullptr;
     int inUse = 0;
-    for (const customLedInfo& light : lights) {
-        if (!isUsing(light))
+    for (const ProfileModel::CustomLight& light : lights) {
+        if (!light.inUse)
             continue;
         ++inUse;
-        if (light.usingFlagIndex == 0)
+        if (light.slot == 0)
             slot0 = &light;
-        else if (light.usingFlagIndex == 1)
+        else if (light.slot == 1)
             slot1 = &light;
     }
     if (inUse > 2) {
@@ -671,7 +670,7 @@ LightingController::slotChange LightingController::useCustomLight(const QByteArr
     }
     if (inUse == 2) {
         // The light of slot 1 makes room; slot 0 changes only when it is free.
-        if (slot1 && !m_store.setCustomLightUsing(recordText(slot1->index), false, -1))
+        if (slot1 && !m_store.setCustomLightUsing(recordText(slot1->info.index), false, -1))
             return change;
         change.slot = 1;
     } else if (!slot0) {

@@ -124,11 +124,12 @@ void ProfileSession::writeValue(const char* key, int value)
 {
     if (!m_config)
         return;
-    m_config->beginGroup(QLatin1String(kProfileGroup));
-    m_config->setValue(QLatin1String(key), value);
-    m_config->endGroup();
     // On disk at once: the keyboard may be unplugged or the program killed.
-    diagnostics::syncSettings(*m_config, QStringLiteral("Keyboard settings"));
+    diagnostics::writeSettings(m_config->fileName(),
+                               {{QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key), value}},
+                               QStringLiteral("Keyboard settings"));
+    // Reads the file as it is now, written or not.
+    m_config->sync();
 }
 
 std::optional<int> ProfileSession::readValue(const char* key) const

@@ -1,5 +1,6 @@
 #include "profileStore.h"
 
+#include "defaultLight.h"
 #include "diagnostics.h"
 #include "keyFunctionEngine.h"
 #include "keyFunctionKinds.h"
@@ -113,11 +114,9 @@ ProfileStore::Repair ProfileStore::repairProfileFile(int keyCount)
 
 bool ProfileStore::addDefaultLights(TiXmlElement* profile) const
 {
-    if (!m_defaultLight)
-        return true;
     for (int zone = 0; zone < kLightZones; ++zone) {
         const int ledType = zone == LightZoneKeyboard ? kDefaultKeyboardLedType : kDefaultSideLedType;
-        if (!profileXml::appendLightItem(profile, m_defaultLight(zone, ledType)))
+        if (!profileXml::appendLightItem(profile, defaultLightRecord(zone, ledType)))
             return false;
     }
     return true;
@@ -530,6 +529,36 @@ bool ProfileStore::storeLightItem(const QByteArray& profileKey, int zone, int le
     return editProfile(profileKey, [&](TiXmlElement* profile) {
         return profileXml::updateLightItem(profile, zone, ledType, item) || profileXml::appendLightItem(profile, item);
     });
+}
+
+std::optional<colorInfoData> ProfileStore::currentLight(int zone, int ledType) const
+{
+    return lightItem(key(), zone, ledType);
+}
+
+bool ProfileStore::keepEditedLight(const colorInfoData& record)
+{
+    return updateLightItem(key(), record.ledKeyboardOrSide, record.ledType, record);
+}
+
+bool ProfileStore::addLightMode(int zone, int ledType)
+{
+    return addLightItem(key(), zone, ledType, defaultLightRecord(zone, ledType));
+}
+
+bool ProfileStore::saveEditedLight(const colorInfoData& record)
+{
+    return storeLightItem(key(), record.ledKeyboardOrSide, record.ledType, record);
+}
+
+bool ProfileStore::addCustomColor(const customColorInfo& color)
+{
+    return addCustomColor(key(), color);
+}
+
+bool ProfileStore::deleteCustomColor(int index)
+{
+    return deleteCustomColor(key(), QByteArray::number(index));
 }
 
 bool ProfileStore::addCustomColor(const QByteArray& profileKey, const customColorInfo& color)

@@ -47,9 +47,6 @@ public:
     xmlInterface* xml() const { return m_xml; }
     bool hasStore() const { return m_xml != nullptr; }
 
-    // The default light record of a zone for a new profile.
-    using DefaultLight = std::function<colorInfoData(int zone, int ledType)>;
-    void setDefaultLight(DefaultLight defaultLight) { m_defaultLight = std::move(defaultLight); }
     // The built-in file a model's default custom-light colours come from, by
     // its key count.
     static QString defaultCustomLightFile(int keyCount);
@@ -173,6 +170,20 @@ public:
     [[nodiscard]] bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
     [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
 
+    // --- The effect editor's record, in the current profile -----------------------
+    // The record carries its zone (ledKeyboardOrSide) and mode (ledType).
+    // The mode's item as the file holds it; none when the profile has none.
+    std::optional<colorInfoData> currentLight(int zone, int ledType) const;
+    // An edit as it happens: kept only where the profile holds the mode's
+    // item (true without a write where it does not).
+    [[nodiscard]] bool keepEditedLight(const colorInfoData& record);
+    // A mode chosen: its item, by the default rule, where the profile has none.
+    [[nodiscard]] bool addLightMode(int zone, int ledType);
+    // OK: the record stored, its item added where the profile has none.
+    [[nodiscard]] bool saveEditedLight(const colorInfoData& record);
+    [[nodiscard]] bool addCustomColor(const customColorInfo& color);
+    [[nodiscard]] bool deleteCustomColor(int index);
+
     // --- Custom lights of the current profile --------------------------------------
     int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
@@ -249,7 +260,6 @@ private:
 
     ProfileSession& m_session;
     xmlInterface* m_xml = nullptr;
-    DefaultLight m_defaultLight;
     mutable CachedModel m_model;       // without the custom lights
     mutable CachedModel m_lightsModel; // whole
 };

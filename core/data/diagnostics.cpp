@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 
 #include "DDataManager.h"
+#include "wholeFileSave.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,9 +14,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace diagnostics {
 
@@ -88,69 +91,70 @@ bool copyFile(const QString& source, const QString& target)
 
 namespace {
 
-// reason: why an access failed, when known.
-bool reportSettings(const QSettings& settings, const QString& what, const QString& reason)
+// The bytes of the settings file at path: empty when there is none, the
+// reason when something is there that cannot be read. Opened without waiting,
+// for a FIFO put at its name would block the GUI thread for good.
+QString readSettingsFile(const QString& path, QByteArray* bytes)
 {
-    switch (settings.status()) {
-    case QSettings::NoError:
-        return true;
-    case QSettings::AccessError:
-        logFailure(what + QStringLiteral(" not read or written"), settings.fileName(),
-                   reason.isEmpty() ? QStringLiteral("no access") : reason);
-        break;
-    case QSettings::FormatError:
-        logFailure(what + QStringLiteral(" not read"), settings.fileName(), QStringLiteral("not in INI format"));
-        break;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? QString() : errnoText(errno);
+    QFile file;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("not a regular file");
     }
-    return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return file.errorString();
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString();
 }
 
 } // namespace
 
-bool settingsOk(const QSettings& settings, const QString& what)
+bool writeSettings(const QString& path, const QList<QPair<QString, QVariant>>& values, const QString& what)
 {
-    return reportSettings(settings, what, QString());
-}
-
-namespace {
-
-// Whether the settings file holds every key and value the object holds,
-// values compared as the text the file holds them as. On Qt 5.15 a write
-// whose last flush falls short (a full disk, a file-size limit) is still put
-// in place of the file, and QSettings says nothing of it. When the file
-// cannot be read again, nothing can be told: it counts as whole.
-bool writtenWhole(const QSettings& settings)
-{
-    // QSettings hands every object of a path what it last wrote there: the
-    // file is read again through a path of its own.
-    const QTemporaryDir aside;
-    const QString through = aside.filePath(QStringLiteral("settings.ini"));
-    if (!aside.isValid() || !QFile::link(QFileInfo(settings.fileName()).absoluteFilePath(), through))
-        return true;
-    QSettings onDisk(through, settings.format());
-    onDisk.beginGroup(settings.group());
-    const QStringList keys = settings.allKeys();
-    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
-        return onDisk.contains(key) && onDisk.value(key).toString() == settings.value(key).toString();
-    });
-}
-
-} // namespace
-
-bool syncSettings(QSettings& settings, const QString& what)
-{
-    // The settings object keeps no reason for a failed write: the last call
-    // of the system that failed in the sync left it in errno. Nothing that
-    // set errno means nothing failed in this sync (an error kept from before).
-    errno = 0;
-    settings.sync();
-    const int error = errno;
-    if (!reportSettings(settings, what, error != 0 ? errnoText(error) : QString()))
+    const auto failed = [&](const QString& reason) {
+        logFailure(what + QStringLiteral(" not written"), path, reason);
         return false;
-    if (writtenWhole(settings))
+    };
+    QByteArray before;
+    const QString unread = readSettingsFile(path, &before);
+    if (!unread.isNull())
+        return failed(unread);
+    // QSettings makes the text in a copy of the file, in a folder of the
+    // program's alone: it writes its files in place, and a write of its cut
+    // short by a full disk would be the user's file.
+    const QTemporaryDir aside;
+    if (!aside.isValid())
+        return failed(QStringLiteral("no copy made: ") + aside.errorString());
+    const QString copyPath = aside.filePath(QStringLiteral("settings.ini"));
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(before) != before.size() || !copy.flush())
+        return failed(QStringLiteral("no copy made: ") + copy.errorString());
+    copy.close();
+    {
+        QSettings edit(copyPath, QSettings::IniFormat);
+        if (edit.status() == QSettings::FormatError)
+            return failed(QStringLiteral("not in INI format"));
+        for (const auto& value : values)
+            edit.setValue(value.first, value.second);
+        edit.sync();
+        if (edit.status() != QSettings::NoError)
+            return failed(QStringLiteral("no copy made"));
+    }
+    QByteArray text;
+    if (!copy.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("no copy made: ") + copy.errorString());
+    text = copy.readAll();
+    // Nothing changes: the file stays as it is, untouched.
+    if (text == before && QFileInfo::exists(path))
         return true;
-    logFailure(what + QStringLiteral(" not written whole"), settings.fileName(), QStringLiteral("cut short"));
-    return false;
+    const wholeFile::SaveResult saved = wholeFile::save(QFile::encodeName(path), text);
+    return saved.saved || failed(saved.reason);
 }
 
 } // namespace diagnostics

@@ -5,9 +5,10 @@
 // carries its context, what failed, on which file and why, so a log read days
 // later still explains itself.
 
+#include <QList>
+#include <QPair>
 #include <QString>
-
-class QSettings;
+#include <QVariant>
 
 namespace diagnostics {
 
@@ -47,15 +48,15 @@ bool makeFolder(const QString& path);
 // nothing at target, when that fails.
 bool copyFile(const QString& source, const QString& target);
 
-// Whether the settings object has read and written its file without error;
-// what names the file in the log line ("User settings").
-bool settingsOk(const QSettings& settings, const QString& what);
-
-// Writes the settings object's changes to its file and says a failure as
-// settingsOk does, with the system's reason for it ("No space left on device
-// (errno 28)"), which the settings object does not keep. A write that
-// QSettings put in place cut short (it does so when its last flush falls
-// short) is said too: "<what> not written whole: <file> (cut short)".
-bool syncSettings(QSettings& settings, const QString& what);
+// Sets the values ("Group/key" to value) in the settings file at path and
+// saves the file whole through the one save layer (wholeFileSave.h), or not
+// at all: its text is what QSettings' own INI format makes of the file as it
+// is with these values set, so QSettings reads it as before. A file that is
+// there but cannot be read, or is not in INI format, is left as it is. A
+// failure leaves the file as it was and is said in the daily log: "<what>
+// not written: <file> (<reason>)", with the system's reason ("No space left
+// on device (errno 28)"). Settings objects of the path read the new file
+// after their next sync(). The program writes no settings file otherwise.
+bool writeSettings(const QString& path, const QList<QPair<QString, QVariant>>& values, const QString& what);
 
 } // namespace diagnostics

@@ -155,6 +155,8 @@ void readCustomLights(const TiXmlElement* config, ProfileModel::Profile& profile
         light.hasSlot = e->Attribute("usingFlagIndex") != nullptr;
         readInt(e, "usingFlagIndex", light.info.usingFlagIndex);
         light.number = xmlReadNumber(e->Attribute("index"));
+        light.inUse = recordText(light.info.isUsing) == QByteArrayLiteral("Using");
+        light.slot = light.info.usingFlagIndex;
         profile.customLights.append(light);
         const char* index = e->Attribute("index");
         if (!index || profile.customLightItems.contains(QByteArray(index)))

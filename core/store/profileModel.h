@@ -45,10 +45,14 @@ public:
         QList<macroEventInfo> events; // as the file holds them
     };
 
+    // A custom light as the lighting and the list read it; `info` keeps the
+    // file's own texts, which a write gives back unchanged.
     struct CustomLight {
         customLedInfo info;
         bool hasSlot = false; // usingFlagIndex is there
         int number = 0;       // the index text's value, read whole
+        bool inUse = false;   // the keyboard holds it in `slot`
+        int slot = -1;        // usingFlagIndex as read
     };
 
     struct Profile {

@@ -2,6 +2,8 @@
 // Loading and saving of whole XML documents for the store. Paths are 8-bit
 // text in the local encoding (UTF-8), as the store's callers pass them.
 
+#include "wholeFileSave.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -62,24 +64,13 @@ struct xmlUnbuilt {
 // The text must go on with three more NULs, which TinyXML may read.
 int xmlParseNesting(const char* text, int limit);
 
-// Who may read a saved file: what the file it replaces allowed (a new file:
-// what the umask leaves), or its owner alone, for files that leave the data
-// folder and may hold a text key's password.
-enum class xmlFileAccess { AsBefore, OwnerOnly };
+// Who may read a saved file (see wholeFile::Access).
+using xmlFileAccess = wholeFile::Access;
 
-// Prints doc whole and writes it through a side file in the same folder that
-// replaces the target only once it is complete and synced, so a crash or a
-// full disk leaves the previous file as it was. Returns whether the file was
+// Prints doc whole and saves it through the one save layer (wholeFileSave.h),
+// which replaces the target only once the new text is complete and synced
+// and decides on every link in the path. Returns whether the file was
 // written; a failure is said in the daily log with the file and the reason.
-//
-// Every file the program writes of its own data goes through here, so here
-// is where links are decided, on descriptors from the folder down: a link the
-// user made is followed (the file it leads to is replaced, the link stays); a
-// link of another user in a folder others can write (a sticky /tmp) is
-// refused, whatever it leads to. The file found is the one replaced: the side
-// file is made new (unnamed, else O_EXCL and O_NOFOLLOW) in the folder held
-// open, and renamed over the name, which replaces whatever stands there by
-// then and never writes through it.
 [[nodiscard]] bool xmlSaveDocument(const QByteArray& path, const TiXmlDocument& doc,
                      xmlFileAccess access = xmlFileAccess::AsBefore);
 
@@ -125,24 +116,20 @@ struct xmlFileIdentity {
 // profile switch costs is counted in opens.
 unsigned long long xmlOpenCount();
 
-// Whether fileName is the side file of a save of the file named of (a name in
-// the same folder, not a path): ".<of>.quorix-save-" and six letters or
-// digits. What a kill in the middle of a save leaves.
-bool xmlIsSideFileOf(const QByteArray& fileName, const QByteArray& of);
-
-// Test seam: called after the side file is complete and synced and before it
-// replaces the target; returning false abandons the save there, as a crash at
-// that moment would, but removes the side file. Pass null to remove it.
-using xmlBeforeReplaceHook = bool (*)(const QString& targetPath);
-void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook);
-
-// Test seam: the steps of a save, between which another process may change
-// what stands at the target's name. Called with the path handed to the save.
-enum class xmlSaveStep {
-    FolderOpened,    // a folder on the way to the target is held open (once per link followed)
-    NameChecked,     // what stands at the target's name was looked at
-    SideFileOpened,  // the side file is made, its mode set, nothing written yet
-    SideFileWritten, // the side file is whole, synced and named, not yet renamed
-};
-using xmlSaveStepHook = void (*)(xmlSaveStep step, const QString& targetPath);
-void xmlSetSaveStepHook(xmlSaveStepHook hook);
+// The save layer's test seams and the name of its side files, under the
+// store's names (see wholeFileSave.h).
+inline bool xmlIsSideFileOf(const QByteArray& fileName, const QByteArray& of)
+{
+    return wholeFile::isSideFileOf(fileName, of);
+}
+using xmlBeforeReplaceHook = wholeFile::BeforeReplaceHook;
+inline void xmlSetBeforeReplaceHook(xmlBeforeReplaceHook hook)
+{
+    wholeFile::setBeforeReplaceHook(hook);
+}
+using xmlSaveStep = wholeFile::SaveStep;
+using xmlSaveStepHook = wholeFile::SaveStepHook;
+inline void xmlSetSaveStepHook(xmlSaveStepHook hook)
+{
+    wholeFile::setSaveStepHook(hook);
+}

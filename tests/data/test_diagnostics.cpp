@@ -6,6 +6,7 @@
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,37 +108,34 @@ TEST(Diagnostics, AFailedCopyIsLoggedAndLeavesNoTarget)
         << out.second.first().toStdString();
 }
 
-TEST(Diagnostics, SettingsThatCannotBeWrittenAreLogged)
+namespace {
+
+QByteArray fileBytes(const QString& path)
 {
-    QTemporaryDir dir;
-    // A folder where the settings file belongs: the write fails.
-    const QString path = dir.filePath(QStringLiteral("ProfileConfig.ini"));
-    ASSERT_TRUE(QDir().mkdir(path));
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Profile/lightOpenOrClose"), 1);
-    settings.sync();
-    bool ok = true;
-    const auto out = channelsOf([&] { ok = diagnostics::settingsOk(settings, QStringLiteral("Keyboard settings")); });
-    EXPECT_FALSE(ok);
-    ASSERT_EQ(out.second.size(), 1);
-    EXPECT_EQ(out.second.first(), QStringLiteral("Keyboard settings not read or written: %1 (no access)").arg(path));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-// In a child: a small file system of its own over folder, with the file of
-// the given size in it, full but for the pages left: as on a full disk.
-bool fullFileSystem(const QString& folder, const QString& file, int bytes, int pagesLeft = 0)
+// A keyboard's settings as a user may keep them: the program's section and
+// one of the user's own, 6,400 bytes in all.
+constexpr int kNoteBytes = 6357;
+QByteArray usersSettings()
+{
+    return "[Mine]\nnote=" + QByteArray(kNoteBytes, 'm') + "\n\n[Profile]\nlastProfileIndex=2\n";
+}
+
+// In a child: a small file system of its own over folder, with the file in
+// it, full but for the pages left: as on a full disk.
+bool fullFileSystem(const QString& folder, const QString& file, const QByteArray& content, int pagesLeft)
 {
     const QByteArray at = QFile::encodeName(folder);
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
         || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
         return false;
-    if (bytes > 0) {
-        QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Kept/value"), QString(bytes, QLatin1Char('k')));
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return false;
-    }
+    QFile user(file);
+    if (!content.isEmpty()
+        && (!user.open(QIODevice::WriteOnly) || user.write(content) != content.size() || !user.flush()))
+        return false;
     QFile filler(folder + QStringLiteral("/filler"));
     QFile room(folder + QStringLiteral("/room"));
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !room.open(QIODevice::WriteOnly)
@@ -148,104 +147,117 @@ bool fullFileSystem(const QString& folder, const QString& file, int bytes, int p
     return room.remove();
 }
 
-// A write of the settings that failed was said as "(no access)": the line
-// gives the system's reason, as the XML saves do, for a file made afresh and
-// for one already there on a full disk, and for a folder at the file's name.
-TEST(Diagnostics, ASettingsWriteThatFailsGivesTheSystemsReason)
+} // namespace
+
+// A profile switch on a nearly full disk left ProfileConfig.ini at 0 bytes
+// (4 KiB free) or 4,096 (8 KiB free), the user's own section gone, and the
+// loss was said only after the fact. The file is now replaced whole or not
+// at all: where the new text fits it is there whole, with the user's section;
+// where it does not, the file is byte for byte as it was and the failure is
+// said with the system's reason. Neither a folder nor a FIFO at the name is
+// replaced or waited on.
+TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
 {
     DDataManager::instance(); // its start line belongs to no test
+    const QByteArray before = usersSettings();
+    ASSERT_EQ(before.size(), 6400);
     const struct {
-        const char* file;
-        int before;   // bytes of a value already in the file
-        bool full;    // on a full file system, else with a folder at its name
-        int error;
+        const char* name;
+        int pagesLeft; // -1: no full disk, a folder at the name; -2: a FIFO
+        bool written;
+        const char* reason;
     } cases[] = {
-        {"ProfileConfig.ini", 0, true, ENOSPC},
-        {"QuorixConfig.ini", 600, true, ENOSPC},
-        {"ProfileConfig.ini", 0, false, EISDIR},
+        {"no room at all", 0, false, "No space left on device (errno 28)"},
+        {"4 KiB free", 1, false, "No space left on device (errno 28)"},
+        {"room for the new file beside the old", 2, true, ""},
+        {"a folder at its name", -1, false, "not a regular file"},
+        {"a FIFO at its name", -2, false, "not a regular file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.full ? " on a full disk" : " with a folder at its name"));
-        if (c.full && ::geteuid() != 0) {
-            std::printf("skipped without root (no file system of its own can be mounted)\n");
+        SCOPED_TRACE(c.name);
+        const bool full = c.pagesLeft >= 0;
+        if (full && ::geteuid() != 0) {
+            std::printf("skipped without root (no file system of its own can be mounted): %s\n", c.name);
             continue;
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(QLatin1String(c.file));
-        if (!c.full) {
+        const QString path = dir.filePath(QStringLiteral("ProfileConfig.ini"));
+        if (c.pagesLeft == -1) {
             ASSERT_TRUE(QDir().mkdir(path));
+        } else if (c.pagesLeft == -2) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
         const qint64 logged = dailyLogTest::size();
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return !c.full || fullFileSystem(dir.path(), path, c.before); },
+            [&] { return !full || fullFileSystem(dir.path(), path, before, c.pagesLeft); },
             [&] {
-                QSettings settings(path, QSettings::IniFormat);
-                settings.setValue(QStringLiteral("Profile/value"), QString(100, QLatin1Char('x')));
-                return !diagnostics::syncSettings(settings, QStringLiteral("Keyboard settings"));
+                const bool written = diagnostics::writeSettings(
+                    path, {{QStringLiteral("Profile/lastProfileIndex"), 3}}, QStringLiteral("Keyboard settings"));
+                if (!full)
+                    return written == c.written;
+                const QByteArray after = fileBytes(path);
+                if (!written)
+                    return !c.written && after == before;
+                const QSettings read(path, QSettings::IniFormat);
+                return c.written && read.value(QStringLiteral("Profile/lastProfileIndex")).toInt() == 3
+                    && read.value(QStringLiteral("Mine/note")).toString() == QString(kNoteBytes, QLatin1Char('m'));
             });
         ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
         EXPECT_TRUE(end.exited && end.result);
         const QStringList lines = dailyLogTest::textsSince(logged);
-        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.first().toStdString(), QStringLiteral("Keyboard settings not read or written: %1 (%2)")
-                                                   .arg(path, diagnostics::errnoText(c.error))
-                                                   .toStdString());
+        if (c.written) {
+            EXPECT_EQ(lines, QStringList());
+        } else {
+            ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+            EXPECT_EQ(lines.first().toStdString(),
+                      QStringLiteral("Keyboard settings not written: %1 (%2)").arg(path, QLatin1String(c.reason)).toStdString());
+        }
     }
 }
 
-// On a disk with room for the settings lock and one page of the file, a
-// write of two pages put the first page in place of the whole file, and
-// nothing was said: the loss is said as a failure of the write.
-TEST(Diagnostics, ASettingsWriteCutShortIsSaid)
+// The text written is QSettings' own: the same bytes a settings object makes
+// of the same file and values, whatever the values are held as, so what
+// QSettings read before it reads again. A write that changes nothing leaves
+// the file untouched.
+TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
 {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to mount a small file system of its own";
+    DDataManager::instance(); // its start line belongs to no test
+    QTemporaryDir dir;
+    const QString byQt = dir.filePath(QStringLiteral("qt.ini"));
+    const QString byUs = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    const QByteArray earlier = "[Kept]\nold=\"from before, with = and ; and \\\"quotes\\\"\"\n\n[Mine]\nmy%20own=1\n";
+    for (const QString& path : {byQt, byUs}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
     }
-    DDataManager::instance(); // its start line belongs to no test
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
-    const qint64 logged = dailyLogTest::size();
-    const quorixtest::ChildEnd end =
-        quorixtest::runInChild([&] { return fullFileSystem(dir.path(), path, 600, 2); }, [&] {
-            QSettings settings(path, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("Profile/value"), QString(5000, QLatin1Char('x')));
-            return !diagnostics::syncSettings(settings, QStringLiteral("User settings"))
-                && QFileInfo(path).size() == 4096;
-        });
-    ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
-    EXPECT_TRUE(end.exited && end.result);
-    const QStringList lines = dailyLogTest::textsSince(logged);
-    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.first().toStdString(),
-              QStringLiteral("User settings not written whole: %1 (cut short)").arg(path).toStdString());
-}
-
-// A write that is whole is not taken for one cut short, whatever the values
-// are held as in memory and read back as from the file.
-TEST(Diagnostics, AWholeSettingsWriteIsNotSaidAsCutShort)
-{
-    DDataManager::instance(); // its start line belongs to no test
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("QuorixConfig.ini"));
+    const QList<QPair<QString, QVariant>> values{
+        {QStringLiteral("Language/language"), 3},
+        {QStringLiteral("AutoStart/isAutoStart"), true},
+        {QStringLiteral("General/ratio"), 0.1},
+        {QStringLiteral("General/list"), QStringList{QStringLiteral("a"), QStringLiteral("b,c")}},
+        {QStringLiteral("General/one"), QStringList{QStringLiteral("only")}},
+        {QStringLiteral("General/bytes"), QByteArray("\x01\x02 raw", 6)},
+        {QStringLiteral("General/empty"), QString()},
+        {QStringLiteral("Names/K\u00e9y with spaces/and\\slash"), QStringLiteral("\u4e2d\u6587 \u00e9")},
+        {QStringLiteral("Profile/lightOpenOrClose"), 1},
+    };
     {
-        QSettings earlier(path, QSettings::IniFormat);
-        earlier.setValue(QStringLiteral("Kept/old"), QStringLiteral("from before, with = and ; and \"quotes\""));
-        ASSERT_TRUE(diagnostics::syncSettings(earlier, QStringLiteral("User settings")));
+        QSettings qt(byQt, QSettings::IniFormat);
+        for (const auto& value : values)
+            qt.setValue(value.first, value.second);
     }
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Language/language"), 3);
-    settings.setValue(QStringLiteral("AutoStart/isAutoStart"), true);
-    settings.setValue(QStringLiteral("General/ratio"), 0.1);
-    settings.setValue(QStringLiteral("General/list"), QStringList{QStringLiteral("a"), QStringLiteral("b,c")});
-    settings.setValue(QStringLiteral("General/one"), QStringList{QStringLiteral("only")});
-    settings.setValue(QStringLiteral("General/bytes"), QByteArray("\x01\x02 raw", 6));
-    settings.setValue(QStringLiteral("General/empty"), QString());
-    settings.setValue(QStringLiteral("Names/K\u00e9y with spaces/and\\slash"), QStringLiteral("\u4e2d\u6587 \u00e9"));
-    settings.beginGroup(QStringLiteral("Profile"));
-    settings.setValue(QStringLiteral("lightOpenOrClose"), 1);
     const qint64 logged = dailyLogTest::size();
-    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
-    settings.endGroup();
-    EXPECT_TRUE(diagnostics::syncSettings(settings, QStringLiteral("User settings")));
+    EXPECT_TRUE(diagnostics::writeSettings(byUs, values, QStringLiteral("User settings")));
+    EXPECT_EQ(fileBytes(byUs), fileBytes(byQt));
+    const QSettings read(byUs, QSettings::IniFormat);
+    for (const auto& value : values)
+        EXPECT_EQ(read.value(value.first).toString(), value.second.toString()) << value.first.toStdString();
+
+    struct stat was {};
+    ASSERT_EQ(::stat(QFile::encodeName(byUs).constData(), &was), 0);
+    EXPECT_TRUE(diagnostics::writeSettings(byUs, {values.first()}, QStringLiteral("User settings")));
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(byUs).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
     EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
 }

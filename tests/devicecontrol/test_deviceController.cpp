@@ -15,7 +15,7 @@
 #include "keyboardEnumerator.h"
 #include "lightEffects.h"
 #include "dailyLogTestSupport.h"
-#include "defaultLightRecord.h"
+#include "defaultLight.h"
 #include "redQCustomLight.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
@@ -43,7 +43,6 @@ constexpr char kModel[] = "Board26";
 const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
 const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
 
-using quorixtest::defaultLight;
 using quorixtest::storeRedQCustomLight;
 
 class DeviceControllerTest : public ::testing::Test
@@ -87,7 +86,6 @@ protected:
         auto ownClock = std::make_unique<ManualLoaderClock>();
         clock = ownClock.get();
         controller = std::make_unique<deviceController>(std::move(ownClock));
-        controller->profileStore().setDefaultLight(&defaultLight);
         controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
                               ProgramStore{&xml});
         // A switch's light step ends with the stored lights sent.
@@ -300,7 +298,7 @@ TEST_F(DeviceControllerTest, SwitchAskedWhileOneWaitsForItsLightsRunsAfterIt)
 
     // Its custom light holds the light step: the effect follows the grid
     // once the keyboard had time to take it.
-    colorInfoData custom = defaultLight(0, LedCustom);
+    colorInfoData custom = defaultLightRecord(0, LedCustom);
     ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, custom));
     controller->keepKeyboardLightType(LedCustom);
     controller->switchProfile(2);
@@ -373,7 +371,7 @@ TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWa
     start({keyboard});
     int added = 0;
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
-    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLightRecord(0, LedCustom)));
     controller->keepKeyboardLightType(LedCustom);
     // Light 0 of profile 2, the one the list shows first: only Q, red.
     const QByteArray file = controller->profileXmlPath();
@@ -422,7 +420,7 @@ TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneO
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     start({first, second});
-    ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLight(0, LedCustom)));
+    ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLightRecord(0, LedCustom)));
     controller->keepKeyboardLightType(LedCustom);
     const auto count = [](int id, uint8_t command, int ledType = -1) {
         const std::vector<hidsim::Written> w = hidsim::written(id);
@@ -543,7 +541,7 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         {"switch queued behind one waiting for its lights",
          [&] {
              // Profile 2's custom light holds its light step on the clock.
-             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLight(0, LedCustom)));
+             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLightRecord(0, LedCustom)));
              controller->lighting().keepKeyboardLightType(LedCustom);
              controller->switchProfile(2);
              controller->switchProfile(1);
@@ -576,8 +574,8 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         {"light calls", nothing,
          [&] {
              LightingController& lighting = controller->lighting();
-             lighting.showKeyboardLight(defaultLight(0, kDefaultKeyboardLedType));
-             lighting.showSideLight(defaultLight(1, kDefaultSideLedType));
+             lighting.showKeyboardLight(defaultLightRecord(0, kDefaultKeyboardLedType));
+             lighting.showSideLight(defaultLightRecord(1, kDefaultSideLedType));
              lighting.toggleLight();
              lighting.enterLightSync();
              lighting.keepLightSyncAlive();

@@ -28,12 +28,6 @@ protected:
         ASSERT_TRUE(session.open(dir.path(), QStringLiteral("Board26"),
                                  QStringLiteral("SerialNumberOfKeyboardA000000001")));
         store.setXml(&xml);
-        store.setDefaultLight([](int zone, int ledType) {
-            colorInfoData item;
-            item.ledKeyboardOrSide = zone;
-            item.ledType = ledType;
-            return item;
-        });
         ASSERT_TRUE(store.createProfileFile(108));
     }
 

@@ -8,7 +8,7 @@
 #include "MainHidInterFace.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
-#include "defaultLightRecord.h"
+#include "defaultLight.h"
 #include "handEdit.h"
 #include "keyEngineTestSupport.h"
 #include "keyFunctionEngine.h"
@@ -34,7 +34,6 @@ namespace {
 
 const QString kSerial = QStringLiteral("SerialNumberOfKeyboardA000000001");
 
-using quorixtest::defaultLight;
 
 QByteArray fileBytes(const QByteArray& path)
 {
@@ -55,7 +54,6 @@ protected:
     {
         ASSERT_TRUE(session.open(dir.path(), QStringLiteral("Board26"), kSerial));
         store.setXml(&xml);
-        store.setDefaultLight(&defaultLight);
         ASSERT_TRUE(store.createProfileFile(108));
     }
     QByteArray path() const { return session.profileXmlPath(); }
@@ -98,7 +96,7 @@ TEST_F(ProfileStoreTest, RefusedWritesFailAndLeaveTheFileAsItWas)
         EXPECT_FALSE(store.resetProfile("1", 108));
         EXPECT_FALSE(store.importProfile(QFile::decodeName(path())));
         EXPECT_FALSE(store.storeCustomLight("0", {}));
-        EXPECT_FALSE(store.updateKeyboardLight(2, defaultLight(0, 2)));
+        EXPECT_FALSE(store.updateKeyboardLight(2, defaultLightRecord(0, 2)));
     }
     EXPECT_EQ(fileBytes(path()), before);
     // A reset the store refused leaves ProfileConfig.ini too.
@@ -113,7 +111,7 @@ void appendProfileRecordByRecord(xmlInterface& xml, const QByteArray& path, cons
     ASSERT_TRUE(xml.InsertProFileNode(path, index, name, withLights ? "" : "TEST.EXE", withLights ? "" : "EXEico"));
     if (withLights) {
         for (int zone = 0; zone < 3; ++zone)
-            ASSERT_TRUE(xml.InsertLightItem(path, index, defaultLight(zone, 2)));
+            ASSERT_TRUE(xml.InsertLightItem(path, index, defaultLightRecord(zone, 2)));
     }
     const char* names[] = {"Alphabets", "WASD+Arrows", "Custom 3", "Custom 4", "Custom 5"};
     const QByteArray source =
@@ -253,7 +251,7 @@ protected:
                  ASSERT_TRUE(xml.InsertBindMacro(path(), "1", macroEvents(1), "7", "Macro7"));
              },
              [this] { return store.refreshBoundMacro("1", "7", "Seven", macroEvents(6)); }},
-            {"light item added", [] {}, [this] { return store.storeLightItem("1", 0, 9, defaultLight(0, 9)); }},
+            {"light item added", [] {}, [this] { return store.storeLightItem("1", 0, 9, defaultLightRecord(0, 9)); }},
             {"custom colour", [] {}, [this] { return store.addCustomColor("1", customColorInfo{3, 1, 9, 8, 7, 128}); }},
         };
     }
@@ -879,7 +877,7 @@ void writeImportSource(xmlInterface& xml)
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "4", "A", "5", "1", "0", "-1"));
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "5", "B", "8", "1", "0", "/usr/bin/true"));
     ASSERT_TRUE(xml.InsertKeyItem(source, "3", "6", "C", "6", "1", "0", "hello"));
-    ASSERT_TRUE(xml.InsertLightItem(source, "3", defaultLight(0, 7)));
+    ASSERT_TRUE(xml.InsertLightItem(source, "3", defaultLightRecord(0, 7)));
 }
 
 QList<QByteArray> modelKeyCodes(const ProfileStore& store, const QByteArray& profileKey)
@@ -890,7 +888,7 @@ QList<QByteArray> modelKeyCodes(const ProfileStore& store, const QByteArray& pro
 
 colorInfoData switchedOff()
 {
-    colorInfoData item = defaultLight(0, 2);
+    colorInfoData item = defaultLightRecord(0, 2);
     item.ledOpenOrClose = 1;
     return item;
 }
@@ -998,35 +996,35 @@ const QList<PageWrite>& pageWrites()
          }},
         {"light item changed", [](xmlInterface&, const QByteArray&) {},
          [](ProfileStore& s) {
-             colorInfoData item = defaultLight(1, 2);
+             colorInfoData item = defaultLightRecord(1, 2);
              item.ledSpeed = 4;
              return s.updateLightItem("1", 1, 2, item);
          },
          [](xmlInterface& xml, const QByteArray& p) {
-             colorInfoData item = defaultLight(1, 2);
+             colorInfoData item = defaultLightRecord(1, 2);
              item.ledSpeed = 4;
              ASSERT_TRUE(xml.UpDateLightItem(p, "1", 1, 2, item));
          },
          [](const ProfileStore& s) { EXPECT_EQ(s.model().lightItem("1", 1, 2).value_or(colorInfoData()).ledSpeed, 4); }},
         {"light item stored where there is none", [](xmlInterface&, const QByteArray&) {},
-         [](ProfileStore& s) { return s.storeLightItem("1", 0, 9, defaultLight(0, 9)); },
-         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLight(0, 9))); },
+         [](ProfileStore& s) { return s.storeLightItem("1", 0, 9, defaultLightRecord(0, 9)); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLightRecord(0, 9))); },
          [](const ProfileStore& s) { EXPECT_TRUE(s.model().lightItem("1", 0, 9).has_value()); }},
         {"light item stored over the one there", [](xmlInterface&, const QByteArray&) {},
          [](ProfileStore& s) {
-             colorInfoData item = defaultLight(0, 2);
+             colorInfoData item = defaultLightRecord(0, 2);
              item.ledBgR = 99;
              return s.storeLightItem("1", 0, 2, item);
          },
          [](xmlInterface& xml, const QByteArray& p) {
-             colorInfoData item = defaultLight(0, 2);
+             colorInfoData item = defaultLightRecord(0, 2);
              item.ledBgR = 99;
              ASSERT_TRUE(xml.UpDateLightItem(p, "1", 0, 2, item));
          },
          [](const ProfileStore& s) { EXPECT_EQ(s.model().lightItem("1", 0, 2).value_or(colorInfoData()).ledBgR, 99); }},
         {"light item added where there is none", [](xmlInterface&, const QByteArray&) {},
-         [](ProfileStore& s) { return s.addLightItem("1", 2, 5, defaultLight(2, 5)); },
-         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLight(2, 5))); },
+         [](ProfileStore& s) { return s.addLightItem("1", 2, 5, defaultLightRecord(2, 5)); },
+         [](xmlInterface& xml, const QByteArray& p) { ASSERT_TRUE(xml.InsertLightItem(p, "1", defaultLightRecord(2, 5))); },
          [](const ProfileStore& s) { EXPECT_TRUE(s.model().lightItem("1", 2, 5).has_value()); }},
         {"custom colour added", [](xmlInterface&, const QByteArray&) {},
          [](ProfileStore& s) { return s.addCustomColor("1", customColorInfo{3, 1, 9, 8, 7, 128}); },
@@ -1180,7 +1178,7 @@ TEST_F(ProfileStoreTest, PageWritesToAProfileWithoutThePartFailAndWriteNothing)
         {"macro", [this] { return store.storeKeyItem("1", {"4", "A", "3", "1", "1", "0"}); }},
         {"bindMacro", [this] { return store.storeMacroKey("1", {"4", "A", "1", "1", "1", "7"}, "Macro7", {}); }},
         {"function", [this] { return store.storeGameModeSettings("1", {"0", "0", "0", "0"}); }},
-        {"light0", [this] { return store.storeLightItem("1", 0, 9, defaultLight(0, 9)); }},
+        {"light0", [this] { return store.storeLightItem("1", 0, 9, defaultLightRecord(0, 9)); }},
         {"customColor", [this] { return store.addCustomColor("1", customColorInfo{}); }},
         {"customLight", [this] { return store.renameCustomLight("1", "0", "New"); }},
     };
@@ -1249,13 +1247,13 @@ TEST_F(ProfileStoreTest, WritesThatFindNothingToChangeSucceedWithoutASave)
     const QByteArray before = fileBytes(path());
     const unsigned long long saves = xmlSaveCount();
     EXPECT_EQ(store.deleteProfile("9"), ProfileStore::Outcome::Done);
-    EXPECT_TRUE(store.updateKeyboardLight(9, defaultLight(0, 9)));
+    EXPECT_TRUE(store.updateKeyboardLight(9, defaultLightRecord(0, 9)));
     EXPECT_TRUE(store.setCustomLightUsing("9", true, 0));
     EXPECT_EQ(xmlSaveCount(), saves);
     EXPECT_EQ(fileBytes(path()), before);
     // Without the profile itself, each fails.
     session.setProfileIndex(9);
-    EXPECT_FALSE(store.updateKeyboardLight(2, defaultLight(0, 2)));
+    EXPECT_FALSE(store.updateKeyboardLight(2, defaultLightRecord(0, 2)));
     EXPECT_FALSE(store.setCustomLightUsing("0", true, 0));
     EXPECT_FALSE(store.renameProfile("9", QStringLiteral("Nine"), QString()));
     EXPECT_EQ(fileBytes(path()), before);

@@ -197,19 +197,16 @@ QByteArray TestDevicePageItems::makeProfileFile(QTemporaryDir& dir)
 
 void TestDevicePageItems::customLightItemUsingBox_data()
 {
-    QTest::addColumn<QString>("isUsing");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("Using") << "Using" << true;
-    QTest::newRow("UnUsing") << "UnUsing" << false;
-    QTest::newRow("other") << "using" << false;
+    QTest::newRow("in use") << true;
+    QTest::newRow("not in use") << false;
 }
 
 void TestDevicePageItems::customLightItemUsingBox()
 {
-    QFETCH(QString, isUsing);
     QFETCH(bool, checked);
     DCustomLightListItem item;
-    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), isUsing, 0);
+    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), checked, 0);
     item.show();
     auto* box = item.findChild<QCheckBox*>(QStringLiteral("checkBox"));
     QCOMPARE(box->isChecked(), checked);
@@ -234,7 +231,7 @@ void TestDevicePageItems::customLightItemRenameEmptyName()
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
     item.setProfileStore(&profiles);
-    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), QStringLiteral("Using"), 0);
+    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), true, 0);
     item.show();
     auto* pages = item.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
     auto* field = item.findChild<QLineEdit*>(QStringLiteral("lineEdit_CustomItemName"));
@@ -269,7 +266,7 @@ void TestDevicePageItems::customLightItemRenameStoresUtf8()
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
     item.setProfileStore(&profiles);
-    item.setItemInfo(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Custom 3"), QStringLiteral("UnUsing"), -1);
+    item.setItemInfo(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Custom 3"), false, -1);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);
     QSignalSpy clicked(&item, &DCustomLightListItem::sigCustomLightItemMouseClicked);
@@ -301,7 +298,7 @@ void TestDevicePageItems::customLightItemRenameFailureIsNotSuccess()
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
     item.setProfileStore(&profiles);
-    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), QStringLiteral("Using"), 0);
+    item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), true, 0);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);
     QTest::mouseDClick(&item, Qt::LeftButton, {}, QPoint(150, 10));

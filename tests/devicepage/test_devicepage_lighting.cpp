@@ -424,7 +424,7 @@ TEST_F(DevicePageLightingTest, LightEffectNoticeTellsOfItsOwnSendInEitherOrder)
     ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
 
     widget<CustomButton>("toolButton_Wave")->click();
-    ASSERT_TRUE(editor->saveLightConfig());
+    emit editor->lightSaved(editor->editedLight());
     probe->notice()->showNotice(QStringLiteral("-"));
     emit editor->sigSetLightEffectSuccessful();
     emit editor->sigSendSetKeyboardColorData();

@@ -1,6 +1,7 @@
-// The effect editor against a real profile file: the change rule's gates, a
-// load and a save, the mode table, OK and Cancel; and its colour wheel,
-// swatch row and labelled slider on their own.
+// The effect editor against a real profile file, kept through the profile
+// store as the device page keeps it: the change rule's gates, a load and a
+// save, the mode table, OK and Cancel; and its colour wheel, swatch row and
+// labelled slider on their own.
 #include "BasicColorArea.h"
 #include "ColorWheelTool.h"
 #include "SVColorArea.h"
@@ -8,6 +9,7 @@
 #include "ArrowWidget.h"
 #include "testSupport.h"
 #include "ui_ColorWheelTool.h"
+#include "defaultLight.h"
 #include "profileSession.h"
 #include "profileStore.h"
 #include "xmlInterface.h"
@@ -41,8 +43,41 @@ protected:
         editor.setSideLightSpeedAndBrightnessMaxNum(5, 5);
         session.setProfileXmlPath(path);
         profiles.setXml(&xml);
-        editor.setCurrentProfile(&profiles, 1);
+        keepIn(editor);
+        editor.setCurrentProfile(profiles.customColors());
         changes = std::make_unique<QSignalSpy>(&editor, &ColorWheelTool::sigLightConfigHaveChanged);
+    }
+    // What the editor gives out is written through the profile store, and
+    // what the file did not take is handed back, as on the device page.
+    void keepIn(ColorWheelTool& e)
+    {
+        QObject::connect(&e, &ColorWheelTool::lightEdited, &e, [this, &e](const colorInfoData& record) {
+            edits.push_back(record);
+            if (!profiles.keepEditedLight(record))
+                e.lightNotTaken(profiles.currentLight(record.ledKeyboardOrSide, record.ledType));
+        });
+        QObject::connect(&e, &ColorWheelTool::lightSaved, &e,
+                         [this](const colorInfoData& record) { lastSaved = profiles.saveEditedLight(record); });
+        QObject::connect(&e, &ColorWheelTool::customColorAdded, &e, [this, &e](const customColorInfo& color) {
+            if (!profiles.addCustomColor(color))
+                e.customColorsNotTaken(profiles.customColors());
+        });
+        QObject::connect(&e, &ColorWheelTool::customColorDeleted, &e, [this, &e](int index) {
+            if (!profiles.deleteCustomColor(index))
+                e.customColorsNotTaken(profiles.customColors());
+        });
+    }
+    void target(ColorWheelTool& e, int zone, int ledType) { e.setLedTarget(zone, ledType, profiles.currentLight(zone, ledType)); }
+    void target(int zone, int ledType) { target(editor, zone, ledType); }
+    bool chooseMode(int ledType)
+    {
+        const int zone = editor.ledSelMode();
+        if (!profiles.addLightMode(zone, ledType)) {
+            editor.modeNotTaken(profiles.currentLight(zone, editor.ledType()));
+            return false;
+        }
+        editor.setLedType(ledType, profiles.currentLight(zone, ledType));
+        return true;
     }
     colorInfoData stored(int zone, int ledType, int profile = 1)
     {
@@ -60,6 +95,8 @@ protected:
     ProfileStore profiles{session};
     ColorWheelTool editor;
     std::unique_ptr<QSignalSpy> changes;
+    std::vector<colorInfoData> edits;   // every record the editor gave out to be kept
+    bool lastSaved = false;
 };
 
 std::vector<QString> g_warnings;
@@ -86,7 +123,7 @@ TEST(EffectEditorForm, BuildsWithoutAWarning)
 // it; the editor is shown and its buttons hovered so every rule is parsed.
 TEST_F(EffectEditor, ShowsWithoutAStyleSheetWarning)
 {
-    editor.setLedTarget(0, 2);
+    target(0, 2);
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
     editor.show();
@@ -111,13 +148,13 @@ TEST_F(EffectEditor, OkAndCancelStayInPlaceAcrossModes)
     editor.show();
     const auto place = [&](QWidget* w) { return QRect(w->mapTo(&editor, QPoint(0, 0)), w->size()); };
     const int keyboardModes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20};
-    editor.setLedTarget(0, 0);
+    target(0, 0);
     QCoreApplication::processEvents();
     const QRect ok = place(ui()->pushButton_OK);
     const QRect cancel = place(ui()->pushButton_Cancel);
     const auto check = [&](int zone, int mode) {
         SCOPED_TRACE(QStringLiteral("zone %1 mode %2").arg(zone).arg(mode).toStdString());
-        ASSERT_TRUE(editor.setLedType(mode));
+        ASSERT_TRUE(chooseMode(mode));
         QCoreApplication::processEvents();
         EXPECT_EQ(place(ui()->pushButton_OK), ok);
         EXPECT_EQ(place(ui()->pushButton_Cancel), cancel);
@@ -125,7 +162,7 @@ TEST_F(EffectEditor, OkAndCancelStayInPlaceAcrossModes)
     for (int mode : keyboardModes)
         check(0, mode);
     editor.setLedKeyboardOrSide(true);
-    editor.setLedTarget(1, 0);
+    target(1, 0);
     for (int mode : {0, 1, 2, 3, 4})
         check(1, mode);
 }
@@ -152,11 +189,12 @@ TEST_F(EffectEditor, ChangeRuleGates)
         ColorWheelTool fresh;
         fresh.setSpeedAndBrightnessMaxNum(5, 5);
         fresh.setSideLightSpeedAndBrightnessMaxNum(5, 5);
-        fresh.setCurrentProfile(&profiles, 1);
-        ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(c.zone, 1)));
+        keepIn(fresh);
+        fresh.setCurrentProfile(profiles.customColors());
+        ASSERT_TRUE(xml.InsertLightItem(path, "1", defaultLightRecord(c.zone, 1)));
         fresh.setLedKeyboardOrSide(c.sideSelected);
         if (c.target)
-            fresh.setLedTarget(c.zone, 1);
+            target(fresh, c.zone, 1);
         if (c.wheelPressed)
             fresh.onSVColorAreaMouseIsPress(true);
         QSignalSpy spy(&fresh, &ColorWheelTool::sigLightConfigHaveChanged);
@@ -175,7 +213,7 @@ TEST_F(EffectEditor, ChangeRuleGates)
 
 TEST_F(EffectEditor, LoadReducesModeTypeAndBoundsTheSliders)
 {
-    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    colorInfoData item = defaultLightRecord(0, 1);
     item.ledModeType = 2;
     item.ledBrightness = 9;
     item.ledSpeed = 2;
@@ -183,7 +221,7 @@ TEST_F(EffectEditor, LoadReducesModeTypeAndBoundsTheSliders)
     item.ledModeG = 20;
     item.ledModeB = 30;
     ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
-    editor.setLedTarget(0, 1);
+    target(0, 1);
     EXPECT_FALSE(ui()->checkBox_FullColorMode->isChecked());
     EXPECT_EQ(ui()->lineEdit_R->text(), QStringLiteral("10"));
     EXPECT_EQ(ui()->lineEdit_B->text(), QStringLiteral("30"));
@@ -208,11 +246,11 @@ TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
                           {4, 6, true, true, true},    {5, 6, true, true, true},   {7, 4, true, true, true},
                           {8, 4, true, true, true},    {10, 0, false, false, false}, {12, 2, true, false, true},
                           {20, 0, false, false, true}};
-    editor.setLedTarget(0, 0);
+    target(0, 0);
     editor.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ledType);
-        ASSERT_TRUE(editor.setLedType(c.ledType));
+        ASSERT_TRUE(chooseMode(c.ledType));
         EXPECT_EQ(stored(0, c.ledType).ledDirection, c.direction);
         EXPECT_EQ(editor.colorData().ledDirection, c.direction);
         EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
@@ -221,8 +259,8 @@ TEST_F(EffectEditor, DefaultDirectionAndControlsPerMode)
     }
     // The side light shows no direction buttons, Snack aside.
     editor.setLedKeyboardOrSide(true);
-    editor.setLedTarget(1, 2);
-    ASSERT_TRUE(editor.setLedType(2));
+    target(1, 2);
+    ASSERT_TRUE(chooseMode(2));
     EXPECT_FALSE(ui()->frame_Direction->isVisible());
 }
 
@@ -248,8 +286,8 @@ TEST_F(EffectEditor, ControlsOfSideModesAndUnlistedTypes)
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("zone %1 type %2").arg(c.zone).arg(c.ledType).toStdString());
         editor.setLedKeyboardOrSide(c.zone == 1);
-        editor.setLedTarget(c.zone, 0);
-        ASSERT_TRUE(editor.setLedType(c.ledType));
+        target(c.zone, 0);
+        ASSERT_TRUE(chooseMode(c.ledType));
         EXPECT_EQ(stored(c.zone, c.ledType).ledDirection, c.direction);
         EXPECT_EQ(ui()->frame_Direction->isVisible(), c.directionFrame);
         EXPECT_EQ(ui()->frame_SliderSpeed->isVisible(), c.speed);
@@ -257,7 +295,7 @@ TEST_F(EffectEditor, ControlsOfSideModesAndUnlistedTypes)
     }
     // Snack's two buttons on the side, and none of the others.
     editor.setLedKeyboardOrSide(true);
-    editor.setLedTarget(1, 5);
+    target(1, 5);
     EXPECT_TRUE(ui()->pushButton_CW->isVisible());
     EXPECT_TRUE(ui()->pushButton_UnCW->isVisible());
     EXPECT_FALSE(ui()->pushButton_Right->isVisible());
@@ -295,7 +333,7 @@ QPair<int, int> handleColumns(QSlider* slider, QWidget* top)
 // wide as in the middle of it.
 TEST_F(EffectEditor, SliderHandlesStayWholeAtBothEnds)
 {
-    editor.setLedTarget(0, 2);
+    target(0, 2);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     for (SliderToolArea* area : {editor.speedSlider(), editor.brightnessSlider()}) {
@@ -318,7 +356,7 @@ TEST_F(EffectEditor, SliderHandlesStayWholeAtBothEnds)
 TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 {
     QSignalSpy selected(&editor, &ColorWheelTool::sigSelectKeyboardLightType);
-    editor.setLedTarget(0, 7);
+    target(0, 7);
     EXPECT_EQ(selected.count(), 0);
     EXPECT_FALSE(xml.IsLightItemExist(path, "1", 0, 7));
     EXPECT_EQ(editor.brightnessSlider()->slider()->value(), 4);
@@ -328,8 +366,8 @@ TEST_F(EffectEditor, TargetWithoutItemShowsDefaultsAndStoresNothing)
 
 TEST_F(EffectEditor, NumberFieldsRevertAboveLimitAndEmptyMeansZero)
 {
-    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
-    editor.setLedTarget(0, 1);
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", defaultLightRecord(0, 1)));
+    target(0, 1);
     QTest::mouseClick(ui()->lineEdit_G, Qt::LeftButton);
     ui()->lineEdit_G->selectAll();
     QTest::keyClicks(ui()->lineEdit_G, QStringLiteral("256"));
@@ -350,8 +388,8 @@ TEST_F(EffectEditor, NumberFieldsRevertAboveLimitAndEmptyMeansZero)
 
 TEST_F(EffectEditor, RingBrightnessAndBottomSlot)
 {
-    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
-    editor.setLedTarget(0, 1);
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", defaultLightRecord(0, 1)));
+    target(0, 1);
     ui()->pushButton_afterColor->click();
     editor.onColorItemSelcSignal(QColor(0, 0, 255));
     EXPECT_EQ(stored(0, 1).ledBgB, 255);
@@ -373,10 +411,10 @@ TEST_F(EffectEditor, RingBrightnessAndBottomSlot)
 // brightness, and never one for the slot chosen after it moved.
 TEST_F(EffectEditor, RingRepaintLeavesTheOtherSlotAlone)
 {
-    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    colorInfoData item = defaultLightRecord(0, 1);
     item.ledBgB = 255;
     ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
-    editor.setLedTarget(0, 1);
+    target(0, 1);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     SVColorArea* ring = editor.colorArea();
@@ -406,7 +444,7 @@ TEST_F(EffectEditor, RingRepaintLeavesTheOtherSlotAlone)
 // fields were filled for the other colour slot.
 TEST_F(EffectEditor, RefusedNumberRestoresThatFieldsOwnNumber)
 {
-    colorInfoData item = ColorWheelTool::defaultLightRecord(0, 1);
+    colorInfoData item = defaultLightRecord(0, 1);
     item.ledModeR = 10;
     item.ledModeG = 20;
     item.ledModeB = 30;
@@ -431,7 +469,7 @@ TEST_F(EffectEditor, RefusedNumberRestoresThatFieldsOwnNumber)
         ASSERT_TRUE(xml.CreateXmlFile(path));
         ASSERT_TRUE(xml.InsertProFileNode(path, "1", "Profile1", "", ""));
         ASSERT_TRUE(xml.InsertLightItem(path, "1", item));
-        editor.setLedTarget(0, 1);
+        target(0, 1);
         if (c.bottomSlot)
             ui()->pushButton_afterColor->click();
         QLineEdit* fields[] = {ui()->lineEdit_R, ui()->lineEdit_G, ui()->lineEdit_B};
@@ -464,27 +502,27 @@ TEST_F(EffectEditor, LongProfilePathIsKeptWhole)
     ASSERT_GT(longPath.size(), 255);
     ASSERT_TRUE(xml.CreateXmlFile(longPath));
     ASSERT_TRUE(xml.InsertProFileNode(longPath, "1", "Profile1", "", ""));
-    ASSERT_TRUE(xml.InsertLightItem(longPath, "1", ColorWheelTool::defaultLightRecord(0, 1)));
+    ASSERT_TRUE(xml.InsertLightItem(longPath, "1", defaultLightRecord(0, 1)));
     ASSERT_TRUE(xml.InsertCustomColor(longPath, "1", customColorInfo{3, 1, 9, 8, 7, 128}));
 
     session.setProfileXmlPath(longPath);
-    editor.setCurrentProfile(&profiles, 1);
+    editor.setCurrentProfile(profiles.customColors());
     EXPECT_EQ(ui()->widget_BasicColor->customItems().size(), 1);
-    editor.setLedTarget(0, 1);
+    target(0, 1);
     editor.speedSlider()->setSliderValue(1);
-    ASSERT_TRUE(editor.setLedType(3));
+    ASSERT_TRUE(chooseMode(3));
     ui()->pushButton_OK->click();
     colorInfoData item;
     ASSERT_TRUE(xml.SelectLightItem(longPath, "1", 0, 1, &item));
     EXPECT_EQ(item.ledSpeed, 1);
     EXPECT_TRUE(xml.IsLightItemExist(longPath, "1", 0, 3));
-    EXPECT_TRUE(editor.lastSaveSucceeded());
+    EXPECT_TRUE(lastSaved);
 }
 
 TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
 {
     editor.setLedKeyboardOrSide(false);
-    editor.setLedTarget(0, 3);
+    target(0, 3);
     std::vector<std::string> order;
     QObject::connect(&editor, &ColorWheelTool::sigSendSetKeyboardColorData, [&] {
         order.push_back(xml.IsLightItemExist(path, "1", 0, 3) ? "keyboard after store" : "keyboard before store");
@@ -495,7 +533,7 @@ TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
     EXPECT_EQ(order, (std::vector<std::string>{"keyboard after store", "done"}));
 
     editor.setLedKeyboardOrSide(true);
-    editor.setLedTarget(1, 4);
+    target(1, 4);
     order.clear();
     ui()->pushButton_OK->click();
     EXPECT_EQ(order, (std::vector<std::string>{"side", "done"}));
@@ -511,15 +549,15 @@ TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
 
 TEST_F(EffectEditor, SetColorDataIsWhatSaveReplaces)
 {
-    ASSERT_TRUE(xml.InsertLightItem(path, "1", ColorWheelTool::defaultLightRecord(0, 1)));
-    editor.setLedTarget(0, 1);
-    colorInfoData other = ColorWheelTool::defaultLightRecord(0, 9);
+    ASSERT_TRUE(xml.InsertLightItem(path, "1", defaultLightRecord(0, 1)));
+    target(0, 1);
+    colorInfoData other = defaultLightRecord(0, 9);
     other.ledOpenOrClose = 1;
     other.ledModeG = 77;
     editor.setColorData(other);
     EXPECT_EQ(editor.colorData().ledType, 9);
     EXPECT_EQ(editor.colorData().ledModeG, 77);
-    editor.saveLightConfig();
+    ASSERT_TRUE(profiles.saveEditedLight(editor.editedLight()));
     EXPECT_EQ(editor.colorData().ledType, 1);
     EXPECT_EQ(stored(0, 1).ledOpenOrClose, 1);
     EXPECT_EQ(stored(0, 1).ledModeG, 0);
@@ -539,11 +577,53 @@ TEST_F(EffectEditor, CustomColoursFollowTheProfile)
     EXPECT_EQ(colors[0].colorG, 20);
     EXPECT_EQ(colors[0].transparentNum, 128);
 
-    editor.setCurrentProfile(&profiles, 2);
+    session.setProfileIndex(2);
+    editor.setCurrentProfile(profiles.customColors());
     EXPECT_TRUE(area->customItems().isEmpty());
-    editor.setCurrentProfile(&profiles, 1);
+    session.setProfileIndex(1);
+    editor.setCurrentProfile(profiles.customColors());
     ASSERT_EQ(area->customItems().size(), 1);
     EXPECT_EQ(area->customRow().at(4), area->customItems().first());
+}
+
+// The editor alone edits a value: a record in, each edit out as a record,
+// and a record the file kept handed back is what the controls show again.
+TEST(EffectEditorValue, GivesEditsOutAndShowsTheRecordHandedBack)
+{
+    ColorWheelTool editor;
+    editor.setSpeedAndBrightnessMaxNum(5, 5);
+    editor.setSideLightSpeedAndBrightnessMaxNum(5, 5);
+    std::vector<colorInfoData> out;
+    QObject::connect(&editor, &ColorWheelTool::lightEdited, &editor,
+                     [&](const colorInfoData& record) { out.push_back(record); });
+    QSignalSpy notTaken(&editor, &ColorWheelTool::sigLightNotStored);
+
+    // A mode the profile holds no item of shows the defaults and gives nothing out.
+    editor.setLedTarget(0, 7, std::nullopt);
+    editor.brightnessSlider()->setSliderValue(1);
+    EXPECT_TRUE(out.empty());
+
+    colorInfoData held = defaultLightRecord(0, 1);
+    held.ledModeG = 40;
+    editor.setLedTarget(0, 1, held);
+    // A load gives out what it shows, bounded by the controls.
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().ledModeG, 40);
+    out.clear();
+    editor.brightnessSlider()->setSliderValue(1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.back().ledKeyboardOrSide, 0);
+    EXPECT_EQ(out.back().ledType, 1);
+    EXPECT_EQ(out.back().ledBrightness, 1);
+    EXPECT_EQ(out.back().ledModeG, 40);
+
+    // The file did not take it: what it holds is shown, and nothing more goes out.
+    editor.lightNotTaken(held);
+    EXPECT_EQ(notTaken.count(), 1);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(editor.brightnessSlider()->slider()->value(), held.ledBrightness);
+    EXPECT_EQ(editor.colorData().ledBrightness, held.ledBrightness);
+    EXPECT_EQ(editor.form()->lineEdit_G->text(), QStringLiteral("40"));
 }
 
 // --- Colour wheel ------------------------------------------------------------

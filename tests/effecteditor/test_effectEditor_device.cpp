@@ -7,6 +7,7 @@
 
 #include "BasicColorArea.h"
 #include "ColorWheelTool.h"
+#include "defaultLight.h"
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
 #include "SliderToolArea.h"
@@ -267,7 +268,7 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     const int id = openLighting();
     ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Profile2", "", ""));
     // The other profile has its own custom light and its own Wave.
-    colorInfoData custom = ColorWheelTool::defaultLightRecord(0, 10);
+    colorInfoData custom = defaultLightRecord(0, 10);
     ASSERT_TRUE(xml.InsertLightItem(profileFile(kSerialA), "2", custom));
     widget<CustomButton>("toolButton_CustomLed")->click();
     editor->form()->lineEdit_R->setText(QStringLiteral("7"));
@@ -679,7 +680,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         // Key A of profile 1 switches to profile 2, which has a Wave of its own.
         ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "2"));
         ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Profile2", "", ""));
-        colorInfoData wave = ColorWheelTool::defaultLightRecord(0, 2);
+        colorInfoData wave = defaultLightRecord(0, 2);
         wave.ledBrightness = 1;
         wave.ledSpeed = 2;
         wave.ledModeType = 0;

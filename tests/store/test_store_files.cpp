@@ -718,8 +718,10 @@ bool makeLink(const QByteArray& to, const QByteArray& at, uid_t owner)
 // user's is followed (however it is written, to a file or to none yet) and
 // stays a link. What is not a file is refused without waiting on it, and so
 // is another user's link in a folder others can write (a sticky /tmp), which
-// the saves followed to wherever that user chose. Nothing of a save is left
-// beside the files.
+// the saves followed to wherever that user chose; the same holds for a link
+// at any folder of the path, where only the last name was looked at. A file
+// the user made read-only is left as it is (the save replaced it, mode and
+// all). Nothing of a save is left beside the files.
 TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
 {
     const bool root = ::geteuid() == 0;
@@ -734,6 +736,7 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
         std::function<bool(const QByteArray& f, const QByteArray& e)> setUp;
         const char* written; // where the text lands: "name", "elsewhere" or "" (refused)
         const char* reason;  // the reason of a refusal
+        const char* at = "name"; // the path in f handed to the save
     } cases[] = {
         {"nothing", 0755, false, [](const QByteArray&, const QByteArray&) { return true; }, "name", ""},
         {"a file", 0755, false,
@@ -783,6 +786,36 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
         {"another user's link, folder only the user writes", 0755, true,
          [&](const QByteArray& f, const QByteArray& e) { return makeLink(e + "/target", f + "/name", other); },
          "elsewhere", ""},
+        // A file the user took every write bit from stays, also for root.
+        {"a read-only file", 0755, false,
+         [&](const QByteArray& f, const QByteArray&) {
+             QFile file(QFile::decodeName(f + "/name"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size()
+                 && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+         },
+         "", "is not writable"},
+        // Links at a folder in the path are decided as at the name.
+        {"the user's link at a folder", 0777, false,
+         [&](const QByteArray& f, const QByteArray& e) {
+             QFile file(QFile::decodeName(e + "/target"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size() && makeLink(e, f + "/sub", me);
+         },
+         "elsewhere", "", "sub/target"},
+        {"another user's link at a folder, folder others can write", 0777, true,
+         [&](const QByteArray& f, const QByteArray& e) {
+             QFile file(QFile::decodeName(e + "/target"));
+             return file.open(QIODevice::WriteOnly) && file.write(old) == old.size()
+                 && makeLink(e, f + "/sub", other);
+         },
+         "", "a link of another user, in a folder others can write", "sub/target"},
+        {"another user's link at a folder, shared sticky folder, further down", 01777, true,
+         [&](const QByteArray& f, const QByteArray& e) {
+             return QDir().mkpath(QFile::decodeName(e + "/deeper")) && makeLink(e, f + "/sub", other);
+         },
+         "", "a link of another user, in a folder others can write", "sub/deeper/../target"},
+        {"another user's link at a folder, folder only the user writes", 0755, true,
+         [&](const QByteArray& f, const QByteArray& e) { return makeLink(e, f + "/sub", other); }, "elsewhere", "",
+         "sub/target"},
     };
     DDataManager::instance();
     const mode_t mask = ::umask(0);
@@ -800,7 +833,8 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)) && QDir().mkpath(QFile::decodeName(elsewhere)));
         ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
         ASSERT_TRUE(c.setUp(folder, elsewhere));
-        const QByteArray name = folder + "/name";
+        // What stands in f: the name, or the first folder of the path.
+        const QByteArray name = folder + "/" + QByteArray(c.at).split('/').first();
         const QByteArray target = elsewhere + "/target";
         const QByteArray nameBefore = standing(name);
         const QByteArray targetBefore = standing(target);
@@ -808,7 +842,7 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
         TiXmlDocument doc;
         doc.Parse("<Parameters>new</Parameters>");
         const qint64 logged = dailyLogTest::size();
-        const bool saved = xmlSaveDocument(name, doc);
+        const bool saved = xmlSaveDocument(folder + "/" + c.at, doc);
 
         EXPECT_EQ(saved, *c.written != '\0');
         const QByteArray text = "<Parameters>new</Parameters>\n";
@@ -831,7 +865,8 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
         for (const QByteArray& f : {folder, elsewhere}) {
             for (const QString& entry : QDir(QFile::decodeName(f)).entryList(QDir::AllEntries | QDir::Hidden |
                                                                               QDir::System | QDir::NoDotAndDotDot))
-                EXPECT_TRUE(QStringList({"name", "target", "other", "sub"}).contains(entry)) << entry.toStdString();
+                EXPECT_TRUE(QStringList({"name", "target", "other", "sub", "deeper"}).contains(entry))
+                    << entry.toStdString();
         }
     }
 }

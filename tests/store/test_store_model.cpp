@@ -203,6 +203,34 @@ TEST_F(ProfileModelTest, LightsAndCustomLightsReadAsTheStoreReadsThem)
     }
 }
 
+// Whether a custom light is in use is read once, from its text, into the
+// typed light; only "Using" is, written in any other way it is not.
+TEST_F(ProfileModelTest, CustomLightsAreTypedInUseAndSlot)
+{
+    const QList<ProfileModel::CustomLight> lights = model.customLightEntries("1");
+    struct Expected {
+        const char* name;
+        bool inUse;
+        int slot;
+    };
+    const Expected expected[] = {{"A", true, 5}, {"B", false, 0}, {"C", true, 1}, {"again", false, 0}};
+    ASSERT_EQ(lights.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(recordText(lights[i].info.name), QByteArray(expected[i].name));
+        EXPECT_EQ(lights[i].inUse, expected[i].inUse);
+        EXPECT_EQ(lights[i].slot, expected[i].slot);
+    }
+
+    const QByteArray other = writeFile("cases.xml",
+        "<Parameters><config index=\"1\"><customLight>"
+        "<customLed index=\"0\" isUsing=\"using\" usingFlagIndex=\"0\" />"
+        "<customLed index=\"1\" isUsing=\"Using \" usingFlagIndex=\"1\" />"
+        "</customLight></config></Parameters>");
+    for (const ProfileModel::CustomLight& light : ProfileModel::load(other).customLightEntries("1"))
+        EXPECT_FALSE(light.inUse) << recordText(light.info.isUsing).constData();
+}
+
 // The key table takes, for each key the profile lists, the first item whose
 // keyCode is the key's number in plain decimal, and lists each key once.
 TEST_F(ProfileModelTest, TheKeyTableListsEachKeyOnceWithItsPlainItem)

@@ -188,12 +188,11 @@ bool DMainWidget::writeFirstRunDefaults(QSettings& kept, const QString& settings
 {
     QSettings probe(settingsPath, QSettings::IniFormat);
     bool autostartWritten = false;
+    QList<QPair<QString, QVariant>> absent;
     auto writeIfAbsent = [&](const QString& group, const QString& key) {
         if (probe.contains(group + QLatin1Char('/') + key))
             return false;
-        kept.beginGroup(group);
-        kept.setValue(key, true);
-        kept.endGroup();
+        absent.append({group + QLatin1Char('/') + key, true});
         return true;
     };
     if (writeIfAbsent(QStringLiteral("AutoStart"), QStringLiteral("isAutoStart"))) {
@@ -207,7 +206,9 @@ bool DMainWidget::writeFirstRunDefaults(QSettings& kept, const QString& settings
     }
     writeIfAbsent(QStringLiteral("MinimizeToTray"), QStringLiteral("isMinimizeToTray"));
     writeIfAbsent(QStringLiteral("CloseToTray"), QStringLiteral("isCloseToTray"));
-    diagnostics::syncSettings(kept, QStringLiteral("User settings"));
+    if (!absent.isEmpty())
+        diagnostics::writeSettings(settingsPath, absent, QStringLiteral("User settings"));
+    kept.sync();
     return autostartWritten;
 }
 

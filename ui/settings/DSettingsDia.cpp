@@ -63,7 +63,6 @@ DSettingsDia::DSettingsDia(QWidget* parent)
     m_strSpanish = QString::fromUtf8("Español");
 
     m_strConfigPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
-    m_settings = new QSettings(m_strConfigPath, QSettings::IniFormat);
 
     ui->frame_15->hide();
     ui->checkBox_Minimize->hide();
@@ -120,7 +119,6 @@ DSettingsDia::DSettingsDia(QWidget* parent)
 
 DSettingsDia::~DSettingsDia()
 {
-    delete m_settings;
     delete ui;
 }
 
@@ -220,31 +218,9 @@ void DSettingsDia::on_pushButton_Close_clicked()
     close();
 }
 
-bool DSettingsDia::writeSwitch(const QString& group, const QString& key, bool on)
+bool DSettingsDia::writeSetting(const QString& key, const QVariant& value)
 {
-    QSettings* s = settings();
-    s->beginGroup(group);
-    s->setValue(key, on);
-    s->endGroup();
-    return syncSettings();
-}
-
-bool DSettingsDia::syncSettings()
-{
-    if (diagnostics::syncSettings(*m_settings, QStringLiteral("User settings")))
-        return true;
-    // A settings object keeps a failed write's error for good, so every later
-    // write would be said as failed too: the next write gets a fresh one.
-    delete m_settings;
-    m_settings = nullptr;
-    return false;
-}
-
-QSettings* DSettingsDia::settings()
-{
-    if (!m_settings)
-        m_settings = new QSettings(m_strConfigPath, QSettings::IniFormat);
-    return m_settings;
+    return diagnostics::writeSettings(m_strConfigPath, {{key, value}}, QStringLiteral("User settings"));
 }
 
 void DSettingsDia::reportSwitch(bool ok)
@@ -255,7 +231,7 @@ void DSettingsDia::reportSwitch(bool ok)
 void DSettingsDia::on_checkBox_AutoStart_clicked()
 {
     const bool on = ui->checkBox_AutoStart->isChecked();
-    bool ok = writeSwitch(QStringLiteral("AutoStart"), QStringLiteral("isAutoStart"), on);
+    bool ok = writeSetting(QStringLiteral("AutoStart/isAutoStart"), on);
     const QString app = QCoreApplication::applicationName();
     const bool entryOk = on ? appPlatform::writeAutostartEntry(app, QCoreApplication::applicationFilePath(),
                                                                {QStringLiteral("--AutoUp")})
@@ -269,14 +245,12 @@ void DSettingsDia::on_checkBox_AutoStart_clicked()
 
 void DSettingsDia::on_checkBox_Minimize_clicked()
 {
-    reportSwitch(writeSwitch(QStringLiteral("MinimizeToTray"), QStringLiteral("isMinimizeToTray"),
-                             ui->checkBox_Minimize->isChecked()));
+    reportSwitch(writeSetting(QStringLiteral("MinimizeToTray/isMinimizeToTray"), ui->checkBox_Minimize->isChecked()));
 }
 
 void DSettingsDia::on_checkBox_Close_clicked()
 {
-    reportSwitch(
-        writeSwitch(QStringLiteral("CloseToTray"), QStringLiteral("isCloseToTray"), ui->checkBox_Close->isChecked()));
+    reportSwitch(writeSetting(QStringLiteral("CloseToTray/isCloseToTray"), ui->checkBox_Close->isChecked()));
 }
 
 void DSettingsDia::on_pushButton_CheckUpdate_clicked()
@@ -302,11 +276,7 @@ void DSettingsDia::on_comboBox_Language_currentIndexChanged(const QString& text)
         return;
     }
     m_languageEntry = text;
-    QSettings* s = settings();
-    s->beginGroup(QStringLiteral("Language"));
-    s->setValue(QStringLiteral("selectLanguageIndex"), code);
-    s->endGroup();
-    syncSettings();
+    writeSetting(QStringLiteral("Language/selectLanguageIndex"), code);
 
     ui->retranslateUi(this);
     ui->comboBox_Theme->clear();

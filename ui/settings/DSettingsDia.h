@@ -69,12 +69,8 @@ protected:
     virtual void runFirmwareDialog(QDialog* dialog);
 
 private:
-    // Writes one switch; false when the file could not be written.
-    bool writeSwitch(const QString& group, const QString& key, bool on);
-    // Writes what m_settings holds through to the file; false when it failed.
-    bool syncSettings();
-    // The settings object every write goes through, made anew after a failure.
-    QSettings* settings();
+    // Writes one value; false when the file could not be written.
+    bool writeSetting(const QString& key, const QVariant& value);
     void reportSwitch(bool ok);
 
     Ui_DSettingsDia* ui;
@@ -86,7 +82,6 @@ private:
     // The list entry of the language installed: a choice that fails to load
     // puts the list back to it.
     QString m_languageEntry;
-    QSettings* m_settings = nullptr;
     CbNotice* m_notice = nullptr;
     appLauncher* m_launcher = nullptr;
     QMap<QString, QString> m_firmwareInfoMap;

@@ -36,15 +36,14 @@ void DCustomLightListItem::setProfileStore(ProfileStore* store)
     m_store = store;
 }
 
-void DCustomLightListItem::setItemInfo(QString profileIndex, QString customLightIndex, QString name,
-                                       QString isUsing, int usingFlagIndex)
+void DCustomLightListItem::setItemInfo(QString profileIndex, QString customLightIndex, QString name, bool inUse,
+                                       int usingFlagIndex)
 {
     m_profileIndex = profileIndex;
     m_customLightIndex = customLightIndex;
     m_name = name;
-    m_usingStatus = isUsing;
     m_usingFlagIndex = usingFlagIndex;
-    setUsing(isUsing == QLatin1String("Using"));
+    setUsing(inUse);
     ui->label_CustomItemName->setText(name);
 }
 

@@ -21,16 +21,13 @@ public:
 
     // Where a new name is stored (borrowed; without one no name is taken).
     void setProfileStore(ProfileStore* store);
-    void setItemInfo(QString profileIndex, QString customLightIndex, QString name, QString isUsing,
-                     int usingFlagIndex);
+    void setItemInfo(QString profileIndex, QString customLightIndex, QString name, bool inUse, int usingFlagIndex);
     void setSelected(bool selected);
     void setUsing(bool isUsing);
     void setUsingFlagIndex(int usingFlagIndex) { m_usingFlagIndex = usingFlagIndex; }
-    void setUsingStatus(QString isUsing) { m_usingStatus = isUsing; }
 
     QString customLightIndex() const { return m_customLightIndex; }
     QString customLightName() const { return m_name; }
-    QString usingStatus() const { return m_usingStatus; }
     int usingFlagIndex() const { return m_usingFlagIndex; }
     bool isUsingChecked() const;
     bool isSelected() const { return m_selected; }
@@ -57,7 +54,6 @@ private:
     QString m_profileIndex = QStringLiteral("-1");
     QString m_customLightIndex = QStringLiteral("-1");
     QString m_name;
-    QString m_usingStatus;
     int m_usingFlagIndex = -1;
     bool m_selected = false;
 };

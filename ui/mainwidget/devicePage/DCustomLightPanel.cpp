@@ -134,8 +134,7 @@ void DCustomLightPanel::rebuildCustomLightList()
                          [this, item](bool isUsing) { setCustomLightUsing(item, isUsing); });
         item->setProfileStore(&m_controller.profileStore());
         item->setItemInfo(QString::number(m_controller.profileIndex()), QString::fromUtf8(recordText(light.index)),
-                          QString::fromUtf8(recordText(light.name)), QString::fromUtf8(recordText(light.isUsing)),
-                          light.usingFlagIndex);
+                          QString::fromUtf8(recordText(light.name)), entry.inUse, entry.slot);
         m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
         const bool select = !m_currentCustomLightItem && entry.number == first;
         item->setSelected(select);
@@ -176,15 +175,15 @@ void DCustomLightPanel::chooseCustomLight(DCustomLightListItem* clicked, const Q
 
 void DCustomLightPanel::showStoredUse()
 {
-    const QList<customLedInfo> lights = m_controller.profileStore().customLights();
+    const QList<ProfileModel::CustomLight> lights = m_controller.profileStore().customLightEntries();
     for (DCustomLightListItem* item : qAsConst(m_customLightItems)) {
         const QByteArray index = item->customLightIndex().toLatin1();
-        const auto stored = std::find_if(lights.begin(), lights.end(),
-                                         [&](const customLedInfo& light) { return recordText(light.index) == index; });
-        const QString status = stored == lights.end() ? QString() : QString::fromUtf8(recordText(stored->isUsing));
-        item->setUsing(status == QLatin1String("Using"));
-        item->setUsingStatus(status);
-        item->setUsingFlagIndex(stored == lights.end() ? -1 : stored->usingFlagIndex);
+        const auto stored = std::find_if(lights.begin(), lights.end(), [&](const ProfileModel::CustomLight& light) {
+            return recordText(light.info.index) == index;
+        });
+        const bool inUse = stored != lights.end() && stored->inUse;
+        item->setUsing(inUse);
+        item->setUsingFlagIndex(stored == lights.end() ? -1 : stored->slot);
     }
 }
 

@@ -56,7 +56,6 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     , ui(new Ui::DDevicePage)
     , m_controller(std::make_unique<deviceController>(std::move(loaderClock)))
 {
-    store().setDefaultLight(&ColorWheelTool::defaultLightRecord);
     ui->setupUi(this);
     m_lightModes = DLightModeColumns(ui->page_CustomLed);
     m_profiles = std::make_unique<DProfilePanel>(
@@ -309,6 +308,23 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
+    // The editor edits a record; the controller's profile store keeps it and
+    // says whether the file took it. What it did not take, the editor shows
+    // again as the file holds it, and says so.
+    connect(m_colorWheelTool, &ColorWheelTool::lightEdited, this, [this](const colorInfoData& record) {
+        if (!store().keepEditedLight(record))
+            m_colorWheelTool->lightNotTaken(store().currentLight(record.ledKeyboardOrSide, record.ledType));
+    });
+    connect(m_colorWheelTool, &ColorWheelTool::lightSaved, this,
+            [this](const colorInfoData& record) { m_editorLightSaved = store().saveEditedLight(record); });
+    connect(m_colorWheelTool, &ColorWheelTool::customColorAdded, this, [this](const customColorInfo& color) {
+        if (!store().addCustomColor(color))
+            m_colorWheelTool->customColorsNotTaken(store().customColors());
+    });
+    connect(m_colorWheelTool, &ColorWheelTool::customColorDeleted, this, [this](int index) {
+        if (!store().deleteCustomColor(index))
+            m_colorWheelTool->customColorsNotTaken(store().customColors());
+    });
     connect(m_colorWheelTool, &ColorWheelTool::sigLightNotStored, this,
             [this] { showNotice(tr("Operate failed")); });
     connect(m_colorWheelTool, &ColorWheelTool::sigSetLightEffectSuccessful, this,
@@ -324,6 +340,33 @@ void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, 
 {
     m_macroLibrary = macros;
     m_controller->setStores(macroXmlPath, store);
+}
+
+void DDevicePage::showEditorProfile()
+{
+    m_colorWheelTool->setCurrentProfile(store().customColors());
+}
+
+void DDevicePage::showEditorLight(int zone, int ledType)
+{
+    m_colorWheelTool->setLedTarget(zone, ledType, store().currentLight(zone, ledType));
+}
+
+bool DDevicePage::showEditorLightMode(int ledType)
+{
+    const int zone = m_colorWheelTool->ledSelMode();
+    if (!store().addLightMode(zone, ledType)) {
+        m_colorWheelTool->modeNotTaken(store().currentLight(zone, m_colorWheelTool->ledType()));
+        return false;
+    }
+    m_colorWheelTool->setLedType(ledType, store().currentLight(zone, ledType));
+    return true;
+}
+
+bool DDevicePage::saveEditorLight()
+{
+    m_editorLightSaved = store().saveEditedLight(m_colorWheelTool->editedLight());
+    return m_editorLightSaved;
 }
 
 QPoint DDevicePage::noticePosition() const

@@ -246,6 +246,14 @@ private:
     void showSentProfileLights(bool switched);
     // Hands the effect editor the current profile after a switch.
     void followCurrentProfileInEditor();
+    // The effect editor is handed what the current profile holds: its
+    // swatches, the item of the mode shown. A mode chosen gets its item
+    // first; false when the file did not take it (the mode before stays).
+    void showEditorProfile();
+    void showEditorLight(int zone, int ledType);
+    bool showEditorLightMode(int ledType);
+    // The editor's record stored, as OK stores it; whether the file took it.
+    bool saveEditorLight();
 
     // Lighting.
     // The effect editor's record, for the controller's lighting.
@@ -310,6 +318,8 @@ private:
     int m_currentMainPage = -1;
     DLightModeColumns m_lightModes;
     LightEffectConfirmation m_okConfirmation;
+    // Whether the profile file took the record OK saved last.
+    bool m_editorLightSaved = false;
     // The lighting panel was shown for a music-rhythm light's wait.
     bool m_backToKeysAfterModes = false;
 };

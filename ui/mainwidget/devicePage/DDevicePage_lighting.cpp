@@ -26,7 +26,7 @@ void DDevicePage::onSendSetKeyboardColorData()
 {
     // OK saved the editor's setting before this; its notice says whether the
     // effect went out and the profile file took it.
-    const LightingController::editorLight light = editorLight(m_colorWheelTool->lastSaveSucceeded());
+    const LightingController::editorLight light = editorLight(m_editorLightSaved);
     const LightingController::Sent notice = [this, saved = light.saved](bool queued, bool kept) {
         showLightEffectNotice(m_okConfirmation.sent(queued && kept && saved));
     };
@@ -50,7 +50,7 @@ void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightInd
     // The editor's setting is saved with the light it shows; the effect
     // report carries the record as it was before the save.
     LightingController::editorLight light = editorLight(false);
-    light.saved = m_colorWheelTool->saveLightConfig();
+    light.saved = saveEditorLight();
     light.savedType = m_colorWheelTool->colorData().ledType;
     m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, light);
 }
@@ -58,7 +58,7 @@ void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightInd
 void DDevicePage::onSendSetSideColorData()
 {
     // As for the keyboard: only a light the profile file took is named.
-    const LightingController::editorLight light = editorLight(m_colorWheelTool->lastSaveSucceeded());
+    const LightingController::editorLight light = editorLight(m_editorLightSaved);
     m_controller->lighting().sendSideLight(light, [this, saved = light.saved](bool queued, bool) {
         showLightEffectNotice(m_okConfirmation.sent(queued && saved));
     });
@@ -147,7 +147,7 @@ void DDevicePage::followCurrentProfileInEditor()
     // mode are loaded again from the new profile.
     const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
-    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
+    showEditorProfile();
     if (lightingShown)
         onCurIndexChanged_LedSelect(zone);
     else

@@ -67,7 +67,7 @@ void DDevicePage::showLightingPage()
     ui->lightOperateFrame->show();
     ui->pushButton_KeyboardLed->setChecked(true);
     setAllKeysAssigned(false);
-    m_colorWheelTool->setCurrentProfile(&store(), m_controller->profileIndex());
+    showEditorProfile();
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomLed);
     m_keyboardPage->setLightingMode(true);
     m_keyboardPage->setSideLightsVisible(true);
@@ -116,7 +116,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         // A model without side LEDs has nothing to tick or show.
         m_controller->lighting().setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
-        m_colorWheelTool->setLedTarget(1, lastSideLightType);
+        showEditorLight(1, lastSideLightType);
         m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
         return;
     }
@@ -132,10 +132,10 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
         m_controller->lighting().setSideLightPresent(true);
         m_lightSideLeds = m_keyboardPage->sideLightButtons();
-        m_colorWheelTool->setLedTarget(1, m_controller->lastSideLightType());
+        showEditorLight(1, m_controller->lastSideLightType());
         m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
     }
-    m_colorWheelTool->setLedTarget(0, lastKeyboardLightType);
+    showEditorLight(0, lastKeyboardLightType);
     m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
 }
 
@@ -156,7 +156,7 @@ void DDevicePage::onCurIndexChanged_Led(int selIndex)
 
 bool DDevicePage::applyKeyboardLightMode(int ledType)
 {
-    if (!m_colorWheelTool->setLedType(ledType))
+    if (!showEditorLightMode(ledType))
         return false;
     m_controller->lighting().flushLightQueue();
     m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
@@ -197,7 +197,7 @@ void DDevicePage::onCurIndexChanged_SideLed(int selIndex)
 
 bool DDevicePage::applySideLightMode(int ledType)
 {
-    if (!m_colorWheelTool->setLedType(ledType))
+    if (!showEditorLightMode(ledType))
         return false;
     m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
     return true;

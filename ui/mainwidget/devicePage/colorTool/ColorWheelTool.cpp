@@ -1,15 +1,15 @@
 // The lighting effect editor: the form's controls, the colour wheel, swatches
 // and sliders feed working values; one change rule decides what is reported to
-// the device page and written into the profile's light item.
+// the device page and given out to be kept in the profile's light item.
 
 #include "ColorWheelTool.h"
 
 #include "BasicColorArea.h"
 #include "SVColorArea.h"
 #include "SliderToolArea.h"
+#include "defaultLight.h"
 #include "formBuild.h"
 #include "lightEffects.h"
-#include "profileStore.h"
 #include "ui_ColorWheelTool.h"
 
 #include <QButtonGroup>
@@ -39,19 +39,6 @@ const char kColorButtonStyle[] =
     "QPushButton:checked{border:2px solid rgb(255, 49, 53);}";
 
 } // namespace
-
-colorInfoData ColorWheelTool::defaultLightRecord(int zone, int ledType)
-{
-    colorInfoData data;
-    data.ledKeyboardOrSide = zone;
-    data.ledType = ledType;
-    data.ledBrightness = 3;
-    data.ledSpeed = 3;
-    data.ledModeR = 255;
-    data.ledDirection = defaultDirectionOf(zone, ledType);
-    data.ledModeType = 1;
-    return data;
-}
 
 ColorWheelTool::ColorWheelTool(QWidget* parent)
     : QWidget(parent)
@@ -171,14 +158,10 @@ void ColorWheelTool::applyLightConfigChange(int kind)
         return;
     takeWorkingValues();
     emit sigLightConfigHaveChanged(kind, m_ledSelMode);
-    // Only a mode the profile holds an item of is stored as it changes.
-    if (m_store && m_store->model().lightItem(profileKey(), m_ledSelMode, m_ledType)) {
-        qDebug() << "------------------- isHave == true ------------------ m_ledSelMode" << m_ledSelMode
-                 << " m_ledType:" << m_ledType;
-        if (!m_store->updateLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord))
-            lightNotStored(kind);
-    } else {
-        qDebug() << "------------------- isHave == false ------------------ m_ledType:" << m_ledType;
+    // Only a mode the profile holds an item of is kept as it changes.
+    if (m_stored) {
+        m_lastEditKind = kind;
+        emit lightEdited(m_savedRecord);
     }
 }
 
@@ -189,17 +172,24 @@ void ColorWheelTool::takeWorkingValues()
     m_savedRecord = withZone(m_working, m_ledSelMode);
 }
 
-void ColorWheelTool::lightNotStored(int kind)
+void ColorWheelTool::lightNotTaken(const std::optional<colorInfoData>& stored)
 {
     qDebug().noquote() << "------------------- Light Config Not Stored ------------------";
-    // A load writes the item it shows as it goes; it puts the controls back
-    // once, when it is over.
+    m_stored = stored;
+    // A load gives out the item it shows as it goes; it puts the controls
+    // back once, when it is over.
     if (m_loading) {
         m_loadNotStored = true;
         return;
     }
-    showStoredLight(kind);
+    showStoredLight(m_lastEditKind);
     emit sigLightNotStored();
+}
+
+void ColorWheelTool::modeNotTaken(const std::optional<colorInfoData>& stored)
+{
+    m_lastEditKind = 4;
+    lightNotTaken(stored);
 }
 
 void ColorWheelTool::showStoredLight(int kind)
@@ -220,15 +210,13 @@ void ColorWheelTool::showStoredLight(int kind)
 
 // --- Profile, zone and mode ----------------------------------------------------
 
-void ColorWheelTool::setCurrentProfile(ProfileStore* store, int profileIndex)
+void ColorWheelTool::setCurrentProfile(const QList<customColorInfo>& customColors)
 {
-    m_store = store;
-    m_profileIndex = profileIndex;
     m_ledSelMode = 0;
     for (QLineEdit* field : {ui->lineEdit_R, ui->lineEdit_G, ui->lineEdit_B})
         field->clearFocus();
     ui->pushButton_beforeColor->setFocus();
-    showStoredCustomColors();
+    showCustomColors(customColors);
 }
 
 void ColorWheelTool::setSliders(int speedMax, int brightnessMax)
@@ -241,10 +229,11 @@ void ColorWheelTool::setSliders(int speedMax, int brightnessMax)
     m_reporting = true;
 }
 
-void ColorWheelTool::setLedTarget(int zone, int ledType)
+void ColorWheelTool::setLedTarget(int zone, int ledType, const std::optional<colorInfoData>& stored)
 {
     m_ledSelMode = zone;
     m_ledType = ledType;
+    m_stored = stored;
     if (zone == 1)
         setSliders(m_sideSpeedMax, m_sideBrightnessMax);
     else if (zone == 0)
@@ -254,17 +243,11 @@ void ColorWheelTool::setLedTarget(int zone, int ledType)
     loadLightConfig(zone);
 }
 
-bool ColorWheelTool::setLedType(int ledType)
+void ColorWheelTool::setLedType(int ledType, const std::optional<colorInfoData>& stored)
 {
-    if (m_store
-        && !m_store->addLightItem(profileKey(), m_ledSelMode, ledType, defaultLightRecord(m_ledSelMode, ledType))) {
-        // The mode shown before stays, as the file holds it.
-        lightNotStored(4);
-        return false;
-    }
     m_ledType = ledType;
+    m_stored = stored;
     loadLightConfig(m_ledSelMode);
-    return true;
 }
 
 void ColorWheelTool::setLedKeyboardOrSide(bool sideSelected)
@@ -295,15 +278,10 @@ void ColorWheelTool::setColorData(colorInfoData data)
     m_working.ledOpenOrClose = data.ledOpenOrClose;
 }
 
-bool ColorWheelTool::saveLightConfig()
+colorInfoData ColorWheelTool::editedLight()
 {
     takeWorkingValues();
-    m_lastSaveSucceeded = m_store && m_store->storeLightItem(profileKey(), m_ledSelMode, m_ledType, m_savedRecord);
-    if (m_lastSaveSucceeded)
-        qDebug().noquote() << "------------------- Light Config Save OK ------------------";
-    else
-        qDebug().noquote() << "------------------- Light Config Save Failed ------------------";
-    return m_lastSaveSucceeded;
+    return m_savedRecord;
 }
 
 void ColorWheelTool::clearCustomColors()
@@ -318,25 +296,21 @@ void ColorWheelTool::loadLightConfig(int zone)
     if (!outermost)
         return;
     m_loading = false;
-    if (std::exchange(m_loadNotStored, false))
-        lightNotStored(4);
+    if (std::exchange(m_loadNotStored, false)) {
+        m_lastEditKind = 4;
+        lightNotTaken(m_stored);
+    }
 }
 
 void ColorWheelTool::showLightConfig(int zone)
 {
-    colorInfoData item;
-    bool found = false;
-    if (m_store) {
-        const std::optional<colorInfoData> stored = m_store->model().lightItem(profileKey(), zone, m_ledType);
-        found = stored.has_value();
-        item = stored.value_or(item);
-    }
-    if (!found) {
+    if (!m_stored) {
         // No stored item: no mode button is marked, as none was stored.
         showDefaultLightConfig();
         ui->frame_Direction->hide();
         return;
     }
+    const colorInfoData item = *m_stored;
     showKeyboardModeWidgets(item.ledType);
     m_savedRecord = item;
     m_ledSelMode = zone;
@@ -540,8 +514,6 @@ void ColorWheelTool::onAddColor(int addIndex)
     const int g = fieldNumber(ui->lineEdit_G);
     const int b = fieldNumber(ui->lineEdit_B);
     ui->widget_BasicColor->addColorItem(addIndex, r, g, b);
-    if (!m_store)
-        return;
     customColorInfo color;
     color.index = addIndex;
     color.actionStatus = 1;
@@ -549,28 +521,24 @@ void ColorWheelTool::onAddColor(int addIndex)
     color.colorG = g;
     color.colorB = b;
     color.transparentNum = 128;
-    if (!m_store->addCustomColor(profileKey(), color))
-        customColorNotStored();
+    emit customColorAdded(color);
 }
 
 void ColorWheelTool::onDeleteColor(int delIndex)
 {
-    if (m_store && !m_store->deleteCustomColor(profileKey(), QByteArray::number(delIndex)))
-        customColorNotStored();
+    emit customColorDeleted(delIndex);
 }
 
-void ColorWheelTool::customColorNotStored()
+void ColorWheelTool::customColorsNotTaken(const QList<customColorInfo>& stored)
 {
-    showStoredCustomColors();
+    showCustomColors(stored);
     emit sigLightNotStored();
 }
 
-void ColorWheelTool::showStoredCustomColors()
+void ColorWheelTool::showCustomColors(const QList<customColorInfo>& colors)
 {
     ui->widget_BasicColor->clearColorItems();
-    if (!m_store)
-        return;
-    for (const customColorInfo& color : m_store->model().customColors(profileKey()))
+    for (const customColorInfo& color : colors)
         ui->widget_BasicColor->addColorItem(color.index, color.colorR, color.colorG, color.colorB);
 }
 
@@ -696,7 +664,10 @@ void ColorWheelTool::onCurIndexChanged_LedDirection(int selIndex)
 
 void ColorWheelTool::on_pushButton_OK_clicked()
 {
-    saveLightConfig();
+    emit lightSaved(editedLight());
+    // The mode has its item now, so later edits are kept; where the file
+    // refused it, keeping an edit of an item it lacks writes nothing.
+    m_stored = m_savedRecord;
     if (m_ledSelMode == 0)
         emit sigSendSetKeyboardColorData();
     else

@@ -1,23 +1,25 @@
 #pragma once
 // The effect editor of the lighting page: it edits one light setting (one
-// mode of one zone of the current profile), stores it in the profile's light
-// item and tells the device page, which reads the setting with colorData().
+// mode of one zone of the current profile) as a value. It is handed the
+// record the profile holds and gives every edit out as a record; whoever
+// keeps the profile writes it and, when the file did not take it, hands the
+// record the file holds back, which the controls then show again.
 //
 // Every control handler changes the working values and then runs one change
-// rule, which decides whether the change is reported and stored. A change or
-// a mode the profile file did not take is said, and the controls show the
-// item as the file holds it again.
+// rule, which decides whether the change is given out.
 
 #include "ColorBuildUpToolArea.h"
 #include "colorInfoData.h"
 
-#include <QByteArray>
+#include "storeRecords.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
-class ProfileStore;
 class QButtonGroup;
 class SVColorArea;
 class SliderToolArea;
@@ -35,23 +37,28 @@ public:
     ~ColorWheelTool() override;
 
     void retranslate();
-    // Where the tool reads and stores the profile's light items and colours
-    // (borrowed, may be null: then it reads nothing and stores nothing).
-    void setCurrentProfile(ProfileStore* store, int profileIndex);
-    void setLedTarget(int zone, int ledType);
-    // The mode's item added to the profile where it has none, then shown;
-    // false when the profile file did not take it: the mode shown before
-    // stays, as the file holds it, and the failure is said.
-    [[nodiscard]] bool setLedType(int ledType);
+    // A profile became the one edited: the keyboard zone, and the swatches it holds.
+    void setCurrentProfile(const QList<customColorInfo>& customColors);
+    // The mode of a zone shown, with its item as the profile holds it (none:
+    // the defaults are shown and nothing is given out as stored).
+    void setLedTarget(int zone, int ledType, const std::optional<colorInfoData>& stored);
+    // Another mode of the zone shown, its item as the profile holds it.
+    void setLedType(int ledType, const std::optional<colorInfoData>& stored);
+    // The profile file did not take the last edit (or the mode chosen): the
+    // controls show the item of the mode as the file holds it, and it is said.
+    void lightNotTaken(const std::optional<colorInfoData>& stored);
+    // The same for a mode chosen whose item the file did not take: the mode
+    // shown before stays, as the file holds it.
+    void modeNotTaken(const std::optional<colorInfoData>& stored);
+    // The file did not take a swatch added or removed: the row shows what it holds.
+    void customColorsNotTaken(const QList<customColorInfo>& stored);
     void setLedKeyboardOrSide(bool sideSelected);
     void setSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax);
     void setSideLightSpeedAndBrightnessMaxNum(int speedMax, int brightnessMax);
     colorInfoData colorData() const { return m_savedRecord; }
     void setColorData(colorInfoData data);
-    // Returns whether the profile file took the setting.
-    bool saveLightConfig();
-    // Whether the last save (the one OK makes) reached the profile file.
-    bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
+    // The working values as the record OK saves; colorData() gives it after.
+    colorInfoData editedLight();
     void clearCustomColors();
 
     Ui::ColorWheelTool* form() const { return ui; }
@@ -60,10 +67,6 @@ public:
     SliderToolArea* speedSlider() const { return m_speedSlider; }
     int ledSelMode() const { return m_ledSelMode; }
     int ledType() const { return m_ledType; }
-
-    // The light item a mode of a zone gets when the profile has none; a new
-    // profile starts with these too.
-    static colorInfoData defaultLightRecord(int zone, int ledType);
 
 signals:
     void sigSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
@@ -74,6 +77,12 @@ signals:
     void sigSelectSideLightType(int ledType);
     void sigLightOpenOrCloseType(int type);
     void sigSetLightEffectSuccessful();
+    // An edit of the mode shown, while the profile holds its item: to be kept.
+    void lightEdited(colorInfoData record);
+    // OK: the record to be stored, before the sends are asked for.
+    void lightSaved(colorInfoData record);
+    void customColorAdded(customColorInfo color);
+    void customColorDeleted(int index);
     // A swatch, an edit or a mode the profile file did not take; the editor
     // shows what the file holds again.
     void sigLightNotStored();
@@ -113,19 +122,14 @@ private:
     void applyLightConfigChange(int kind);
     // The working values as the setting colorData() gives and a save stores.
     void takeWorkingValues();
-    // After a write of the light item the file did not take: the controls
-    // and the mode show the item as the file holds it, and it is said.
-    void lightNotStored(int kind);
     void showStoredLight(int kind);
     // The swatch row as the profile file holds it.
-    void showStoredCustomColors();
-    void customColorNotStored();
+    void showCustomColors(const QList<customColorInfo>& colors);
     void showKeyboardModeWidgets(int ledType);
     void loadLightConfig(int zone);
     void showLightConfig(int zone);
     void showDefaultLightConfig();
     void emitSelectedType(int zone, int ledType);
-    QByteArray profileKey() const { return QByteArray::number(m_profileIndex); }
 
     void numberFieldChanged(int field, const QString& text, void (ColorWheelTool::*apply)(int));
     QLineEdit* numberField(int field) const;
@@ -159,6 +163,8 @@ private:
     // A load under way, and whether a write of it was not taken.
     bool m_loading = false;
     bool m_loadNotStored = false;
+    // The kind of the last edit given out, which a put-back previews again.
+    int m_lastEditKind = 0;
     int m_ledSelMode = -1;
     int m_ledType = 0;
     colorInfoData m_working;        // what the controls show; ledKeyboardOrSide unused
@@ -168,7 +174,6 @@ private:
     int m_keyboardBrightnessMax = 0;
     int m_sideSpeedMax = 0;
     int m_sideBrightnessMax = 0;
-    ProfileStore* m_store = nullptr;
-    int m_profileIndex = 1;
-    bool m_lastSaveSucceeded = false;
+    // The item of the mode shown as the profile holds it, as last handed in.
+    std::optional<colorInfoData> m_stored;
 };

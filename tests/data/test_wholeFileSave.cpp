@@ -1,0 +1,291 @@
+// The save layer on a file system that sets no modes, and the start's look
+// at the data folder.
+
+#define FUSE_USE_VERSION 31
+
+#include "DDataManager.h"
+#include "childProcess.h"
+#include "dailyLogTestSupport.h"
+#include "testSupport.h"
+#include "wholeFileSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <fuse.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A FUSE file system over a folder that does what the folder does, but
+// refuses every change of mode or owner, as some FUSE file systems and a
+// vfat stick mounted for another user do.
+namespace noModes {
+
+std::string g_backing;
+
+std::string real(const char* path)
+{
+    return g_backing + path;
+}
+
+int result(int rc)
+{
+    return rc < 0 ? -errno : 0;
+}
+
+int getattr(const char* path, struct stat* st, fuse_file_info* fi)
+{
+    return result(fi ? ::fstat(int(fi->fh), st) : ::lstat(real(path).c_str(), st));
+}
+
+int create(const char* path, mode_t mode, fuse_file_info* fi)
+{
+    const int fd = ::open(real(path).c_str(), fi->flags, mode);
+    if (fd < 0)
+        return -errno;
+    fi->fh = uint64_t(fd);
+    return 0;
+}
+
+int open(const char* path, fuse_file_info* fi)
+{
+    const int fd = ::open(real(path).c_str(), fi->flags);
+    if (fd < 0)
+        return -errno;
+    fi->fh = uint64_t(fd);
+    return 0;
+}
+
+int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+{
+    const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
+    return n < 0 ? -errno : int(n);
+}
+
+int write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+{
+    const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
+    return n < 0 ? -errno : int(n);
+}
+
+int release(const char*, fuse_file_info* fi)
+{
+    return result(::close(int(fi->fh)));
+}
+
+int fsync(const char*, int, fuse_file_info* fi)
+{
+    return result(::fsync(int(fi->fh)));
+}
+
+int rename(const char* from, const char* to, unsigned int flags)
+{
+    return flags != 0 ? -EINVAL : result(::rename(real(from).c_str(), real(to).c_str()));
+}
+
+int unlink(const char* path)
+{
+    return result(::unlink(real(path).c_str()));
+}
+
+int refuse(const char*, mode_t, fuse_file_info*)
+{
+    return -EPERM;
+}
+
+int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
+{
+    return -EPERM;
+}
+
+// A file removed while open goes at once, rather than under a hidden name of
+// the library's that would stand beside the save's files.
+void* init(fuse_conn_info*, fuse_config* config)
+{
+    config->hard_remove = 1;
+    return nullptr;
+}
+
+// In a child: the file system over backing, mounted at mountPoint in a mount
+// namespace of the child's own, served by a thread until the child ends.
+bool mount(const QString& backing, const QString& mountPoint)
+{
+    g_backing = QFile::encodeName(backing).toStdString();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    static fuse_operations ops{};
+    ops.getattr = getattr;
+    ops.create = create;
+    ops.open = open;
+    ops.read = read;
+    ops.write = write;
+    ops.release = release;
+    ops.fsync = fsync;
+    ops.rename = rename;
+    ops.unlink = unlink;
+    ops.chmod = refuse;
+    ops.chown = refuseOwner;
+    ops.init = init;
+    static char program[] = "noModes";
+    static char* argv[] = {program, nullptr};
+    fuse_args args = FUSE_ARGS_INIT(1, argv);
+    fuse* fs = fuse_new(&args, &ops, sizeof ops, nullptr);
+    if (!fs || fuse_mount(fs, QFile::encodeName(mountPoint).constData()) != 0)
+        return false;
+    std::thread([fs] { fuse_loop(fs); }).detach();
+    return true;
+}
+
+} // namespace noModes
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// On a file system that refuses chmod, every save of an existing file failed
+// with "Operation not permitted" and the user's file stayed old. The text is
+// saved whole all the same; a mode that could not be kept is said in the
+// daily log, once for the save; a new file needs no mode set, and a file for
+// its owner alone is saved where it is made so anyway.
+TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    }
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* name;
+        mode_t before; // 0: no file there yet
+        wholeFile::Access access;
+        const char* logged; // the reason in the log line, or "" for none
+    } cases[] = {
+        {"a profile kept 0644", 0644, wholeFile::Access::AsBefore,
+         "0644 asked, 0600 set: Operation not permitted (errno 1)"},
+        {"a macro library kept 0640", 0640, wholeFile::Access::AsBefore,
+         "0640 asked, 0600 set: Operation not permitted (errno 1)"},
+        {"a new file", 0, wholeFile::Access::AsBefore, ""},
+        {"an export for its owner alone", 0644, wholeFile::Access::OwnerOnly, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir backing;
+        QTemporaryDir mountPoint;
+        const QString stored = backing.filePath(QStringLiteral("file.xml"));
+        const QString seen = mountPoint.filePath(QStringLiteral("file.xml"));
+        if (c.before != 0) {
+            QFile old(stored);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("<old/>\n") == 7);
+            ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), c.before), 0);
+        }
+        const qint64 logged = dailyLogTest::size();
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] { return noModes::mount(backing.path(), mountPoint.path()); },
+            [&] { return wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access).saved; });
+        ASSERT_FALSE(end.setUpFailed) << "no FUSE mount here";
+        EXPECT_TRUE(end.exited && end.result);
+        EXPECT_EQ(fileBytes(stored), "<new/>\n");
+        if (c.access == wholeFile::Access::OwnerOnly) {
+            EXPECT_EQ(modeOf(stored), 0600u);
+        }
+        QStringList expected;
+        if (*c.logged != '\0')
+            expected << QStringLiteral("File mode not kept: %1 (%2)").arg(seen, QLatin1String(c.logged));
+        EXPECT_EQ(dailyLogTest::textsSince(logged), expected);
+        QStringList left = QDir(backing.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left, QStringList{QStringLiteral("file.xml")});
+    }
+}
+
+// The start used a data folder that another user's link in a folder others
+// can write led to, or that another user owned: it wrote the user's files
+// into that user's folder. Such a folder is refused, wherever the link stands
+// in its path; the user's own links, and another user's link where only the
+// user could have put it, are followed as before.
+TEST(WholeFileSave, ADataFolderOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link or a folder to another user";
+    }
+    const QString planted = QStringLiteral("a link of another user, in a folder others can write");
+    const QString theirs = QStringLiteral("a folder of another user");
+    const uid_t me = ::geteuid();
+    const struct {
+        const char* name;
+        mode_t parentMode;
+        // Sets up "quorix" in parent p (and what it leads to in e); returns
+        // the data folder's path.
+        std::function<bool(const QByteArray& p, const QByteArray& e)> setUp;
+        const char* data; // the data folder, under p
+        QString refused;
+    } cases[] = {
+        {"the user's own folder", 0755,
+         [](const QByteArray& p, const QByteArray&) { return ::mkdir((p + "/quorix").constData(), 0700) == 0; },
+         "quorix", QString()},
+        {"not there yet", 0777, [](const QByteArray&, const QByteArray&) { return true; }, "quorix", QString()},
+        {"the user's own link, parent others can write", 0777,
+         [&](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0
+                 && ::lchown((p + "/quorix").constData(), me, me) == 0;
+         },
+         "quorix", QString()},
+        {"another user's link, parent others can write", 0777,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0
+                 && ::lchown((p + "/quorix").constData(), kNobody, kNobody) == 0;
+         },
+         "quorix", planted},
+        {"another user's link further up, parent others can write", 01777,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::mkdir((e + "/quorix").constData(), 0700) == 0
+                 && ::symlink(e.constData(), (p + "/share").constData()) == 0
+                 && ::lchown((p + "/share").constData(), kNobody, kNobody) == 0;
+         },
+         "share/quorix", planted},
+        {"another user's link, parent only the user writes", 0755,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0
+                 && ::lchown((p + "/quorix").constData(), kNobody, kNobody) == 0;
+         },
+         "quorix", QString()},
+        {"another user's folder", 0755,
+         [](const QByteArray& p, const QByteArray&) {
+             return ::mkdir((p + "/quorix").constData(), 0777) == 0
+                 && ::chown((p + "/quorix").constData(), kNobody, kNobody) == 0;
+         },
+         "quorix", theirs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir parent;
+        QTemporaryDir elsewhere;
+        const QByteArray p = QFile::encodeName(parent.path());
+        const QByteArray e = QFile::encodeName(elsewhere.path());
+        ASSERT_EQ(::chmod(p.constData(), c.parentMode), 0);
+        ASSERT_TRUE(c.setUp(p, e));
+        EXPECT_EQ(wholeFile::folderRefusal(p + "/" + c.data), c.refused);
+    }
+}
