@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>نعتذر بشدة عن تعطل البرنامج!</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>مجلد البيانات %1 غير مستخدم: إنه %2. لم يُكتب فيه أي شيء.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>مجلد البيانات غير مستخدم</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

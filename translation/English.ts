@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>I&apos;m very sorry for this crash!</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>The data folder %1 is not used: it is %2. Nothing has been written there.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Data folder not used</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

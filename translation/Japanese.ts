@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>クラッシュが発生しました。大変申し訳ありません！</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>データフォルダー %1 は使用しません: %2 です。そこには何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>データフォルダーは使用しません</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>프로그램이 비정상 종료되어 정말 죄송합니다!</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>데이터 폴더 %1은(는) 사용하지 않습니다: %2입니다. 그곳에는 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>데이터 폴더를 사용하지 않음</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>Приносим извинения за сбой программы!</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>Папка данных %1 не используется: это %2. В неё ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Папка данных не используется</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>¡Sentimos mucho este fallo!</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>La carpeta de datos %1 no se usa: es %2. No se ha escrito nada en ella.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Carpeta de datos no usada</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>

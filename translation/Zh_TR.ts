@@ -1428,6 +1428,14 @@
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>非常抱歉，程式發生當機！</translation>
     </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>資料資料夾 %1 未被使用：它是%2。未向其中寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>未使用資料資料夾</translation>
+    </message>
 </context>
 <context>
     <name>SVColorArea</name>
