@@ -558,16 +558,66 @@ QStringList crampedPlaceholders(QWidget* root)
     return faults;
 }
 
-QStringList touchingTabs(QWidget* root)
+namespace {
+
+// The shown tabs of each strip under root: checkable push buttons of one
+// exclusive group, each with a label.
+QList<QList<QPushButton*>> tabStrips(QWidget* root)
 {
-    QStringList faults;
     QHash<QButtonGroup*, QList<QPushButton*>> strips;
     for (QPushButton* button : pushButtonsUnder(root)) {
         QButtonGroup* group = button->group();
         if (shown(button) && button->isCheckable() && group && group->exclusive() && !button->text().isEmpty())
             strips[group] << button;
     }
-    for (QList<QPushButton*> tabs : strips) {
+    return strips.values();
+}
+
+} // namespace
+
+QStringList crampedTabs(QWidget* root)
+{
+    QStringList faults;
+    for (const QList<QPushButton*>& tabs : tabStrips(root)) {
+        QWidget* window = tabs.first()->window();
+        const QImage shot = window->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        for (QPushButton* tab : tabs) {
+            const QRect ink = labelInk(tab);
+            if (ink.isEmpty())
+                continue;
+            // Beside the label on its middle row, the first pixel of another
+            // colour than the tab's, in the tab or past its edge, is the
+            // nearest line the label is read against: a border, a
+            // highlight's edge, a neighbour's text.
+            const QPoint origin = tab->mapTo(window, QPoint(0, 0)) * ratio;
+            const int row = origin.y() + qRound(ink.center().y() * ratio);
+            auto room = [&](int from, int step) {
+                const QRgb ground = shot.pixel(from, row);
+                int spare = 0;
+                for (int x = from; x >= 0 && x < shot.width(); x += step, ++spare) {
+                    if (shot.pixel(x, row) != ground)
+                        return qFloor(spare / ratio);
+                }
+                return kLabelSpare; // nothing drawn up to the window's edge
+            };
+            const int left = room(origin.x() + qRound(ink.left() * ratio) - 1, -1);
+            const int right = room(origin.x() + qRound((ink.right() + 1) * ratio), 1);
+            if (qMin(left, right) < kLabelSpare)
+                faults << QStringLiteral("%1: \"%2\" has %3 px to its left and %4 px to its right before the "
+                                         "next line drawn beside it")
+                              .arg(pathOf(tab), tab->text())
+                              .arg(left)
+                              .arg(right);
+        }
+    }
+    return faults;
+}
+
+QStringList touchingTabs(QWidget* root)
+{
+    QStringList faults;
+    for (QList<QPushButton*> tabs : tabStrips(root)) {
         QWidget* window = tabs.first()->window();
         std::sort(tabs.begin(), tabs.end(), [window](QWidget* a, QWidget* b) {
             return a->mapTo(window, QPoint(0, 0)).x() < b->mapTo(window, QPoint(0, 0)).x();
@@ -624,6 +674,23 @@ QStringList paintingsOnBorders(QWidget* root)
         const QRect drawn = ink.translated(w->pos());
         if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
             faults << borderFault(w, QStringLiteral("its painting"), drawn, box);
+    }
+    return faults;
+}
+
+QStringList widerThanTheirPanel(QWidget* root)
+{
+    QStringList faults;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QWidget* panel = w->parentWidget();
+        if (!shown(w) || w->isWindow() || !panel || !panel->layout() || panel->layout()->indexOf(w) < 0)
+            continue;
+        if (w->x() < 0 || w->geometry().right() > panel->rect().right())
+            faults << QStringLiteral("%1: %2 px wide from x %3 in a panel %4 px wide")
+                          .arg(pathOf(w))
+                          .arg(w->width())
+                          .arg(w->x())
+                          .arg(panel->width());
     }
     return faults;
 }

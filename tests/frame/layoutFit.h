@@ -17,6 +17,11 @@ namespace layoutfit {
 // object path and the text. Only shown widgets count.
 QStringList cutTexts(QWidget* root);
 QStringList overlappingSiblings(QWidget* root);
+// Widgets a layout had to place partly past the side of their panel: the
+// panel was given less width than they need (a picture of
+// fixed size), so their side is cut and what they draw there meets the
+// panel's border.
+QStringList widerThanTheirPanel(QWidget* root);
 // Radio buttons and check boxes in a framed box whose indicator is not well
 // inside the box's border (a circle drawn over the line reads as neither).
 QStringList indicatorsOnBorders(QWidget* root);
@@ -44,6 +49,12 @@ QStringList crampedPlaceholders(QWidget* root);
 // by side) whose labels come closer to each other than kTabGap px: two
 // labels that touch read as one.
 QStringList touchingTabs(QWidget* root);
+// Tabs whose label the window shows with less than kLabelSpare px between it
+// and the nearest other colour drawn beside it on the label's middle row
+// (found from the window's pixels): a tab draws no border of its own, so a
+// label runs up to whatever is drawn next to the strip (an editor's border)
+// or to the edge of the chosen tab's highlight.
+QStringList crampedTabs(QWidget* root);
 // What a widget paints itself (a title, tick marks) in a framed box, drawn
 // less than the border room inside the box's border. A child that paints
 // its whole area is a surface of the box, not a mark on it.
