@@ -522,16 +522,22 @@ void checkPlaceholder(Edit* edit, QStringList& faults)
     const qreal ratio = without.devicePixelRatio();
     const auto edges = innerEdgesOnRow(without, qRound(ink.center().y() * ratio));
     const int spare = qMin(qFloor(ink.left() - edges.first / ratio), qFloor(edges.second / ratio - ink.right()));
-    if (spare < kComboTextSpare)
-        faults << QStringLiteral("%1: placeholder \"%2\" drawn over %3..%4 inside the border's %5..%6, %7 px to spare")
+    // The room the box gives what is typed in it, on either side: a
+    // placeholder closer to the border than the text that replaces it sits
+    // on the line (right-to-left, where the box keeps no margin for it).
+    const int margin = int(edit->document()->documentMargin());
+    const int room = qMax(kComboTextSpare, margin);
+    if (spare < room)
+        faults << QStringLiteral("%1: placeholder \"%2\" drawn over %3..%4 inside the border's %5..%6, %7 px to "
+                                 "spare of the %8 the box keeps")
                       .arg(pathOf(edit), text)
                       .arg(ink.left())
                       .arg(ink.right())
                       .arg(edges.first)
                       .arg(edges.second)
-                      .arg(spare);
+                      .arg(spare)
+                      .arg(room);
     // Laid out as the edit draws it: wrapped at words in its viewport.
-    const int margin = int(edit->document()->documentMargin());
     QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), edit->font());
     QTextOption option(Qt::AlignTop);
     option.setWrapMode(QTextOption::WordWrap);

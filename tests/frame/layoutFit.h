@@ -41,9 +41,10 @@ QStringList clippedButtonLabels(QWidget* root);
 // than kComboTextSpare px inside the box's border on either side, or over its
 // arrow, in either writing direction.
 QStringList crampedComboTexts(QWidget* root);
-// Text boxes whose placeholder, shown while they are empty, is drawn less
-// than kComboTextSpare px inside their border on either side, or is wrapped
-// inside a word (a path split at its hyphen).
+// Text boxes whose placeholder, shown while they are empty, is drawn closer
+// to their border on either side than the margin the box keeps around what
+// is typed (kComboTextSpare px at least), or is wrapped inside a word (a
+// path split at its hyphen).
 QStringList crampedPlaceholders(QWidget* root);
 // Tabs of a tab strip (checkable push buttons of one exclusive group, side
 // by side) whose labels come closer to each other than kTabGap px: two
