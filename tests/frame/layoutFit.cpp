@@ -599,6 +599,8 @@ QStringList crampedTabs(QWidget* root)
             const QPoint origin = tab->mapTo(window, QPoint(0, 0)) * ratio;
             const int row = origin.y() + qRound(ink.center().y() * ratio);
             auto room = [&](int from, int step) {
+                if (from < 0 || from >= shot.width() || row < 0 || row >= shot.height())
+                    return kLabelSpare; // the label ends at the window's edge
                 const QRgb ground = shot.pixel(from, row);
                 int spare = 0;
                 for (int x = from; x >= 0 && x < shot.width(); x += step, ++spare) {
