@@ -6,9 +6,11 @@
 #include "DMainWidget.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
+#include "deviceSide.h"
 #include "dialogButtonStyle.h"
 #include "appPlatformCrash.h"
 #include "appPlatformQuitSignals.h"
+#include "busProbe.h"
 #include "startLeftovers.h"
 
 #include <QFont>
@@ -19,12 +21,21 @@
 DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     : QtSingleApplication(appId, argc, argv)
 {
+    // First, before any widget: see main. Qt's bus thread may start here.
+    QString sessionBusSilence;
+    {
+        const appPlatform::AsyncSignalsBlocked forThreadsStartedHere;
+        sessionBusSilence = busProbe::settleQtOnSilentSessionBus();
+    }
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
     appPlatform::setCrashDataFolder(dataFolder());
     // Before the first QSettings: an empty lock a kill left would hold it for
     // Qt's stale-lock time. main holds the single-instance lock by now.
     startLeftovers::removeAll(userSettingsFolder(dataFolder()));
+    if (!sessionBusSilence.isEmpty())
+        diagnostics::log(QStringLiteral("session bus: %1; the tray host and accessibility are not followed")
+                             .arg(sessionBusSilence));
 
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Microsoft YaHei"));
@@ -63,10 +74,14 @@ void DAppllication::onQuitSignal(int signalNumber)
 
 DAppllication::~DAppllication()
 {
-    // The main window's pages stop their threads and close the keyboards when
-    // they are destroyed; that has to happen while the application exists.
+    // While the application exists: the device side is stopped (every key
+    // released, the keyboards closed) before the window whose pages it
+    // calls into goes, and goes itself after the window.
+    if (m_deviceSide)
+        m_deviceSide->shutDown();
     delete m_mainWidget;
     m_mainWidget = nullptr;
+    m_deviceSide.reset();
     delete m_loginWidget;
     m_loginWidget = nullptr;
     delete m_linguist;
@@ -173,7 +188,9 @@ void DAppllication::onLoginFinished(bool bok)
     if (!bok)
         return;
     m_loginWidget->fadeOutAndHide();
-    m_mainWidget = new DMainWidget;
+    m_deviceSide = std::make_unique<DeviceSide>();
+    m_mainWidget = new DMainWidget(DMainWidget::DeviceParts{m_deviceSide->controller(), m_deviceSide->enumerator(),
+                                                            m_deviceSide->macroLibrary()});
     // A signal that came while the window was built is taken now: the build
     // cut its keyboard exchange short for it, and the event loop, which
     // would read it only after the window is shown, has not run yet.

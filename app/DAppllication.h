@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class DeviceSide;
 class DLoginWidget;
 class DMainWidget;
 class QtLinguist;
@@ -55,6 +58,8 @@ private:
     void showCrashNoticeIfAny();
 
     DLoginWidget* m_loginWidget = nullptr;
+    // Built before the window and handed to it; torn down around it.
+    std::unique_ptr<DeviceSide> m_deviceSide;
     DMainWidget* m_mainWidget = nullptr;
     QtLinguist* m_linguist = nullptr;
     appPlatform::QuitSignals* m_quitSignals = nullptr;

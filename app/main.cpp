@@ -3,13 +3,17 @@
 #include "appPlatformQuitSignals.h"
 #include "appPlatformSingleInstance.h"
 #include "appPlatformSystem.h"
+#include "busProbe.h"
 #include "diagnostics.h"
+#include "MainHidInterFace.h"
 #include "processSpawn.h"
 #include "startDataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <chrono>
 
 namespace {
 
@@ -20,6 +24,23 @@ QString dataFolder(const char* program)
     const QString name = program ? QFileInfo(QFile::decodeName(program)).fileName() : QString();
     const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return name.isEmpty() ? generic : generic + QLatin1Char('/') + name;
+}
+
+// A quit signal ends the program within 2 s even while the GUI thread is
+// held in a call it cannot leave: once it has used no processor time for the
+// first span after the signal, the quit watch ends the program without it,
+// its own work bounded by the second (see appPlatform::startQuitWatch).
+constexpr int kGuiStillMs = 1300;
+constexpr int kForcedEndMs = 400;
+constexpr auto kForcedReleaseBound = std::chrono::milliseconds(300);
+// How long the start waits for the session bus's daemon; on the GUI thread.
+constexpr int kSessionBusAnswerMs = 1000;
+
+void endWithoutTheGuiThread()
+{
+    MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(kForcedReleaseBound);
+    // As at every quit: what still waits behind the launch helper is started.
+    processSpawn::startQueuedAtQuit();
 }
 
 } // namespace
@@ -40,6 +61,7 @@ int main(int argc, char* argv[])
     // of ending it without the stop line. After the helper is split off: it
     // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
+    appPlatform::startQuitWatch(kGuiStillMs, endWithoutTheGuiThread, kForcedEndMs);
 
     if (!startDataFolder::usable(dataFolder(argc > 0 ? argv[0] : nullptr), argc, argv))
         return 1;
@@ -52,6 +74,11 @@ int main(int argc, char* argv[])
 
     if (getSystemVersion() != 1)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    // Before the application object: Qt's platform (its input method, then
+    // accessibility at the first widget) connects to the session bus by
+    // itself and would wait for a silent daemon for good.
+    busProbe::keepQtOffSilentSessionBus(kSessionBusAnswerMs);
 
     int code = 0;
     {

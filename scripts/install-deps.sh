@@ -4,7 +4,7 @@
 set -e
 BUILD="cmake ninja-build pkg-config g++ qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins \
  qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5x11extras5-dev libhidapi-dev libcjson-dev \
- libtinyxml-dev libkissfft-dev libudev-dev libxtst-dev libx11-dev libxcb1-dev libpulse-dev libgtest-dev \
+ libtinyxml-dev libkissfft-dev libudev-dev libxtst-dev libx11-dev libxcb1-dev libxcb-xfixes0-dev libpulse-dev libgtest-dev \
  libgmock-dev libbenchmark-dev fonts-font-awesome udev qttranslations5-l10n"
 TESTS="xvfb xauth dbus-daemon x11-utils xdotool xclip trayer pulseaudio pulseaudio-utils sox fonts-wqy-zenhei fonts-dejavu-core desktop-file-utils appstream dpkg-dev file lintian stress-ng libfuse3-dev"
 PKGS="$BUILD"

@@ -9,10 +9,15 @@
 //   serial wait    enumeration end -> the keyboard's folder is loaded
 //   load           the folder, profile file and first profile
 //   to window      start of the process -> "main window shown"
+// Then the start to window while a bus daemon of the benchmark's own stops
+// answering at some step of a connection (goal: 3 s whatever a bus does): the
+// system bus, and the session bus, which Qt's accessibility reaches for under
+// a real X server (with DISPLAY set; offscreen it never does).
 //
 // Usage: bench_e2e_start [rounds]      (default 5)
 
 #include "quorixProcess.h"
+#include "stalledBus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,6 +137,72 @@ void print(const char* title, const std::vector<Start>& starts)
                 column(&Start::toLoaded));
 }
 
+struct StallCase {
+    const char* name;
+    const char* variable;
+    StalledBus::Stops stops;
+};
+
+const StallCase kStalls[] = {
+    {"system bus, stops after the login's first line", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::AfterFirstLine},
+    {"system bus, never answers Hello", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::BeforeHello},
+    {"session bus, never answers", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AtOnce},
+    {"session bus, stops after the login's first line", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AfterFirstLine},
+    {"session bus, never answers Hello", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::BeforeHello},
+};
+
+// Start to window in seconds with the program pointed at a stalled bus, or
+// -1 when no window came within the time.
+double toWindowOnStalledBus(const StallCase& stall)
+{
+    StalledBus bus(stall.stops);
+    if (!bus.isListening())
+        return -1;
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    program.setRecordWritten(false);
+    program.addEnvironment(QLatin1String(stall.variable), bus.address());
+    if (QLatin1String(stall.variable) == QLatin1String("DBUS_SESSION_BUS_ADDRESS")
+        && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    }
+    const double startedAt = monotonicSeconds();
+    if (!program.start())
+        return -1;
+    std::map<std::string, double> marks;
+    const bool shown = QuorixProcess::waitFor([&] {
+        marks = marksOf(program.errorText());
+        return marks.count("window") > 0;
+    }, kStartMs);
+    program.terminate(30000);
+    return shown ? marks["window"] - startedAt : -1;
+}
+
+void printStalls(int rounds)
+{
+    std::printf("start to window on a stalled bus (%s for the session bus; goal: < 3000 ms):\n",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "under X");
+    for (const StallCase& stall : kStalls) {
+        std::vector<double> ms;
+        int noWindow = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const double seconds = toWindowOnStalledBus(stall);
+            if (seconds < 0)
+                ++noWindow;
+            else
+                ms.push_back(seconds * 1000);
+        }
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty()) {
+            std::printf("  %-50s no window in %d rounds\n", stall.name, rounds);
+            continue;
+        }
+        std::printf("  %-50s p50 %5.0f ms   max %5.0f ms   no window %d of %d\n", stall.name, ms[ms.size() / 2],
+                    ms.back(), noWindow, rounds);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,5 +230,6 @@ int main(int argc, char** argv)
     }
     print("first start, new keyboard folder", first);
     print("later start", later);
+    printStalls(rounds);
     return 0;
 }

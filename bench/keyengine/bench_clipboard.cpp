@@ -6,22 +6,32 @@
 // clipboard held is taken in between), and whether what the owner held is
 // back, byte for byte, once the paste is over.
 //
-// Owners:
+// Owners, with the goals the README's bounds give (the answers' 40 ms, the
+// first piece's 40 ms, the 15 ms pause, all data's 250 ms and 64 MiB, 64
+// formats):
 //   none     - nobody owns the clipboard: the floor;
 //   prompt   - a 3 MiB picture and 6 MiB of text, handed over in pieces of
-//              256 KiB (INCR) at once; goal: back byte for byte;
-//   huge     - a 37.5 MiB picture, likewise: back when it comes within the
-//              250 ms that all pieces may take;
+//              256 KiB (INCR) at once; goal: back byte for byte, within 300 ms;
+//   pieces   - 200 formats of 300 KiB, each in pieces, the text among them;
+//              goal: the text and the first 63 others back byte for byte,
+//              within 300 ms;
+//   large    - a 60 MiB picture, under the cap on all data but more than
+//              250 ms of pieces: goal: within 300 ms (not back);
+//   huge     - 100 MB in pieces of 256 KiB, past the cap; goal: within
+//              300 ms (not back);
+//   drip     - text in pieces of 4 KiB, each sent 10 ms after it is asked
+//              for, for ever; goal: within 300 ms;
 //   hung     - never answers; goal: the paste costs at most 60 ms;
+//   silent   - announces the text in pieces, then sends none; goal: at most
+//              100 ms (the answer, then the first piece's 40 ms);
 //   stalled  - starts handing the text over in pieces, then stops sending;
 //              goal: at most 60 ms;
 //   late     - the same, answering each request 18 ms late, so its pieces
-//              start near the end of the 40 ms bound: the worst case of a
-//              hung owner; goal: at most 60 ms;
+//              start near the end of the 40 ms bound; goal: at most 60 ms;
 //   formats  - lists 400,000 targets (1,002 distinct), the text after a
 //              thousand others; goal: at most 100 ms, and the text back.
 //
-// Usage: xvfb-run -a bench_clipboard [rounds] [none|prompt|huge|hung|stalled|late|formats|all]
+// Usage: xvfb-run -a bench_clipboard [rounds] [scenario|all]
 
 #include "MainHidInterFace.h"
 #include "benchKeyHost.h"
@@ -66,8 +76,40 @@ struct Scenario {
     const char* name;
     std::function<OwnerSettings()> owner;  // none: nobody owns the clipboard
     const char* goal;
-    bool restores;  // what the owner held must come back
+    // The formats of the owner's that must come back byte for byte; none:
+    // nothing is checked.
+    std::function<std::vector<clipboardtest::Offered>(const OwnerSettings&)> back;
 };
+
+std::vector<clipboardtest::Offered> everyFormat(const OwnerSettings& owner)
+{
+    return owner.formats;
+}
+
+// The text and the first others, up to the formats taken.
+std::vector<clipboardtest::Offered> textFirstWithinTheCap(const OwnerSettings& owner)
+{
+    std::vector<clipboardtest::Offered> taken;
+    for (const clipboardtest::Offered& f : owner.formats) {
+        if (f.target == "UTF8_STRING")
+            taken.push_back(f);
+    }
+    for (const clipboardtest::Offered& f : owner.formats) {
+        if (f.target != "UTF8_STRING" && int(taken.size()) < clipboardLoan::before.formats)
+            taken.push_back(f);
+    }
+    return taken;
+}
+
+std::vector<clipboardtest::Offered> textOnly(const OwnerSettings& owner)
+{
+    std::vector<clipboardtest::Offered> text;
+    for (const clipboardtest::Offered& f : owner.formats) {
+        if (f.target == "UTF8_STRING")
+            text.push_back(f);
+    }
+    return text;
+}
 
 OwnerSettings promptOwner()
 {
@@ -77,10 +119,44 @@ OwnerSettings promptOwner()
     return s;
 }
 
+OwnerSettings manyInPiecesOwner()
+{
+    OwnerSettings s;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray target = i == 100 ? QByteArray("UTF8_STRING") : "application/x-quorix-bench-" + QByteArray::number(i);
+        s.formats.push_back({target, i == 100 ? clipboardtest::patternText(300 * 1024, 11)
+                                              : clipboardtest::patternBytes(300 * 1024, 12 + unsigned(i))});
+    }
+    return s;
+}
+
+OwnerSettings largeOwner()
+{
+    OwnerSettings s;
+    s.formats = {{"image/png", clipboardtest::patternBytes(60 * 1024 * 1024, 13)}};
+    return s;
+}
+
 OwnerSettings hugeOwner()
 {
     OwnerSettings s;
-    s.formats = {{"image/png", clipboardtest::patternBytes(75 * 512 * 1024, 10)}};
+    s.formats = {{"image/png", clipboardtest::patternBytes(100 * 1000 * 1000, 10)}};
+    return s;
+}
+
+OwnerSettings dripOwner()
+{
+    OwnerSettings s;
+    s.formats = {{"UTF8_STRING", clipboardtest::patternText(8 * 1024 * 1024, 14)}};
+    s.pieceBytes = 4096;
+    s.pieceAfterMs = 10;
+    return s;
+}
+
+OwnerSettings silentOwner()
+{
+    OwnerSettings s;
+    s.formats = {{"UTF8_STRING", clipboardtest::patternText(3 * 1024 * 1024, 9), 0}};
     return s;
 }
 
@@ -162,8 +238,11 @@ std::optional<clipboardSnapshot::snapshot> readBack()
     std::thread reader([&] {
         clipboardSnapshot::bounds patient;
         patient.answerMs = 10000;
+        patient.replyMs = 10000;
         patient.idleMs = 1000;
         patient.transferMs = 60000;
+        // Qt offers the text under more names than it came with.
+        patient.formats = 1000;
         taken = clipboardSnapshot::take(patient);
         done = true;
     });
@@ -172,21 +251,21 @@ std::optional<clipboardSnapshot::snapshot> readBack()
     return taken;
 }
 
-// Whether every format the owner held is back, byte for byte.
-bool restored(const OwnerSettings& owner)
+// Whether every format of `expected` is back, byte for byte.
+bool restored(const std::vector<clipboardtest::Offered>& expected)
 {
     const std::optional<clipboardSnapshot::snapshot> back = readBack();
     if (!back)
         return false;
-    for (const clipboardtest::Offered& f : owner.formats) {
-        // The many-formats owner's others are past the cap by design.
-        if (!owner.listed.empty() && f.target != "UTF8_STRING")
-            continue;
+    for (const clipboardtest::Offered& f : expected) {
         const auto found = std::find_if(back->formats.begin(), back->formats.end(), [&](const clipboardSnapshot::format& b) {
             return b.target == QLatin1String(f.target);
         });
-        if (found == back->formats.end() || found->data != f.data)
+        if (found == back->formats.end() || found->data != f.data) {
+            std::fprintf(stderr, "%s: %s; %d formats back\n", f.target.constData(),
+                         found == back->formats.end() ? "not back" : "other bytes", int(back->formats.size()));
             return false;
+        }
     }
     return true;
 }
@@ -198,6 +277,8 @@ void run(const Scenario& scenario, int rounds, int keyboard)
     int answered = 0;
     const std::optional<OwnerSettings> settings =
         scenario.owner ? std::optional<OwnerSettings>(scenario.owner()) : std::nullopt;
+    const std::vector<clipboardtest::Offered> expected =
+        settings && scenario.back ? scenario.back(*settings) : std::vector<clipboardtest::Offered>();
     for (int round = 0; round < rounds; ++round) {
         std::unique_ptr<ClipboardOwner> owner;
         if (settings) {
@@ -219,13 +300,13 @@ void run(const Scenario& scenario, int rounds, int keyboard)
         runUntil([&] { return keyAnswer(keyboard, false).has_value(); }, 30000);
         // The settle is 0: what the clipboard held is put back at the next turns.
         benchSupport::runEvents(50);
-        if (settings && scenario.restores && restored(*settings))
+        if (!expected.empty() && restored(expected))
             ++back;
     }
     const benchSupport::Percentiles cost = benchSupport::percentiles(costMs);
     std::printf("%-8s press -> Ctrl+V written: p50 %.1f ms, p99 %.1f ms, max %.1f ms (%d of %d answered); goal: %s",
                 scenario.name, cost.p50, cost.p99, cost.max, answered, rounds, scenario.goal);
-    if (settings && scenario.restores)
+    if (!expected.empty())
         std::printf("; back byte for byte %d of %d", back, rounds);
     std::printf("\n");
     std::fflush(stdout);
@@ -288,18 +369,22 @@ int main(int argc, char** argv)
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdHandShake, silent);
 
     const clipboardSnapshot::bounds& within = clipboardLoan::before;
-    std::printf("bounds: answers %d ms, next piece %d ms, all pieces %d ms, all data %d MiB, %d of the first %d "
-                "formats listed\n",
-                within.answerMs, within.idleMs, within.transferMs, within.transferBytes / (1024 * 1024),
-                within.formats, within.listed);
+    std::printf("bounds: first answer %d ms, later answers and first pieces %d ms, next piece %d ms, all the rest "
+                "%d ms and %d MiB, %d of the first %d formats listed\n",
+                within.answerMs, within.replyMs, within.idleMs, within.transferMs,
+                within.transferBytes / (1024 * 1024), within.formats, within.listed);
     const Scenario scenarios[] = {
-        {"none", nullptr, "the floor", false},
-        {"prompt", promptOwner, "back byte for byte", true},
-        {"huge", hugeOwner, "back within the bounds", true},
-        {"hung", hungOwner, "<= 60 ms", false},
-        {"stalled", stalledOwner, "<= 60 ms", false},
-        {"late", lateStalledOwner, "<= 60 ms", false},
-        {"formats", manyFormatsOwner, "<= 100 ms", true},
+        {"none", nullptr, "the floor", nullptr},
+        {"prompt", promptOwner, "<= 300 ms, back byte for byte", everyFormat},
+        {"pieces", manyInPiecesOwner, "<= 300 ms, the text and 63 others back byte for byte", textFirstWithinTheCap},
+        {"large", largeOwner, "<= 300 ms", nullptr},
+        {"huge", hugeOwner, "<= 300 ms", nullptr},
+        {"drip", dripOwner, "<= 300 ms", nullptr},
+        {"hung", hungOwner, "<= 60 ms", nullptr},
+        {"silent", silentOwner, "<= 100 ms", nullptr},
+        {"stalled", stalledOwner, "<= 60 ms", nullptr},
+        {"late", lateStalledOwner, "<= 60 ms", nullptr},
+        {"formats", manyFormatsOwner, "<= 100 ms, the text back", textOnly},
     };
     for (const Scenario& s : scenarios) {
         if (wanted == "all" || wanted == s.name)

@@ -17,15 +17,15 @@
 
 #include "DDataManager.h"
 #include "DDevicePage.h"
+#include "deviceSide.h"
 #include "hidStructInfo.h"
 #include "keyboardIdentity.h"
-#include "xmlInterface.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QScopeGuard>
 
 #include <functional>
 #include <string>
@@ -77,9 +77,10 @@ void keyAnswerLatency(const std::string& scenario, int reports)
         while (!done() && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     };
-    xmlInterface xml;
-    DDevicePage page;
-    page.setStores(QFile::encodeName(data->userConfigDir() + QStringLiteral("/quorixMacro.xml")), &xml, nullptr);
+    // As the program builds them, and torn down as it does at the end.
+    DeviceSide deviceSide;
+    DDevicePage page(deviceSide.controller(), nullptr);
+    const auto shutDown = qScopeGuard([&] { deviceSide.shutDown(); });
     page.buildDeviceList({info});
     // The keyboard's load (its serial wait) goes on in the event loop.
     waitInEvents([&] { return !page.controller().keyboardLoader().isLoading(); });

@@ -19,20 +19,27 @@ inline constexpr auto& diag = diagnostics::debug;
 
 deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
     : QObject(parent)
-    , m_loaderClock(loaderClock.get())
     , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
 {
     m_keyHost.setProfileStore(&m_store);
     connect(&m_keyHost, &keyEngineHost::keyReportOffered, this, &deviceController::keyReportOffered,
             Qt::DirectConnection);
-    connect(&m_keyHost, &keyEngineHost::keyPressLit, this, &deviceController::keyPressLit, Qt::DirectConnection);
+    connect(&m_keyHost, &keyEngineHost::keyPressLit, &m_light, &LightingController::keyPressed, Qt::DirectConnection);
     connect(&m_keyHost, &keyEngineHost::profileSwitchRequested, this, &deviceController::switchProfile,
             Qt::DirectConnection);
     m_engine.make(&m_keyHost);
     m_engine.use([this](keyFunctionEngine& engine) {
         m_keyboards.setAnswerer(&engine);
-        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, this, &deviceController::keyboardLightModes);
-        connect(&engine, &keyFunctionEngine::sigSideLightModeReply, this, &deviceController::sideLightModes);
+        // The keyboard's light-mode list is answered with the side light's
+        // inquiry: at once, or, for a list that came inside a decode still
+        // running, behind the answers that were waiting before it.
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, &m_light,
+                [this](const QList<int>& modes, int speedMax, int brightnessMax, bool answer) {
+                    m_light.onKeyboardLightModes(modes, speedMax, brightnessMax, answer);
+                });
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeAnswerDue, &m_light,
+                [this] { m_light.inquireSideLightModes(); });
+        connect(&engine, &keyFunctionEngine::sigSideLightModeReply, &m_light, &LightingController::onSideLightModes);
     });
 }
 
@@ -46,11 +53,18 @@ void deviceController::EngineSlot::destroy()
     m_engine.reset();
 }
 
-// The reverse of construction. shutDownKeyPath() has normally run (the view's
-// lighting stops between it and this); it is safe to run twice.
+// The reverse of construction. shutDown() has normally run, before the view
+// went; it is safe to run twice.
 deviceController::~deviceController()
 {
+    shutDown();
+}
+
+void deviceController::shutDown()
+{
     shutDownKeyPath();
+    // Closed side by side, not as an unplug: nothing is shown of it, and the
+    // view's entries are no longer held once it is over.
     m_keyboards.closeAll();
 }
 
@@ -126,6 +140,10 @@ QObject* deviceController::openDevice(const hidStructInfo& info, bool deliverRep
 
 void deviceController::buildDeviceList(const QList<hidStructInfo>& list)
 {
+    // An enumeration that ends after the shutdown opens nothing: its entries
+    // would be made in a view that is going.
+    if (m_shutDown)
+        return;
     m_keyboards.setEnumeration(list);
 
     // Once built, the arrival or removal that follows opens and closes keyboards.
@@ -178,6 +196,14 @@ void deviceController::makeDeviceCurrent(QObject* entry)
     m_keyboards.setCurrentEntry(entry);
     const QString path = m_keyboards.currentPath();
     emit currentKeyboardChanged(entry);
+    m_light.keyboardBecameCurrent(currentModel(), currentKeyCount());
+    // Its load may wait (a switch under way, its serial number): until its
+    // own table is in place its keys go out as themselves, never as the
+    // functions of the keyboard that was current before.
+    m_engine.use([this](keyFunctionEngine& engine) {
+        engine.loadKeyTable(keyFunctionTable());
+        m_assignedKeys.clear();
+    });
     setCurrentTransport(path);
     m_keyHost.setLightInfoLoading(false);
     m_lighting.forgetLightModeInquiry();
@@ -194,6 +220,7 @@ void deviceController::switchToDevice(const QString& hidPath)
     QObject* entry = m_keyboards.entry(hidPath);
     if (!entry || entry == currentEntry())
         return;
+    m_light.keyboardLeaving();
     emit leavingKeyboard();
     makeDeviceCurrent(entry);
 }
@@ -216,6 +243,8 @@ void deviceController::openListedKeyboards(const QStringList& paths)
 
 void deviceController::onDeviceArrivalOrRemoval(bool inserted)
 {
+    if (m_shutDown)
+        return;
     hotPlugPolicy::Situation situation;
     situation.inserted = inserted;
     situation.enumerated = m_keyboards.enumeratedPaths();
@@ -280,10 +309,12 @@ bool deviceController::closeDevice(const QString& path)
                             "---------------------- m_strHidPathList_New.size():")
              + QString::number(m_keyboards.enumeration().size()));
     }
-    emit keyboardClosing(entry, wasCurrent);
-    // What showed it has stopped the stream; no frame may reach it now.
-    if (wasCurrent)
+    // No frame may reach it now.
+    if (wasCurrent) {
+        m_light.keyboardLeaving();
         m_light.setFrameSink(nullptr);
+    }
+    emit keyboardClosing(entry, wasCurrent);
 
     // Forgotten before the entry goes, so nothing points at a deleted entry.
     m_keyboards.forget(path);

@@ -49,7 +49,7 @@ class deviceController : public QObject
 public:
     explicit deviceController(std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop(),
                               QObject* parent = nullptr);
-    // Teardown is construction in reverse; see shutDownKeyPath().
+    // Teardown is construction in reverse; see shutDown().
     ~deviceController() override;
 
     // --- What only the view can give ------------------------------------------
@@ -118,29 +118,10 @@ public:
     bool resetProfileOnKeyboard();
     void onMacroListChanged(const QString& macroIndex, const QString& macroName);
 
-    // --- Light state (the lighting controller's) ----------------------------------
-    int lastKeyboardLightType() const { return m_light.lastKeyboardLightType(); }
-    int lastSideLightType() const { return m_light.lastSideLightType(); }
-    bool lightOn() const { return m_light.lightOn(); }
-    int reloadLastKeyboardLightType(int fallback) { return m_light.reloadLastKeyboardLightType(fallback); }
-    int reloadLastSideLightType(int fallback) { return m_light.reloadLastSideLightType(fallback); }
-    std::optional<colorInfoData> storedLight(int zone) const { return m_light.storedLight(zone); }
-    void keepKeyboardLightType(int ledType) { m_light.keepKeyboardLightType(ledType); }
-    using LightSwitch = LightingController::LightSwitch;
-    std::optional<LightSwitch> toggleLight() { return m_light.toggleLight(); }
-    // The lighting engine and light-synchronous mode of the current keyboard.
+    // The lighting engine, the light state and light-synchronous mode of the
+    // current keyboard: every light decision is its own.
     LightingController& lighting() { return m_light; }
     const LightingController& lighting() const { return m_light; }
-    // The keyboard-effect button shown chosen and whether the keyboard's own
-    // light modes are known (the engine asks both).
-    int keyboardLightModeId() const { return m_keyHost.keyboardLightModeId(); }
-    void setKeyboardLightModeId(int id) { m_keyHost.setKeyboardLightModeId(id); }
-    bool isLightInfoLoading() const { return m_keyHost.isLightInfoLoading(); }
-    void setLightInfoLoading(bool loading) { m_keyHost.setLightInfoLoading(loading); }
-    // Asks the keyboard for its light modes (the first lighting page); the
-    // answer comes as keyboardLightModes() and sideLightModes().
-    void inquireLightModes() { m_loader.inquireLightModes(); }
-    void lightModesAnswered() { m_loader.lightModesAnswered(); }
 
     // --- What the keyboard enumeration asks ----------------------------------------
     // Whether the keyboard at `hidPath` is open and its handle still answers
@@ -151,8 +132,13 @@ public:
     // Stops every report from reaching the engine and this object: those still waiting are
     // released, never acted on, the keys the engine holds go out released, and the engine goes
     // (a later call finds none; a queued profile switch is dropped). Then the lighting stops and
-    // lets go of the transport and the view; the keyboards close when this object goes.
+    // lets go of the transport and the view.
     void shutDownKeyPath();
+    // shutDownKeyPath(), then every keyboard closed: after it nothing calls
+    // into the view (its list entries, the keyboard view), which may then go.
+    // The program's teardown runs it before the window goes; this object's
+    // destructor runs it too.
+    void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------
     ProfileStore& profileStore() { return m_store; }
@@ -195,13 +181,9 @@ signals:
     // The open keyboard at `hidPath` stopped answering its handle (it was
     // pulled out): it is handled as an unplug, also when no notice of one comes.
     void keyboardHandleFailed(QString hidPath);
-    // The keyboard's own light modes, and the speed and brightness ranges.
-    void keyboardLightModes(QList<int> modes, int speedMax, int brightnessMax);
-    void sideLightModes(QList<int> modes, int speedMax, int brightnessMax);
-    // From the engine, on the GUI thread, each handled before the engine goes
-    // on: a key report a capture page may take, a key press to light.
+    // From the engine, on the GUI thread, handled before the engine goes on:
+    // a key report a capture page may take.
     void keyReportOffered(const unsigned char* report, int length);
-    void keyPressLit(int row, int column);
 
 private:
     // Open keyboards.
@@ -238,14 +220,12 @@ private:
     ProfileSession m_session;
     ProfileStore m_store{m_session};
     LightingCommands m_lighting{m_keyboards, m_store};
-    // The loader owns its clock; the lighting's wait runs on it too.
-    LoaderClock* m_loaderClock;
     KeyboardLoader m_loader;
     // What the engine asks and tells; outlives the engine.
     keyEngineHost m_keyHost{m_session};
     // The lighting engine streams to the current transport; unbound before
     // it closes.
-    LightingController m_light{m_keyboards, m_session, m_store, m_lighting, m_loader, m_keyHost, *m_loaderClock};
+    LightingController m_light{m_keyboards, m_session, m_store, m_lighting, m_loader, m_keyHost};
     // The 256 key-function records, the decoder and the macro playback thread.
     // Reached only through use(), which does nothing once shutDownKeyPath()
     // has destroyed it: a late plug, a queued switch or a page's save during

@@ -39,9 +39,8 @@ class KeyboardEnumerator : public QObject
     Q_OBJECT
 
 public:
-    // `controller` takes every result; it outlives this object's use of it
-    // (the window destroys the page that owns it before this object, and no
-    // timer of this object runs once the event loop is over).
+    // `controller` takes every result and outlives this object (the
+    // program's device side destroys this object first).
     explicit KeyboardEnumerator(deviceController& controller, QObject* parent = nullptr);
     ~KeyboardEnumerator() override;
 

@@ -11,14 +11,16 @@ LightingCommands::LightingCommands(OpenKeyboardRegistry& keyboards, ProfileStore
 {
 }
 
-int LightingCommands::queue(const hidReport::Frame& report)
+int LightingCommands::queue(const hidReport::Frame& report, std::chrono::milliseconds pauseAfter)
 {
     MainHidInterFace* hid = m_keyboards.currentHid();
     if (!hid)
         return -1;
-    const int queued = hid->queueReport(report.data(), int(report.size()));
+    const int queued = hid->queueReportThenPause(report.data(), pauseAfter);
     if (queued >= 0 && report[1] == hidReport::CmdLightModeList)
         m_keyboardLightListAsked = true;
+    if (queued >= 0 && report[1] == hidReport::CmdSideLightModeList)
+        m_sideLightListAsked = true;
     return queued;
 }
 
@@ -41,8 +43,12 @@ bool LightingCommands::sendCustomLightChunk(int slot, int chunkIndex, const QByt
 {
     if (gridColours.size() < hidReport::kGridBytes)
         return false;
+    // The keyboard takes the effect that follows a grid only once it has the
+    // chunks: the transport holds what comes after the last one.
+    const auto pause = chunkIndex == hidReport::kChunkCount - 1 ? kGridDigestPause : std::chrono::milliseconds(0);
     return queue(hidReport::customLightChunk(slot, chunkIndex,
-                                             reinterpret_cast<const unsigned char*>(gridColours.constData())))
+                                             reinterpret_cast<const unsigned char*>(gridColours.constData())),
+                 pause)
            >= 0;
 }
 
@@ -61,6 +67,11 @@ bool LightingCommands::sendCustomLightGrid(int slot, const QByteArray& gridColou
 bool LightingCommands::inquireLightModes()
 {
     return queue(hidReport::lightModeInquiry()) >= 0;
+}
+
+bool LightingCommands::inquireSideLightModes()
+{
+    return queue(hidReport::sideLightModeInquiry()) >= 0;
 }
 
 bool LightingCommands::resetProfile()
@@ -118,7 +129,7 @@ bool LightingCommands::acceptLightModeList(const hidReport::Frame& data)
         return false;
     }
     *asked = false;
-    // The decoder writes the side inquiry for the keyboard list it takes.
+    // The lighting controller answers the keyboard list it takes with the side inquiry.
     if (data[1] == hidReport::CmdLightModeList)
         m_sideLightListAsked = true;
     return true;

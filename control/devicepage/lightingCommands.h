@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class MainHidInterFace;
@@ -25,6 +26,10 @@ class ProfileStore;
 class LightingCommands
 {
 public:
+    // Between a custom light's last grid chunk and the next command (its
+    // effect report) written to the keyboard.
+    static constexpr std::chrono::milliseconds kGridDigestPause{5};
+
     LightingCommands(OpenKeyboardRegistry& keyboards, ProfileStore& store);
 
     bool sendKeyboardEffect(const colorInfoData& data);
@@ -35,6 +40,7 @@ public:
     bool sendCustomLightGrid(int slot, const QByteArray& gridColours);
     bool sendCustomLightChunk(int slot, int chunkIndex, const QByteArray& gridColours);
     bool inquireLightModes();
+    bool inquireSideLightModes();
     bool resetProfile();
     // The new serial number, to that keyboard.
     static bool writeSerial(MainHidInterFace* hid, const QString& serial);
@@ -56,7 +62,7 @@ public:
     void forgetLightModeInquiry();
 
 private:
-    int queue(const hidReport::Frame& report);
+    int queue(const hidReport::Frame& report, std::chrono::milliseconds pauseAfter = std::chrono::milliseconds(0));
 
     OpenKeyboardRegistry& m_keyboards;
     ProfileStore& m_store;

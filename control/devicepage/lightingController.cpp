@@ -27,7 +27,7 @@ inline constexpr auto& diag = diagnostics::debug;
 
 LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
                                        LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
-                                       LoaderClock& clock, QObject* parent)
+                                       QObject* parent)
     : QObject(parent)
     , m_keyboards(keyboards)
     , m_session(session)
@@ -37,7 +37,6 @@ LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileS
     , m_keyHost(keyHost)
     , m_capture(std::make_unique<DSoundCardAudioCapture>())
     , m_engine(std::make_unique<lightDealEngine>())
-    , m_gridWait(clock.createTimer())
     , m_lastKeyboardLightType(kDefaultKeyboardLedType)
     , m_lastSideLightType(kDefaultSideLedType)
 {
@@ -73,14 +72,17 @@ void LightingController::setView(lightView* view)
     m_engine->setView(view);
 }
 
+void LightingController::setSoundSource(std::function<std::unique_ptr<audioPcmSource>()> makeSource)
+{
+    m_capture->setSourceFactory(std::move(makeSource));
+}
+
 void LightingController::shutDown()
 {
     // Nothing asked for before the quit reaches a keyboard after it.
     m_shutDown = true;
-    m_gridWait->stop();
-    m_steps.clear();
-    m_waiting = false;
     m_keepAlive.stop();
+    m_syncHid = nullptr;
     m_engine->retire();
     m_engine->setFrameSink(nullptr);
     m_engine->setView(nullptr);
@@ -119,17 +121,6 @@ void LightingController::showSideLight(const colorInfoData& data)
     m_engine->setSideLightConfig(data);
 }
 
-void LightingController::setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax, int sideSpeedMax,
-                                                  int sideBrightnessMax)
-{
-    m_engine->setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax, sideBrightnessMax);
-}
-
-void LightingController::setKeyboardModelName(const QString& name)
-{
-    m_engine->setKeyboardModelName(name);
-}
-
 void LightingController::setKeyboardKeyCount(int keyCount)
 {
     m_engine->setKeyboardKeyCount(keyCount);
@@ -139,11 +130,6 @@ void LightingController::setKeyboardKeyCount(int keyCount)
 void LightingController::setSideLightPresent(bool present)
 {
     m_engine->setSideLightPresent(present);
-}
-
-void LightingController::setMusicCaptureRunning(bool on)
-{
-    m_engine->setMusicCaptureRunning(on);
 }
 
 void LightingController::clearKeyDisplay()
@@ -189,6 +175,8 @@ lightRgb LightingController::paintedColor(int row, int column) const
 
 bool LightingController::enterLightSync()
 {
+    if (m_shutDown)
+        return false;
     m_engine->clearLed_WaveFullColor_TabSaveUpdateAll();
     if (currentHid())
         currentHid()->setLightDataEnabled(true);
@@ -200,23 +188,86 @@ bool LightingController::enterLightSync()
         return false;
     }
     diag(QStringLiteral("USB serial port [ Into Light Synchronous ] Successful ..."));
+    m_syncHid = currentHid();
     m_engine->setLightSyncStreaming(true);
     m_keepAlive.start(kLightSyncKeepAliveMs);
     return true;
 }
 
+void LightingController::stopStreaming()
+{
+    // Light data off first, so no frame is written after the off command,
+    // and none waits in the queue for the next time it is on.
+    if (m_syncHid && m_keyboards.ownsOpenTransport(m_syncHid))
+        m_syncHid->setLightDataEnabled(false);
+    if (currentHid()) {
+        currentHid()->setLightDataEnabled(false);
+        currentHid()->clearLightQueue();
+    }
+    if (m_syncHid && m_syncHid != currentHid() && m_keyboards.ownsOpenTransport(m_syncHid))
+        m_syncHid->clearLightQueue();
+    m_engine->setLightSyncStreaming(false);
+}
+
 bool LightingController::endLightSyncStreaming()
 {
-    // Light data off first, so no frame is written after the off command.
-    if (currentHid())
-        currentHid()->setLightDataEnabled(false);
-    m_engine->setLightSyncStreaming(false);
-    if (currentHid())
-        currentHid()->clearLightQueue();
+    stopStreaming();
     if (!leaveLightSync())
         return false;
+    m_syncHid = nullptr;
     stopKeepAlive();
     return true;
+}
+
+void LightingController::keyboardLeaving()
+{
+    // Light sync belongs to the keyboard it was entered on: it ends with it
+    // (the keyboard told while it is still open), and no frame of it is left
+    // to reach the next one before that one is told.
+    stopKeepAlive();
+    const bool wasSyncing = m_syncHid != nullptr;
+    stopStreaming();
+    if (wasSyncing && currentHid() == m_syncHid && currentHid()->isOpen())
+        leaveLightSync();
+    m_syncHid = nullptr;
+    m_engine->stopLightThreads();
+    m_engine->setMusicCaptureRunning(false);
+    if (wasSyncing)
+        emit lightSyncEnded();
+}
+
+void LightingController::keyboardBecameCurrent(const QString& model, int keyCount)
+{
+    m_engine->setKeyboardModelName(model);
+    setKeyboardKeyCount(keyCount);
+}
+
+void LightingController::onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax,
+                                              bool askSide)
+{
+    m_keyboardSpeedMax = speedMax;
+    m_keyboardBrightnessMax = brightnessMax;
+    emit keyboardLightModes(modes, speedMax, brightnessMax);
+    // The side light's modes are asked for once the keyboard's are in.
+    if (askSide)
+        inquireSideLightModes();
+}
+
+void LightingController::inquireSideLightModes()
+{
+    // Said where every report's own lines are (off unless asked for).
+    if (m_commands.inquireSideLightModes())
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- "));
+    else
+        diagnostics::reportTrace(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------"));
+}
+
+void LightingController::onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax)
+{
+    m_engine->setSpeedAndBrightnessMax(m_keyboardSpeedMax, m_keyboardBrightnessMax, speedMax, brightnessMax);
+    m_keyHost.setLightInfoLoading(true);
+    emit sideLightModes(modes, speedMax, brightnessMax);
+    m_loader.lightModesAnswered();
 }
 
 bool LightingController::leaveLightSync()
@@ -247,6 +298,22 @@ void LightingController::flushLightQueue()
         currentHid()->requestLightQueueFlush();
 }
 
+void LightingController::inquireLightModes()
+{
+    if (!m_shutDown)
+        m_loader.inquireLightModes();
+}
+
+int LightingController::keyboardModeId() const
+{
+    return m_keyHost.keyboardLightModeId();
+}
+
+void LightingController::setKeyboardModeId(int id)
+{
+    m_keyHost.setKeyboardLightModeId(id);
+}
+
 void LightingController::afterInquiry(std::function<void(bool stillCurrent)> then)
 {
     MainHidInterFace* const hid = currentHid();
@@ -255,67 +322,24 @@ void LightingController::afterInquiry(std::function<void(bool stillCurrent)> the
         [this, hid, entry, then](bool) { then(currentHid() == hid && m_keyboards.currentEntry() == entry); });
 }
 
-// --- Sends in order ------------------------------------------------------------------
+// --- Sends ------------------------------------------------------------------------------
 
-void LightingController::run(Step step)
+void LightingController::run(const Step& step)
 {
-    if (m_shutDown)
-        return;
-    m_steps.push_back(std::move(step));
-    pump();
-}
-
-// A step runs whole before the next; what it asks for runs before the steps
-// that were waiting behind it. An empty step is the wait for the keyboard.
-void LightingController::pump()
-{
-    if (m_pumping)
-        return;
-    m_pumping = true;
-    bool waitStarted = false;
-    while (!m_waiting && !m_steps.empty()) {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        if (!step) {
-            m_waiting = true;
-            waitStarted = true;
-            m_gridWait->start(kCustomGridWaitMs, [this] {
-                m_waiting = false;
-                pump();
-            });
-            break;
-        }
-        std::deque<Step> behind;
-        behind.swap(m_steps);
+    if (!m_shutDown)
         step();
-        std::move(behind.begin(), behind.end(), std::back_inserter(m_steps));
-    }
-    m_pumping = false;
-    if (waitStarted)
-        emit waitingForKeyboard();
 }
 
 void LightingController::sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
-                                            std::function<void(bool stillCurrent, bool queued)> after)
+                                            const std::function<void(bool queued)>& after)
 {
-    // Called from a step: the wait and the effect go before what was
-    // queued behind that step.
-    MainHidInterFace* const hid = currentHid();
-    QObject* const entry = m_keyboards.currentEntry();
+    // The transport holds the effect until the keyboard had time to take
+    // the chunks; nothing waits here, and what is sent next (the side light,
+    // the key's own answer of a profile key) follows in the order asked.
     m_commands.sendCustomLightGrid(slot, grid);
-    // The keyboard takes the effect only once it has the chunks.
-    m_steps.push_back(Step());
-    m_steps.push_back([this, hid, entry, effect, after] {
-        // Another keyboard made current meanwhile (or this one closed) gets
-        // none of this one's lights.
-        if (currentHid() != hid || m_keyboards.currentEntry() != entry) {
-            after(false, false);
-            return;
-        }
-        diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
-             + QString::number(effect.ledType));
-        after(true, sendKeyboardEffect(effect));
-    });
+    diag(QStringLiteral("--------------------------------------- ************ colorData info [colorData.ledType]:")
+         + QString::number(effect.ledType));
+    after(sendKeyboardEffect(effect));
 }
 
 namespace {
@@ -399,6 +423,8 @@ void LightingController::keepSideLightType(int ledType)
 
 std::optional<LightingController::LightSwitch> LightingController::toggleLight()
 {
+    if (m_shutDown)
+        return std::nullopt;
     std::optional<colorInfoData> item = storedLight(0);
     if (!item)
         return std::nullopt;
@@ -423,22 +449,22 @@ std::optional<LightingController::LightSwitch> LightingController::toggleLight()
 
 namespace {
 
-// The keys of a custom light on the grid: R, G, B per cell, row by row, dark
-// where the light has no key.
-QByteArray gridOf(const QList<customLedItemInfo>& items)
+// The keys of a custom light as the keyboard takes them: R, G, B per cell,
+// row by row, dark where the light has no key.
+QByteArray gridBytes(const ProfileModel::CustomLightGrid& keys)
 {
-    constexpr int kRows = 6;
-    constexpr int kColumns = 22;
+    static_assert(ProfileModel::kCustomLightRows == hidReport::kGridRows
+                      && ProfileModel::kCustomLightColumns == hidReport::kGridColumns,
+                  "a custom light covers the keyboard's grid");
     QByteArray grid(hidReport::kGridBytes, '\0');
-    for (const customLedItemInfo& item : items) {
-        if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
-            continue;
-        // As a key shows it: a colour out of range is no colour.
-        const QColor colour(item.colorR, item.colorG, item.colorB);
-        const int offset = (item.indexX * kColumns + item.indexY) * 3;
-        grid[offset] = char(colour.red());
-        grid[offset + 1] = char(colour.green());
-        grid[offset + 2] = char(colour.blue());
+    int offset = 0;
+    for (const auto& row : keys) {
+        for (const ProfileModel::CustomLightCell& cell : row) {
+            grid[offset] = char(cell.red);
+            grid[offset + 1] = char(cell.green);
+            grid[offset + 2] = char(cell.blue);
+            offset += 3;
+        }
     }
     return grid;
 }
@@ -448,8 +474,8 @@ QByteArray gridOf(const QList<customLedItemInfo>& items)
 QByteArray LightingController::customLightGrid(const QByteArray& customLightIndex) const
 {
     if (customLightIndex.isEmpty() || !m_store.hasStore())
-        return gridOf({});
-    return gridOf(m_store.customLightItems(customLightIndex));
+        return gridBytes({});
+    return gridBytes(m_store.customLightGrid(customLightIndex));
 }
 
 int LightingController::slotOf(const QByteArray& customLightIndex) const
@@ -514,23 +540,43 @@ void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::
     emit editorRecordShown(item);
     if (item.ledType != LedMusicalRhythm) {
         m_engine->setMusicCaptureRunning(false);
-        sendStoredKeyboardLight(item, std::move(then));
+        sendStoredKeyboardLight(item);
+        then(true);
         return;
     }
     // The music-rhythm effect is computed here and streamed: the keyboard's
-    // light modes come first. A click or an unplug while the keyboard is
-    // asked makes another keyboard current.
-    emit lightModesWanted();
-    afterInquiry([this, then](bool stillCurrent) {
-        emit musicRhythmSyncWanted(stillCurrent);
-        // The page shows the effect chosen; the program then streams it.
-        if (stillCurrent && !enterLightSync())
-            emit lightSyncRefused();
+    // light modes come first, asked for when they are not known yet, from
+    // whichever panel the profile was chosen. A click or an unplug while the
+    // keyboard is asked makes another keyboard current.
+    if (!isLightInfoLoading())
+        m_loader.inquireLightModes();
+    afterInquiry([this, item, then](bool stillCurrent) {
+        // A quit meanwhile: nothing more of this switch reaches the keyboard.
+        stillCurrent = stillCurrent && !m_shutDown;
+        if (stillCurrent)
+            startMusicRhythm(item);
         then(stillCurrent);
     });
 }
 
-void LightingController::sendStoredKeyboardLight(const colorInfoData& item, std::function<void(bool)> after)
+void LightingController::startMusicRhythm(const colorInfoData& item)
+{
+    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm));
+    emit musicRhythmShown();
+    previewKeyboardMode(item);
+    if (!enterLightSync())
+        emit lightSyncRefused();
+}
+
+void LightingController::previewKeyboardMode(const colorInfoData& data)
+{
+    flushLightQueue();
+    m_engine->setKeyboardLightConfig(data);
+    // The sound card is listened to only while music rhythm is the effect.
+    m_engine->setMusicCaptureRunning(data.ledType == LedMusicalRhythm);
+}
+
+void LightingController::sendStoredKeyboardLight(const colorInfoData& item)
 {
     diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
     // A stored light is in its profile already, so ProfileConfig.ini names it.
@@ -539,18 +585,14 @@ void LightingController::sendStoredKeyboardLight(const colorInfoData& item, std:
             m_engine->setKeyboardLightConfig(item);
         sendKeyboardEffect(item);
         keepKeyboardLightType(item.ledType);
-        after(true);
         return;
     }
     // The profile's own custom light goes, never what the keyboard view
     // showed of the profile before.
     emit customLightsShown();
     const customLightUse use = customLightInUse();
-    sendGridThenEffect(use.slot, customLightGrid(use.index), item, [this, item, after](bool stillCurrent, bool) {
-        if (stillCurrent)
-            keepKeyboardLightType(item.ledType);
-        after(stillCurrent);
-    });
+    sendGridThenEffect(use.slot, customLightGrid(use.index), item,
+                       [this, item](bool) { keepKeyboardLightType(item.ledType); });
 }
 
 void LightingController::resendProfileLights(int profileIndex)
@@ -565,11 +607,7 @@ void LightingController::resendProfileLights(int profileIndex)
         };
         if (const std::optional<colorInfoData> keyboardItem = storedLight(profileIndex, 0)) {
             emit editorRecordShown(*keyboardItem);
-            sendStoredKeyboardLight(*keyboardItem, [side](bool stillCurrent) {
-                if (stillCurrent)
-                    side();
-            });
-            return;
+            sendStoredKeyboardLight(*keyboardItem);
         }
         side();
     });
@@ -611,10 +649,11 @@ void LightingController::sendPaintedCustomLight(const editorLight& light, const 
         const bool keep = !customLightIndex.isEmpty() && m_store.hasStore();
         const bool kept = !keep || m_store.storeCustomLight(customLightIndex, painted);
         // Not kept, what was painted is shown all the same.
-        const QByteArray grid = keep && kept ? customLightGrid(customLightIndex) : gridOf(painted);
+        const QByteArray grid =
+            keep && kept ? customLightGrid(customLightIndex) : gridBytes(ProfileModel::customLightGridOf(painted));
         const int slot = keep ? slotOf(customLightIndex) : kShownOnlySlot;
-        sendGridThenEffect(slot, grid, light.record, [this, light, kept, done](bool stillCurrent, bool queued) {
-            if (stillCurrent && light.saved && kept)
+        sendGridThenEffect(slot, grid, light.record, [this, light, kept, done](bool queued) {
+            if (light.saved && kept)
                 keepKeyboardLightType(light.savedType);
             if (done)
                 done(queued, kept);
@@ -628,8 +667,8 @@ void LightingController::sendCustomLightInUse(const editorLight& light, Sent don
         diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
         const customLightUse use = customLightInUse();
         sendGridThenEffect(use.slot, customLightGrid(use.index), light.record,
-                           [this, light, done](bool stillCurrent, bool queued) {
-                               if (stillCurrent && light.saved)
+                           [this, light, done](bool queued) {
+                               if (light.saved)
                                    keepKeyboardLightType(light.savedType);
                                if (done)
                                    done(queued, true);
@@ -686,8 +725,8 @@ void LightingController::sendCustomLightSlot(int slot, const QByteArray& customL
 {
     run([this, slot, customLightIndex, light] {
         sendGridThenEffect(slot, customLightGrid(customLightIndex), light.record,
-                           [this, light](bool stillCurrent, bool) {
-                               if (stillCurrent && light.saved)
+                           [this, light](bool) {
+                               if (light.saved)
                                    keepKeyboardLightType(light.savedType);
                            });
     });

@@ -6,14 +6,17 @@
 // music-rhythm effect. It takes every light decision: the light state
 // ProfileConfig.ini keeps (which keyboard and side light it names, and only
 // once the profile file took that light), the light step of a profile switch
-// (the profile's stored lights sent), the custom light in use and its grid as
-// the profile file holds them, and light-synchronous mode with its keep-alive.
+// (the profile's stored lights sent; for music rhythm the keyboard's light
+// modes asked for when they are not known, and the sound card listened to),
+// the custom light in use and its grid as the profile file holds them, what
+// a keyboard made current and one that goes mean for the lighting, and
+// light-synchronous mode with its keep-alive.
 //
 // A custom light goes to the keyboard as eight grid chunks and then the
 // effect report, which the keyboard takes only once it has the chunks: the
-// wait between them is a step on the loader's clock. Everything this object
-// sends goes out in the order it was asked for, so a send asked for during
-// that wait (a second switch, a resend, OK) follows it.
+// transport holds every command after the last chunk for a pause, so nothing
+// here waits, and everything this object sends goes out in the order it was
+// asked for (what follows a switch's lights, a profile key's answer, too).
 //
 // The keyboard view lends the engine a `lightView` (its buttons). What the
 // page must show goes out as signals; the page forwards what the user does
@@ -35,13 +38,13 @@
 #include <QTimer>
 #include <QVector>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class DSoundCardAudioCapture;
 class LightingCommands;
+class audioPcmSource;
 class MainHidInterFace;
 class OpenKeyboardRegistry;
 class ProfileSession;
@@ -58,15 +61,12 @@ public:
     // While the program streams, the keyboard is told this often that light
     // synchronisation goes on.
     static constexpr int kLightSyncKeepAliveMs = 3000;
-    // Between a custom light's last grid chunk and the effect report that
-    // shows it.
-    static constexpr int kCustomGridWaitMs = 5;
     // The slot a custom light in no slot is sent to: shown, not kept.
     static constexpr int kShownOnlySlot = 2;
 
     LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
                        LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
-                       LoaderClock& clock, QObject* parent = nullptr);
+                       QObject* parent = nullptr);
     // Stops everything the engine runs; see shutDown().
     ~LightingController() override;
 
@@ -75,6 +75,9 @@ public:
     void setFrameSink(MainHidInterFace* hid);
     // The keyboard view's buttons; null while there is none. Borrowed.
     void setView(lightView* view);
+    // Where the music rhythm's sound comes from: the sound server's playback
+    // monitor unless another source is given. Before the capture first runs.
+    void setSoundSource(std::function<std::unique_ptr<audioPcmSource>()> makeSource);
     // At quit, before the keyboards close and the view goes: what waits to be
     // sent is dropped, the keep-alive and the stream stop, the capture ends,
     // the pacing threads are joined, and the engine lets go of the transport
@@ -162,18 +165,28 @@ public:
     // effect's preview follows the keys only; others only while the lighting
     // panel shows them.
     void previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown);
+    // A keyboard mode chosen: its preview set up, the frames of the one
+    // before dropped, and the sound card listened to for music rhythm only.
+    void previewKeyboardMode(const colorInfoData& data);
     // The record as the keyboard or side effect: set up and started.
     void showKeyboardLight(const colorInfoData& data);
     void showSideLight(const colorInfoData& data);
-    // The keyboard's speed and brightness ranges; before any effect.
-    void setSpeedAndBrightnessMax(int keyboardSpeedMax, int keyboardBrightnessMax, int sideSpeedMax,
-                                  int sideBrightnessMax);
-    // The current keyboard's model: its name, key count (with the music
-    // rhythm's band layout) and whether it has side LEDs to tick.
-    void setKeyboardModelName(const QString& name);
-    void setKeyboardKeyCount(int keyCount);
+    // The keyboard made current: its model and key count (with the music
+    // rhythm's band layout). Whether it has side LEDs to tick is its
+    // layout's to say, which the view reads when it shows that keyboard.
+    void keyboardBecameCurrent(const QString& model, int keyCount);
     void setSideLightPresent(bool present);
-    void setMusicCaptureRunning(bool on);
+    // The current keyboard goes (another one made current, or it closes):
+    // light sync, which belongs to it, ends; the effects and the capture stop.
+    void keyboardLeaving();
+    // The keyboard's answers to the light-mode inquiry: its own modes with
+    // the speed and brightness ranges, then the side light's, with which the
+    // modes are known. The side light's inquiry follows the keyboard's list
+    // when `askSide` says it is due now; inquireSideLightModes() asks it
+    // alone, when it is due later.
+    void onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax, bool askSide);
+    void inquireSideLightModes();
+    void onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax);
     // Every key display colour to black, so a running effect repaints.
     void clearKeyDisplay();
     void stopEffects();
@@ -201,7 +214,8 @@ public:
     // --- Light-synchronous mode --------------------------------------------------------
     // The program computes the colours and streams them: the key display
     // cleared, the keyboard told, then the stream and the keep-alive, which
-    // repeats the entry. False when the keyboard refused: the mode stays off.
+    // repeats the entry. False when the keyboard refused (the mode stays
+    // off) and after shutDown().
     bool enterLightSync();
     // The keyboard told to leave; the stream is not touched.
     bool leaveLightSync();
@@ -216,11 +230,19 @@ public:
     // The keyboard's transport drops queued colour frames (a new effect previewed).
     void flushLightQueue();
 
+    // --- The keyboard's light modes --------------------------------------------------
+    // Whether the current keyboard told its light modes.
+    bool lightModesKnown() const { return isLightInfoLoading(); }
+    // Asks the keyboard for them (the lighting panel opened); the answer
+    // comes as keyboardLightModes() and sideLightModes().
+    void inquireLightModes();
+    // The keyboard effect's button chosen (the key-press effects follow it).
+    int keyboardModeId() const;
+    void setKeyboardModeId(int id);
+
     // Runs `then` once the light-mode inquiry under way is over, with whether
     // the keyboard that was current then still is.
     void afterInquiry(std::function<void(bool stillCurrent)> then);
-    // Whether a custom light's effect report waits for the keyboard.
-    bool isWaitingForKeyboard() const { return m_waiting; }
 
 signals:
     // The music rhythm's capture found no sound server.
@@ -233,16 +255,16 @@ signals:
     // The custom-light list shows the profile's lights and the one in use on
     // the keys (a stored custom light being sent).
     void customLightsShown();
-    // A music-rhythm light waits for the keyboard's light modes: the lighting
-    // panel is shown (and asks for them) unless the tool area is open.
-    void lightModesWanted();
-    // The wait is over: when the keyboard is still current, the key panel
-    // shows music rhythm chosen and light-synchronous mode on, which then
-    // starts (or is refused by the keyboard).
-    void musicRhythmSyncWanted(bool start);
+    // A music-rhythm light runs: music rhythm is the effect shown chosen and
+    // light-synchronous mode is on, which then starts (or is refused by the
+    // keyboard).
+    void musicRhythmShown();
     void lightSyncRefused();
-    // A custom light's effect report waits for the loader's clock.
-    void waitingForKeyboard();
+    // Light sync ended with the keyboard it ran on.
+    void lightSyncEnded();
+    // The keyboard's own light modes, and the speed and brightness ranges.
+    void keyboardLightModes(QList<int> modes, int speedMax, int brightnessMax);
+    void sideLightModes(QList<int> modes, int speedMax, int brightnessMax);
     // The light switch turned the lights on or off (lightOn() says which).
     void lightSwitchChanged();
 
@@ -250,20 +272,23 @@ private:
     using Step = std::function<void()>;
     MainHidInterFace* currentHid() const;
     bool isLightInfoLoading() const;
-    // Runs `step` now, or after what waits to be sent.
-    void run(Step step);
-    void pump();
-    // A custom light: the grid's chunks now, the effect after the wait; then
-    // `after` learns whether the keyboard is still the one the chunks went
-    // to, and whether the effect was queued.
+    // Runs `step` unless the lighting has shut down.
+    void run(const Step& step);
+    // A custom light: the grid's chunks, then the effect, which the
+    // transport holds until the keyboard had time to take them; `after`
+    // learns whether the effect was queued.
     void sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
-                            std::function<void(bool stillCurrent, bool queued)> after);
+                            const std::function<void(bool queued)>& after);
     bool sendKeyboardEffect(const colorInfoData& data);
     bool sendSideEffect(const colorInfoData& data, bool stored);
-    // The stored keyboard light sent; `after` learns whether the keyboard is
-    // still current once it is out.
-    void sendStoredKeyboardLight(const colorInfoData& item, std::function<void(bool stillCurrent)> after);
+    void sendStoredKeyboardLight(const colorInfoData& item);
+    // `then` learns whether the keyboard is still current once the light is out.
     void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    void startMusicRhythm(const colorInfoData& item);
+    void setKeyboardKeyCount(int keyCount);
+    // Light data off and the stream stopped, on the keyboard light sync ran
+    // on and the current one, their queued frames dropped.
+    void stopStreaming();
     // The light the custom-light list shows first and the slot it sits in.
     struct customLightUse {
         QByteArray index;
@@ -282,11 +307,12 @@ private:
     std::unique_ptr<DSoundCardAudioCapture> m_capture;
     std::unique_ptr<lightDealEngine> m_engine;
     QTimer m_keepAlive;
-    std::unique_ptr<LoaderClock::Timer> m_gridWait;
-    std::deque<Step> m_steps;
-    bool m_waiting = false;
-    bool m_pumping = false;
+    // The keyboard light sync was entered on; null while it is off.
+    MainHidInterFace* m_syncHid = nullptr;
     bool m_shutDown = false;
+    // The keyboard's ranges, until the side light's come.
+    int m_keyboardSpeedMax = 0;
+    int m_keyboardBrightnessMax = 0;
 
     int m_lastKeyboardLightType;
     int m_lastSideLightType;

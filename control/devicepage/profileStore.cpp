@@ -598,9 +598,9 @@ QList<customLedInfo> ProfileStore::customLights() const
     return modelWithCustomLights().customLights(key());
 }
 
-QList<customLedItemInfo> ProfileStore::customLightItems(const QByteArray& customLightIndex) const
+ProfileModel::CustomLightGrid ProfileStore::customLightGrid(const QByteArray& customLightIndex) const
 {
-    return modelWithCustomLights().customLightItems(key(), customLightIndex);
+    return modelWithCustomLights().customLightGrid(key(), customLightIndex);
 }
 
 bool ProfileStore::setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot)

@@ -189,7 +189,9 @@ public:
     QList<customLedInfo> customLights() const;
     // The same, each with its index's number.
     QList<ProfileModel::CustomLight> customLightEntries() const;
-    QList<customLedItemInfo> customLightItems(const QByteArray& customLightIndex) const;
+    // The light's keys on the keyboard's grid; none painted when the current
+    // profile has no such light.
+    ProfileModel::CustomLightGrid customLightGrid(const QByteArray& customLightIndex) const;
     // The light's keyboard slot; true without a save when the current
     // profile has no such light.
     [[nodiscard]] bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);

@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -25,20 +27,70 @@ std::unique_ptr<QMimeData> copyOf(const QMimeData* data)
     return copy;
 }
 
+// What another program's clipboard held, kept as the bytes it sent: the
+// text is decoded only if someone asks for it as a string, and then only by
+// Qt, for that request. Under X, Qt offers "text/plain" as UTF8_STRING and
+// STRING too and hands UTF8_STRING over as these bytes.
+class keptContent : public QMimeData
+{
+public:
+    // Whether any format came that Qt can offer again.
+    bool keep(const clipboardSnapshot::snapshot& taken)
+    {
+        const clipboardSnapshot::format* latin1 = nullptr;
+        for (const clipboardSnapshot::format& format : taken.formats) {
+            if (format.target == QLatin1String("UTF8_STRING"))
+                put(kText, format.data, true);
+            else if (format.target == QLatin1String("STRING"))
+                latin1 = &format;
+            else if (format.target.contains(QLatin1Char('/')))
+                put(format.target, format.data, false);
+        }
+        if (latin1 && !m_data.contains(kText)) {
+            put(kText, latin1->data, false);
+            m_latin1 = true;
+        }
+        return !m_formats.isEmpty();
+    }
+
+    QStringList formats() const override { return m_formats; }
+    bool hasFormat(const QString& format) const override { return m_data.contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QVariant::Type type) const override
+    {
+        const auto found = m_data.constFind(format);
+        if (found == m_data.constEnd())
+            return QVariant();
+        if (m_latin1 && format == kText)
+            return type == QVariant::String ? QVariant(QString::fromLatin1(*found))
+                                            : QVariant(QString::fromLatin1(*found).toUtf8());
+        return *found;
+    }
+
+private:
+    // UTF8_STRING stands for the text whatever came as "text/plain".
+    void put(const QString& format, const QByteArray& data, bool replace)
+    {
+        if (!m_data.contains(format))
+            m_formats.append(format);
+        else if (!replace)
+            return;
+        m_data.insert(format, data);
+    }
+
+    const QString kText = QStringLiteral("text/plain");
+    QStringList m_formats;  // in the order they came
+    QHash<QString, QByteArray> m_data;
+    bool m_latin1 = false;  // the text came as STRING only
+};
+
 std::unique_ptr<QMimeData> mimeDataOf(const clipboardSnapshot::snapshot& taken)
 {
-    auto copy = std::make_unique<QMimeData>();
-    for (const clipboardSnapshot::format& format : taken.formats) {
-        if (format.target.contains(QLatin1Char('/')))
-            copy->setData(format.target, format.data);
-        else if (format.target == QLatin1String("UTF8_STRING"))
-            copy->setText(QString::fromUtf8(format.data));
-        else if (format.target == QLatin1String("STRING") && !copy->hasText())
-            copy->setText(QString::fromLatin1(format.data));
-    }
-    if (copy->formats().isEmpty())
+    auto kept = std::make_unique<keptContent>();
+    if (!kept->keep(taken))
         return nullptr;
-    return copy;
+    return kept;
 }
 
 // What the clipboard holds, without waiting on another program that owns it.

@@ -3,15 +3,16 @@
 // password, so it is marked secret for clipboard managers
 // ("x-kde-passwordManagerHint: secret"), and once the paste is over (the
 // Ctrl+V's release written, then a short settle for the window to fetch it)
-// what the clipboard held before is put back, if the clipboard still holds
-// the key's text; an empty clipboard is emptied again. Someone else's copy
-// made meanwhile is left alone.
+// what the clipboard held before is put back, as the bytes it came as, if
+// the clipboard still holds the key's text; an empty clipboard is emptied
+// again. Someone else's copy made meanwhile is left alone, and one made while
+// the clipboard was being read is what is put back.
 //
 // Nothing here waits long on the program that owns the clipboard: what it
 // held is taken within the snapshot's bounds (clipboardSnapshot.h), text
 // first: the owner must answer within before.answerMs, and large data, which
-// comes in pieces, is followed only while the owner keeps sending, for a few
-// hundred milliseconds at most. What has not come whole by then is not put
+// comes in pieces, is followed only while the owner keeps sending, for
+// before.transferMs at most. What has not come whole by then is not put
 // back; when nothing came, the key's text is taken away all the same. The
 // Ctrl+V waits for this: once the key's text is on the clipboard, the owner
 // hands nothing over any more. A quit within the settle puts the previous

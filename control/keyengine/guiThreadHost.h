@@ -5,7 +5,7 @@
 // calls its host through this wrapper, which asserts the GUI thread before
 // every call; in release builds the engine calls the host itself.
 
-#include "keyFunctionEngine.h"
+#include "keyFunctionHost.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include <pthread.h>
 
-playMacroThread::playMacroThread(keyFunctionEngine* owner, std::shared_ptr<macroPlay> play)
+playMacroThread::playMacroThread(macroPlayer* owner, std::shared_ptr<macroPlay> play)
     : m_owner(owner)
     , m_play(std::move(play))
 {
@@ -29,6 +29,6 @@ void playMacroThread::run()
     pthread_setname_np(pthread_self(), "playMacroThread");
     appPlatform::ThreadCrashStack crashStack;   // a stack overflow here still gets its report
     appPlatform::blockAsyncSignals();           // they go to the main thread
-    m_owner->runMacroLoop(*m_play);
+    m_owner->run(*m_play);
     m_finished = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Runs one macro play on a thread of its own. The key-function engine starts
+// Runs one macro play on a thread of its own. The macro player starts
 // one for every play and keeps it until it has finished, so a stopped play
 // that is still finishing its last step never holds up the next one.
 //
@@ -7,7 +7,7 @@
 // ThreadSanitizer sees, so what the play did is ordered before its record and
 // this object go. A QThread's wait is made inside Qt, out of its sight.
 
-#include "keyFunctionEngine.h"
+#include "macroPlayer.h"
 
 #include <atomic>
 #include <memory>
@@ -16,7 +16,7 @@
 class playMacroThread
 {
 public:
-    playMacroThread(keyFunctionEngine* owner, std::shared_ptr<macroPlay> play);
+    playMacroThread(macroPlayer* owner, std::shared_ptr<macroPlay> play);
     // The owner stops the play first; this only joins the thread.
     ~playMacroThread();
     playMacroThread(const playMacroThread&) = delete;
@@ -29,7 +29,7 @@ public:
 private:
     void run();
 
-    keyFunctionEngine* m_owner = nullptr;
+    macroPlayer* m_owner = nullptr;
     std::shared_ptr<macroPlay> m_play;
     std::thread m_thread;
     std::atomic<bool> m_finished{false};

@@ -153,6 +153,11 @@ bool writeSettings(const QString& path, const QList<QPair<QString, QVariant>>& v
     // Nothing changes: the file stays as it is, untouched.
     if (text == before && QFileInfo::exists(path))
         return true;
+    // QSettings made the folder of a file written the first time; the save
+    // layer only replaces files in folders that are there.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("its folder could not be made"));
     const wholeFile::SaveResult saved = wholeFile::save(QFile::encodeName(path), text);
     return saved.saved || failed(saved.reason);
 }

@@ -157,15 +157,10 @@ void readCustomLights(const TiXmlElement* config, ProfileModel::Profile& profile
         light.number = xmlReadNumber(e->Attribute("index"));
         light.inUse = recordText(light.info.isUsing) == QByteArrayLiteral("Using");
         light.slot = light.info.usingFlagIndex;
-        profile.customLights.append(light);
-        const char* index = e->Attribute("index");
-        if (!index || profile.customLightItems.contains(QByteArray(index)))
-            continue;
-        QList<customLedItemInfo>& items = profile.customLightItems[QByteArray(index)];
+        // Only where each key sits and its colour: the grid is what is read.
+        QList<customLedItemInfo> items;
         forEachItem(e, [&](const TiXmlElement* element) {
             customLedItemInfo item;
-            copyAttribute(element, "keyCode", item.keyCode);
-            copyAttribute(element, "codeName", item.codeName);
             readInt(element, "indexX", item.indexX);
             readInt(element, "indexY", item.indexY);
             readInt(element, "colorR", item.colorR);
@@ -174,6 +169,11 @@ void readCustomLights(const TiXmlElement* config, ProfileModel::Profile& profile
             readInt(element, "transparentNum", item.transparentNum);
             items.append(item);
         });
+        light.grid = ProfileModel::customLightGridOf(items);
+        const char* index = e->Attribute("index");
+        if (index && !profile.customLightOfIndex.contains(QByteArray(index)))
+            profile.customLightOfIndex.insert(QByteArray(index), profile.customLights.size());
+        profile.customLights.append(light);
     }
 }
 
@@ -366,10 +366,29 @@ QList<customLedInfo> ProfileModel::customLights(const QByteArray& profileKey) co
     return lights;
 }
 
-QList<customLedItemInfo> ProfileModel::customLightItems(const QByteArray& profileKey, const QByteArray& lightKey) const
+ProfileModel::CustomLightGrid ProfileModel::customLightGridOf(const QList<customLedItemInfo>& items)
+{
+    const auto inByte = [](int part) { return part >= 0 && part <= 255; };
+    CustomLightGrid grid{};
+    for (const customLedItemInfo& item : items) {
+        if (item.indexX < 0 || item.indexX >= kCustomLightRows || item.indexY < 0 || item.indexY >= kCustomLightColumns)
+            continue;
+        CustomLightCell& cell = grid[std::size_t(item.indexX)][std::size_t(item.indexY)];
+        cell = CustomLightCell{true, 0, 0, 0};
+        if (inByte(item.colorR) && inByte(item.colorG) && inByte(item.colorB)) {
+            cell.red = static_cast<unsigned char>(item.colorR);
+            cell.green = static_cast<unsigned char>(item.colorG);
+            cell.blue = static_cast<unsigned char>(item.colorB);
+        }
+    }
+    return grid;
+}
+
+ProfileModel::CustomLightGrid ProfileModel::customLightGrid(const QByteArray& profileKey, const QByteArray& lightKey) const
 {
     const Profile* p = profile(profileKey);
-    return p ? p->customLightItems.value(lightKey) : QList<customLedItemInfo>();
+    const int light = p ? p->customLightOfIndex.value(lightKey, -1) : -1;
+    return light < 0 ? CustomLightGrid{} : p->customLights.at(light).grid;
 }
 
 QList<customColorInfo> ProfileModel::customColors(const QByteArray& profileKey) const

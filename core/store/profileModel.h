@@ -45,6 +45,27 @@ public:
         QList<macroEventInfo> events; // as the file holds them
     };
 
+    // A custom light's keys on the keyboard's grid of 6 rows of 22 keys, as
+    // the lighting sends them and the list shows them: each cell painted or
+    // not, and its colour. An item off the grid is not on it, a later item of
+    // a cell takes it, and a colour with a part outside 0 to 255 is no colour
+    // (the cell is painted black).
+    static constexpr int kCustomLightRows = 6;
+    static constexpr int kCustomLightColumns = 22;
+    struct CustomLightCell {
+        bool painted = false;
+        unsigned char red = 0;
+        unsigned char green = 0;
+        unsigned char blue = 0;
+        friend bool operator==(const CustomLightCell& a, const CustomLightCell& b)
+        {
+            return a.painted == b.painted && a.red == b.red && a.green == b.green && a.blue == b.blue;
+        }
+    };
+    using CustomLightGrid = std::array<std::array<CustomLightCell, kCustomLightColumns>, kCustomLightRows>;
+    // The grid of the items a light holds (or that were painted for it).
+    static CustomLightGrid customLightGridOf(const QList<customLedItemInfo>& items);
+
     // A custom light as the lighting and the list read it; `info` keeps the
     // file's own texts, which a write gives back unchanged.
     struct CustomLight {
@@ -53,6 +74,7 @@ public:
         int number = 0;       // the index text's value, read whole
         bool inUse = false;   // the keyboard holds it in `slot`
         int slot = -1;        // usingFlagIndex as read
+        CustomLightGrid grid{}; // its own items
     };
 
     struct Profile {
@@ -81,7 +103,7 @@ public:
         std::array<QList<Light>, 3> lights;
         QList<customColorInfo> customColors;
         QList<CustomLight> customLights;
-        QHash<QByteArray, QList<customLedItemInfo>> customLightItems; // by index, the first light of it
+        QHash<QByteArray, int> customLightOfIndex; // into customLights: the first light of each index
         bool hasFunctionSetting = false;
         std::array<QByteArray, 4> functionFeatures; // null: the attribute is not there
         QList<BoundMacro> boundMacros;
@@ -128,7 +150,9 @@ public:
     QList<CustomLight> customLightEntries(const QByteArray& profileKey) const;
     int usingCustomLight(const QByteArray& profileKey) const;
     QList<customLedInfo> customLights(const QByteArray& profileKey) const;
-    QList<customLedItemInfo> customLightItems(const QByteArray& profileKey, const QByteArray& lightKey) const;
+    // The keys of the first light whose index is lightKey; none painted
+    // when the profile has no such light.
+    CustomLightGrid customLightGrid(const QByteArray& profileKey, const QByteArray& lightKey) const;
     QList<customColorInfo> customColors(const QByteArray& profileKey) const;
     QList<macroEventInfo> boundMacroEvents(const QByteArray& profileKey, const QByteArray& macroKey) const;
 

@@ -16,6 +16,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <vector>
 #include <chrono>
 #include <thread>
 
@@ -73,6 +74,22 @@ const QString kUnsupportedKeyboardName = QStringLiteral("NotSupportHid");
 // The HID library is released only when the last open keyboard closes.
 std::mutex g_openKeyboardsMutex;
 int g_openKeyboards = 0;
+// The open transports, for a quit the GUI thread cannot take; a close takes
+// its transport out only after its own releases, right before its handles go,
+// so one listed here still has them.
+std::vector<MainHidInterFace*> g_openTransports;
+
+// Takes `mutex` unless the deadline passes first: a forced quit must end
+// even when a lock's holder never lets go.
+bool lockBefore(std::mutex& mutex, std::chrono::steady_clock::time_point deadline)
+{
+    while (!mutex.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 using diagnostics::debug;
 
@@ -353,13 +370,14 @@ int MainHidInterFace::hidOpenPath(int vendorId, int productId, QString path)
     m_readDevice = handles[kReadingThreads + 1];
     for (size_t i = 0; i < m_wakeDevices.size(); ++i)
         m_wakeDevices[i] = handles[i];
-    {
-        std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
-        ++g_openKeyboards;
-    }
     m_isOpen = true;
     m_failed = false;
     m_holds = {};
+    {
+        std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+        ++g_openKeyboards;
+        g_openTransports.push_back(this);
+    }
     m_serialWriteClaimed = false;
 
     const Frame inquiry = hidReport::serialInquiry();
@@ -400,6 +418,14 @@ int MainHidInterFace::hidApi_Close()
         takeOverFromThreads();
         assertNoTransportThread();
         releaseBeforeClose();
+        // Only now, with nothing held any more, and before its handles go: a
+        // quit the GUI thread cannot take releases what a listed keyboard
+        // holds, and keeps the list to the end.
+        {
+            std::lock_guard<std::mutex> lock(g_openKeyboardsMutex);
+            g_openTransports.erase(std::remove(g_openTransports.begin(), g_openTransports.end(), this),
+                                   g_openTransports.end());
+        }
         for (hid_device*& wake : m_wakeDevices) {
             hid_close(wake);
             wake = nullptr;
@@ -441,17 +467,37 @@ int MainHidInterFace::hidApi_Close()
 int MainHidInterFace::queueReport(const unsigned char* report, int length)
 {
     Q_UNUSED(length)
+    return queueReportThenPause(report, std::chrono::milliseconds(0));
+}
+
+int MainHidInterFace::queueReportThenPause(const unsigned char* report, std::chrono::milliseconds pause)
+{
     // A failed handle takes nothing: the report would never reach the keyboard.
     if (!m_isOpen || m_failed)
         return -1;
-    Frame copy;
-    std::memcpy(copy.data(), report, copy.size());
+    Command command;
+    std::memcpy(command.report.data(), report, command.report.size());
+    command.pauseAfter = pause;
     {
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-        commandQueue.push_back(copy);
+        commandQueue.push_back(command);
     }
     wakeWriter();
     return 0;
+}
+
+std::optional<MainHidInterFace::Frame> MainHidInterFace::takeCommandLocked()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (commandQueue.empty() || now < m_commandsPausedUntil)
+        return std::nullopt;
+    const Command command = commandQueue.front();
+    commandQueue.pop_front();
+    // Counted from the take, which comes just before the write: the pause
+    // is never shorter than asked for.
+    if (command.pauseAfter.count() > 0)
+        m_commandsPausedUntil = now + command.pauseAfter;
+    return command.report;
 }
 
 int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
@@ -648,9 +694,22 @@ void MainHidInterFace::run()
         }
     }
     while (m_isOpen) {
+        // Commands held by a pause are written once it is over. Read before
+        // the wait's lock is taken (the lock order): whatever is queued or
+        // paused after this wakes the thread anyway.
+        std::optional<std::chrono::steady_clock::time_point> pausedUntil;
+        {
+            std::lock_guard<std::mutex> queue(m_commandQueueMutex);
+            if (!commandQueue.empty())
+                pausedUntil = m_commandsPausedUntil;
+        }
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
-            m_writeWake.wait(lock, [this] { return m_writePending || !m_isOpen; });
+            const auto woken = [this] { return m_writePending || !m_isOpen; };
+            if (pausedUntil)
+                m_writeWake.wait_until(lock, *pausedUntil, woken);
+            else
+                m_writeWake.wait(lock, woken);
             m_writePending = false;
         }
         // One report per turn, and each turn looks at the command queue first,
@@ -781,16 +840,13 @@ bool MainHidInterFace::writeTurn()
     Frame report;
     {
         std::unique_lock<std::mutex> writing(m_commandWriteMutex);
-        bool haveCommand = false;
+        std::optional<Frame> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
-            if (!commandQueue.empty()) {
-                report = commandQueue.front();
-                commandQueue.pop_front();
-                haveCommand = true;
-            }
+            command = takeCommandLocked();
         }
-        if (haveCommand) {
+        if (command) {
+            report = *command;
             // Command write failures are not reported and not retried; after
             // the first one the queue is only emptied.
             if (!m_failed) {
@@ -932,16 +988,37 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);
         before = commandQueue.size();
     }
-    for (; before > 0; --before) {
-        Frame command;
+    // Commands held by a pause hold the answer too: it waits behind them
+    // for the writing side, and this thread does not wait.
+    const auto queueBehindPause = [this, report] {
+        if (std::chrono::steady_clock::now() >= m_commandsPausedUntil)
+            return false;
+        Command answer;
+        std::memcpy(answer.report.data(), report, answer.report.size());
+        commandQueue.push_back(answer);
+        return true;
+    };
+    bool queued = false;
+    for (; before > 0 && !queued; --before) {
+        std::optional<Frame> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
             if (commandQueue.empty())
                 break;
-            command = commandQueue.front();
-            commandQueue.pop_front();
+            command = takeCommandLocked();
+            if (!command)
+                queued = queueBehindPause();
         }
-        writeFromReadingSide(command.data());
+        if (command)
+            writeFromReadingSide(command->data());
+    }
+    if (!queued) {
+        std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+        queued = queueBehindPause();
+    }
+    if (queued) {
+        wakeWriter();
+        return 0;
     }
     writeFromReadingSide(report);
     return 0;
@@ -994,7 +1071,11 @@ void MainHidInterFace::releaseBeforeClose()
     // written, so what the last written report of each kind holds is let go,
     // whatever the engine meant to send after it (a play's queued release).
     std::lock_guard<std::mutex> writing(m_commandWriteMutex);
-    const auto deadline = std::chrono::steady_clock::now() + kCloseWriteBound;
+    writeReleasesLocked(m_device, std::chrono::steady_clock::now() + kCloseWriteBound);
+}
+
+void MainHidInterFace::writeReleasesLocked(hid_device* handle, std::chrono::steady_clock::time_point deadline)
+{
     const Frame releases[] = {hidReport::keyboardReport(KeyboardBytes{}.data()), hidReport::fullKeyEcho(Frame{}.data()),
                               hidReport::consumerReport(0, 0, 0), hidReport::mouseReport(0, 0)};
     for (const Frame& release : releases) {
@@ -1002,10 +1083,42 @@ void MainHidInterFace::releaseBeforeClose()
             break;
         if (!m_holds[size_t(heldKind(release[1]))])
             continue;
-        if (hid_write(m_device, release.data(), release.size()) < 0)
+        if (hid_write(handle, release.data(), release.size()) < 0)
             m_failed = true;
         else
             noteWrittenLocked(release.data());
+    }
+}
+
+void MainHidInterFace::releaseOpenKeyboardsAtForcedQuit(std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    // Never let go: no close may take a handle away, and no answer or
+    // command may be written after the releases, until the process ends.
+    if (!lockBefore(g_openKeyboardsMutex, deadline))
+        return;
+    std::vector<MainHidInterFace*> left = g_openTransports;
+    // Round after round, so that a keyboard whose lock stays held (a write
+    // that hangs) holds back its own releases only.
+    for (;;) {
+        for (auto it = left.begin(); it != left.end();) {
+            MainHidInterFace* transport = *it;
+            // In the transport's lock order: the reading side's handle is
+            // used only under m_readMutex, and every report that holds a key
+            // is written under m_commandWriteMutex.
+            if (transport->m_readMutex.try_lock()) {
+                if (transport->m_commandWriteMutex.try_lock()) {
+                    transport->writeReleasesLocked(transport->m_readDevice, deadline);
+                    it = left.erase(it);
+                    continue;
+                }
+                transport->m_readMutex.unlock();
+            }
+            ++it;
+        }
+        if (left.empty() || std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

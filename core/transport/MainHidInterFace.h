@@ -55,6 +55,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
@@ -88,6 +89,12 @@ public:
     // queued are dropped), then closes the device; always returns 0. Nothing
     // is written to a handle that has failed.
     int hidApi_Close();
+    // For a quit the GUI thread cannot take, from any thread: on every open
+    // keyboard, the releases of every key, button and media key the last
+    // written reports hold, within `bound` (a keyboard whose locks stay held
+    // that long is left as it is); from then on nothing more is written to a
+    // keyboard but light reports. The process must end next.
+    static void releaseOpenKeyboardsAtForcedQuit(std::chrono::milliseconds bound);
     // The first half of a close, which does not wait: the threads' loops
     // end, and the reading threads' waits end at once. The keyboards of a
     // quit are each given this first and then closed, so they close side by
@@ -97,6 +104,11 @@ public:
     // Producers, callable from any thread. Both copy 64 bytes of `report`
     // (`length` is ignored) and return -1 when the keyboard is not open.
     int queueReport(const unsigned char* report, int length) override;
+    // A command the keyboard must have digested before the next one (the
+    // last chunk of a custom light before its effect): no command after it
+    // is written until `pause` has passed since it was written. What is
+    // queued meanwhile waits in order; no caller and no reading thread waits.
+    int queueReportThenPause(const unsigned char* report, std::chrono::milliseconds pause);
     int queueLightReport(const unsigned char* report, int length);
     // The frame's ten reports through queueLightReport, in order.
     int queueColourFrame(const hidReport::ColourFrame& frame) override;
@@ -233,6 +245,9 @@ private:
     void noteWrittenLocked(const unsigned char* report);
     // At a close, with no transport thread left: see hidApi_Close.
     void releaseBeforeClose();
+    // Under m_commandWriteMutex: the releases of what the last written
+    // reports hold, on `handle`, until the deadline.
+    void writeReleasesLocked(hid_device* handle, std::chrono::steady_clock::time_point deadline);
     // Appends an input report for the GUI thread (reading side), waking it
     // at once for a report it must handle, and for answered ones only once
     // their follow-up span has passed.
@@ -318,8 +333,16 @@ private:
     std::condition_variable m_readerWake;
     bool m_writePending = false;   // guarded by m_wakeMutex
 
+    struct Command {
+        Frame report;
+        std::chrono::milliseconds pauseAfter{0};
+    };
     std::mutex m_commandQueueMutex;
-    std::deque<Frame> commandQueue;
+    std::deque<Command> commandQueue;
+    // No command is written before this (guarded by m_commandQueueMutex).
+    std::chrono::steady_clock::time_point m_commandsPausedUntil{};
+    // The next command, unless a pause holds the queue (under m_commandQueueMutex).
+    std::optional<Frame> takeCommandLocked();
     // Held from taking a command to the end of its write, so an answer written
     // from the reading side never passes a command taken before it.
     std::mutex m_commandWriteMutex;

@@ -6,11 +6,18 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +37,8 @@ const int kQuitSignals[] = {SIGTERM, SIGINT,    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR
 const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 int g_pipe[2] = {-1, -1};
+// Read by the quit watch only: it must learn of a quit without the GUI thread.
+int g_watchPipe[2] = {-1, -1};
 std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
@@ -40,12 +49,96 @@ void onQuitSignal(int sig)
     const unsigned char byte = static_cast<unsigned char>(sig);
     // A full pipe already holds a request; nothing is lost by dropping this one.
     (void)!::write(g_pipe[1], &byte, 1);
+    if (g_watchPipe[1] >= 0)
+        (void)!::write(g_watchPipe[1], &byte, 1);
     errno = saved;
 }
 
+// The quit watch's view of the GUI thread: its processor time. A thread held
+// in a call it cannot leave (a bus, an X server or a device that stopped
+// answering) uses none; a slow one (a window build under a sanitizer, a
+// loaded computer) keeps using some, and is left to end through its own quit.
+struct QuitWatch {
+    clockid_t guiClock;
+    std::chrono::milliseconds stillBound;
+    void (*forcedEnd)();
+    std::chrono::milliseconds forcedEndBound;
+};
+
+// Less than this over the whole bound is a thread that does not run: the
+// few wake-ups of a blocked call cost microseconds, and a thread that runs
+// at all under any load gets far more.
+constexpr std::chrono::nanoseconds kWorking = std::chrono::milliseconds(1);
+constexpr auto kLook = std::chrono::milliseconds(50);
+
+// Zero when it cannot be read: a thread not seen working counts as still.
+std::chrono::nanoseconds processorTime(clockid_t clock)
+{
+    timespec used{};
+    if (::clock_gettime(clock, &used) != 0)
+        return std::chrono::nanoseconds(0);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Runs the forced end on a thread of its own and ends the process at the
+// bound however far it came: what it waits for may be held too.
+[[noreturn]] void endWithoutTheGuiThread(const QuitWatch& watch)
+{
+    static const char kLine[] = "quit signal: the GUI thread is held and cannot take it; what the keyboards "
+                                "hold is released and the program ends here\n";
+    (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    if (watch.forcedEnd) {
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool done = false;
+        };
+        static Done finished;
+        try {
+            std::thread([end = watch.forcedEnd] {
+                end();
+                std::lock_guard<std::mutex> lock(finished.mutex);
+                finished.done = true;
+                finished.changed.notify_all();
+            }).detach();
+            std::unique_lock<std::mutex> lock(finished.mutex);
+            finished.changed.wait_for(lock, watch.forcedEndBound, [] { return finished.done; });
+        } catch (const std::system_error&) {
+            // No thread to be had: the end is run here, unbounded.
+            watch.forcedEnd();
+        }
+    }
+    ::_exit(0);
+}
+
+// Waits for the first quit signal, then for as long as the GUI thread keeps
+// working; ends the process once it has been still for the bound. It stays
+// to the end of the process: a teardown held after the quit was taken is
+// ended the same way.
+void watchQuit(QuitWatch watch)
+{
+    appPlatform::blockAsyncSignals();
+    pollfd signalled{g_watchPipe[0], POLLIN, 0};
+    while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
+    }
+    using Clock = std::chrono::steady_clock;
+    auto lastWork = Clock::now();
+    auto usedAtLastWork = processorTime(watch.guiClock);
+    for (;;) {
+        std::this_thread::sleep_for(kLook);
+        const auto used = processorTime(watch.guiClock);
+        const auto now = Clock::now();
+        if (used - usedAtLastWork >= kWorking) {
+            lastWork = now;
+            usedAtLastWork = used;
+        } else if (now - lastWork >= watch.stillBound) {
+            endWithoutTheGuiThread(watch);
+        }
+    }
+}
+
 bool g_notified = false;   // a QuitSignals object reads the pipe
-// The quit signals whose handler is ours, set back to the default when
-// nothing reads the pipe any more.
+// The quit signals whose handler is ours.
 sigset_t g_handled;
 
 // No library of the program's uses the real-time signals.
@@ -110,6 +203,8 @@ void installQuitSignalHandlers()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_watchPipe[0] = g_watchPipe[1] = -1;
     struct sigaction sa{};
     sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
@@ -124,6 +219,24 @@ void installQuitSignalHandlers()
     }
     // A signal that was pending while blocked arrives here, in the handler.
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
+}
+
+bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
+{
+    static std::atomic<bool> started{false};
+    QuitWatch watch{};
+    if (g_watchPipe[0] < 0 || ::pthread_getcpuclockid(::pthread_self(), &watch.guiClock) != 0
+        || started.exchange(true))
+        return false;
+    watch.stillBound = std::chrono::milliseconds(stillBoundMs);
+    watch.forcedEnd = forcedEnd;
+    watch.forcedEndBound = std::chrono::milliseconds(forcedEndBoundMs);
+    try {
+        std::thread(watchQuit, watch).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 bool quitSignalReceived()
@@ -191,20 +304,10 @@ QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    // Back to the default action: nothing reads the pipe any more, and the
-    // keyboards are closed by now. The ignored ones stay ignored to the end,
-    // so that a write of the teardown fails as a write rather than ending it.
-    struct sigaction sa{};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&g_handled, sig) == 1)
-            ::sigaction(sig, &sa, nullptr);
-    }
+    // The handlers and the pipe stay to the end of the process: a quit
+    // signal that comes during the rest of the teardown (the launches still
+    // queued at the quit) is taken like the first, never the default end.
     delete m_notifier;
-    ::close(g_pipe[0]);
-    ::close(g_pipe[1]);
-    g_pipe[0] = g_pipe[1] = -1;
     g_notified = false;
 }
 

@@ -5,9 +5,10 @@
 // from outside become an ordinary call on the GUI thread, so the program ends
 // by its own quit (keys released, stop line, keyboards closed) rather than by
 // the signal. The handler only writes a byte to a pipe; a socket notifier
-// reads it in the event loop. SIGPIPE and SIGXFSZ are ignored: the write that
-// raised them fails and says so. A signal that the program inherited ignored
-// (nohup's SIGHUP) stays ignored.
+// reads it in the event loop. The handlers stay until the process ends, so a
+// second signal during the quit is taken like the first. SIGPIPE and SIGXFSZ
+// are ignored: the write that raised them fails and says so. A signal that
+// the program inherited ignored (nohup's SIGHUP) stays ignored.
 
 #include <QObject>
 
@@ -24,6 +25,18 @@ namespace appPlatform {
 // first thing in main, after the launch helper is split off (the helper must
 // not share the pipe). Repeated calls do nothing.
 void installQuitSignalHandlers();
+
+// A quit the GUI thread cannot take (it is held in a call it cannot leave)
+// would leave the keys it holds pressed for good. A thread of its own waits
+// for the first quit signal and from then on watches the calling (GUI)
+// thread's processor time to the end of the process: once the GUI thread has
+// used none for stillBoundMs, it writes a line to the standard error output,
+// runs forcedEnd (which releases what the keyboards hold without the GUI
+// thread) for at most forcedEndBoundMs, and ends the process with exit code
+// 0. A GUI thread that keeps working, however slowly, ends through its own
+// quit. Call once, on the GUI thread, after installQuitSignalHandlers; false
+// when it could not be started.
+bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
 
 // True once a quit signal has come in this run, even before the event loop
 // has read it: a long wait on the way (the start-up's keyboard exchange) asks
@@ -70,8 +83,8 @@ public:
     // Installs the handlers when installQuitSignalHandlers did not; a signal
     // received before is delivered once the event loop looks at the pipe.
     explicit QuitSignals(QObject* parent = nullptr);
-    // Sets the quit signals back to their default action; the ignored ones
-    // stay ignored.
+    // Stops reading the pipe; the handlers stay, so a later quit signal is
+    // still taken (and read by the next object, if any).
     ~QuitSignals() override;
 
     // False when the pipe or a handler could not be set up; the signals

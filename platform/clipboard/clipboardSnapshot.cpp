@@ -5,6 +5,8 @@
 #include <QX11Info>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <poll.h>
 
@@ -13,8 +15,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 namespace clipboardSnapshot {
@@ -44,6 +48,7 @@ enum class outcome {
     refused,  // the owner has no such format
     late,     // the owner did not answer in time: nothing more will come in time
     cut,      // data in pieces stopped coming or went past a bound: the owner is not asked again
+    moved,    // the clipboard changed hands: what this owner says is no longer on it
 };
 
 struct answer {
@@ -51,6 +56,9 @@ struct answer {
     QByteArray data;
     bool more = false;  // the owner's value went on past what was read
 };
+
+// What a wait for an event ended with.
+enum class waited { matched, timedOut, moved };
 
 // All of a property, in 32-bit units.
 constexpr uint32_t kWhole = 0x3fffffff;
@@ -60,28 +68,40 @@ struct offer {
     QString target;
 };
 
+// Milliseconds to poll for, rounded up so that a wait never spins short of
+// its deadline.
+int pollMs(Clock::duration left)
+{
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return int(std::clamp<decltype(ms)>(ms, 0, INT_MAX));
+}
+
 class request
 {
 public:
     request(xcb_connection_t* connection, const bounds& within, Clock::time_point start)
         : m_c(connection)
         , m_bounds(within)
+        , m_whole(start + std::chrono::milliseconds(within.answerMs) + std::chrono::milliseconds(within.transferMs))
         , m_answerDeadline(start + std::chrono::milliseconds(within.answerMs))
-        , m_transferLeft(std::chrono::milliseconds(within.transferMs))
         , m_bytesLeft(within.transferBytes)
     {
     }
+
+    ~request()
+    {
+        for (xcb_generic_event_t* event : m_pending)
+            std::free(event);
+    }
+    request(const request&) = delete;
+    request& operator=(const request&) = delete;
 
     bool open()
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
         if (!screen)
             return false;
-        m_window = xcb_generate_id(m_c);
-        // Data in pieces is announced by changes of our window's property.
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        m_root = screen->root;
         const char* const ours[] = {"CLIPBOARD", "TARGETS", "INCR", "QUORIX_CLIPBOARD_COPY"};
         const std::vector<xcb_atom_t> found = atoms(std::begin(ours), std::end(ours), false);
         m_clipboard = found[0];
@@ -93,24 +113,123 @@ public:
             m_notContent.insert(skip);
         for (xcb_atom_t text : atoms(std::begin(kText), std::end(kText), true))
             m_text.insert(text);
-        return m_clipboard && m_targets && m_incr && m_property;
+        if (!m_clipboard || !m_targets || !m_incr || !m_property)
+            return false;
+        watchOwner();
+        return true;
     }
 
-    bool owned()
+    // The clipboard as its present owner hands it over within what is left
+    // of the bounds. When it changes hands during the read, what was read is
+    // dropped and the new owner asked, until the bounds end.
+    snapshot read()
     {
-        auto owner = adopt(
-            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
-        return owner && owner->owner != XCB_NONE;
+        for (;;) {
+            snapshot taken = readOnce();
+            if (!m_moved)
+                return taken;
+            if (Clock::now() >= m_whole) {
+                // What the clipboard holds now did not come in time.
+                snapshot unknown;
+                unknown.owned = true;
+                return unknown;
+            }
+            // A new owner has the bounds again, within the whole.
+            m_answerDeadline = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.answerMs), m_whole);
+            m_end.reset();
+            m_bytesLeft = m_bounds.transferBytes;
+        }
+    }
+
+private:
+    // Another client taking the clipboard, or its owner going, is told by
+    // XFixes; without it a new owner during the read goes unseen.
+    void watchOwner()
+    {
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(m_c, &xcb_xfixes_id);
+        if (!fixes || !fixes->present)
+            return;
+        // The extension answers nothing before its version is asked.
+        auto version = adopt(xcb_xfixes_query_version_reply(
+            m_c, xcb_xfixes_query_version(m_c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        if (!version)
+            return;
+        xcb_xfixes_select_selection_input(m_c, m_root, m_clipboard,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        m_ownerChanged = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    }
+
+    snapshot readOnce()
+    {
+        // A window of its own for each owner: what an earlier owner still
+        // sends goes to one that is gone.
+        if (m_window != XCB_NONE)
+            xcb_destroy_window(m_c, m_window);
+        m_window = xcb_generate_id(m_c);
+        // Data in pieces is announced by changes of our window's property.
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        // A change told before the owner is asked below is one the answer
+        // already has: at worst it costs one more round.
+        m_moved = false;
+
+        snapshot taken;
+        auto owner = boundedReply<xcb_get_selection_owner_reply_t>(
+            xcb_get_selection_owner(m_c, m_clipboard).sequence, m_whole);
+        if (!owner) {
+            taken.owned = true;  // not known in time: nothing is put back
+            return taken;
+        }
+        taken.owned = owner->owner != XCB_NONE;
+        if (!taken.owned) {
+            taken.complete = true;
+            return taken;
+        }
+        std::vector<offer> wanted = offered(&taken.complete);
+        std::stable_sort(wanted.begin(), wanted.end(),
+                         [](const offer& a, const offer& b) { return rank(a.target) < rank(b.target); });
+        for (const offer& o : wanted) {
+            answer data = convert(o.atom);
+            if (data.result == outcome::came) {
+                taken.formats.push_back({o.target, std::move(data.data)});
+                continue;
+            }
+            taken.complete = false;
+            if (data.result != outcome::refused)
+                break;
+        }
+        // A change already on its way ends this round too.
+        drainEvents();
+        return taken;
+    }
+
+    // Text first, so that a bound that ends early still leaves it.
+    static int rank(const QString& target)
+    {
+        if (target == QLatin1String("UTF8_STRING"))
+            return 0;
+        if (target.startsWith(QLatin1String("text/plain")))
+            return 1;
+        return 2;
     }
 
     // The owner's data for `target`, at most `longs` 32-bit units of it when
     // it comes at once.
     answer convert(xcb_atom_t target, uint32_t longs = kWhole)
     {
+        if (m_moved)
+            return {outcome::moved, {}};
         xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
         xcb_atom_t property = XCB_NONE;
-        const bool answered = await(m_answerDeadline, [&](const xcb_generic_event_t* event) {
+        // The owner's first answer shows it is there; each later one wakes it
+        // again, as the first piece of data in pieces does.
+        const Clock::time_point waitUntil =
+            m_end ? std::min(Clock::now() + std::chrono::milliseconds(m_bounds.replyMs), *m_end) : m_answerDeadline;
+        const waited answered = await(waitUntil, m_end ? *m_end : m_whole, [&](const xcb_generic_event_t* event) {
             if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
@@ -119,12 +238,18 @@ public:
             property = notify->property;
             return true;
         });
-        if (!answered)
+        if (answered == waited::matched && !m_end)
+            m_end = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.transferMs), m_whole);
+        if (answered == waited::moved)
+            return {outcome::moved, {}};
+        if (answered == waited::timedOut)
             return {outcome::late, {}};
         if (property == XCB_NONE)
             return {outcome::refused, {}};
-        auto value = takeProperty(longs);
-        if (!value || (value->bytes_after != 0 && longs == kWhole))
+        auto value = takeProperty(*m_end, longs);
+        if (!value)
+            return {outcome::cut, {}};
+        if (value->bytes_after != 0 && longs == kWhole)
             return {outcome::refused, {}};
         if (value->type == m_incr) {
             // Its value is at least the size to come.
@@ -180,7 +305,6 @@ public:
         return named(kept);
     }
 
-private:
     // The atoms of these names, all asked before the first answer is read.
     template <typename It>
     std::vector<xcb_atom_t> atoms(It first, It last, bool onlyIfExists)
@@ -216,12 +340,39 @@ private:
         return found;
     }
 
-    // Our property's value, deleted as it is read: for data in pieces the
-    // deletion asks for the next piece.
-    reply<xcb_get_property_reply_t> takeProperty(uint32_t longs = kWhole)
+    // Our property's value, deleted as it is read (for data in pieces the
+    // deletion asks for the next piece), or null when the X server has not
+    // handed it over by `until`: a busy server sends a large value slowly.
+    reply<xcb_get_property_reply_t> takeProperty(Clock::time_point until, uint32_t longs = kWhole)
     {
-        return adopt(xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs), nullptr));
+        return boundedReply<xcb_get_property_reply_t>(
+            xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs).sequence, until);
+    }
+
+    // The reply to request `sequence`, or null when it has not come by `until`
+    // (or came as an error). The events read meanwhile are kept for await().
+    template <typename Reply>
+    reply<Reply> boundedReply(unsigned int sequence, Clock::time_point until)
+    {
+        xcb_flush(m_c);
+        for (;;) {
+            // Reading the events reads whatever the server has sent, the
+            // reply too; it is looked for only then, before the socket is
+            // waited on.
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_c))
+                m_pending.push_back(event);
+            void* answer = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(m_c, sequence, &answer, &error)) {
+                std::free(error);
+                return adopt(static_cast<Reply*>(answer));
+            }
+            const Clock::duration left = until - Clock::now();
+            if (xcb_connection_has_error(m_c) || left <= Clock::duration::zero())
+                return adopt<Reply>(nullptr);
+            pollfd wait{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&wait, 1, pollMs(left));
+        }
     }
 
     static QByteArray dataOf(xcb_get_property_reply_t& value)
@@ -232,28 +383,36 @@ private:
 
     // Data in pieces: the INCR property just read was deleted, which asks for
     // the first piece; each piece read asks for the next; an empty one ends.
-    // The time spent here is not the owner's to answer in, so the answers'
-    // deadline moves on by it.
     answer inPieces(int announced)
     {
-        const Clock::time_point started = Clock::now();
-        const Clock::time_point transferEnd = started + m_transferLeft;
+        // Its size is at least what was announced: past the cap it would be
+        // cut all the same, after all the time it takes.
+        if (announced > m_bytesLeft)
+            return {outcome::cut, {}};
+        const Clock::time_point end = *m_end;
         QByteArray data;
-        data.reserve(std::min(announced, m_bytesLeft));
+        data.reserve(announced);
         outcome result = outcome::cut;
+        // The owner starts sending as it starts answering, once it is run
+        // again: on a busy machine that takes longer than the pause allowed
+        // between the pieces of a transfer under way.
+        int pauseMs = m_bounds.replyMs;
         for (;;) {
-            const bool sent = await(std::min(Clock::now() + std::chrono::milliseconds(m_bounds.idleMs), transferEnd),
-                                    [&](const xcb_generic_event_t* event) {
-                                        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-                                            return false;
-                                        const auto* change =
-                                            reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                                        return change->window == m_window && change->atom == m_property
-                                            && change->state == XCB_PROPERTY_NEW_VALUE;
-                                    });
-            if (!sent)
+            const waited sent = await(std::min(Clock::now() + std::chrono::milliseconds(pauseMs), end), end,
+                                      [&](const xcb_generic_event_t* event) {
+                                          if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                                              return false;
+                                          const auto* change =
+                                              reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                                          return change->window == m_window && change->atom == m_property
+                                              && change->state == XCB_PROPERTY_NEW_VALUE;
+                                      });
+            if (sent == waited::moved)
+                result = outcome::moved;
+            if (sent != waited::matched)
                 break;
-            auto piece = takeProperty();
+            pauseMs = m_bounds.idleMs;
+            auto piece = takeProperty(end);
             if (!piece || piece->bytes_after != 0)
                 break;
             const int length = xcb_get_property_value_length(piece.get());
@@ -265,38 +424,75 @@ private:
                 break;
             data.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
         }
-        const Clock::duration spent = Clock::now() - started;
-        m_transferLeft -= std::min(spent, m_transferLeft);
-        m_answerDeadline += spent;
-        m_bytesLeft -= data.size();
         if (result != outcome::came)
             return {result, {}};
+        m_bytesLeft -= data.size();
         return {outcome::came, data};
     }
 
-    // Reads events until one matches or the time is up.
+    // Whether `event` tells that the clipboard changed hands.
+    bool movesClipboard(const xcb_generic_event_t* event) const
+    {
+        if (m_ownerChanged == 0 || (event->response_type & 0x7f) != m_ownerChanged)
+            return false;
+        return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event)->selection == m_clipboard;
+    }
+
+    // The next event, those read while waiting for a reply first.
+    xcb_generic_event_t* nextEvent()
+    {
+        if (m_pending.empty())
+            return xcb_poll_for_event(m_c);
+        xcb_generic_event_t* event = m_pending.front();
+        m_pending.pop_front();
+        return event;
+    }
+
+    // Reads events until one matches, waiting at most until `waitUntil` for
+    // it. One already there is taken only before `acceptUntil`: an owner
+    // that keeps sending at once would otherwise never meet a deadline.
     template <typename Match>
-    bool await(Clock::time_point until, Match match)
+    waited await(Clock::time_point waitUntil, Clock::time_point acceptUntil, Match match)
     {
         for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            if (m_moved)
+                return waited::moved;
+            if (Clock::now() >= acceptUntil)
+                return waited::timedOut;
+            if (xcb_generic_event_t* event = nextEvent()) {
                 const auto freed = adopt(event);
-                if (match(event))
-                    return true;
+                if (movesClipboard(event))
+                    m_moved = true;
+                else if (match(event))
+                    return waited::matched;
+                continue;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            if (xcb_connection_has_error(m_c) || left.count() <= 0)
-                return false;
+            const Clock::duration left = std::min(waitUntil, acceptUntil) - Clock::now();
+            if (xcb_connection_has_error(m_c) || left <= Clock::duration::zero())
+                return waited::timedOut;
             pollfd wait{xcb_get_file_descriptor(m_c), POLLIN, 0};
-            poll(&wait, 1, int(left.count()));
+            poll(&wait, 1, pollMs(left));
+        }
+    }
+
+    // Notes a change of hands among the events already sent.
+    void drainEvents()
+    {
+        while (xcb_generic_event_t* event = nextEvent()) {
+            const auto freed = adopt(event);
+            if (movesClipboard(event))
+                m_moved = true;
         }
     }
 
     xcb_connection_t* m_c;
     const bounds m_bounds;
-    Clock::time_point m_answerDeadline;
-    Clock::duration m_transferLeft;
+    const Clock::time_point m_whole;  // nothing waits past it
+    Clock::time_point m_answerDeadline;  // of the owner's first answer
+    // Of all the rest, from the owner's first answer on; none: not yet.
+    std::optional<Clock::time_point> m_end;
     int m_bytesLeft;
+    xcb_window_t m_root = XCB_NONE;
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_clipboard = XCB_NONE;
     xcb_atom_t m_targets = XCB_NONE;
@@ -304,17 +500,10 @@ private:
     xcb_atom_t m_property = XCB_NONE;
     std::unordered_set<xcb_atom_t> m_notContent;
     std::unordered_set<xcb_atom_t> m_text;
+    uint8_t m_ownerChanged = 0;  // the XFixes event's type; 0: not watched
+    bool m_moved = false;        // the clipboard changed hands since its owner was asked
+    std::deque<xcb_generic_event_t*> m_pending;
 };
-
-// Text first, so that a bound that ends early still leaves it.
-int rank(const QString& target)
-{
-    if (target == QLatin1String("UTF8_STRING"))
-        return 0;
-    if (target.startsWith(QLatin1String("text/plain")))
-        return 1;
-    return 2;
-}
 
 } // namespace
 
@@ -328,26 +517,7 @@ std::optional<snapshot> take(const bounds& within)
     request ask(connection.get(), within, start);
     if (!ask.open())
         return std::nullopt;
-    snapshot taken;
-    taken.owned = ask.owned();
-    if (!taken.owned) {
-        taken.complete = true;
-        return taken;
-    }
-    std::vector<offer> wanted = ask.offered(&taken.complete);
-    std::stable_sort(wanted.begin(), wanted.end(),
-                     [](const offer& a, const offer& b) { return rank(a.target) < rank(b.target); });
-    for (const offer& o : wanted) {
-        answer data = ask.convert(o.atom);
-        if (data.result == outcome::came) {
-            taken.formats.push_back({o.target, std::move(data.data)});
-            continue;
-        }
-        taken.complete = false;
-        if (data.result != outcome::refused)
-            break;
-    }
-    return taken;
+    return ask.read();
 }
 
 bool heldByThisProcess()

@@ -6,8 +6,13 @@
 // asks on an X connection of its own and leaves out whatever does not come
 // within the bounds below. A format cut by a bound is left out whole, and
 // nothing more is asked: an owner that stopped sending would only be waited
-// on again. A hung owner so costs at most answerMs, or the time it took to
-// start sending plus idleMs; a prompt one at most answerMs plus transferMs.
+// on again. No wait, on the owner or on a busy X server handing data over,
+// goes past answerMs plus transferMs from the start: a hung owner costs at
+// most answerMs, one that stops later the time it took so far plus replyMs
+// or idleMs, a prompt one at most both bounds together. The data is kept as
+// the bytes the owner sent. When the clipboard changes hands during the read
+// (told by XFixes), what was read is dropped and the new owner asked, within
+// the same whole.
 // Any thread; it shares nothing.
 
 #include <QByteArray>
@@ -20,13 +25,16 @@ namespace clipboardSnapshot {
 
 // The bounds of a read; the defaults are the program's.
 struct bounds {
-    // The owner's answers (the list of formats, then each format) must all
-    // come within this of the start, not counting the time spent receiving
-    // data that comes in pieces.
+    // The owner's first answer (its list of formats) must come within this
+    // of the start: one that is hung costs no more.
     int answerMs = 40;
-    // Data too large to come at once comes in pieces (INCR, which toolkits
-    // use above about 256 KB): each piece must come within idleMs of asking
-    // for it, and all pieces of all formats within transferMs.
+    // From then on everything must come within transferMs: each later answer
+    // (a format asked for) within replyMs of asking, and so must the first
+    // piece of data too large to come at once, which comes in pieces (INCR,
+    // which toolkits use above about 256 KB); each next piece within idleMs.
+    // An owner is run again for each answer and for the first piece, which
+    // on a busy machine takes longer than a transfer under way may pause.
+    int replyMs = 40;
     int idleMs = 15;
     int transferMs = 250;
     // All data taken, at once or in pieces.

@@ -3,8 +3,8 @@
 // connects without one: to a daemon that is stopped or stuck it waits for
 // good, and while it waits its one bus thread and its default-bus lock are
 // held, so every later bus call of the process waits with it. A daemon that
-// answers the first line of the authentication within the bound is taken as
-// alive and QtDBus is let connect.
+// answers the authentication and then the connection's first call (Hello)
+// within the bound is taken as alive and QtDBus is let connect.
 
 #include <QString>
 
@@ -14,13 +14,30 @@ namespace busProbe {
 // the well-known socket.
 QString systemBusAddress();
 // The session bus's address as libdbus finds it without starting a bus:
-// DBUS_SESSION_BUS_ADDRESS, else the user's bus socket where there is one;
-// empty when there is neither.
+// DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus when it is a socket the
+// user owns; empty when there is neither.
 QString sessionBusAddress();
 
 // False, with *why set, only when the daemon was reached and did not answer
 // within timeoutMs. True for everything QtDBus finds out quickly by itself (no
 // socket, nobody listening, an address that is not a local socket).
 bool answers(const QString& address, int timeoutMs, QString* why);
+
+// answers() for the session bus, asked once per process: later calls give the
+// first answer without a new wait. True when there is no session bus to find.
+bool sessionBusAnswers(int timeoutMs, QString* why);
+
+// Qt reaches the session bus by itself (accessibility at the first widget,
+// the input method, the tray), with no bound. Called before the application
+// object exists: when the session bus does not answer, its address is hidden
+// from Qt (true) until settleQtOnSilentSessionBus, called first thing once the
+// application object exists, which leaves Qt's session connection failed for
+// the run, gives the environment its address back for the programs the user
+// starts, and returns why the bus was kept from Qt (empty when it was not).
+bool keepQtOffSilentSessionBus(int timeoutMs);
+QString settleQtOnSilentSessionBus();
+// True once Qt's session connection has been left failed: nothing of Qt's
+// waits for the session bus any more.
+bool qtKeptOffSessionBus();
 
 } // namespace busProbe

@@ -10,6 +10,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QList>
+
+#include <memory>
 
 namespace trayHost {
 
@@ -20,24 +23,30 @@ const char kService[] = "org.kde.StatusNotifierWatcher";
 const char kPath[] = "/StatusNotifierWatcher";
 const char kProperty[] = "IsStatusNotifierHostRegistered";
 
-// Answered by the host itself from its own event loop, as Qt's questions
-// are: a ping, which some libraries answer from another thread, would say
-// nothing about them.
-QDBusMessage question()
+// Qt's own questions to the host, each of which it waits for: the
+// introspection of its interface, then the property. Answered by the host
+// itself, as Qt's are: a ping, which some libraries answer from another
+// thread, would say nothing about them.
+QList<QDBusMessage> questions()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
-    call << QLatin1String(kService) << QLatin1String(kProperty);
+    QDBusMessage introspect = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                             QStringLiteral("Introspect"));
+    QDBusMessage property = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                           QStringLiteral("Get"));
+    property << QLatin1String(kService) << QLatin1String(kProperty);
+    QList<QDBusMessage> calls{introspect, property};
     // A host nobody runs is not started for a look: Qt does not start it either.
-    call.setAutoStartService(false);
-    return call;
+    for (QDBusMessage& call : calls)
+        call.setAutoStartService(false);
+    return calls;
 }
 
 // Set when the session bus's daemon itself did not answer at the first look:
 // QtDBus would wait for it for good, so the bus is not touched again.
 bool g_busSilent = false;
-// Set when there was no session bus to find at the first look.
+// Set when there was no session bus for Qt to wait for at the first look.
 bool g_busAbsent = false;
 
 Answer answerOf(const QDBusError& error)
@@ -48,19 +57,44 @@ Answer answerOf(const QDBusError& error)
                                                                                      : Answer::Answers;
 }
 
+// The questions asked side by side, each within timeoutMs; done once with
+// Silent when any of them is not answered, else with Answers.
+void askAll(const QDBusConnection& bus, QObject* context, int timeoutMs, std::function<void(Answer)> done)
+{
+    const QList<QDBusMessage> calls = questions();
+    auto left = std::make_shared<int>(calls.size());
+    auto answer = std::make_shared<Answer>(Answer::Answers);
+    auto finish = std::make_shared<std::function<void(Answer)>>(std::move(done));
+    for (const QDBusMessage& call : calls) {
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                         [left, answer, finish](QDBusPendingCallWatcher* finished) {
+                             finished->deleteLater();
+                             if (answerOf(finished->error()) == Answer::Silent)
+                                 *answer = Answer::Silent;
+                             if (--*left == 0)
+                                 (*finish)(*answer);
+                         });
+    }
+}
+
 } // namespace
 
 Answer ask(int timeoutMs)
 {
-    const QString address = busProbe::sessionBusAddress();
     // Without a session bus to find there is nothing to wait for, and no bus
     // is started for a look (libdbus would launch one on an X display).
-    if (address.isEmpty()) {
+    if (busProbe::sessionBusAddress().isEmpty()) {
         g_busAbsent = true;
         return Answer::Answers;
     }
-    QString why;
-    if (!busProbe::answers(address, timeoutMs, &why)) {
+    if (!busProbe::sessionBusAnswers(timeoutMs, nullptr)) {
+        // Kept from Qt, the bus makes Qt's own look fail at once (it then
+        // looks for an X tray); otherwise that look would wait for it.
+        if (busProbe::qtKeptOffSessionBus()) {
+            g_busAbsent = true;
+            return Answer::Answers;
+        }
         g_busSilent = true;
         return Answer::Silent;
     }
@@ -69,9 +103,17 @@ Answer ask(int timeoutMs)
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return Answer::Answers;
-    QDBusPendingCall pending = bus.asyncCall(question(), timeoutMs);
-    pending.waitForFinished();
-    return answerOf(pending.error());
+    // Side by side, so the look waits for the bound once, not per question.
+    QList<QDBusPendingCall> pending;
+    for (const QDBusMessage& call : questions())
+        pending.append(bus.asyncCall(call, timeoutMs));
+    Answer answer = Answer::Answers;
+    for (QDBusPendingCall& call : pending) {
+        call.waitForFinished();
+        if (answerOf(call.error()) == Answer::Silent)
+            answer = Answer::Silent;
+    }
+    return answer;
 }
 
 void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done)
@@ -89,12 +131,7 @@ void askLater(QObject* context, int timeoutMs, std::function<void(Answer)> done)
         answerNow(Answer::Answers);
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question(), timeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-                         finished->deleteLater();
-                         done(answerOf(finished->error()));
-                     });
+    askAll(bus, context, timeoutMs, std::move(done));
 }
 
 } // namespace trayHost

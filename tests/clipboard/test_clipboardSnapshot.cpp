@@ -2,11 +2,14 @@
 // paste reads it: data too large to come at once comes in pieces and is
 // followed to its end, byte for byte; an owner that stops sending in the
 // middle is cut at once, keeping what came whole and nothing of what did not;
-// data past the caps on all data is left out whole; a list of formats
-// hundreds of thousands long is read well within the bound.
+// data past the caps on all data is left out whole, and so is a piece the X
+// server does not hand over in time; the first piece has longer than the
+// pause between pieces; a list of formats hundreds of thousands long is read
+// well within the bound; and a copy made during the read is what comes back.
 
 #include "clipboardOwner.h"
 #include "clipboardSnapshot.h"
+#include "patientBounds.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +24,11 @@
 using clipboardtest::ClipboardOwner;
 using clipboardtest::Offered;
 using clipboardtest::OwnerSettings;
+using clipboardtest::patient;
 using clipboardtest::patternBytes;
 using clipboardtest::patternText;
 
 namespace {
-
-// The owners here answer and send at once, but a loaded test machine may run
-// them later than the program's bounds allow. Timing goals are the
-// benchmark's (bench_clipboard).
-clipboardSnapshot::bounds patient()
-{
-    clipboardSnapshot::bounds within;
-    within.answerMs = 5000;
-    within.idleMs = 500;
-    within.transferMs = 30000;
-    return within;
-}
 
 const clipboardSnapshot::format* formatOf(const clipboardSnapshot::snapshot& taken, const char* target)
 {
@@ -118,7 +110,7 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
         EXPECT_TRUE(sameBytes(html, formatOf(*taken, "text/html")));
         EXPECT_EQ(4, owner.requests) << "TARGETS, the text, the html, the picture: nothing after the cut";
         EXPECT_EQ(3 + stopAfterPieces, owner.pieces);
-        EXPECT_GE(tookMs, patient().idleMs);
+        EXPECT_GE(tookMs, stopAfterPieces == 0 ? patient().replyMs : patient().idleMs);
         EXPECT_LT(tookMs, patient().answerMs);
     }
 }
@@ -159,9 +151,85 @@ TEST(ClipboardSnapshot, DataPastTheCapsIsLeftOutWhole)
     }
 }
 
+// An owner is run again to start sending only after the request, which on a
+// busy machine takes longer than the pause allowed in the middle of a
+// transfer.
+TEST(ClipboardSnapshot, TheFirstPieceHasLongerThanThePauseBetweenPieces)
+{
+    const QByteArray picture = patternBytes(1024 * 1024, 13);
+    OwnerSettings settings;
+    settings.formats = {{"image/png", picture}};
+    settings.firstPieceAfterMs = 3 * patient().idleMs;
+    ClipboardOwner owner(settings);
+    ASSERT_TRUE(owner.waitOwning());
+
+    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
+
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->complete);
+    EXPECT_TRUE(sameBytes(picture, formatOf(*taken, "image/png")));
+}
+
+// An X server that serves another client alone (a grab; a busy server is
+// much the same) in the middle of a transfer: the piece it holds back is not
+// waited for past the bounds, and the format is left out whole.
+TEST(ClipboardSnapshot, APieceTheServerHoldsBackIsNotWaitedForPastTheBounds)
+{
+    OwnerSettings settings;
+    settings.formats = {{"UTF8_STRING", "what was copied"}, {"image/png", patternBytes(3 * 1024 * 1024, 12)}};
+    settings.holdServerAfterPieces = 2;
+    settings.holdServerMs = 60000;
+    ClipboardOwner owner(settings);
+    ASSERT_TRUE(owner.waitOwning());
+    clipboardSnapshot::bounds within = patient();
+    within.transferMs = 500;
+
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
+    const qint64 tookMs = clock.elapsed();
+
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->complete);
+    EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
+    EXPECT_LT(tookMs, within.answerMs + within.transferMs);
+}
+
+// Another program copies while the clipboard is read, with the first owner's
+// transfer stopped in the middle or still coming: what comes back is the new
+// copy, whole, and nothing of the first.
+TEST(ClipboardSnapshot, ACopyMadeDuringTheReadIsWhatComesBack)
+{
+    for (const int stopAfterPieces : {1, -1}) {
+        SCOPED_TRACE(stopAfterPieces);
+        OwnerSettings first;
+        first.formats = {{"UTF8_STRING", "copied first"},
+                         {"image/png", patternBytes(3 * 1024 * 1024, 11), stopAfterPieces}};
+        first.pieceAfterMs = 20;
+        ClipboardOwner owner(first);
+        ASSERT_TRUE(owner.waitOwning());
+        OwnerSettings second;
+        second.formats = {{"UTF8_STRING", "copied meanwhile"}, {"text/html", "<b>meanwhile</b>"}};
+        ClipboardOwner copier(second, [&] { return owner.pieces >= 1; });
+        // Only the copy ends the wait for the stopped transfer's next piece.
+        clipboardSnapshot::bounds within = patient();
+        within.idleMs = 60000;
+
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
+
+        ASSERT_TRUE(copier.waitOwning());
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->complete);
+        EXPECT_EQ((std::vector<QString>{"UTF8_STRING", "text/html"}), targetsOf(*taken));
+        EXPECT_TRUE(sameBytes("copied meanwhile", formatOf(*taken, "UTF8_STRING")));
+        EXPECT_TRUE(sameBytes("<b>meanwhile</b>", formatOf(*taken, "text/html")));
+    }
+}
+
 // 400,000 targets listed, most of them repeats: each format is taken once,
-// text first, and the read is done with time to spare (the program's bound is
-// 40 ms; this one would be passed with every name asked, as it once was).
+// text first, and the read is done with time to spare (the program's bounds
+// are 40 and 250 ms; these would be passed with every name asked, as they
+// once were).
 TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
 {
     OwnerSettings settings;
@@ -183,6 +251,8 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
 
     clipboardSnapshot::bounds within;
     within.answerMs = 1000;
+    within.replyMs = 1000;
+    within.transferMs = 1000;
     const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
 
     ASSERT_TRUE(taken);

@@ -1,12 +1,13 @@
 // The device controller without a widget, on the simulated keyboard and a
-// loader clock moved by hand: which keyboards it opens and makes current, what
-// a replug leaves, what the keyboard enumeration hands it (a failed handle
-// looked for again, a user switch on the seat), a profile switch and the
-// switch asked for while it waits, the light state a keyboard keeps across a
-// restart, and that nothing reaches it once its key path is shut down.
+// loader clock moved by hand: which keyboards it opens and makes current (whose
+// keys are answered by no other keyboard's table), what a replug leaves, what
+// the keyboard enumeration hands it (a failed handle looked for again, a user
+// switch on the seat), a profile switch, the switch asked for while it waits
+// and a profile key's answer after its lights, the light state a keyboard
+// keeps across a restart, and that nothing reaches it once its key path is
+// shut down.
 
-#include "deviceController.h"
-#include "manualLoaderClock.h"
+#include "deviceControllerTest.h"
 
 #include "DDataManager.h"
 #include "MainHidInterFace.h"
@@ -26,130 +27,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-using quorixtest::waitUntil;
-
-constexpr char kModel[] = "Board26";
-const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
-const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
-
-using quorixtest::storeRedQCustomLight;
-
-class DeviceControllerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        qRegisterMetaType<QList<hidStructInfo>>("QList<hidStructInfo>");
-        hidsim::reset();
-        DDataManager* data = DDataManager::instance();
-        QDir(data->userConfigDir()).removeRecursively();
-        QDir().mkpath(data->userConfigDir());
-        data->setHidNameList({QString::fromLatin1(kModel)});
-        data->setKeyNumMap({{QString::fromLatin1(kModel), 108}});
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        hidsim::reset();
-    }
-
-    int addKeyboard(const QString& serial)
-    {
-        hidsim::KeyboardConfig config;
-        config.serialNumber = serial.toStdString();
-        config.firmwareText = std::string("x,y,") + kModel + ",z";
-        return hidsim::addKeyboard(config);
-    }
-
-    QList<hidStructInfo> found(const QList<int>& ids) const
-    {
-        QList<hidStructInfo> list;
-        for (int id : ids)
-            list.append(transporttest::enumerated(id, kModel));
-        return list;
-    }
-
-    void create()
-    {
-        auto ownClock = std::make_unique<ManualLoaderClock>();
-        clock = ownClock.get();
-        controller = std::make_unique<deviceController>(std::move(ownClock));
-        controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
-                              ProgramStore{&xml});
-        // A switch's light step ends with the stored lights sent.
-        QObject::connect(&controller->lighting(), &LightingController::profileLightsSent, controller.get(),
-                         [this](bool switched) { lightSteps += switched ? 1 : 0; });
-    }
-
-    // The first enumeration, and its load with the start-up serial wait run
-    // out once the open keyboards' serial numbers are in.
-    void start(const QList<int>& ids)
-    {
-        create();
-        controller->buildDeviceList(found(ids));
-        ASSERT_TRUE(waitForLoad());
-    }
-
-    bool waitForLoad()
-    {
-        return waitUntil([this] {
-            const KeyboardLoader& loader = controller->keyboardLoader();
-            if (loader.isWaitingForSerial() && serialsIn())
-                clock->advanceBy(KeyboardLoader::serialWaitMs);
-            // A stored custom light's effect follows its grid on the clock.
-            if (controller->lighting().isWaitingForKeyboard())
-                clock->advanceBy(LightingController::kCustomGridWaitMs);
-            return !loader.isLoading();
-        });
-    }
-
-    bool serialsIn() const
-    {
-        const OpenKeyboardRegistry& keyboards = controller->openKeyboards();
-        for (const QString& path : keyboards.openPaths()) {
-            if (keyboards.hid(path) && keyboards.hid(path)->serialNumber().isEmpty())
-                return false;
-        }
-        return true;
-    }
-
-    void hotPlug(bool arrival, const QList<int>& ids)
-    {
-        controller->buildDeviceList(found(ids));
-        controller->onDeviceArrivalOrRemoval(arrival);
-    }
-
-    QString configDir() const { return DDataManager::instance()->userConfigDir(); }
-    QString folderOf(const QString& serial) const
-    {
-        return configDir() + QLatin1Char('/') + QLatin1String(kModel) + QLatin1Char('/') + serial;
-    }
-    std::unique_ptr<QSettings> profileConfig(const QString& serial) const
-    {
-        return std::make_unique<QSettings>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"),
-                                           QSettings::IniFormat);
-    }
-    QString currentPath() const { return controller->openKeyboards().currentPath(); }
-    MainHidInterFace* hid(const QString& path) const { return controller->openKeyboards().hid(path); }
-    static QString pathOf(int id) { return QString::fromStdString(hidsim::path(id)); }
-
-    xmlInterface xml;
-    ManualLoaderClock* clock = nullptr;
-    std::unique_ptr<deviceController> controller;
-    int lightSteps = 0;
-};
+using namespace devicecontroltest;
 
 TEST_F(DeviceControllerTest, OpensWhatTheEnumerationFoundAndLoadsTheFirstKeyboard)
 {
@@ -224,6 +116,46 @@ TEST_F(DeviceControllerTest, ReplugMakesTheRemainingKeyboardCurrentAndReopensThe
     EXPECT_EQ(controller->profileSession().folder(), folderOf(kSerialB));
 }
 
+// A keyboard made current is answered by its own key table only. Between its
+// binding and its table the GUI thread may be busy (the page shows the
+// profile file it opened); meanwhile its reading thread answers its keys, as
+// themselves, never with the functions of the keyboard current before.
+TEST_F(DeviceControllerTest, AKeyboardMadeCurrentAnswersItsKeysAsThemselvesUntilItsOwnTableIsIn)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    // On the first keyboard A is remapped to B.
+    ASSERT_TRUE(xml.InsertKeyItem(controller->profileXmlPath(), "1", "4", "-1", "0", "1", "0", "5"));
+    controller->switchProfile(1);
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(controller->keyFunctions()->keyTable().key(4)->operateType == OperateRemap);
+
+    const auto answersTo = [](int keyboard) {
+        std::vector<hidsim::Report> answers;
+        for (const hidsim::Written& w : transporttest::writtenReports(keyboard, 0x04))
+            answers.push_back(w.data);
+        return answers;
+    };
+    std::vector<hidsim::Report> answered;
+    bool asked = false;
+    QObject::connect(controller.get(), &deviceController::profileFileOpened, controller.get(), [&] {
+        if (asked || currentPath() != pathOf(second))
+            return;
+        asked = true;
+        hidsim::clearWritten(second);
+        hidsim::inject(second, transporttest::keyReport(0x04));
+        quorixtest::waitWithoutEvents([&] { return !answersTo(second).empty(); }, 5000);
+        answered = answersTo(second);
+    });
+    controller->switchToDevice(pathOf(second));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(answered.empty());
+    const hidsim::Report& answer = answered.front();
+    EXPECT_EQ(answer[8], 0x04) << "answered as " << int(answer[8]);
+}
+
 // The enumeration hands what it finds to the controller. A keyboard whose
 // handle failed is closed as if it had been pulled out and, with no plug
 // notice ever coming (no udev: containers, some sandboxes), looked for again
@@ -296,27 +228,25 @@ TEST_F(DeviceControllerTest, SwitchAskedWhileOneWaitsForItsLightsRunsAfterIt)
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
     QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
 
-    // Its custom light holds the light step: the effect follows the grid
-    // once the keyboard had time to take it.
-    colorInfoData custom = defaultLightRecord(0, LedCustom);
-    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, custom));
-    controller->keepKeyboardLightType(LedCustom);
+    // Its music rhythm holds the light step until the keyboard, which does
+    // not answer, was asked for its light modes.
+    hidsim::setReplyBehaviour(keyboard, 0x0A, hidsim::ReplyBehaviour{0, true, -1, {}});
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm, defaultLightRecord(0, LedMusicalRhythm)));
+    controller->lighting().keepKeyboardLightType(LedMusicalRhythm);
     controller->switchProfile(2);
     ASSERT_EQ(switched.count(), 1);
     EXPECT_EQ(switched.first().at(0).toInt(), 2);
     EXPECT_EQ(controller->profileIndex(), 2);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
-    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+    ASSERT_TRUE(controller->keyboardLoader().isInquiring());
 
     // A profile key pressed meanwhile: the switch waits for the one under way.
     controller->switchProfile(1);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_EQ(controller->profileIndex(), 2);
 
-    clock->advanceBy(LightingController::kCustomGridWaitMs);
-    // Profile 1 sends its own custom light the same way, when it has one.
-    if (controller->lighting().isWaitingForKeyboard())
-        clock->advanceBy(LightingController::kCustomGridWaitMs);
+    for (int i = 0; i < KeyboardLoader::lightInquiryAttempts; ++i)
+        clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
     ASSERT_EQ(switched.count(), 2);
     EXPECT_EQ(controller->profileIndex(), 1);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 1);
@@ -335,77 +265,100 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), LedSnack);
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
-    EXPECT_EQ(controller->lastKeyboardLightType(), LedSnack);
-    EXPECT_EQ(controller->keyboardLightModeId(), lightButtonIdOf(LightZoneKeyboard, LedSnack));
-    EXPECT_TRUE(controller->lightOn());
+    EXPECT_EQ(controller->lighting().lastKeyboardLightType(), LedSnack);
+    EXPECT_EQ(controller->lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedSnack));
+    EXPECT_TRUE(controller->lighting().lightOn());
     // Without a stored item the switch has nothing to send.
-    EXPECT_FALSE(controller->toggleLight());
+    EXPECT_FALSE(controller->lighting().toggleLight());
 
-    controller->keepKeyboardLightType(kDefaultKeyboardLedType);
-    const std::optional<deviceController::LightSwitch> off = controller->toggleLight();
+    controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
+    const std::optional<LightingController::LightSwitch> off = controller->lighting().toggleLight();
     ASSERT_TRUE(off);
     EXPECT_TRUE(off->turnedOff);
     EXPECT_TRUE(off->done);
     EXPECT_EQ(off->item.ledType, kDefaultKeyboardLedType);
-    EXPECT_FALSE(controller->lightOn());
+    EXPECT_FALSE(controller->lighting().lightOn());
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 0);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(),
               kDefaultKeyboardLedType);
 
     controller.reset();
     start({keyboard});
-    EXPECT_EQ(controller->lastKeyboardLightType(), kDefaultKeyboardLedType);
-    EXPECT_FALSE(controller->lightOn());
-    const std::optional<deviceController::LightSwitch> on = controller->toggleLight();
+    EXPECT_EQ(controller->lighting().lastKeyboardLightType(), kDefaultKeyboardLedType);
+    EXPECT_FALSE(controller->lighting().lightOn());
+    const std::optional<LightingController::LightSwitch> on = controller->lighting().toggleLight();
     ASSERT_TRUE(on);
     EXPECT_FALSE(on->turnedOff);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
 }
 
-// A switch to a custom-lit profile sends that profile's custom light as its
-// file holds it: the grid's chunks at once, the effect only once the loader's
-// clock gave the keyboard time to take them, then the side light.
-TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWaitsForTheClock)
+// A profile key to a custom-lit profile sends that profile's custom light as
+// its file holds it: the grid's chunks, the effect once the keyboard had time
+// to take them, the side light, and only then the key's own answer; a static
+// light sends effect, side light and answer.
+TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
 {
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
     int added = 0;
     ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
     ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLightRecord(0, LedCustom)));
-    controller->keepKeyboardLightType(LedCustom);
     // Light 0 of profile 2, the one the list shows first: only Q, red.
     const QByteArray file = controller->profileXmlPath();
     ASSERT_TRUE(storeRedQCustomLight(xml, file, "2", "0"));
-    const auto isCommand = [](const hidsim::Written& w, uint8_t command) {
-        return w.data[0] == 0x01 && w.data[1] == command;
+    // F1 and F2 switch to profile 2 and back to 1; 1 keeps a static light.
+    ASSERT_TRUE(xml.InsertKeyItem(file, "1", "58", "-1", "7", "1", "0", "2"));
+    ASSERT_TRUE(xml.InsertKeyItem(file, "2", "59", "-1", "7", "1", "0", "1"));
+    controller->switchProfile(1);
+    controller->lighting().keepKeyboardLightType(LedCustom);
+    // What the switch and the key wrote: neither colour frames nor the
+    // hand-shakes that come every 700 ms.
+    const auto commands = [&] {
+        std::vector<hidsim::Written> w = hidsim::written(keyboard);
+        w.erase(std::remove_if(w.begin(), w.end(),
+                               [](const hidsim::Written& r) { return r.data[1] == 0x0F || r.data[1] == 0x01; }),
+                w.end());
+        return w;
     };
-    const auto count = [&](const std::vector<hidsim::Written>& w, uint8_t command) {
-        return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) { return isCommand(r, command); });
+    const auto order = [&] {
+        std::string said;
+        for (const hidsim::Written& w : commands())
+            said += (said.empty() ? "" : " ") + std::to_string(w.data[1]);
+        return said;
     };
-    ASSERT_TRUE(waitUntil([&] { return count(hidsim::written(keyboard), 0x08) > 0; }));
-    hidsim::clearWritten(keyboard);
-
-    controller->switchProfile(2);
-    ASSERT_TRUE(hidsim::waitWritten(
-        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x09) == 8; }, 5000));
-    // The effect is not even queued before the clock moves on.
-    EXPECT_TRUE(controller->lighting().isWaitingForKeyboard());
-    EXPECT_EQ(count(hidsim::written(keyboard), 0x07), 0);
-    EXPECT_TRUE(controller->keyboardLoader().isSwitching());
-
-    clock->advanceBy(LightingController::kCustomGridWaitMs);
-    EXPECT_FALSE(controller->keyboardLoader().isSwitching());
-    ASSERT_TRUE(hidsim::waitWritten(
-        keyboard, [&](const std::vector<hidsim::Written>& w) { return count(w, 0x08) == 1; }, 5000));
-    const std::vector<hidsim::Written> writes = hidsim::written(keyboard);
-    ASSERT_EQ(writes.size(), 10u);
-    for (int k = 0; k < 8; ++k) {
-        ASSERT_TRUE(isCommand(writes[size_t(k)], 0x09)) << k;
-        EXPECT_EQ(writes[size_t(k)].data[4], k);
+    const struct {
+        const char* what;
+        uint8_t key;
+        int profile;
+        std::string expected;
+    } presses[] = {
+        {"to the custom light", 58, 2, "9 9 9 9 9 9 9 9 7 8 4"},
+        {"to a static light", 59, 1, "7 8 4"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.what);
+        if (press.profile == 1)
+            controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
+        hidsim::clearWritten(keyboard);
+        hidsim::injectKeys(keyboard, 0, {press.key});
+        // The switch runs on the GUI thread, whose events the wait runs.
+        EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 5000)) << order();
+        EXPECT_EQ(controller->profileIndex(), press.profile);
+        // Let go, and answered, before the next press is looked at.
+        hidsim::injectKeys(keyboard, 0, {});
+        ASSERT_TRUE(waitUntil([&] { return order() == press.expected + " 4"; })) << order();
     }
-    ASSERT_TRUE(isCommand(writes[8], 0x07));
+    // The keyboard had its time to take the chunks before the effect.
+    controller->lighting().keepKeyboardLightType(LedCustom);
+    hidsim::clearWritten(keyboard);
+    hidsim::injectKeys(keyboard, 0, {58});
+    ASSERT_TRUE(waitUntil([&] { return commands().size() >= 11; }));
+    const std::vector<hidsim::Written> writes = commands();
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(writes[size_t(k)].data[4], k);
+    EXPECT_GE(writes[8].timeNs - writes[7].timeNs,
+              uint64_t(std::chrono::nanoseconds(LightingCommands::kGridDigestPause).count()));
     EXPECT_EQ(writes[8].data[6], LedCustom);
-    EXPECT_TRUE(isCommand(writes[9], 0x08));
     // Q (cell 45) red, chunk 2, ninth cell; W beside it dark.
     EXPECT_EQ(writes[2].data[6 + 27], 255);
     EXPECT_EQ(writes[2].data[6 + 28], 0);
@@ -413,15 +366,15 @@ TEST_F(DeviceControllerTest, CustomLightOfASwitchComesFromTheStoreAndItsEffectWa
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
 }
 
-// A keyboard made current while a custom light's effect waits for the clock
-// gets none of the other keyboard's light: the effect that waited is dropped.
-TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneOfIt)
+// A keyboard made current right after the other one's custom light was sent
+// gets none of it: the grid and the effect go to the keyboard they were for.
+TEST_F(DeviceControllerTest, KeyboardMadeCurrentAfterACustomLightGetsNoneOfIt)
 {
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB);
     start({first, second});
     ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedCustom, defaultLightRecord(0, LedCustom)));
-    controller->keepKeyboardLightType(LedCustom);
+    controller->lighting().keepKeyboardLightType(LedCustom);
     const auto count = [](int id, uint8_t command, int ledType = -1) {
         const std::vector<hidsim::Written> w = hidsim::written(id);
         return std::count_if(w.begin(), w.end(), [&](const hidsim::Written& r) {
@@ -433,18 +386,15 @@ TEST_F(DeviceControllerTest, KeyboardMadeCurrentDuringACustomLightsWaitGetsNoneO
     hidsim::clearWritten(second);
 
     controller->switchProfile(1);
-    ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
     controller->switchToDevice(pathOf(second));
     ASSERT_EQ(currentPath(), pathOf(second));
-    for (int i = 0; i < 4 && controller->lighting().isWaitingForKeyboard(); ++i)
-        clock->advanceBy(LightingController::kCustomGridWaitMs);
     ASSERT_TRUE(waitForLoad());
     // The second keyboard's own lights (its profile names Wave) go out.
     ASSERT_TRUE(waitUntil([&] { return count(second, 0x08) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return count(first, 0x07, LedCustom) == 1; }));
     EXPECT_EQ(count(second, 0x09), 0);
     EXPECT_EQ(count(second, 0x07, LedCustom), 0);
     EXPECT_EQ(count(first, 0x09), 8);
-    EXPECT_EQ(count(first, 0x07), 0);
 }
 
 // Which of the keyboard's two slots a custom light takes, as the profile
@@ -540,16 +490,19 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         {"profile switch", nothing, [&] { controller->switchProfile(2); }},
         {"switch queued behind one waiting for its lights",
          [&] {
-             // Profile 2's custom light holds its light step on the clock.
-             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedCustom, defaultLightRecord(0, LedCustom)));
-             controller->lighting().keepKeyboardLightType(LedCustom);
+             // Profile 2's music rhythm holds its light step until the
+             // keyboard, which does not answer, was asked for its modes.
+             hidsim::setReplyBehaviour(first, 0x0A, hidsim::ReplyBehaviour{0, true, -1, {}});
+             ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm,
+                                                                   defaultLightRecord(0, LedMusicalRhythm)));
+             controller->lighting().keepKeyboardLightType(LedMusicalRhythm);
              controller->switchProfile(2);
              controller->switchProfile(1);
-             ASSERT_TRUE(controller->lighting().isWaitingForKeyboard());
+             ASSERT_TRUE(controller->keyboardLoader().isInquiring());
          },
          [&] {
-             clock->advanceBy(LightingController::kCustomGridWaitMs);
-             clock->advanceBy(LightingController::kCustomGridWaitMs);
+             for (int i = 0; i < KeyboardLoader::lightInquiryAttempts; ++i)
+                 clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
          }},
         {"key refresh and clear", nothing,
          [&] {
@@ -581,8 +534,7 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
              lighting.keepLightSyncAlive();
              lighting.endLightSyncStreaming();
              lighting.flushLightQueue();
-             controller->inquireLightModes();
-             controller->lightModesAnswered();
+             controller->lighting().inquireLightModes();
              lighting.afterInquiry([](bool) {});
          }},
         {"reset", nothing,
@@ -618,6 +570,66 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
         EXPECT_EQ(lightSteps, stepsBefore);
         controller.reset();
     }
+}
+
+// The keyboard's light-mode list, asked for, is answered with the side
+// light's inquiry once, after the list came back, and the side list follows.
+TEST_F(DeviceControllerTest, KeyboardLightModeListIsAnsweredWithTheSideInquiry)
+{
+    const int id = addKeyboard(kSerialA);
+    start({id});
+    QSignalSpy keyboardModes(&controller->lighting(), &LightingController::keyboardLightModes);
+    QSignalSpy sideModes(&controller->lighting(), &LightingController::sideLightModes);
+    const size_t before = hidsim::written(id).size();
+    QLoggingCategory::setFilterRules(QStringLiteral("quorix.reports.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    transporttest::DebugCapture debug;
+
+    controller->lighting().inquireLightModes();
+    ASSERT_TRUE(waitUntil([&] { return sideModes.count() == 1; }));
+    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- ")));
+
+    EXPECT_EQ(1, keyboardModes.count());
+    std::vector<int> inquiries;
+    const std::vector<hidsim::Written> written = hidsim::written(id);
+    for (size_t i = before; i < written.size(); ++i) {
+        const int command = written[i].data[1];
+        if (command == hidReport::CmdLightModeList || command == hidReport::CmdSideLightModeList)
+            inquiries.push_back(command);
+        if (command == hidReport::CmdSideLightModeList) {
+            EXPECT_EQ(hidReport::sideLightModeInquiry(), written[i].data);
+        }
+    }
+    const std::vector<int> expected{hidReport::CmdLightModeList, hidReport::CmdSideLightModeList};
+    EXPECT_EQ(expected, inquiries);
+}
+
+// The program's teardown shuts the controller down before the view goes: its
+// keyboards are closed and their list entries no longer held, and an
+// enumeration or a plug that comes after it makes no entry in the view.
+TEST_F(DeviceControllerTest, AfterItsShutdownNoKeyboardIsOpenAndNoEntryIsMade)
+{
+    const int first = addKeyboard(kSerialA);
+    create();
+    int entriesMade = 0;
+    controller->setEntryFactory([&](const hidStructInfo&) {
+        ++entriesMade;
+        return new QObject(controller.get());
+    });
+    controller->buildDeviceList(found({first}));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(entriesMade, 1);
+
+    controller->shutDown();
+    EXPECT_TRUE(controller->openKeyboards().openPaths().isEmpty());
+    EXPECT_TRUE(controller->entries().isEmpty());
+    EXPECT_EQ(controller->currentEntry(), nullptr);
+
+    const int second = addKeyboard(kSerialB);
+    controller->buildDeviceList(found({first, second}));
+    hotPlug(true, {first, second});
+    EXPECT_EQ(entriesMade, 1);
+    EXPECT_TRUE(controller->openKeyboards().openPaths().isEmpty());
 }
 
 // An edited library macro whose new copy the profile file did not take: its

@@ -79,7 +79,10 @@ TEST_F(ProfileStoreTest, AddedProfileFollowsTheLastWithItsDefaults)
         EXPECT_TRUE(store.lightItem("8", zone, 2).has_value()) << zone;
     session.setProfileIndex(8);
     EXPECT_EQ(store.customLights().size(), 5);
-    EXPECT_FALSE(store.customLightItems("0").isEmpty());
+    const ProfileModel::CustomLightGrid keys = store.customLightGrid("0");
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const auto& row) {
+        return std::any_of(row.begin(), row.end(), [](const auto& cell) { return cell.painted; });
+    }));
 }
 
 TEST_F(ProfileStoreTest, RefusedWritesFailAndLeaveTheFileAsItWas)
@@ -338,7 +341,11 @@ TEST_F(ProfileWritesTest, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne)
                 break;
             }
             ASSERT_EQ(end.signal, SIGKILL);
-            EXPECT_EQ(fileBytes(path()), before);
+            // A write saves the profile file and then the settings beside it,
+            // each through its own replace: a kill between the two leaves the
+            // new profile whole.
+            const QByteArray left = fileBytes(path());
+            EXPECT_TRUE(left == before || left == after) << left.size() << " bytes left";
         }
     }
 }
@@ -547,9 +554,9 @@ TEST_F(ProfileStoreTest, CustomLightIsReplacedWhole)
     item.indexY = 1;
     item.colorG = 200;
     ASSERT_TRUE(store.storeCustomLight("0", {item}));
-    const QList<customLedItemInfo> items = store.customLightItems("0");
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().colorG, 200);
+    ProfileModel::CustomLightGrid expected{};
+    expected[2][1] = ProfileModel::CustomLightCell{true, 0, 200, 0};
+    EXPECT_TRUE(store.customLightGrid("0") == expected);
     ASSERT_TRUE(store.setCustomLightUsing("0", false, -1));
     EXPECT_EQ(store.usingCustomLight(), 1);
 }

@@ -762,7 +762,7 @@ TEST_F(DevicePageTest, AProfileFileWithoutAProfileGetsTheDefaultAndOneThatDoesNo
 
         probe.reset();
         listUpdates.reset();
-        page.reset();
+        closePage();
         hidsim::reset();
     }
 }

@@ -1,7 +1,7 @@
 // The import's question about keys that start programs, offscreen: a crafted
-// file's paths show every character that draws nothing as its code, and the
-// question stays on the screen with its answers and says how many keys it
-// lists however many a file brings.
+// file's paths show every character that draws nothing or looks like a plain
+// space as its code, and the question stays on the screen with its answers
+// and says how many keys it lists however many a file brings.
 
 #include "DProfilePanel.h"
 #include "importLaunchKeysQuestion.h"
@@ -85,6 +85,16 @@ const Escape kEscapes[] = {
      QStringLiteral("a") + ucs4(0x3164) + ucs4(0x115F) + QStringLiteral("b") + ucs4(0x034F) + QStringLiteral("c")
          + ucs4(0xFE0F) + QStringLiteral("d"),
      QStringLiteral("a\\u3164\\u115Fb\\u034Fc\\uFE0Fd")},
+    // Characters that look like a plain space, each shown as its code.
+    {"no-break space", ucs4(0x00A0), QStringLiteral("\\u00A0")},
+    {"em space", ucs4(0x2003), QStringLiteral("\\u2003")},
+    {"ideographic space", ucs4(0x3000), QStringLiteral("\\u3000")},
+    {"blank braille pattern", ucs4(0x2800), QStringLiteral("\\u2800")},
+    {"null notehead", ucs4(0x1D159), QStringLiteral("\\U0001D159")},
+    {"a path that reads as one with plain spaces",
+     QStringLiteral("/home/me/my") + ucs4(0x00A0) + QStringLiteral("tools/run") + ucs4(0x2800)
+         + QStringLiteral("me.sh"),
+     QStringLiteral("/home/me/my\\u00A0tools/run\\u2800me.sh")},
     // Escaped as before.
     {"tab and line feed", QStringLiteral("a\tb\nc"), QStringLiteral("a\\u0009b\\u000Ac")},
     {"line separator", ucs4(0x2028), QStringLiteral("\\u2028")},
@@ -100,6 +110,21 @@ const Escape kEscapes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Characters, EscapeTable, ::testing::ValuesIn(kEscapes),
                          [](const ::testing::TestParamInfo<Escape>& info) { return std::to_string(info.index); });
+
+// Every space character Unicode knows, however Qt's tables grow, is shown as
+// its code; the plain space alone stays.
+TEST(Escape, EverySpaceButThePlainOneIsShownAsItsCode)
+{
+    QStringList bare;
+    for (uint c = 0; c <= 0x10FFFF; ++c) {
+        if (QChar::category(c) != QChar::Separator_Space)
+            continue;
+        const QString shown = visibleText::escaped(ucs4(c));
+        if (c == 0x20 ? shown != QStringLiteral(" ") : !shown.startsWith(QLatin1Char('\\')))
+            bare << QString::number(c, 16);
+    }
+    EXPECT_EQ(bare.join(QLatin1Char(' ')).toStdString(), "");
+}
 
 // ---- The question ----------------------------------------------------------------
 

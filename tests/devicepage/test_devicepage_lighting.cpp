@@ -10,6 +10,8 @@
 #include "CustomButton.h"
 #include "DCustomLightListItem.h"
 #include "keyboardButCustom.h"
+#include "keyboardPage.h"
+#include "sideLightButtonCustom.h"
 #include "ui_ColorWheelTool.h"
 #include "DChangProfilePage.h"
 #include "DResetDefaultPage.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace devicePageTest {
 namespace {
@@ -356,6 +360,34 @@ TEST_F(DevicePageLightingTest, BackFromLightingTheKeyPanelHasItsKey)
     QTest::mouseClick(quorixtest::child<QPushButton>(page->keyFunctionPage(5), "pushButton_OK"), Qt::LeftButton);
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate successful"));
     EXPECT_EQ(probe->record(4).operateType, 5);
+}
+
+// A model whose layout has side LEDs: the lighting learns it with the
+// keyboard made current, after a model without them, so its side LEDs show
+// their effect once the lighting panel is open.
+TEST_F(DevicePageLightingTest, SideLedsOfTheKeyboardMadeCurrentShowTheirEffect)
+{
+    const QString sideModel = QStringLiteral("TestSide");
+    DDataManager* data = DDataManager::instance();
+    data->setHidNameList(data->hidNameList() << sideModel);
+    QMap<QString, int> keys = data->keyNumMap();
+    keys.insert(sideModel, 108);
+    data->setKeyNumMap(keys);
+    const int plain = addKeyboard(kSerialA);
+    const int sided = addKeyboard(kSerialB, "TestSide");
+    start({plain, sided});
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    page->onHomePageDeviceItemClicked(QString::fromStdString(hidsim::path(sided)));
+    ASSERT_TRUE(waitForLoad());
+    const QList<sideLightButtonCustom*> leds = probe->keyboardView()->sideLightButtons();
+    ASSERT_FALSE(leds.isEmpty());
+    const QColor unlit = leds.first()->color();
+
+    openLightingPanel();
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(leds.begin(), leds.end(), [&](sideLightButtonCustom* led) { return led->color() != unlit; });
+    }));
 }
 
 TEST_F(DevicePageLightingTest, LightingPanelAsksForTheModesOnce)

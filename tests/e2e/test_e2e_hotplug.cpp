@@ -9,6 +9,7 @@
 // any other keyboard gets its report back unchanged, mark and all.
 
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "devicePageFixture.h"
 
@@ -60,8 +61,8 @@ protected:
     void openWindow()
     {
         source = new ManualDeviceChangeSource;
-        window = std::make_unique<DMainWidget>(nullptr, source);
-        probe = std::make_unique<DDevicePageProbe>(*window->devicePage());
+        window = std::make_unique<quorixtest::ProgramWindow>(source);
+        probe = std::make_unique<DDevicePageProbe>(*window->window().devicePage());
         // The window is up before the first keyboard's load (its serial
         // wait) is over.
         EXPECT_TRUE(waitForLoad());
@@ -94,7 +95,7 @@ protected:
     }
 
     ManualDeviceChangeSource* source = nullptr;
-    std::unique_ptr<DMainWidget> window;
+    std::unique_ptr<quorixtest::ProgramWindow> window;
 };
 
 TEST_F(HotPlugInTheMainWindow, SecondKeyboardIsOpenedButNotMadeCurrent)

@@ -84,19 +84,34 @@ size_t countOfCommand(const Reports& all, uint8_t command)
     }));
 }
 
-TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
-{
+// The program on a profile whose F2 starts a script that adds a line to `log`
+// (under `files`), its key table loaded, and its launch helper stopped; the
+// helper's id goes to *helper, and it is never left stopped.
+struct StoppedHelperRun {
     QTemporaryDir files;
+    QString log;
+    QuorixProcess quorix{QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial)};
+    pid_t helper = -1;
+    ~StoppedHelperRun()
+    {
+        if (helper > 0)
+            kill(helper, SIGCONT);
+    }
+};
+
+void startWithTheHelperStopped(StoppedHelperRun& run)
+{
+    QTemporaryDir& files = run.files;
+    QuorixProcess& quorix = run.quorix;
     ASSERT_TRUE(files.isValid());
-    const QString log = files.filePath(QStringLiteral("launches"));
+    run.log = files.filePath(QStringLiteral("launches"));
     const QString program = files.filePath(QStringLiteral("app.sh"));
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho ran >> '" + QFile::encodeName(log) + "'\n");
+    script.write("#!/bin/sh\necho ran >> '" + QFile::encodeName(run.log) + "'\n");
     script.close();
     ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-    QuorixProcess quorix(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
     ASSERT_TRUE(quorix.start());
     ASSERT_TRUE(quorix.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kWaitMs));
     ASSERT_TRUE(quorix.terminate(kWaitMs));
@@ -114,12 +129,17 @@ TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
     const pid_t helper = helperOf(quorix.pid());
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, kill(helper, SIGSTOP));
-    // Never left stopped, whatever fails.
-    struct Resume {
-        pid_t pid;
-        ~Resume() { kill(pid, SIGCONT); }
-    } resume{helper};
+    run.helper = helper;
     ASSERT_TRUE(QuorixProcess::waitFor([&] { return stateOf(helper) == 'T'; }, kWaitMs));
+}
+
+TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
+{
+    StoppedHelperRun run;
+    ASSERT_NO_FATAL_FAILURE(startWithTheHelperStopped(run));
+    QuorixProcess& quorix = run.quorix;
+    const QString& log = run.log;
+    const pid_t helper = run.helper;
 
     const QString press = QStringLiteral("keys 1 00 %1").arg(kLaunchKey, 2, 16, QLatin1Char('0'));
     const QString release = QStringLiteral("keys 1 00");
@@ -141,5 +161,56 @@ TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
     const QString said = quorix.dailyLogText();
     EXPECT_FALSE(said.contains(QStringLiteral("not started"))) << said.right(2000).toStdString();
 }
+
+// A second quit signal during the quit, while three presses wait behind the
+// stopped helper (one taken by the launch thread, two in the queue): it is
+// absorbed like the first, the two queued launches start at the quit, the
+// exit is 0, and the helper's own starts when it runs again.
+class SecondSignalDuringTheQuit : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(SecondSignalDuringTheQuit, IsAbsorbedAndEveryQueuedLaunchStarts)
+{
+    const int second = GetParam();
+    StoppedHelperRun run;
+    ASSERT_NO_FATAL_FAILURE(startWithTheHelperStopped(run));
+    QuorixProcess& quorix = run.quorix;
+    const QString& log = run.log;
+    const pid_t helper = run.helper;
+
+    const QString press = QStringLiteral("keys 1 00 %1").arg(kLaunchKey, 2, 16, QLatin1Char('0'));
+    const QString release = QStringLiteral("keys 1 00");
+    ASSERT_TRUE(quorix.control(press));
+    ASSERT_TRUE(quorix.control(release));
+    ASSERT_TRUE(QuorixProcess::waitFor([&] { return launchThreadWaitsForHelper(quorix.pid()); }, kWaitMs));
+    const size_t answered = keyAnswers(quorix.written());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(quorix.control(press));
+        ASSERT_TRUE(quorix.control(release));
+    }
+    ASSERT_TRUE(quorix.waitWritten([&](const Reports& all) { return keyAnswers(all) >= answered + 4; }, kWaitMs));
+
+    const pid_t pid = pid_t(quorix.pid());
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    // From the moment the quit is under way until the program has gone, the
+    // second signal again and again, so one lands at every step of the quit.
+    ASSERT_TRUE(QuorixProcess::waitFor([&] { return quorix.errorText().contains(QLatin1String("quitting")); }, kWaitMs));
+    while (stateOf(pid) != '?' && stateOf(pid) != 'Z')
+        kill(pid, second);
+    ASSERT_TRUE(quorix.process().waitForFinished(kWaitMs));
+    EXPECT_EQ(quorix.process().exitStatus(), QProcess::NormalExit) << "ended by signal " << quorix.process().exitCode();
+    EXPECT_EQ(quorix.process().exitCode(), 0);
+    EXPECT_TRUE(QuorixProcess::waitFor([&] { return linesOf(log) == 2; }, 10000)) << linesOf(log) << " started by the quit";
+    ASSERT_EQ(0, kill(helper, SIGCONT));
+    EXPECT_TRUE(QuorixProcess::waitFor([&] { return linesOf(log) == 3; }, kWaitMs)) << linesOf(log) << " started";
+    const QString said = quorix.dailyLogText();
+    EXPECT_FALSE(said.contains(QStringLiteral("not started"))) << said.right(2000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalDuringTheQuit, ::testing::Values(SIGTERM, SIGUSR1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGUSR1");
+                         });
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "DDataManager.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "quorixProcess.h"
 #include "storeRecords.h"
@@ -69,7 +70,8 @@ std::optional<WindowSpots> measureWindow()
     if (!writeLibrary(DDataManager::instance()->userConfigDir()))
         return std::nullopt;
     DMainWidget::systemTrayAvailable = [] { return false; };
-    DMainWidget window(nullptr, new ManualDeviceChangeSource);
+    quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+    DMainWidget& window = *program;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     WindowSpots spots;

@@ -642,6 +642,53 @@ TEST_F(EffectEditorOnPage, CustomLightKeepsThePaintedColoursAtEveryOk)
     }
 }
 
+// What a profile file holds of its custom lights, as its bytes.
+QByteArray customLightSection(const QByteArray& file)
+{
+    const QByteArray text = bytesOf(QFile::decodeName(file));
+    const int start = text.indexOf("<customLight>");
+    const int end = text.indexOf("</customLight>");
+    return start < 0 || end < start ? QByteArray() : text.mid(start, end - start);
+}
+
+// Each custom light goes from the file to the keys and back: chosen in the
+// list and confirmed with nothing painted, the keyboard gets the keys the
+// file holds, and the file keeps every light byte for byte.
+TEST_F(EffectEditorOnPage, ACustomLightConfirmedUnchangedIsSentAndStoredAsTheFileHoldsIt)
+{
+    const int id = openLighting();
+    const QByteArray file = profileFile(kSerialA);
+    const QByteArray stored = customLightSection(file);
+    ASSERT_FALSE(stored.isEmpty());
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<DCustomLightListItem*> lights = page->findChildren<DCustomLightListItem*>();
+    ASSERT_EQ(lights.size(), 5);
+    int painted = 0;
+    for (DCustomLightListItem* light : lights) {
+        const QByteArray index = light->customLightIndex().toLatin1();
+        SCOPED_TRACE(index.constData());
+        QTest::mouseClick(light, Qt::LeftButton);
+        hidsim::clearWritten(id);
+        editor->form()->pushButton_OK->click();
+        ASSERT_TRUE(waitForCommand(id, 0x07));
+        EXPECT_EQ(customLightSection(file), stored);
+
+        QList<customLedItemInfo> items;
+        xml.SelectCustomLedItems(file, "1", index, items);
+        painted += items.size();
+        std::vector<std::array<int, 3>> expected(6 * 22, std::array<int, 3>{0, 0, 0});
+        for (const customLedItemInfo& item : items)
+            expected[size_t(item.indexX * 22 + item.indexY)] = {item.colorR, item.colorG, item.colorB};
+        const auto chunks = writtenWith(id, 0x09);
+        ASSERT_EQ(chunks.size(), 8u);
+        for (int cell = 0; cell < 6 * 22; ++cell)
+            EXPECT_EQ(cellColour(chunks, cell / 22, cell % 22), expected[size_t(cell)]) << cell;
+    }
+    // The default lights paint keys: the round trip carried colours.
+    EXPECT_GT(painted, 0);
+}
+
 // With the lighting page open, the profile made current by a profile key or
 // by the profile list is the one the editor edits and sends from then on.
 TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
@@ -718,7 +765,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         xml.SelectAllCustomColors(file, "1", colours);
         EXPECT_TRUE(colours.isEmpty());
         probe.reset();
-        page.reset();
+        closePage();
     }
 }
 

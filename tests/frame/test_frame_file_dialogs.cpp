@@ -6,6 +6,7 @@
 #include "DDevicePage.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "QtLinguist.h"
 #include "deviceChangeManual.h"
 #include "dialogButtonStyle.h"
@@ -85,7 +86,8 @@ private slots:
         QFETCH(int, language);
         hidsim::reset();
         QVERIFY(m_linguist.setLanguage(language));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -6,6 +6,7 @@
 #include "DHomePage.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "CbNotice.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
@@ -53,9 +54,9 @@ class TestFrameLanguage : public QObject
     Q_OBJECT
     QtLinguist m_linguist;
 
-    std::unique_ptr<DMainWidget> makeWindow()
+    quorixtest::ProgramWindow makeWindow()
     {
-        return std::make_unique<DMainWidget>(nullptr, new ManualDeviceChangeSource);
+        return quorixtest::ProgramWindow(new ManualDeviceChangeSource);
     }
 
     // Picks a language in a settings dialog over the window, as the user does.

@@ -18,6 +18,7 @@
 #include "DFirwareInfoShow.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "DSettingsDia.h"
 #include "QtLinguist.h"
 #include "deviceChangeManual.h"
@@ -348,7 +349,8 @@ private slots:
         QVERIFY(m_linguist.setLanguage(language));
         writeMacroWithDelays();
         // Opened as the program opens it, in the language set before.
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -376,7 +378,8 @@ private slots:
     {
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         showDevicePage(w);
         if (QTest::currentTestFailed())
             return;
@@ -401,7 +404,8 @@ private slots:
     {
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(QtLinguist::English));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         showDevicePage(w);
         if (QTest::currentTestFailed())
             return;
@@ -421,7 +425,8 @@ private slots:
     {
         addKeyboard();
         QVERIFY(m_linguist.setLanguage(language));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         showDevicePage(w);
         if (QTest::currentTestFailed())
             return;

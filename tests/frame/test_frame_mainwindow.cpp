@@ -8,6 +8,7 @@
 #include "DLinkagePage.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "DSettingsDia.h"
 #include "keyboardEnumerator.h"
 #include "appPlatformAutostart.h"
@@ -87,10 +88,10 @@ class TestFrameMainWindow : public QObject
 
     ManualDeviceChangeSource* m_source = nullptr;
 
-    std::unique_ptr<DMainWidget> makeWindow()
+    quorixtest::ProgramWindow makeWindow()
     {
         m_source = new ManualDeviceChangeSource;
-        return std::make_unique<DMainWidget>(nullptr, m_source);
+        return quorixtest::ProgramWindow(m_source);
     }
 
 private slots:
@@ -384,7 +385,8 @@ private slots:
         DebugCapture debug;
         auto* source = new ManualDeviceChangeSource;
         source->setStartResult(false, QStringLiteral("udev is not running"));
-        DMainWidget w(nullptr, source);
+        quorixtest::ProgramWindow program(source);
+        DMainWidget& w = *program;
         QVERIFY(debug.count(QStringLiteral("udev is not running")) >= 1);
         QVERIFY(w.devicePage());
     }
@@ -396,7 +398,8 @@ private slots:
         DebugCapture debug;
         // A bus that is not there: the window says so once and runs on.
         auto* power = new PowerStateSource(nullptr, QStringLiteral("unix:path=/nonexistent/quorix-test/bus"));
-        DMainWidget w(nullptr, new ManualDeviceChangeSource, power);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource, power);
+        DMainWidget& w = *program;
         QCOMPARE(debug.count(QStringLiteral("sleep and resume not followed: ")), 1);
         QVERIFY(w.devicePage());
 

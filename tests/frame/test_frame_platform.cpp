@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -286,7 +287,7 @@ TEST(SystemUtilities, VersionCodeTurnsHighDpiScalingOn)
 }
 
 // Each end signal reaches the event loop as a quit request instead of ending
-// the process; with the object gone the default action is back.
+// the process.
 TEST(QuitSignals, EndSignalsBecomeQuitRequestsOnTheEventLoop)
 {
     appPlatform::QuitSignals quit;
@@ -315,3 +316,47 @@ TEST(QuitSignals, ASignalIsKnownAndDeliveredBeforeTheEventLoopLooks)
     quit.deliverPending();
     EXPECT_EQ(QList<int>{SIGTERM}, received);
 }
+
+namespace {
+
+// After a quit signal nobody takes, the quit watch ends the process only
+// when the main thread is held: one that keeps working, however slowly (a
+// window build under a sanitizer), is left to end by itself.
+struct QuitWatchCase {
+    const char* mode;
+    int exitCode;
+    bool forced;
+};
+
+void PrintTo(const QuitWatchCase& c, std::ostream* os)
+{
+    *os << c.mode;
+}
+
+class QuitWatch : public ::testing::TestWithParam<QuitWatchCase>
+{
+};
+
+TEST_P(QuitWatch, EndsTheProcessOnlyWhenTheMainThreadIsHeld)
+{
+    const QuitWatchCase& c = GetParam();
+    QProcess subject;
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QLatin1String(c.mode)});
+    ASSERT_TRUE(subject.waitForStarted(30000));
+    const bool ended = subject.waitForFinished(30000);
+    if (!ended)
+        subject.kill();
+    ASSERT_TRUE(ended) << "still running";
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), c.exitCode);
+    EXPECT_EQ(subject.readAllStandardOutput().contains("forced end"), c.forced);
+    EXPECT_EQ(subject.readAllStandardError().contains("the GUI thread is held"), c.forced);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainThread, QuitWatch,
+                         ::testing::Values(QuitWatchCase{"working", 7, false}, QuitWatchCase{"held", 0, true}),
+                         [](const ::testing::TestParamInfo<QuitWatchCase>& info) {
+                             return std::string(info.param.mode);
+                         });
+
+} // namespace

@@ -3,6 +3,7 @@
 // end of the event loop is final for a process, hence this program of its own.
 
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
@@ -36,7 +37,8 @@ private slots:
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", false},
                            {"CloseToTray/isCloseToTray", closeToTray}});
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 

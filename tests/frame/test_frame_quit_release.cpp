@@ -6,6 +6,7 @@
 
 #include "DDevicePage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
@@ -78,7 +79,8 @@ private slots:
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", true},
                            {"CloseToTray/isCloseToTray", true}});
-        auto* w = new DMainWidget(nullptr, new ManualDeviceChangeSource);
+        auto program = std::make_unique<quorixtest::ProgramWindow>(new ManualDeviceChangeSource);
+        DMainWidget* w = program->get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         DDevicePage* page = w->devicePage();
@@ -129,7 +131,7 @@ private slots:
         QTimer::singleShot(60000, &loop, [&] { loop.exit(99); });
         QCOMPARE(loop.exec(), 0);
         // As the application object does once its event loop has ended.
-        delete w;
+        program.reset();
 
         const std::vector<hidsim::Written> all = hidsim::written(id);
         for (uint8_t command : {0x04, 0x06, 0x13}) {

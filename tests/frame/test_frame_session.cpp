@@ -5,6 +5,7 @@
 
 #include "DDevicePage.h"
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "dailyLogTestSupport.h"
 #include "deviceChangeManual.h"
 #include "fakeLogind.h"
@@ -39,11 +40,11 @@ class TestFrameSession : public QObject
 
     ManualDeviceChangeSource* m_source = nullptr;
 
-    std::unique_ptr<DMainWidget> makeWindow()
+    quorixtest::ProgramWindow makeWindow()
     {
         m_source = new ManualDeviceChangeSource;
-        return std::make_unique<DMainWidget>(
-            nullptr, m_source, new PowerStateSource(nullptr, QStringLiteral("unix:path=/nonexistent/quorix-test/bus")),
+        return quorixtest::ProgramWindow(
+            m_source, new PowerStateSource(nullptr, QStringLiteral("unix:path=/nonexistent/quorix-test/bus")),
             new SessionActivitySource(nullptr, qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")));
     }
 

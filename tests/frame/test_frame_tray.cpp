@@ -3,6 +3,7 @@
 // Also saves a screenshot of the main window for review.
 
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
@@ -33,7 +34,8 @@ private slots:
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", true},
                            {"CloseToTray/isCloseToTray", true}});
-        DMainWidget w(nullptr, new ManualDeviceChangeSource);
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
         w.move(40, 60);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -5,10 +5,15 @@
 // bus under a real X server with an X tray (dbus-run-session, with_tray.sh):
 // offscreen, Qt never asks the bus for a tray.
 //
-// The stalled host is this program run again with --stalled-tray-host: it owns
-// the host's name and stops itself, so every call to it stays unanswered.
+// The host is this program run again: with --stalled-tray-host it owns the
+// host's name and stops itself, so every call to it stays unanswered; with
+// --property-only-tray-host it answers the property Qt reads but never the
+// introspection Qt asks for first. Qt keeps its first answer about the bus's
+// tray for the whole process, so each host is tried in a process of its own
+// (the data tag on the command line).
 
 #include "DMainWidget.h"
+#include "programWindow.h"
 #include "dailyLogTestSupport.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
@@ -17,6 +22,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +37,7 @@ namespace {
 
 const char kTrayHostName[] = "org.kde.StatusNotifierWatcher";
 const char kStalledHostArgument[] = "--stalled-tray-host";
+const char kPropertyOnlyHostArgument[] = "--property-only-tray-host";
 const char kSilentLine[] = "tray icon: the desktop's tray host does not answer; no tray icon until it does";
 
 // The process is stopped ('T' in /proc/<pid>/stat).
@@ -53,6 +62,35 @@ int runStalledTrayHost(int argc, char** argv)
     return 0;
 }
 
+// Answers the property that says a host is registered, and nothing else:
+// every other call to its object, the introspection first, is taken and left
+// unanswered.
+class PropertyOnlyTrayHost : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties")
+            && message.member() == QLatin1String("Get"))
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(true))));
+        return true;
+    }
+};
+
+int runPropertyOnlyTrayHost(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PropertyOnlyTrayHost host;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), &host)
+        || !bus.registerService(QLatin1String(kTrayHostName)))
+        return 1;
+    std::printf("owned\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
 } // namespace
 
 class TestFrameTrayHost : public QObject
@@ -67,16 +105,25 @@ private slots:
         hidsim::reset();
         hidsim::addKeyboard();
         // Not Qt's own tray look here: Qt keeps its first answer about the
-        // bus's tray for good, and that must come with the stalled host.
+        // bus's tray for good, and that must come with the host tried.
     }
 
-    void stalledTrayHostHoldsNothing()
+    void aHostThatDoesNotAnswerHoldsNothing_data()
     {
+        QTest::addColumn<QString>("hostArgument");
+        QTest::newRow("stopped") << QString::fromLatin1(kStalledHostArgument);
+        QTest::newRow("propertyOnly") << QString::fromLatin1(kPropertyOnlyHostArgument);
+    }
+
+    void aHostThatDoesNotAnswerHoldsNothing()
+    {
+        QFETCH(QString, hostArgument);
         QProcess host;
-        host.start(QCoreApplication::applicationFilePath(), {QLatin1String(kStalledHostArgument)});
+        host.start(QCoreApplication::applicationFilePath(), {hostArgument});
         QVERIFY(host.waitForReadyRead(30000));
         QCOMPARE(host.readAll(), QByteArray("owned\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(stopped(host.processId()), 10000);
+        if (hostArgument == QLatin1String(kStalledHostArgument))
+            QTRY_VERIFY_WITH_TIMEOUT(stopped(host.processId()), 10000);
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(kTrayHostName)));
 
         writeUserSettings({{"AutoStart/isAutoStart", false},
@@ -90,7 +137,8 @@ private slots:
         DMainWidget::trayHostWaitMs = 300;
         QElapsedTimer held;
         held.start();
-        auto* w = new DMainWidget(nullptr, new ManualDeviceChangeSource);
+        auto program = std::make_unique<quorixtest::ProgramWindow>(new ManualDeviceChangeSource);
+        DMainWidget* w = program->get();
         const qint64 heldMs = held.elapsed();
         qInfo("the window's build took %lld ms with the tray host stalled", heldMs);
         // D-Bus's own timeout is 25 s; what is left is the build itself.
@@ -110,7 +158,7 @@ private slots:
         QVERIFY(host.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(w->trayIcon(), 30000);
         QVERIFY(w->trayIcon()->isVisible());
-        delete w;
+        program.reset();
         DMainWidget::trayRetryMs = retry;
         DMainWidget::trayHostWaitMs = wait;
     }
@@ -120,6 +168,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kStalledHostArgument) == 0)
         return runStalledTrayHost(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kPropertyOnlyHostArgument) == 0)
+        return runPropertyOnlyTrayHost(argc, argv);
     QApplication app(argc, argv);
     TestFrameTrayHost test;
     return QTest::qExec(&test, argc, argv);

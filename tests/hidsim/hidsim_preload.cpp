@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -34,6 +35,7 @@ struct Control {
 Control* control = nullptr;
 
 struct WrittenRecord {
+    pid_t owner = -1;                  // a child forked later has no watcher
     int file = -1;
     std::atomic<bool> stop{false};
     hidsim::WrittenLines lines;
@@ -202,6 +204,7 @@ void startWrittenRecord()
         delete r;
         return;
     }
+    r->owner = getpid();
     r->watcher = withoutSignals(watchWrites, r);
     record = r;
 }
@@ -273,3 +276,16 @@ __attribute__((destructor)) void hidsimPreloadStop()
 }
 
 } // namespace
+
+// A program that ends by _exit (no destructors run) still leaves every report
+// it wrote before in the record, as hidraw had them written.
+extern "C" void _exit(int status)
+{
+    static std::atomic<bool> ending{false};
+    if (record && record->owner == getpid() && !ending.exchange(true))
+        stopWrittenRecord();
+    static const auto real = reinterpret_cast<void (*)(int)>(dlsym(RTLD_NEXT, "_exit"));
+    real(status);
+    for (;;) {
+    }
+}

@@ -106,6 +106,7 @@ protected:
         // The owners here answer and send at once, but a loaded test machine
         // may run them later than the program's bounds allow.
         clipboardLoan::before.answerMs = 5000;
+        clipboardLoan::before.replyMs = 5000;
         clipboardLoan::before.idleMs = 500;
         clipboardLoan::before.transferMs = 30000;
     }

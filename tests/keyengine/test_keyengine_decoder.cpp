@@ -331,6 +331,7 @@ struct LightReply {
     QList<int> modes;
     int speedMax = -1;
     int brightnessMax = -1;
+    bool answer = false;
 };
 
 class LightModeReply : public EngineTest
@@ -340,7 +341,7 @@ protected:
     {
         EngineTest::SetUp();
         QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
-                         [this](QList<int> m, int s, int b) { keyboardReplies.push_back({m, s, b}); });
+                         [this](QList<int> m, int s, int b, bool answer) { keyboardReplies.push_back({m, s, b, answer}); });
         QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
                          [this](QList<int> m, int s, int b) { sideReplies.push_back({m, s, b}); });
     }
@@ -348,30 +349,29 @@ protected:
     std::vector<LightReply> sideReplies;
 };
 
-TEST_F(LightModeReply, KeyboardListIsPassedOnThenTheSideListAskedFor)
+// The side inquiry that answers the keyboard's list is the device
+// controller's to send; the engine says the list is to be answered now.
+TEST_F(LightModeReply, KeyboardListIsPassedOnToBeAnsweredNow)
 {
     // Modes up to the 0xA5 markers, then the speed and brightness maxima.
     const Report reply = report(hidReport::CmdLightModeList, {0, 0, 1, 2, 20, 0xA5, 0xA5, 4, 3});
-    transporttest::DebugCapture debug;
     const std::vector<Sent> answer = deliver(reply);
 
     ASSERT_EQ(1u, keyboardReplies.size());
     EXPECT_EQ((QList<int>{0, 1, 2, 20}), keyboardReplies[0].modes);
     EXPECT_EQ(4, keyboardReplies[0].speedMax);
     EXPECT_EQ(3, keyboardReplies[0].brightnessMax);
+    EXPECT_TRUE(keyboardReplies[0].answer);
     EXPECT_TRUE(sideReplies.empty());
-    ASSERT_EQ(1u, answer.size());
-    EXPECT_EQ(hidReport::sideLightModeInquiry(), answer[0].data);
-    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Successful *** ---------- ")));
+    EXPECT_TRUE(answer.empty());
 }
 
-TEST_F(LightModeReply, RefusedSideInquiryIsLoggedAndTheListStillPassedOn)
+TEST_F(LightModeReply, ListOfAKeyboardThatRefusesIsStillPassedOn)
 {
     sink.refuse = true;
-    transporttest::DebugCapture debug;
     deliver(report(hidReport::CmdLightModeList, {0, 7, 0xA5, 4, 4}));
-    EXPECT_EQ(1u, keyboardReplies.size());
-    EXPECT_TRUE(debug.contains(QStringLiteral("---------- *** Inquire [Side Light Mode] Failed *** ----------")));
+    ASSERT_EQ(1u, keyboardReplies.size());
+    EXPECT_TRUE(keyboardReplies[0].answer);
 }
 
 TEST_F(LightModeReply, SideListWithoutModesStillReplies)
@@ -489,7 +489,18 @@ TEST_F(EngineTest, AnswersInsideAProfileSwitchKeepTheirArrivalOrder)
     assign(F1, "7", "2");
     Report fullKey = report(hidReport::CmdFullKey, {0x33});
     bool keyboardListSeen = false;
-    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply, [&] { keyboardListSeen = true; });
+    bool answeredAtOnce = true;
+    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
+                     [&](QList<int>, int, int, bool answer) {
+                         keyboardListSeen = true;
+                         answeredAtOnce = answer;
+                     });
+    // Where the engine says the list's answer is due, the device controller
+    // writes the side inquiry.
+    QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeAnswerDue, [this] {
+        const Report side = hidReport::sideLightModeInquiry();
+        sink.queueReport(side.data(), int(side.size()));
+    });
     host.onSwitchProfile = [&](int profile) {
         loadProfile(profile);
         deliver(keyInput(0, {F1, A}));
@@ -507,6 +518,7 @@ TEST_F(EngineTest, AnswersInsideAProfileSwitchKeepTheirArrivalOrder)
                                     hidReport::sideLightModeInquiry()[1]};
     EXPECT_EQ(expected, commands);
     EXPECT_EQ(keyReport(0, {A}), keyBytes(answer[1]));
+    EXPECT_FALSE(answeredAtOnce);
 }
 
 } // namespace

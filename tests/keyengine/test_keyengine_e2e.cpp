@@ -61,8 +61,15 @@ TEST_F(TransportEngineTest, KeyboardLightModeReplyAsksForTheSideList)
     hidsim::KeyboardConfig config;
     std::vector<QList<int>> keyboardModes;
     std::vector<QList<int>> sideModes;
+    // The device controller answers the keyboard's list with the side inquiry.
     QObject::connect(engine.get(), &keyFunctionEngine::sigKeyboardLightModeReply,
-                     [&](QList<int> m, int, int) { keyboardModes.push_back(m); });
+                     [&](QList<int> m, int, int, bool answer) {
+                         keyboardModes.push_back(m);
+                         if (answer) {
+                             const hidReport::Frame side = hidReport::sideLightModeInquiry();
+                             hid->queueReport(side.data(), int(side.size()));
+                         }
+                     });
     QObject::connect(engine.get(), &keyFunctionEngine::sigSideLightModeReply,
                      [&](QList<int> m, int, int) { sideModes.push_back(m); });
 

@@ -6,6 +6,7 @@
 #include "macroPageFixture.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 
 using namespace macrotest;
@@ -30,6 +31,9 @@ private slots:
     void clicksOnRecordControlAreNotRecorded();
     void endingClickIsNotRecordedInAnyOrder_data();
     void endingClickIsNotRecordedInAnyOrder();
+    void trayQuitIsNotRecorded_data();
+    void trayQuitIsNotRecorded();
+    void dismissedMenuEndsTheWay();
     void idleKeysFillFocusedField();
 };
 
@@ -52,6 +56,15 @@ void runScript(Fixture& f, const QString& script)
         else
             QVERIFY(f.desktop->mouse(WPARAM(value), MouseHookRecord{}));
     }
+}
+
+// A mouse message the hooks report with the window system's time of it; once
+// the recording has ended, none is reported.
+void hookMouse(Fixture& f, WPARAM message, quint32 time)
+{
+    MouseHookRecord r;
+    r.time = time;
+    f.desktop->mouse(message, r);
 }
 
 QString markPatternOf(const QList<macroEventInfo>& events)
@@ -361,11 +374,7 @@ void MacroRecordingTest::endingClickIsNotRecordedInAnyOrder()
     f.page->reloadMacroList();
     QWidget* record = f.child("frame_Record");
     f.toggleRecordControl();
-    auto hook = [&f](WPARAM message, quint32 time) {
-        MouseHookRecord r;
-        r.time = time;
-        f.desktop->mouse(message, r);
-    };
+    auto hook = [&f](WPARAM message, quint32 time) { hookMouse(f, message, time); };
     // A click of the same button elsewhere, which the macro keeps.
     hook(513, 500);
     hook(514, 600);
@@ -387,6 +396,145 @@ void MacroRecordingTest::endingClickIsNotRecordedInAnyOrder()
     QCOMPARE(f.libraryTexts("1"),
              (QStringList{"mouse 513 Left Click Down down 0", "mouse 514 Left Click Up up 0"}));
     f.verifyRowsMatchLibrary("1");
+}
+
+namespace {
+
+// The tray's icon as Qt draws it in a tray host's panel: a widget of the
+// program that opens its menu on the press of the right button; the menu's
+// Quit ends the recording as the main window's quit does.
+class TrayStandIn : public QWidget
+{
+public:
+    explicit TrayStandIn(DMacroPage* page)
+    {
+        minimize = menu.addAction(QStringLiteral("Minimize"));
+        menu.addSeparator();
+        quit = menu.addAction(QStringLiteral("Quit"));
+        QObject::connect(quit, &QAction::triggered, page, [page] {
+            if (page->isRecording())
+                page->toggleRecording();
+        });
+        resize(24, 24);
+    }
+
+    // A mouse event of the window system at `time`.
+    static void send(QWidget* to, QEvent::Type type, Qt::MouseButton button, const QPoint& at, ulong time)
+    {
+        QMouseEvent e(type, QPointF(at), to->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        e.setTimestamp(time);
+        QCoreApplication::sendEvent(to, &e);
+    }
+
+    QPoint quitSpot() const { return menu.actionGeometry(quit).center(); }
+
+    QMenu menu;
+    QAction* minimize = nullptr;
+    QAction* quit = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton)
+            menu.popup(event->globalPos());
+    }
+};
+
+// A recording into Macro1 with the tray's icon on the screen.
+bool startRecordingBesideTray(Fixture& f, TrayStandIn& tray)
+{
+    f.addMacro("1", "Macro1");
+    f.page->reloadMacroList();
+    tray.show();
+    if (!QTest::qWaitForWindowExposed(&tray))
+        return false;
+    f.toggleRecordControl();
+    return f.page->isRecording();
+}
+
+} // namespace
+
+// Quitting from the tray while recording: the right click on the tray's icon,
+// the click or the keys that choose Quit are the way out, not part of the
+// macro, in whatever order the hooks and the windows hear of them; the keys
+// typed before stay. Steps: T/t the hooks report the right press/release on
+// the icon, W the icon gets the press, w the menu gets its release; C/c the
+// hooks report the left press/release on Quit, M/m the menu gets them (m
+// quits); U the hooks report Up pressed and let go, R Return pressed, K the
+// menu gets Return (K quits).
+void MacroRecordingTest::trayQuitIsNotRecorded_data()
+{
+    QTest::addColumn<QString>("order");
+    for (const char* order : {"TtCcWwMm", "TWtwCMcm", "WTwtMCm", "WwTtMm", "WwMm", "TtURWwK", "WTtwUK"})
+        QTest::newRow(order) << QString::fromLatin1(order);
+}
+
+void MacroRecordingTest::trayQuitIsNotRecorded()
+{
+    QFETCH(QString, order);
+    Fixture f;
+    TrayStandIn tray(f.page.get());
+    QVERIFY(startRecordingBesideTray(f, tray));
+    runScript(f, QStringLiteral("K65d +5 K65u +5 K66d +5 K66u +5"));
+    auto hook = [&f](WPARAM message, quint32 time) { hookMouse(f, message, time); };
+    for (QChar step : order) {
+        switch (step.toLatin1()) {
+        case 'T': hook(516, 900); break;
+        case 't': hook(517, 950); break;
+        case 'W':
+            TrayStandIn::send(&tray, QEvent::MouseButtonPress, Qt::RightButton, QPoint(12, 12), 900);
+            QVERIFY(tray.menu.isVisible());
+            break;
+        case 'w':
+            TrayStandIn::send(&tray.menu, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(2, 2), 950);
+            // What the release queued behind it does not close the way.
+            QCoreApplication::processEvents();
+            break;
+        case 'C': hook(513, 1000); break;
+        case 'c': hook(514, 1050); break;
+        case 'M':
+            TrayStandIn::send(&tray.menu, QEvent::MouseButtonPress, Qt::LeftButton, tray.quitSpot(), 1000);
+            break;
+        case 'm':
+            TrayStandIn::send(&tray.menu, QEvent::MouseButtonRelease, Qt::LeftButton, tray.quitSpot(), 1050);
+            break;
+        case 'U': f.desktop->key(0x26, true); f.desktop->key(0x26, false); break;
+        case 'R': f.desktop->key(0x0D, true); break;
+        case 'K': {
+            tray.menu.setActiveAction(tray.quit);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(&tray.menu, &press);
+            break;
+        }
+        }
+    }
+    QVERIFY(!f.page->isRecording());
+    QCOMPARE(f.libraryTexts("1"),
+             (QStringList{"key 4 A down 0", "key 4 A up 5", "key 5 B down 5", "key 5 B up 5"}));
+    f.verifyRowsMatchLibrary("1");
+}
+
+// A tray menu opened and closed without quitting leads nowhere: a recording
+// ended later by a quit signal keeps the click that opened it and all after.
+void MacroRecordingTest::dismissedMenuEndsTheWay()
+{
+    Fixture f;
+    TrayStandIn tray(f.page.get());
+    QVERIFY(startRecordingBesideTray(f, tray));
+    auto hook = [&f](WPARAM message, quint32 time) { hookMouse(f, message, time); };
+    hook(516, 900);
+    hook(517, 950);
+    TrayStandIn::send(&tray, QEvent::MouseButtonPress, Qt::RightButton, QPoint(12, 12), 900);
+    TrayStandIn::send(&tray.menu, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(2, 2), 950);
+    QVERIFY(tray.menu.isVisible());
+    tray.menu.hide();
+    QCoreApplication::processEvents();
+    f.desktop->key(65, true);
+    f.desktop->key(65, false);
+    f.page->toggleRecording();   // as the main window's quit does on a signal
+    QCOMPARE(f.libraryTexts("1"), (QStringList{"mouse 516 Right Click Down down 0", "mouse 517 Right Click Up up 0",
+                                               "key 4 A down 0", "key 4 A up 0"}));
 }
 
 void MacroRecordingTest::idleKeysFillFocusedField()

@@ -6,6 +6,10 @@
 
 #include "profileModel.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace {
 
 QByteArray longValue()
@@ -75,13 +79,6 @@ QByteArrayList fields(const proFileInfo& i)
 QByteArrayList fields(const customLedInfo& i)
 {
     return {recordText(i.index), recordText(i.name), recordText(i.isUsing), QByteArray::number(i.usingFlagIndex)};
-}
-
-QByteArrayList fields(const customLedItemInfo& i)
-{
-    return {recordText(i.keyCode), recordText(i.codeName), QByteArray::number(i.indexX), QByteArray::number(i.indexY),
-            QByteArray::number(i.colorR), QByteArray::number(i.colorG), QByteArray::number(i.colorB),
-            QByteArray::number(i.transparentNum)};
 }
 
 QByteArrayList fields(const customColorInfo& i)
@@ -195,7 +192,8 @@ TEST_F(ProfileModelTest, LightsAndCustomLightsReadAsTheStoreReadsThem)
         for (const QByteArray& light : QByteArrayList{"0", "00001", "1", "0002", "2"}) {
             QList<customLedItemInfo> items;
             store.SelectCustomLedItems(file, key, light, items);
-            EXPECT_EQ(allFields(items), allFields(model.customLightItems(key, light))) << light.toStdString();
+            EXPECT_TRUE(ProfileModel::customLightGridOf(items) == model.customLightGrid(key, light))
+                << light.toStdString();
         }
         QList<customColorInfo> colors;
         store.SelectAllCustomColors(file, key, colors);
@@ -229,6 +227,53 @@ TEST_F(ProfileModelTest, CustomLightsAreTypedInUseAndSlot)
         "</customLight></config></Parameters>");
     for (const ProfileModel::CustomLight& light : ProfileModel::load(other).customLightEntries("1"))
         EXPECT_FALSE(light.inUse) << recordText(light.info.isUsing).constData();
+}
+
+// A custom light's keys are read once onto the keyboard's grid: each on its
+// cell with its colour, whatever the file's texts were.
+TEST_F(ProfileModelTest, CustomLightKeysAreTypedOnTheGrid)
+{
+    const QByteArray other = writeFile("grid.xml",
+        "<Parameters><config index=\"1\"><customLight><customLed index=\"3\">"
+        "<item keyCode=\"20\" codeName=\"Q\" indexX=\"2\" indexY=\"1\" colorR=\"255\" colorG=\"8\" />"
+        "<item indexX=\"5\" indexY=\"21\" colorB=\"7\" />"
+        "<item indexX=\"6\" indexY=\"0\" colorR=\"9\" />"
+        "<item indexX=\"0\" indexY=\"22\" colorR=\"9\" />"
+        "<item indexX=\"-1\" indexY=\"3\" colorR=\"9\" />"
+        "<item indexX=\"1\" indexY=\"1\" colorR=\"256\" colorG=\"5\" />"
+        "<item indexX=\"1\" indexY=\"2\" colorB=\"-1\" colorG=\"5\" />"
+        "<item indexX=\"0\" indexY=\"0\" colorG=\"1\" />"
+        "<item indexX=\"0\" indexY=\"0\" colorG=\"2\" />"
+        "</customLed></customLight></config></Parameters>");
+    const ProfileModel read = ProfileModel::load(other);
+    const ProfileModel::CustomLightGrid grid = read.customLightGrid("1", "3");
+    struct Cell {
+        const char* what;
+        int row;
+        int column;
+        std::array<int, 3> colour;
+    };
+    const Cell painted[] = {
+        {"on the grid", 2, 1, {255, 8, 0}},
+        {"the last cell", 5, 21, {0, 0, 7}},
+        {"a part above 255: no colour", 1, 1, {0, 0, 0}},
+        {"a part below 0: no colour", 1, 2, {0, 0, 0}},
+        {"a cell's later item", 0, 0, {0, 2, 0}},
+    };
+    int cells = 0;
+    for (const auto& row : grid)
+        cells += int(std::count_if(row.begin(), row.end(), [](const auto& cell) { return cell.painted; }));
+    // The items below, past or above the grid are not on it.
+    EXPECT_EQ(cells, int(std::size(painted)));
+    for (const Cell& c : painted) {
+        SCOPED_TRACE(c.what);
+        const ProfileModel::CustomLightCell& cell = grid[size_t(c.row)][size_t(c.column)];
+        EXPECT_TRUE(cell.painted);
+        EXPECT_EQ((std::array<int, 3>{cell.red, cell.green, cell.blue}), c.colour);
+    }
+    ASSERT_EQ(read.customLightEntries("1").size(), 1);
+    EXPECT_TRUE(read.customLightEntries("1").first().grid == grid);
+    EXPECT_TRUE(read.customLightGrid("1", "4") == ProfileModel::CustomLightGrid{});
 }
 
 // The key table takes, for each key the profile lists, the first item whose

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace clipboardtest {
 
@@ -53,8 +54,9 @@ std::vector<xcb_atom_t> internAll(xcb_connection_t* c, const std::vector<QByteAr
 
 } // namespace
 
-ClipboardOwner::ClipboardOwner(OwnerSettings settings)
+ClipboardOwner::ClipboardOwner(OwnerSettings settings, std::function<bool()> claimWhen)
     : m_settings(std::move(settings))
+    , m_claimWhen(std::move(claimWhen))
     , m_thread([this] { run(); })
 {
 }
@@ -112,6 +114,8 @@ void ClipboardOwner::run()
         listed.insert(listed.end(), formatAtoms.begin(), formatAtoms.end());
     }
 
+    while (m_claimWhen && !m_claimWhen() && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr), &std::free);
@@ -157,6 +161,16 @@ void ClipboardOwner::run()
         xcb_flush(c);
     };
 
+    const auto holdServer = [&] {
+        xcb_grab_server(c);
+        xcb_flush(c);
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
+        while (!m_stop && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    };
+
     const auto sendPiece = [&](Transfer& t) {
         const int length = std::min(m_settings.pieceBytes, t.data.size() - t.sent);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, uint32_t(length),
@@ -167,6 +181,8 @@ void ClipboardOwner::run()
             ++t.pieces;
             ++pieces;
         }
+        if (t.pieces == m_settings.holdServerAfterPieces && length > 0)
+            holdServer();
         return length > 0;
     };
 
@@ -190,7 +206,9 @@ void ClipboardOwner::run()
                 });
                 if (t == transfers.end() || t->pieces == t->stopAfterPieces)
                     continue;
-                t->pieceDue = Clock::now() + std::chrono::milliseconds(m_settings.pieceAfterMs);
+                const int afterMs = t->pieces == 0 && m_settings.firstPieceAfterMs >= 0 ? m_settings.firstPieceAfterMs
+                                                                                          : m_settings.pieceAfterMs;
+                t->pieceDue = Clock::now() + std::chrono::milliseconds(afterMs);
             }
         }
         for (auto t = transfers.begin(); t != transfers.end();) {

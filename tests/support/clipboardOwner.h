@@ -3,12 +3,14 @@
 // of its own, for the clipboard tests and benchmark: it offers formats,
 // answers each request at once, late or never, hands data longer than a
 // piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
-// sending in the middle of such a transfer, and may list any targets, repeats
-// and all.
+// sending in the middle of such a transfer or hold the X server there, may
+// list any targets, repeats and all, and may take the clipboard only once a
+// condition holds (a copy made while another owner is being read).
 
 #include <QByteArray>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -27,8 +29,15 @@ struct OwnerSettings {
     int answerAfterMs = 0;
     // Data longer than this goes in pieces of this size.
     int pieceBytes = 256 * 1024;
-    // Each piece is sent this long after it was asked for.
+    // Each piece is sent this long after it was asked for; the first one
+    // firstPieceAfterMs after, when that is not -1.
     int pieceAfterMs = 0;
+    int firstPieceAfterMs = -1;
+    // Once a transfer has sent this many pieces, the X server serves no one
+    // else (a grab, as a busy server would) for holdServerMs, or until the
+    // owner goes; -1: never.
+    int holdServerAfterPieces = -1;
+    int holdServerMs = 0;
     // What TARGETS answers, by name, repeats and all; empty: TARGETS and the
     // formats' targets.
     std::vector<QByteArray> listed;
@@ -37,7 +46,9 @@ struct OwnerSettings {
 class ClipboardOwner
 {
 public:
-    explicit ClipboardOwner(OwnerSettings settings);
+    // It takes the clipboard once `claimWhen` holds (asked every
+    // millisecond on its thread), at once without one.
+    explicit ClipboardOwner(OwnerSettings settings, std::function<bool()> claimWhen = nullptr);
     ~ClipboardOwner();
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
@@ -53,6 +64,7 @@ private:
     void run();
 
     const OwnerSettings m_settings;
+    const std::function<bool()> m_claimWhen;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_state{0};  // 1 owns the clipboard, 2 could not take it
     std::thread m_thread;

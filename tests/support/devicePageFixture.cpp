@@ -55,9 +55,17 @@ void DevicePageTest::SetUp()
 void DevicePageTest::TearDown()
 {
     probe.reset();
-    loaderClock = nullptr;
-    page.reset();
+    closePage();
     hidsim::reset();
+}
+
+void DevicePageTest::closePage()
+{
+    loaderClock = nullptr;
+    if (deviceSide)
+        deviceSide->shutDown();
+    page.reset();
+    deviceSide.reset();
 }
 
 int DevicePageTest::addKeyboard(const QString& serial, const char* model)
@@ -88,23 +96,18 @@ void DevicePageTest::start(const QList<int>& ids)
 
 void DevicePageTest::open(const QList<int>& ids)
 {
+    // A page opened again is a new start of the program.
+    probe.reset();
+    closePage();
     auto clock = std::make_unique<ManualLoaderClock>();
     loaderClock = clock.get();
-    page = std::make_unique<DDevicePage>(nullptr, std::move(clock));
-    // The simulated keyboard takes a custom light's grid at once: its effect
-    // follows as the page asks for it, as it did before it waited.
-    QObject::connect(&page->controller().lighting(), &LightingController::waitingForKeyboard, page.get(), [this] {
-        if (moveLightWait && loaderClock)
-            loaderClock->advanceBy(LightingController::kCustomGridWaitMs);
-    });
+    deviceSide = std::make_unique<DeviceSide>(std::move(clock));
+    page = std::make_unique<DDevicePage>(deviceSide->controller(), &deviceSide->macroLibrary());
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.showInformation = [this](QWidget*, const QString& text) { informations.append(text); };
     page->setDialogs(dialogs);
     probe = std::make_unique<DDevicePageProbe>(*page);
     listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
-    const QByteArray macroPath = QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml"));
-    macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
-    page->setStores(macroPath, ProgramStore{&xml}, macroLibrary.get());
     page->buildDeviceList(found(ids));
 }
 
@@ -118,9 +121,6 @@ bool DevicePageTest::waitForLoad() const
 
 void DevicePageTest::moveLoaderClock() const
 {
-    // A custom light's effect follows its grid once the clock moved on.
-    if (page && loaderClock && &probedPage() == page.get() && page->controller().lighting().isWaitingForKeyboard())
-        loaderClock->advanceBy(LightingController::kCustomGridWaitMs);
     if (!page || !loaderClock || &probedPage() != page.get() || !page->controller().keyboardLoader().isWaitingForSerial())
         return;
     for (QObject* entry : keyboards().entries()) {
@@ -151,8 +151,7 @@ void DevicePageTest::restart(const QList<int>& ids)
 {
     probe.reset();
     listUpdates.reset();
-    loaderClock = nullptr;
-    page.reset();
+    closePage();
     start(ids);
 }
 

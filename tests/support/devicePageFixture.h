@@ -1,13 +1,15 @@
 #pragma once
 // The device page on the simulated keyboard, for the tests of the page and of
-// what it hosts: the page, the enumeration results it is handed, and a probe
-// into its state.
+// what it hosts: the page on the program's device side (built and torn down as
+// the program does), the enumeration results it is handed, and a probe into
+// its state.
 
 #include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "DDevicePage.h"
 #include "CbNotice.h"
 #include "MainHidInterFace.h"
+#include "deviceSide.h"
 #include "hidsim.h"
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
@@ -16,7 +18,6 @@
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
-#include "macroLibraryStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,6 +105,9 @@ protected:
     void forgetWrites(int id);
     // The program ends and starts again with the same keyboards plugged in.
     void restart(const QList<int>& ids);
+    // The page and its device side go as the program's teardown has them:
+    // the device side stopped, the page, then the device side.
+    void closePage();
     // What the keyboard enumerator does after the enumeration of a plug or unplug.
     void hotPlug(bool arrival, const QList<int>& ids);
 
@@ -170,16 +174,14 @@ protected:
 
     static hidsim::Report keyReport(uint8_t usage) { return transporttest::keyReport(usage); }
 
+    // For the tests' own reads and writes of the files.
     xmlInterface xml;
-    std::unique_ptr<MacroLibraryStore> macroLibrary;
     QMap<int, QString> models;
+    std::unique_ptr<DeviceSide> deviceSide;
     std::unique_ptr<DDevicePage> page;
-    // The fixture's page's loader clock (the page owns it); tests move it on
-    // by hand where a wait must run out.
+    // The fixture's device side's loader clock (the device side owns it);
+    // tests move it on by hand where a wait must run out.
     ManualLoaderClock* loaderClock = nullptr;
-    // Whether the fixture moves the clock past a custom light's wait for its
-    // grid as soon as it starts; a test that looks at the wait turns it off.
-    bool moveLightWait = true;
     std::unique_ptr<DDevicePageProbe> probe;
     std::unique_ptr<QSignalSpy> listUpdates;
     // The messages the page gave the user, in order.

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 using namespace transporttest;
@@ -81,6 +82,7 @@ public:
         }
         const hidReport::Frame answer = answerFor(usage);
         out.queueReport(answer.data(), int(answer.size()));
+        answeredNs = hidsim::nowNs();
         return true;
     }
 
@@ -123,6 +125,8 @@ public:
 
     std::set<uint8_t> leftToGui;
     std::atomic<int> asked{0};
+    // When the last answer was handed to the transport (hidsim::nowNs).
+    std::atomic<uint64_t> answeredNs{0};
     std::mutex mutex;
     std::condition_variable changed;
     bool hold = false;       // guarded by mutex
@@ -455,6 +459,67 @@ TEST_F(TransportAnswers, AnAnswerGoesBehindCommandsAlreadyQueued)
         return w.data[1] == hidReport::CmdHandShake;
     });
     EXPECT_EQ(kCommands, handShakesBefore);
+}
+
+// A command the keyboard must digest before the next one (a custom light's
+// last grid chunk) holds every command and answer queued after it until its
+// pause has passed, in the order they came; the reading thread hands its
+// answer over meanwhile and goes on reading, it does not wait for the pause.
+TEST_F(TransportAnswers, NothingQueuedAfterAPausedCommandIsWrittenBeforeThePauseEnds)
+{
+    constexpr auto kPause = std::chrono::milliseconds(1500);
+    constexpr uint8_t kCommandMark = 0xC0;
+    const auto commandNumbered = [](uint8_t number) {
+        const unsigned char keys[8] = {0, kCommandMark, number};
+        return hidReport::keyboardReport(keys);
+    };
+    const auto isCommand = [](const hidsim::Written& w) {
+        return w.data[1] == hidReport::CmdKeyboard && w.data[hidReport::kPayloadOffset + 1] == kCommandMark;
+    };
+    const auto isAnswer = [](const hidsim::Written& w) {
+        return w.data[1] == hidReport::CmdKeyboard && w.data[hidReport::kPayloadOffset + 1] == kAnswerMark;
+    };
+    hidsim::clearWritten(keyboard);
+    const hidReport::Frame paused = commandNumbered(1);
+    ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), kPause));
+    ASSERT_TRUE(hidsim::waitWritten(
+        keyboard, [&](const std::vector<hidsim::Written>& w) { return !w.empty() && isCommand(w.front()); }, 5000));
+    const uint64_t pauseEnds = hidsim::written(keyboard).front().timeNs
+        + uint64_t(std::chrono::nanoseconds(kPause).count());
+    const hidReport::Frame next = commandNumbered(2);
+    hid->queueReport(next.data(), int(next.size()));
+    hidsim::injectKeys(keyboard, 0, {kA});
+    hidsim::injectKeys(keyboard, 0, {kB});
+    // Both reports are taken and answered on the reading side during the pause.
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return answerer.asked.load() == 2; }, 5000));
+    EXPECT_LT(answerer.answeredNs.load(), pauseEnds) << "the reading thread waited for the pause";
+
+    ASSERT_TRUE(waitForAnswers(2));
+    std::vector<std::string> order;
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (isCommand(w))
+            order.push_back("command " + std::to_string(w.data[hidReport::kPayloadOffset + 2]));
+        else if (isAnswer(w))
+            order.push_back("answer " + std::to_string(w.data[hidReport::kPayloadOffset + 2]));
+        else
+            continue;
+        if (order.size() > 1) {
+            EXPECT_GE(w.timeNs, pauseEnds) << order.back() << " written during the pause";
+        }
+    }
+    const std::vector<std::string> expected{"command 1", "command 2", "answer " + std::to_string(kA),
+                                            "answer " + std::to_string(kB)};
+    EXPECT_EQ(expected, order);
+}
+
+// A close does not wait for a pause that holds the queue.
+TEST_F(TransportAnswers, CloseDuringAPauseEndsPromptly)
+{
+    const hidReport::Frame paused = hidReport::handShake();
+    ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), std::chrono::minutes(10)));
+    hid->queueReport(paused.data(), int(paused.size()));
+    auto closed = std::async(std::launch::async, [this] { hid->hidApi_Close(); });
+    EXPECT_EQ(std::future_status::ready, closed.wait_for(std::chrono::seconds(5)));
 }
 
 // Without an answerer, and on a transport that passes its reports back, the

@@ -13,6 +13,7 @@
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
+#include "deviceController.h"
 #include "keyboardEnumerator.h"
 #include "macroLibraryStore.h"
 #include "powerStateSource.h"
@@ -58,10 +59,11 @@ QString maxButtonStyle(const char* picture)
 
 } // namespace
 
-DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource,
+DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource* deviceChangeSource,
                          PowerStateSource* powerStateSource, SessionActivitySource* sessionSource)
     : QWidget(parent)
     , ui(new Ui::DMainWidget)
+    , m_device(device)
     , m_deviceChangeSource(deviceChangeSource)
     , m_powerStateSource(powerStateSource)
     , m_sessionSource(sessionSource)
@@ -112,11 +114,6 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
     setWindowIcon(QIcon(kLogoPath));
     ui->appLogo->hide();
 
-    // The macro library and the program's one store object.
-    m_macroXmlPath = (DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml")).toLocal8Bit();
-    m_xmlInterface = openProgramStore(m_macroXmlPath);
-    m_macroLibrary = std::make_unique<MacroLibraryStore>(m_macroXmlPath);
-
     // Supported models, from the built-in device list.
     {
         const QList<hidListItem> items = readBuiltInDeviceList();
@@ -155,26 +152,30 @@ DMainWidget::DMainWidget(QWidget* parent, DeviceChangeSource* deviceChangeSource
 
     createPages();
 
-    // The enumeration runs here, on the GUI thread, and hands the keyboards
-    // to the device page's controller before the call returns.
-    m_keyboardEnumerator = std::make_unique<KeyboardEnumerator>(m_devicePage->controller());
-    m_keyboardEnumerator->enumerateNow(DDataManager::instance()->hidNameList());
+    // Once the pages show the controller: the enumeration runs here, on the
+    // GUI thread, and hands the keyboards to the controller before the call
+    // returns.
+    m_device.enumerator.enumerateNow(DDataManager::instance()->hidNameList());
 
     diagnostics::log(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
 }
 
+// The device side was shut down before: no keyboard is open and nothing calls
+// into the pages any more. The stores and the controller outlive the window.
 DMainWidget::~DMainWidget()
 {
-    // The pages own the keyboards' threads; they go first, with the window's
-    // children, while the store and the enumerating object still exist.
     delete m_homePage;
     delete m_macroPage;
     delete m_devicePage;
     delete m_linkagePage;
-    m_keyboardEnumerator.reset();
     delete m_trayIcon;  // before the menu it shows
     delete m_trayMenu;
     delete ui;
+}
+
+QByteArray DMainWidget::macroXmlPath() const
+{
+    return m_device.controller.macroXmlPath();
 }
 
 QSize DMainWidget::minimumSizeFor(const QSize& available)
@@ -358,9 +359,8 @@ void DMainWidget::registerSessionNotification()
 
 void DMainWidget::createPages()
 {
-    m_devicePage = new DDevicePage(ui->page_Device);
+    m_devicePage = new DDevicePage(m_device.controller, &m_device.macroLibrary, ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
-    m_devicePage->setStores(m_macroXmlPath, ProgramStore{m_xmlInterface.get()}, m_macroLibrary.get());
 
     m_homePage = new DHomePage(ui->page_Home);
     ui->page_Home->layout()->addWidget(m_homePage);
@@ -371,7 +371,7 @@ void DMainWidget::createPages()
 
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
-    m_macroPage->setMacroFile(m_macroLibrary.get());
+    m_macroPage->setMacroFile(&m_device.macroLibrary);
     connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
             &DDevicePage::sigMacroListHaveChangedSendToDevice);
 
@@ -572,7 +572,7 @@ void DMainWidget::on_pushButton_Setting_clicked()
     m_settingsCover = cover;
 
     auto* dialog = new DSettingsDia(this);
-    dialog->setFirmwareInfoMap(m_keyboardEnumerator->deviceInfoMap());
+    dialog->setFirmwareInfoMap(m_device.enumerator.deviceInfoMap());
     connect(dialog, &DSettingsDia::sigSettingsWindowClose, this, &DMainWidget::onSettingsWindowClose);
     connect(dialog, &DSettingsDia::sigUpdataAllUI, this, &DMainWidget::omUpdataAllUI);
     connect(dialog, &DSettingsDia::sigUpdateApp, this, &DMainWidget::onUpdateApp);
@@ -633,8 +633,8 @@ void DMainWidget::onQuitApp()
     diagnostics::log(QStringLiteral("********************--------------------*** Stop collect log:") + now());
     m_quitRequested = true;
     close();
-    // The event loop ends and the application object destroys this window,
-    // whose pages stop every keyboard's thread and close the keyboards.
+    // The event loop ends; the application object shuts the device side down
+    // (every key released, the keyboards closed), then destroys this window.
     QCoreApplication::exit(0);
 }
 
@@ -684,12 +684,12 @@ void DMainWidget::onUsbDeviceRemoved(const QString& deviceName)
 
 void DMainWidget::onSessionActiveChanged(bool active)
 {
-    m_keyboardEnumerator->setSessionActive(active);
+    m_device.enumerator.setSessionActive(active);
 }
 
 void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
 {
     if (!DeviceChangeSource::isKeyboardDeviceName(deviceName))
         return;
-    m_keyboardEnumerator->deviceChanged(arrival, deviceName);
+    m_device.enumerator.deviceChanged(arrival, deviceName);
 }

@@ -9,8 +9,6 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include <memory>
-
 namespace trayHost {
 enum class Answer;
 }
@@ -25,25 +23,34 @@ class PowerStateSource;
 class SessionActivitySource;
 class MacroLibraryStore;
 class KeyboardEnumerator;
+class deviceController;
 class QAction;
 class QButtonGroup;
 class QMenu;
 class QSettings;
-class macroLibrarySource;
-class xmlInterface;
 
 namespace Ui {
 class DMainWidget;
 }
 
 // The program's one top-level window: a frameless window with its own title
-// bar, four pages and the tray icon. It owns the keyboard enumerator and tells
-// it of every plug, unplug and user switch; what it finds goes to the device
-// page's controller.
+// bar, four pages and the tray icon. It is handed the device side, which the
+// program builds before it and tears down after it; it asks the keyboard
+// enumerator for the start-up enumeration and tells it of every plug, unplug
+// and user switch, and what it finds goes to the device controller.
 class DMainWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // What the window shows and forwards to. Each outlives the window, and
+    // the controller is shut down before the window goes: its keyboards' list
+    // entries and the keyboard view it lights are the device page's widgets.
+    struct DeviceParts {
+        deviceController& controller;
+        KeyboardEnumerator& enumerator;
+        // The macro page edits it, the key pages list it.
+        MacroLibraryStore& macroLibrary;
+    };
     enum PageId { PageHome = 10, PageDevice = 11, PageMacro = 12, PageLinkage = 13 };
     // Resize regions of the 2-pixel border.
     enum Region { Top = 0, Bottom = 1, Left = 2, Right = 3, TopLeft = 4, BottomLeft = 5, BottomRight = 6,
@@ -54,7 +61,8 @@ public:
     // sleep and resume notices come from, taken over likewise; without one
     // the window listens to logind on the system bus. sessionSource: whether
     // the user's session is in front, likewise.
-    explicit DMainWidget(QWidget* parent = nullptr, DeviceChangeSource* deviceChangeSource = nullptr,
+    explicit DMainWidget(DeviceParts device, QWidget* parent = nullptr,
+                         DeviceChangeSource* deviceChangeSource = nullptr,
                          PowerStateSource* powerStateSource = nullptr,
                          SessionActivitySource* sessionSource = nullptr);
     ~DMainWidget() override;
@@ -76,12 +84,12 @@ public:
     int resizeRegion() const { return m_resizeRegion; }
     QString companyName() const { return m_companyName; }
     QString userSettingsPath() const { return m_userSettingsPath; }
-    QByteArray macroXmlPath() const { return m_macroXmlPath; }
+    QByteArray macroXmlPath() const;
     DDevicePage* devicePage() const { return m_devicePage; }
     DHomePage* homePage() const { return m_homePage; }
     DMacroPage* macroPage() const { return m_macroPage; }
     DLinkagePage* linkagePage() const { return m_linkagePage; }
-    KeyboardEnumerator* enumerator() const { return m_keyboardEnumerator.get(); }
+    KeyboardEnumerator* enumerator() const { return &m_device.enumerator; }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     // Whether the desktop shows tray icons; tests replace it. Without a tray,
     // hiding the window would leave nothing to bring it back, so the tray
@@ -151,11 +159,7 @@ private:
     bool m_quitRequested = false;
 
     QWidget* m_settingsCover = nullptr;
-    QByteArray m_macroXmlPath;
-    // The pages go before it (the destructor deletes them).
-    std::shared_ptr<xmlInterface> m_xmlInterface;
-    // The macro library's typed model: the macro page edits it, the key pages list it.
-    std::unique_ptr<MacroLibraryStore> m_macroLibrary;
+    const DeviceParts m_device;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
@@ -174,9 +178,6 @@ private:
     DeviceChangeSource* m_deviceChangeSource = nullptr;
     PowerStateSource* m_powerStateSource = nullptr;
     SessionActivitySource* m_sessionSource = nullptr;
-    // The keyboards' enumeration at start-up and after each plug, unplug and
-    // failed handle; it hands what it finds to the device page's controller.
-    std::unique_ptr<KeyboardEnumerator> m_keyboardEnumerator;
 
     DHomePage* m_homePage = nullptr;
     DDevicePage* m_devicePage = nullptr;

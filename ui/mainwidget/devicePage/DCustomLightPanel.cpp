@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kRows = 6;
-constexpr int kColumns = 22;
+constexpr int kRows = ProfileModel::kCustomLightRows;
+constexpr int kColumns = ProfileModel::kCustomLightColumns;
 constexpr int kFnKey = -10;
 constexpr int kApostropheKey = 52;
 constexpr int kSendAlpha = 128;
@@ -85,12 +85,14 @@ void DCustomLightPanel::colourKeysFromCustomLight(const QByteArray& customLightI
 {
     if (!view() || !m_controller.profileStore().hasStore())
         return;
-    const QList<customLedItemInfo> items = m_controller.profileStore().customLightItems(customLightIndex);
-    for (const customLedItemInfo& item : qAsConst(items)) {
-        if (item.indexX < 0 || item.indexX >= kRows || item.indexY < 0 || item.indexY >= kColumns)
-            continue;
-        if (keyboardButCustom* key = view()->keyButtonGrid[item.indexX][item.indexY])
-            key->setColor(QColor(item.colorR, item.colorG, item.colorB, alpha));
+    const ProfileModel::CustomLightGrid keys = m_controller.profileStore().customLightGrid(customLightIndex);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const ProfileModel::CustomLightCell& cell = keys[std::size_t(row)][std::size_t(column)];
+            keyboardButCustom* key = view()->keyButtonGrid[row][column];
+            if (cell.painted && key)
+                key->setColor(QColor(cell.red, cell.green, cell.blue, alpha));
+        }
     }
 }
 

@@ -51,10 +51,11 @@ void setKindCaptions(const QList<CustomButton*>& buttons)
 
 } // namespace
 
-DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClock)
+DDevicePage::DDevicePage(deviceController& controller, const macroLibrarySource* macros, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
-    , m_controller(std::make_unique<deviceController>(std::move(loaderClock)))
+    , m_controller(&controller)
+    , m_macroLibrary(macros)
 {
     ui->setupUi(this);
     m_lightModes = DLightModeColumns(ui->page_CustomLed);
@@ -125,22 +126,16 @@ DDevicePage::DDevicePage(QWidget* parent, std::unique_ptr<LoaderClock> loaderClo
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller.get(),
+    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller,
             &deviceController::onMacroListChanged);
     connectController();
 }
 
-// When the page goes, its teardown is its construction in reverse. The key
-// path goes first, while everything a key function reaches still exists:
-// reports still waiting for an answer (a profile switch among them) are
-// dropped, never decoded into a page that is going, and no report reaches the
-// controller or the page any more; the controller's lighting stops with it and
-// lets go of the keyboard view. Then the keyboards close (which releases what
-// they were last told is held), and the widgets go after that.
+// The controller was shut down before (the program's teardown): its key path
+// is gone, its lighting let go of the keyboard view and its keyboards are
+// closed, so nothing reaches the adapter or the widgets as they go.
 DDevicePage::~DDevicePage()
 {
-    m_controller->shutDownKeyPath();
-    m_controller.reset();
     m_lightView.reset();
 
     delete ui;
@@ -148,15 +143,18 @@ DDevicePage::~DDevicePage()
 
 void DDevicePage::connectController()
 {
-    deviceController* c = m_controller.get();
+    deviceController* c = m_controller;
     c->setEntryFactory([this](const hidStructInfo& info) { return addDeviceEntry(info); });
     c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
     LightingController* lighting = &c->lighting();
     connect(lighting, &LightingController::editorRecordShown, this,
             [this](const colorInfoData& record) { m_colorWheelTool->setColorData(record); });
     connect(lighting, &LightingController::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
-    connect(lighting, &LightingController::lightModesWanted, this, &DDevicePage::waitForLightModes);
-    connect(lighting, &LightingController::musicRhythmSyncWanted, this, &DDevicePage::showMusicRhythmSync);
+    connect(lighting, &LightingController::musicRhythmShown, this, &DDevicePage::showMusicRhythm);
+    connect(lighting, &LightingController::lightSyncEnded, this,
+            [this] { ui->checkBox_LightSynchronize->setChecked(false); });
+    connect(lighting, &LightingController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
+    connect(lighting, &LightingController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
     connect(lighting, &LightingController::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
     connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
     connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
@@ -178,11 +176,8 @@ void DDevicePage::connectController()
     });
     connect(c, &deviceController::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
     connect(c, &deviceController::profileSwitched, this, &DDevicePage::showSwitchedProfile);
-    connect(c, &deviceController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
-    connect(c, &deviceController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
     connect(c, &deviceController::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
             Qt::DirectConnection);
-    connect(c, &deviceController::keyPressLit, this, &DDevicePage::deviceKeyPressed, Qt::DirectConnection);
 }
 
 void DDevicePage::createKeyFunctionPages()
@@ -332,14 +327,6 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigLightCancelSettings, this, &DDevicePage::onLightCancelSettings);
     connect(m_colorWheelTool, &ColorWheelTool::sigLightConfigHaveChanged, this,
             &DDevicePage::onLightConfigHaveChanged);
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendKeyboardAndSideLightSpeedAndBrightness, this,
-            &DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness);
-}
-
-void DDevicePage::setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros)
-{
-    m_macroLibrary = macros;
-    m_controller->setStores(macroXmlPath, store);
 }
 
 void DDevicePage::showEditorProfile()

@@ -3,7 +3,9 @@
 // controller says (the open keyboards' list entries, the current keyboard,
 // its profile and light state) and forwards what the user does; the
 // controller owns the keyboards, their transports, the loader, the profile
-// session and store and the key-function engine. The page owns the widgets:
+// session and store and the key-function engine. The page is handed the
+// controller, which outlives it and is shut down before it goes (it holds the
+// page's list entries and lights its keyboard view). The page owns the widgets:
 // the keyboard view, the key-function pages and the effect editor; the
 // keyboard view's buttons are the view the controller's lighting draws on.
 //
@@ -64,17 +66,11 @@ class DDevicePage : public QWidget
     Q_OBJECT
 
 public:
-    // The loader's clock times the start-up serial wait and the light-mode
-    // inquiry: the event loop's timers in the program, a hand-moved clock in
-    // tests.
-    explicit DDevicePage(QWidget* parent = nullptr,
-                         std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop());
+    // macros: the macro library as the macro key page lists it (borrowed, may
+    // be null).
+    DDevicePage(deviceController& controller, const macroLibrarySource* macros, QWidget* parent = nullptr);
     ~DDevicePage() override;
 
-    // The macro library's path (local 8-bit encoding), the program's store,
-    // which the page's profile store and the key engine take, and the macro
-    // library as the macro key page lists it (borrowed, may be null).
-    void setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* macros);
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
@@ -99,7 +95,6 @@ public:
     void updateAllUi();
 
     // --- Lighting ----------------------------------------------------------------
-    void leaveLightSync();
     void showLightingPage();
     // False when the profile file did not take the mode: the editor and the
     // list stay on the mode it holds.
@@ -128,8 +123,8 @@ public:
     keyboardPage* keyboardView() const { return m_keyboardPage; }
     CbNotice* notice() const { return m_notice; }
     bool isLightSyncRunning() const;
-    bool isLightInfoLoading() const { return m_controller->isLightInfoLoading(); }
-    int keyboardLightModeId() const { return m_controller->keyboardLightModeId(); }
+    bool isLightInfoLoading() const { return m_controller->lighting().lightModesKnown(); }
+    int keyboardLightModeId() const { return m_controller->lighting().keyboardModeId(); }
     // The key-function button chosen for the selected key; -1 for none.
     int keyFunctionId() const { return m_keyFunctionId; }
     // The page code of the key-function page open; -1 for none.
@@ -185,8 +180,6 @@ public slots:
     void onCurIndexChanged_SideLed(int selIndex);
     void onSelectKeyboardLightType(int selLedType);
     void onSelectSideLightType(int selLedType);
-    void onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
-                                                      int sideSpeedMax, int sideBrightnessMax);
     void onSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
     void onInitColorOver();
     void on_pushButton_CloseKeyCustom_clicked();
@@ -210,7 +203,6 @@ private:
     // report, key-press lighting lights a key.
     void offerKeyReportToCapturePage(const unsigned char* report, int length);
     bool keyGridPosition(int code, int* row, int* column) const;
-    void deviceKeyPressed(int row, int column);
 
     // What the controller says of the open keyboards.
     QObject* addDeviceEntry(const hidStructInfo& info);
@@ -236,12 +228,9 @@ private:
     void refreshAssignedKeyList();
     void showAssignedKeys();
     // What the controller's lighting says of a profile's stored lights: a
-    // music-rhythm light waits for the keyboard's light modes (the lighting
-    // panel asks for them), then runs light-synchronous on the key panel;
-    // once they are out, the editor follows the profile.
-    void waitForLightModes();
-    void showMusicRhythmSync(bool start);
-    void startMusicalRhythmSync();
+    // music-rhythm light runs light-synchronous, shown chosen on the
+    // lighting panel; once they are out, the editor follows the profile.
+    void showMusicRhythm();
     void showLightSyncRefused();
     void showSentProfileLights(bool switched);
     // Hands the effect editor the current profile after a switch.
@@ -284,8 +273,8 @@ private:
     DSoftKeyboardPage* m_softKeyboardPage = nullptr;
     keyboardPage* m_keyboardPage = nullptr;
     ColorWheelTool* m_colorWheelTool = nullptr;
-    // The keyboards, their transports, the profile and the key engine.
-    std::unique_ptr<deviceController> m_controller;
+    // The keyboards, their transports, the profile and the key engine (borrowed).
+    deviceController* const m_controller;
     // The lighting engine's view: the keyboard view's key buttons by grid
     // slot and its side LEDs, lent to the controller's lighting.
     lightGrid<keyboardButCustom*> m_lightKeys{};
@@ -295,7 +284,7 @@ private:
     std::unique_ptr<DCustomLightPanel> m_customLights;
 
     // The macro library as the macro key page lists it (borrowed).
-    const macroLibrarySource* m_macroLibrary = nullptr;
+    const macroLibrarySource* const m_macroLibrary;
 
     // The device list's layout.
     QHBoxLayout* m_deviceListLayout = nullptr;
@@ -320,6 +309,7 @@ private:
     LightEffectConfirmation m_okConfirmation;
     // Whether the profile file took the record OK saved last.
     bool m_editorLightSaved = false;
-    // The lighting panel was shown for a music-rhythm light's wait.
-    bool m_backToKeysAfterModes = false;
+    // The user opened the lighting panel before the keyboard told its light
+    // modes: it is shown once they are in.
+    bool m_lightingPanelAsked = false;
 };

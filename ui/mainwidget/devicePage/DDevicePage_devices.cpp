@@ -83,6 +83,9 @@ void DDevicePage::replaceKeyboardView()
     createKeyboardView();
     const QString model = m_controller->currentModel();
     m_keyboardPage->setKeyboardModel(model, DDataManager::instance()->keyNumMap().value(model, 0));
+    // Only the model's layout knows whether it has side LEDs; the lighting
+    // learns it with the keyboard made current, as it learns its model.
+    m_controller->lighting().setSideLightPresent(m_keyboardPage->hasSideLight());
 }
 
 void DDevicePage::showLoadedKeyboard(QObject* entry, bool transportOpen)
@@ -111,8 +114,6 @@ void DDevicePage::onDeviceItemPressed()
 
 void DDevicePage::leaveKeyboard()
 {
-    m_controller->lighting().stopKeepAlive();
-    leaveLightSync();
     if (m_selectedKeyButton) {
         m_selectedKeyButton->setSelected(false, true);
         m_selectedKeyButton = nullptr;
@@ -127,8 +128,6 @@ void DDevicePage::closeKeyboardPanels(bool wasCurrent)
         return;
     on_pushButton_CloseKeyCustom_clicked();
     on_pushButton_CloseLedCustom_clicked();
-    m_controller->lighting().stopKeepAlive();
-    leaveLightSync();
 }
 
 void DDevicePage::clearDeviceList()

@@ -210,11 +210,6 @@ bool DDevicePage::keyGridPosition(int code, int* row, int* column) const
     return true;
 }
 
-void DDevicePage::deviceKeyPressed(int row, int column)
-{
-    m_controller->lighting().keyPressed(row, column);
-}
-
 void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
 {
     m_controller->onMacroListChanged(strMacroIndex, strMacroName);

@@ -69,7 +69,7 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
     // keyboard was told; the controller's lighting then says so.
-    const std::optional<deviceController::LightSwitch> light = m_controller->toggleLight();
+    const std::optional<LightingController::LightSwitch> light = m_controller->lighting().toggleLight();
     if (!light)
         return;
     const bool offFlag = light->turnedOff;
@@ -101,16 +101,6 @@ void DDevicePage::showLightSyncRefused()
 bool DDevicePage::isLightSyncRunning() const
 {
     return m_controller->lighting().isLightSyncRunning();
-}
-
-void DDevicePage::leaveLightSync()
-{
-    if (ui->checkBox_LightSynchronize->isChecked()) {
-        m_controller->lighting().leaveLightSync();
-        ui->checkBox_LightSynchronize->setChecked(false);
-    }
-    m_controller->lighting().stopEffects();
-    m_controller->lighting().setMusicCaptureRunning(false);
 }
 
 void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode)
@@ -159,8 +149,10 @@ void DDevicePage::onLightCancelSettings(int ledSelMode)
     // The keyboard keeps the effect last sent: the page shows and previews
     // that one again and sends nothing.
     if (ledSelMode == 0) {
-        onCurIndexChanged_Led(std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->reloadLastKeyboardLightType(2))));
+        onCurIndexChanged_Led(
+            std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->lighting().reloadLastKeyboardLightType(2))));
     } else {
-        onCurIndexChanged_SideLed(std::max(0, lightButtonIdOf(LightZoneSide, m_controller->reloadLastSideLightType(2))));
+        onCurIndexChanged_SideLed(
+            std::max(0, lightButtonIdOf(LightZoneSide, m_controller->lighting().reloadLastSideLightType(2))));
     }
 }

@@ -16,7 +16,7 @@ const char kLightOffStyle[] = "QPushButton{border-image:url(:/images/deviceLed/l
 
 void DDevicePage::showLightSwitchState()
 {
-    ui->pushButton_LightOnOff->setStyleSheet(QLatin1String(m_controller->lightOn() ? kLightOnStyle : kLightOffStyle));
+    ui->pushButton_LightOnOff->setStyleSheet(QLatin1String(m_controller->lighting().lightOn() ? kLightOnStyle : kLightOffStyle));
 }
 
 void DDevicePage::showOpenedProfileFile()

@@ -30,12 +30,15 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->frame_6->show();
     ui->frame_Custom->show();
     if (selIndex != 0) {
-        if (isLightInfoLoading())
+        if (isLightInfoLoading()) {
             showLightingPage();
-        else
-            m_controller->inquireLightModes();
+            return;
+        }
+        m_lightingPanelAsked = true;
+        m_controller->lighting().inquireLightModes();
         return;
     }
+    m_lightingPanelAsked = false;
 
     ui->lightOperateFrame->hide();
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_CustomKey);
@@ -108,13 +111,9 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
         ui->pushButton_KeyboardLed->setChecked(true);
     }
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
-    if (m_controller->currentEntry())
-        m_controller->lighting().setKeyboardModelName(m_controller->currentModel());
 
     if (selIndex != 0) {
-        const int lastSideLightType = m_controller->reloadLastSideLightType(kDefaultSideLedType);
-        // A model without side LEDs has nothing to tick or show.
-        m_controller->lighting().setSideLightPresent(m_keyboardPage && m_keyboardPage->hasSideLight());
+        const int lastSideLightType = m_controller->lighting().reloadLastSideLightType(kDefaultSideLedType);
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
         showEditorLight(1, lastSideLightType);
         m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
@@ -123,16 +122,10 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     m_customLights->handOverKeyButtonGrid();
-    const int lastKeyboardLightType = m_controller->reloadLastKeyboardLightType(kDefaultKeyboardLedType);
-    if (m_controller->currentEntry()) {
-        const int keyCount = currentKeyCount();
-        m_controller->lighting().setKeyboardKeyCount(keyCount);
-    }
-    m_controller->lighting().setSideLightPresent(false);
+    const int lastKeyboardLightType = m_controller->lighting().reloadLastKeyboardLightType(kDefaultKeyboardLedType);
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
-        m_controller->lighting().setSideLightPresent(true);
         m_lightSideLeds = m_keyboardPage->sideLightButtons();
-        showEditorLight(1, m_controller->lastSideLightType());
+        showEditorLight(1, m_controller->lighting().lastSideLightType());
         m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
     }
     showEditorLight(0, lastKeyboardLightType);
@@ -141,7 +134,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
-    m_controller->setKeyboardLightModeId(selIndex);
+    m_controller->lighting().setKeyboardModeId(selIndex);
     m_lightModes.setKeyboardCaptions();
     const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
     if (ledType < 0)
@@ -158,14 +151,9 @@ bool DDevicePage::applyKeyboardLightMode(int ledType)
 {
     if (!showEditorLightMode(ledType))
         return false;
-    m_controller->lighting().flushLightQueue();
-    m_controller->lighting().showKeyboardLight(m_colorWheelTool->colorData());
-    if (ledType == LedMusicalRhythm) {
-        m_controller->lighting().setMusicCaptureRunning(true);
-        return true;
-    }
-    m_controller->lighting().setMusicCaptureRunning(false);
-    showCustomLightEditing(ledType == LedCustom);
+    m_controller->lighting().previewKeyboardMode(m_colorWheelTool->colorData());
+    if (ledType != LedMusicalRhythm)
+        showCustomLightEditing(ledType == LedCustom);
     return true;
 }
 
@@ -210,7 +198,7 @@ void DDevicePage::onSelectKeyboardLightType(int selLedType)
     const int id = lightButtonIdOf(LightZoneKeyboard, selLedType);
     if (id < 0)
         return;
-    m_controller->setKeyboardLightModeId(id);
+    m_controller->lighting().setKeyboardModeId(id);
     m_lightModes.markKeyboard(id);
 }
 
@@ -270,13 +258,6 @@ void DDevicePage::onSendUpdataColorBuildUp(QList<double> listColorScale, QList<Q
         m_keyboardPage->setColorBuildUp(listColorScale, listColor);
 }
 
-void DDevicePage::onSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
-                                                               int sideSpeedMax, int sideBrightnessMax)
-{
-    m_controller->lighting().setSpeedAndBrightnessMax(keyboardSpeedMax, keyboardBrightnessMax, sideSpeedMax,
-                                              sideBrightnessMax);
-}
-
 void DDevicePage::onInitColorOver()
 {
     diag(QStringLiteral("------------------- onInitColorOver ------------------"));
@@ -303,7 +284,8 @@ void DDevicePage::onSideLightModeReply(QList<int> modes, int speedMax, int brigh
                  .arg(modes.size()));
     }
     m_colorWheelTool->setSideLightSpeedAndBrightnessMaxNum(speedMax, brightnessMax);
-    m_controller->setLightInfoLoading(true);
-    showLightingPage();
-    m_controller->lightModesAnswered();
+    // Shown only when the user asked for it; a music-rhythm profile asks
+    // for the modes without leaving the panel in view.
+    if (std::exchange(m_lightingPanelAsked, false))
+        showLightingPage();
 }

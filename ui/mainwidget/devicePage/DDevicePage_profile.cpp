@@ -48,29 +48,14 @@ void DDevicePage::showSwitchedProfile(int profileIndex)
     m_performancePage->loadGameModeSettings();
 }
 
-void DDevicePage::waitForLightModes()
-{
-    // The lighting panel asks the keyboard for them; the profile panel stays.
-    if (m_currentMainPage == 2)
-        return;
-    m_backToKeysAfterModes = true;
-    onCurIndexChangedMainPage(1);
-}
-
-void DDevicePage::showMusicRhythmSync(bool start)
-{
-    const bool backToKeys = std::exchange(m_backToKeysAfterModes, false);
-    if (!start)
-        return;
-    if (backToKeys)
-        onCurIndexChangedMainPage(0);
-    startMusicalRhythmSync();
-}
-
-void DDevicePage::startMusicalRhythmSync()
+void DDevicePage::showMusicRhythm()
 {
     ui->checkBox_LightSynchronize->setChecked(true);
-    onCurIndexChanged_Led(lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId);
+    const int id = lightEffectOf(LightZoneKeyboard, LedMusicalRhythm)->buttonId;
+    m_lightModes.setKeyboardCaptions();
+    // The editor shows the effect; the controller's lighting runs it.
+    if (showEditorLightMode(LedMusicalRhythm))
+        m_lightModes.markKeyboard(id);
     ui->toolButton_MusicalRhythm->setSelected(true);
 }
 

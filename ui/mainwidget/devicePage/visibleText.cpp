@@ -16,15 +16,16 @@ struct Range {
     uint last;
 };
 
-// Characters a font may draw as nothing at all although they are letters or
-// marks: the Unicode default-ignorable code points, and the Hangul fillers,
-// which are letters that show as blank space. The controls, formats and
-// unassigned ones among them are escaped by their category as well.
+// Characters a font may draw as nothing at all, or as a blank that reads as a
+// space, although they are letters, marks or symbols: the Unicode
+// default-ignorable code points, the Hangul fillers, the blank braille pattern
+// and the null notehead. The controls, formats and unassigned ones among them
+// are escaped by their category as well.
 constexpr Range kDrawNothing[] = {
     {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
-    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
-    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3},
-    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x2800, 0x2800},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
+    {0x1BCA0, 0x1BCA3}, {0x1D159, 0x1D159}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 bool drawsNothing(uint c)
@@ -44,6 +45,10 @@ bool showsAsItself(uint c)
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return false;
+    case QChar::Separator_Space:
+        // Only the plain space may look like one: a no-break, wide or
+        // ideographic space would make a path read as another.
+        return c == 0x20;
     default:
         return !drawsNothing(c);
     }

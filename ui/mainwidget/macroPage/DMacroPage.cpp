@@ -32,7 +32,7 @@ namespace {
 class WidgetEventTap : public QObject
 {
 public:
-    WidgetEventTap(std::function<void(QEvent*)> take, QObject* parent)
+    WidgetEventTap(std::function<void(QObject*, QEvent*)> take, QObject* parent)
         : QObject(parent)
         , m_take(std::move(take))
     {
@@ -40,12 +40,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched->isWidgetType())
-            m_take(event);
+            m_take(watched, event);
         return false;
     }
 
 private:
-    std::function<void(QEvent*)> m_take;
+    std::function<void(QObject*, QEvent*)> m_take;
 };
 
 } // namespace
@@ -99,7 +99,8 @@ DMacroPage::DMacroPage(QWidget* parent)
     ui->stackedWidget->setCurrentWidget(ui->page_Key);
 
     ui->frame_Record->installEventFilter(this);
-    windowClickTap = new WidgetEventTap([this](QEvent* event) { noteWindowClick(event); }, this);
+    windowClickTap =
+        new WidgetEventTap([this](QObject* watched, QEvent* event) { noteWindowClick(watched, event); }, this);
     ui->frame_Record->setCursor(Qt::PointingHandCursor);
     recordingHint = new QLabel(ui->frame_25);
     recordingHint->setObjectName(QStringLiteral("label_RecordingHint"));
@@ -412,10 +413,11 @@ void DMacroPage::toggleRecording()
         showRecordingLook(true);
         toast(tr("Start record macro"));
         recorder.start(rowCount());
-        recordedPresses.clear();
-        endingClick = ButtonPress();
+        pressPositions.clear();
+        endingPress = ButtonPress();
         // Whatever the click that ends the recording lands on (Stop, another
-        // macro, another page's tab), the window sees it: it is noted there.
+        // macro, another page's tab, the tray's icon and menu), a window of
+        // the program sees it: it is noted there.
         qApp->installEventFilter(windowClickTap);
         setTotalDelay(totalDelay);
         ui->frame_6->setEnabled(false);
@@ -430,8 +432,7 @@ void DMacroPage::toggleRecording()
     recording = false;
     showRecordingLook(false);
     toast(tr("Stop record macro"));
-    closeHeldPresses();
-    dropEndingClick();
+    cutEndingGesture();
     qDebug().noquote() << QStringLiteral("---------------- macro recording ended: %1 events").arg(recordedEvents.size());
     saveRecordedEvents();
     recordedEvents.clear();
@@ -441,36 +442,25 @@ void DMacroPage::toggleRecording()
     notifyMacroListChanged();
 }
 
-void DMacroPage::closeHeldPresses()
+void DMacroPage::cutEndingGesture()
 {
-    QStringList dropped;
-    for (const macroRecording::RecordedEvent& release : recorder.stop(delaySetting(), &dropped))
-        recordedEvents.append(release.info);
-    recordedEvents.erase(std::remove_if(recordedEvents.begin(), recordedEvents.end(),
-                                        [&dropped](const macroEventInfo& e) {
-                                            return dropped.contains(QString::fromUtf8(recordText(e.mark)));
-                                        }),
-                         recordedEvents.end());
-}
-
-void DMacroPage::dropEndingClick()
-{
-    const ButtonPress click = endingClick;
-    endingClick = ButtonPress();
-    const QHash<QString, ButtonPress> presses = std::exchange(recordedPresses, {});
-    if (click.time == 0)
-        return;
-    // The hooks and the page get the same event from the window system, with
-    // the same time: the press recorded at the time of the control's press is
-    // that click, and its release shares its mark.
-    for (auto it = presses.cbegin(); it != presses.cend(); ++it) {
-        if (it->message != click.message || it->time != click.time)
-            continue;
-        const QByteArray mark = it.key().toUtf8();
-        recordedEvents.erase(std::remove_if(recordedEvents.begin(), recordedEvents.end(),
-                                            [&mark](const macroEventInfo& e) { return recordText(e.mark) == mark; }),
-                             recordedEvents.end());
+    const ButtonPress start = std::exchange(endingPress, ButtonPress());
+    const QList<QPair<ButtonPress, int>> presses = std::exchange(pressPositions, {});
+    int kept = recordedEvents.size();
+    // The hooks and the windows get the same event from the window system,
+    // with the same time: the press recorded at that time began the way to
+    // the end, and everything the hooks recorded from it on belongs to that
+    // way. A press the hooks had not reported yet was recorded after nothing
+    // that follows it.
+    if (start.time != 0) {
+        for (const auto& press : presses) {
+            if (press.first == start) {
+                kept = press.second;
+                break;
+            }
+        }
     }
+    recorder.finish(&recordedEvents, kept, delaySetting());
 }
 
 void DMacroPage::saveRecordedEvents()
@@ -514,15 +504,15 @@ void DMacroPage::onMouseRecviveStream(int nCode, WPARAM wParam, LPARAM lParam)
     Q_UNUSED(nCode);
     if (!recording || mouseInputBlocked)
         return;
-    auto event = recorder.mouse(int(wParam), delaySetting());
-    if (!event)
-        return;
+    // Also a press the macro has no room for: what follows it still belongs
+    // to the way it began.
     const macroRecording::MouseButtonInfo* button = macroRecording::mouseButtonOf(int(wParam));
     if (button && button->downMessage == int(wParam) && lParam) {
         const auto* record = reinterpret_cast<const MouseHookRecord*>(lParam);
-        recordedPresses.insert(QString::fromUtf8(recordText(event->info.mark)), ButtonPress{int(wParam), record->time});
+        pressPositions.append({ButtonPress{int(wParam), record->time}, recordedEvents.size()});
     }
-    appendRecordedEvent(*event);
+    if (auto event = recorder.mouse(int(wParam), delaySetting()))
+        appendRecordedEvent(*event);
 }
 
 bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
@@ -551,23 +541,43 @@ bool DMacroPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DMacroPage::noteWindowClick(QEvent* event)
+void DMacroPage::noteWindowClick(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        endingClick = ButtonPress{pressMessage(press->button()), quint32(press->timestamp())};
-    } else if (event->type() == QEvent::MouseButtonRelease && endingClick.time != 0) {
-        // A click that has been handled without ending the recording ends
-        // nothing: it is forgotten once its release has been delivered.
-        const quint32 time = endingClick.time;
-        QMetaObject::invokeMethod(
-            this,
-            [this, time] {
-                if (endingClick.time == time)
-                    endingClick = ButtonPress();
-            },
-            Qt::QueuedConnection);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press in a menu that the way's first press opened (the tray's
+        // icon opens its menu) goes on along the same way.
+        if (endingPress.time == 0 || !QApplication::activePopupWidget()) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            endingPress = ButtonPress{pressMessage(press->button()), quint32(press->timestamp())};
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        forgetEndingPressWhenDone();
+        break;
+    case QEvent::Hide:
+        if (static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            forgetEndingPressWhenDone();
+        break;
+    default:
+        break;
     }
+}
+
+void DMacroPage::forgetEndingPressWhenDone()
+{
+    if (endingPress.time == 0)
+        return;
+    // Whatever the release or the menu's choice ends, it has ended once the
+    // events queued behind it have been handled.
+    const ButtonPress noted = endingPress;
+    QMetaObject::invokeMethod(
+        this,
+        [this, noted] {
+            if (endingPress == noted && !QApplication::activePopupWidget())
+                endingPress = ButtonPress();
+        },
+        Qt::QueuedConnection);
 }
 
 void DMacroPage::enterEvent(QEvent* event)

@@ -12,7 +12,8 @@
 #include "storeRecords.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QPair>
+#include <QPair>
 #include <QList>
 #include <QWidget>
 
@@ -125,14 +126,17 @@ private:
     void selectMacro(DMacroListItem* entry, const QString& index, const QString& name);
     void resetShownMacro();
     void appendRecordedEvent(const macroRecording::RecordedEvent& event);
-    // Ends the recording with no press unpaired (see Recorder::stop).
-    void closeHeldPresses();
-    // Notes a press the window gets while recording: the click that ends
-    // the recording is one of them.
-    void noteWindowClick(QEvent* event);
-    // Takes the click that ended the recording out of it, when the hooks
-    // reported that click before the window saw it.
-    void dropEndingClick();
+    // Notes a press the program's own windows get while recording: the one
+    // that begins the user's way to ending the recording is among them.
+    void noteWindowClick(QObject* watched, QEvent* event);
+    // Forgets the press noted, once it has led nowhere: its release has been
+    // delivered and no menu it opened is open any more.
+    void forgetEndingPressWhenDone();
+    // The one rule for every way a recording ends: what the hooks recorded
+    // from the press that began the way to its end (Stop, a control of the
+    // window, the tray's icon and then its menu) is not kept, what came
+    // before is, and no press is left unpaired (see Recorder::finish).
+    void cutEndingGesture();
     void saveRecordedEvents();
     void showRecordingLook(bool on);
     void toast(const QString& text);
@@ -179,11 +183,15 @@ private:
     struct ButtonPress {
         int message = 0;
         quint32 time = 0;
+        bool operator==(const ButtonPress& other) const { return message == other.message && time == other.time; }
     };
-    // The recorded mouse presses by mark, and the press the window is
-    // handling during the recording: the click that ends it.
-    QHash<QString, ButtonPress> recordedPresses;
-    ButtonPress endingClick;
+    // Each mouse press the hooks reported during the recording, and how many
+    // events were recorded before it.
+    QList<QPair<ButtonPress, int>> pressPositions;
+    // The press of the program's own windows that the user's latest way
+    // through its controls began with: the way that ends the recording, when
+    // one does. It lasts while a menu it opened is open.
+    ButtonPress endingPress;
     // Shows noteWindowClick the events of every widget while recording.
     QObject* windowClickTap = nullptr;
     DMacroListItem* currentMacroItem = nullptr;

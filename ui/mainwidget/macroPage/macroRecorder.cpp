@@ -118,21 +118,36 @@ std::optional<RecordedEvent> Recorder::release(const QString& markKey, const QSt
     return make(mark, type, keyCode, codeName, "up", delay);
 }
 
-QList<RecordedEvent> Recorder::stop(const DelaySetting& delay, QStringList* droppedMarks)
+void Recorder::finish(QList<macroEventInfo>* events, int kept, const DelaySetting& delay)
 {
-    QList<Held> held = m_held.values();
     m_held.clear();
-    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.order > b.order; });
-    QList<RecordedEvent> releases;
-    for (const Held& h : qAsConst(held)) {
-        if (h.type == QLatin1String("key")) {
-            releases.append(make(h.mark, h.type, h.keyCode, h.codeName, "up", delay));
+    kept = qBound(0, kept, events->size());
+    m_rows -= events->size() - kept;
+    events->erase(events->begin() + kept, events->end());
+
+    // The presses still waiting for their release, by mark, in the order pressed.
+    QList<QByteArray> open;
+    for (const macroEventInfo& e : qAsConst(*events)) {
+        const QByteArray mark = recordText(e.mark);
+        if (recordText(e.operateExplain) == QByteArrayLiteral("down"))
+            open.append(mark);
+        else
+            open.removeOne(mark);
+    }
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        const auto press = std::find_if(events->begin(), events->end(),
+                                        [&it](const macroEventInfo& e) { return recordText(e.mark) == *it; });
+        const macroEventInfo e = *press;
+        if (recordText(e.type) == QByteArrayLiteral("key")) {
+            events->append(make(QString::fromUtf8(*it), QStringLiteral("key"),
+                                QString::fromUtf8(recordText(e.keyCode)).toInt(),
+                                QString::fromUtf8(recordText(e.codeName)), "up", delay)
+                               .info);
         } else {
-            droppedMarks->append(h.mark);
+            events->erase(press);
             --m_rows;
         }
     }
-    return releases;
 }
 
 RecordedEvent Recorder::make(const QString& mark, const QString& type, int keyCode, const QString& codeName,

@@ -79,13 +79,14 @@ public:
     // A mouse message; only the three buttons' presses and releases count.
     std::optional<RecordedEvent> mouse(int message, const DelaySetting& delay);
 
-    // Ends the recording with the presses still waiting for their release.
-    // A key still down was held through the recording: its release is given
-    // back, latest press first, to be saved after the events recorded. A mouse
-    // button still down is the click that ended the recording (on another
-    // macro, another page): the mark of its press goes into *droppedMarks so
-    // that press is not saved.
-    QList<RecordedEvent> stop(const DelaySetting& delay, QStringList* droppedMarks);
+    // Ends the recording whose events, in the order recorded, are *events:
+    // the first `kept` of them are kept, and what follows was spent on ending
+    // the recording (the clicks on Stop, on the tray's icon and its menu) and
+    // goes. Of the presses kept, each left without its release is closed: a
+    // key was held through the recording, its release is added after the
+    // events, latest press first; a mouse button's press is the click that
+    // ended the recording (on another macro, another page) and goes.
+    void finish(QList<macroEventInfo>* events, int kept, const DelaySetting& delay);
 
     int rows() const { return m_rows; }
     int lastDelay() const { return m_lastDelay; }

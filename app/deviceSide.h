@@ -1,0 +1,54 @@
+#pragma once
+// The program's device side, built before the window and handed to it: the
+// program's store object and the macro library, the device controller (the
+// keyboards, their loader, the profile session and store, the lighting and
+// the key-function engine) and the keyboard enumerator. No widget builds any
+// of them.
+//
+// Teardown is construction in reverse, in two steps around the window:
+// shutDown() first stops all that can still call into the window's pages
+// (the key path, releasing every key held, the lighting and the open
+// keyboards, whose list entries are the page's widgets); then the window
+// goes, and this object after it, the enumerator before the controller it
+// hands its results to and the stores last.
+//
+// GUI thread only.
+
+#include "deviceController.h"
+#include "keyboardEnumerator.h"
+#include "keyboardLoader.h"
+#include "macroLibraryStore.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class xmlInterface;
+
+class DeviceSide
+{
+public:
+    // The loader's clock times the start-up serial wait, the light-mode
+    // inquiry and a custom light's wait for its grid: the event loop's timers
+    // in the program, a hand-moved clock in tests. The macro library is the
+    // one in the user's settings folder; it is made empty when missing.
+    explicit DeviceSide(std::unique_ptr<LoaderClock> loaderClock = LoaderClock::eventLoop());
+    ~DeviceSide();
+    DeviceSide(const DeviceSide&) = delete;
+    DeviceSide& operator=(const DeviceSide&) = delete;
+
+    deviceController& controller() { return m_controller; }
+    KeyboardEnumerator& enumerator() { return m_enumerator; }
+    MacroLibraryStore& macroLibrary() { return m_macroLibrary; }
+
+    // Before the window goes. Safe to run twice; the destructor runs it too.
+    void shutDown() { m_controller.shutDown(); }
+
+private:
+    const QByteArray m_macroXmlPath;
+    const std::shared_ptr<xmlInterface> m_store;
+    // The macro library's typed model: the macro page edits it, the key pages list it.
+    MacroLibraryStore m_macroLibrary;
+    deviceController m_controller;
+    KeyboardEnumerator m_enumerator{m_controller};
+};

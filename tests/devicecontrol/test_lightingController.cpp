@@ -1,0 +1,288 @@
+// The lighting controller of the device controller, without a widget, on the
+// simulated keyboard: light-synchronous mode, its keep-alive, its end with the
+// keyboard it ran on, a music-rhythm profile's step (the keyboard's light modes
+// asked for, the sound card listened to from a source of tones), and nothing
+// sent once the lighting has shut down. Time runs as it does for the program:
+// the tests wait on what the keyboard was written, never for a fixed time.
+
+#include "deviceControllerTest.h"
+
+#include "audioTestSupport.h"
+#include "hidReport.h"
+#include "lightEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace devicecontroltest;
+
+constexpr auto kKeepAlive = std::chrono::milliseconds(LightingController::kLightSyncKeepAliveMs);
+
+bool isCommand(const hidsim::Written& w, uint8_t command)
+{
+    return w.data[0] == 0x01 && w.data[1] == command;
+}
+
+bool isLightSync(const hidsim::Written& w, bool on)
+{
+    return isCommand(w, hidReport::CmdLightSync) && w.data[6] == (on ? 1 : 0);
+}
+
+bool isFrame(const hidsim::Written& w)
+{
+    return isCommand(w, hidReport::CmdColourPacket);
+}
+
+std::vector<hidsim::Written> writtenWhere(int keyboard, const std::function<bool(const hidsim::Written&)>& kind)
+{
+    std::vector<hidsim::Written> found;
+    for (const hidsim::Written& w : hidsim::written(keyboard)) {
+        if (kind(w))
+            found.push_back(w);
+    }
+    return found;
+}
+
+// Index of the first report of that kind at or after `from`; -1 for none.
+int firstWhere(const std::vector<hidsim::Written>& writes, const std::function<bool(const hidsim::Written&)>& kind,
+               size_t from = 0)
+{
+    for (size_t i = from; i < writes.size(); ++i) {
+        if (kind(writes[i]))
+            return int(i);
+    }
+    return -1;
+}
+
+class LightingControllerTest : public DeviceControllerTest
+{
+protected:
+    LightingController& lighting() { return controller->lighting(); }
+
+    bool waitForFrames(int keyboard)
+    {
+        return waitUntil([&] { return !writtenWhere(keyboard, isFrame).empty(); });
+    }
+
+    // The keyboard's writing thread has had its turns since the first `from`
+    // reports were written: a hand-shake (queued every 700 ms) came after them.
+    bool waitForTurnsFrom(int keyboard, size_t from)
+    {
+        return waitUntil([&] {
+            return firstWhere(hidsim::written(keyboard), [](auto& w) { return isCommand(w, hidReport::CmdHandShake); },
+                              from) >= 0;
+        });
+    }
+    // ... since now.
+    bool waitForTurns(int keyboard) { return waitForTurnsFrom(keyboard, hidsim::written(keyboard).size()); }
+    // ... since the keyboard was told to leave light sync.
+    bool waitForTurnsAfterLeaving(int keyboard)
+    {
+        const auto left = [&] { return firstWhere(hidsim::written(keyboard), [](auto& w) { return isLightSync(w, false); }); };
+        return waitUntil([&] { return left() >= 0; }) && waitForTurnsFrom(keyboard, size_t(left()) + 1);
+    }
+};
+
+// Light-synchronous mode: the keyboard told, then the frames, and the entry
+// repeated every 3000 ms while they run; its end turns the frames off before
+// the keyboard is told, and stops the repeats.
+TEST_F(LightingControllerTest, LightSyncStreamsKeptAliveUntilItEnds)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    hidsim::clearWritten(keyboard);
+
+    ASSERT_TRUE(lighting().enterLightSync());
+    EXPECT_TRUE(lighting().isLightSyncRunning());
+    ASSERT_TRUE(waitUntil([&] { return writtenWhere(keyboard, [](auto& w) { return isLightSync(w, true); }).size() >= 2; },
+                          3 * int(kKeepAlive.count())));
+    const std::vector<hidsim::Written> running = hidsim::written(keyboard);
+    const int entry = firstWhere(running, [](auto& w) { return isLightSync(w, true); });
+    const int keptAlive = firstWhere(running, [](auto& w) { return isLightSync(w, true); }, size_t(entry) + 1);
+    ASSERT_GE(entry, 0);
+    EXPECT_GT(firstWhere(running, isFrame), entry) << "a frame before the keyboard was told";
+    // A coarse timer may fire up to 5 % early.
+    const auto apart = std::chrono::nanoseconds(running[size_t(keptAlive)].timeNs - running[size_t(entry)].timeNs);
+    EXPECT_GE(apart, kKeepAlive * 95 / 100);
+    EXPECT_TRUE(waitUntil([&] { return firstWhere(hidsim::written(keyboard), isFrame, size_t(keptAlive)) >= 0; }))
+        << "the frames stopped at the keep-alive";
+
+    ASSERT_TRUE(lighting().endLightSyncStreaming());
+    EXPECT_FALSE(lighting().isLightSyncRunning());
+    ASSERT_TRUE(waitForTurnsAfterLeaving(keyboard));
+    const std::vector<hidsim::Written> ended = hidsim::written(keyboard);
+    const int off = firstWhere(ended, [](auto& w) { return isLightSync(w, false); });
+    EXPECT_EQ(firstWhere(ended, isFrame, size_t(off)), -1) << "a frame after the keyboard was told to leave";
+}
+
+// Light sync belongs to the keyboard it was entered on: it ends when that
+// keyboard goes, the keyboard told while it can still be told, and the
+// keyboard that takes over gets none of its frames or keep-alives.
+TEST_F(LightingControllerTest, LightSyncEndsWithTheKeyboardItRanOn)
+{
+    struct Case {
+        const char* how;
+        bool toldToLeave;
+        std::function<void(int first, int second)> leave;
+    };
+    const Case cases[] = {
+        {"another keyboard made current", true,
+         [this](int, int second) { controller->switchToDevice(pathOf(second)); }},
+        {"the keyboard pulled out", false,
+         [this](int first, int second) {
+             hidsim::unplug(first);
+             hotPlug(false, {second});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        controller.reset();
+        hidsim::reset();
+        const int first = addKeyboard(kSerialA);
+        const int second = addKeyboard(kSerialB);
+        start({first, second});
+        ASSERT_TRUE(lighting().enterLightSync());
+        ASSERT_TRUE(waitForFrames(first));
+        QSignalSpy ended(&lighting(), &LightingController::lightSyncEnded);
+        hidsim::clearWritten(second);
+
+        c.leave(first, second);
+        ASSERT_EQ(currentPath(), pathOf(second));
+        ASSERT_TRUE(waitForLoad());
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_FALSE(lighting().isLightSyncRunning());
+        if (c.toldToLeave) {
+            ASSERT_TRUE(waitForTurnsAfterLeaving(first));
+            const std::vector<hidsim::Written> old = hidsim::written(first);
+            const int off = firstWhere(old, [](auto& w) { return isLightSync(w, false); });
+            EXPECT_EQ(firstWhere(old, isFrame, size_t(off)), -1) << "a frame after it was told to leave";
+        }
+        ASSERT_TRUE(waitForTurns(second));
+        EXPECT_TRUE(writtenWhere(second, isFrame).empty());
+        EXPECT_TRUE(writtenWhere(second, [](auto& w) { return isCommand(w, hidReport::CmdLightSync); }).empty());
+    }
+}
+
+// Back and forth between two keyboards that each streamed: the one made
+// current gets no frame of the stream that ran on the other, or of its own
+// earlier one, before it is told light sync is on again.
+TEST_F(LightingControllerTest, AKeyboardMadeCurrentGetsNoFrameBeforeItIsToldLightSyncIsOn)
+{
+    const int first = addKeyboard(kSerialA);
+    const int second = addKeyboard(kSerialB);
+    start({first, second});
+    ASSERT_TRUE(lighting().enterLightSync());
+    ASSERT_TRUE(waitForFrames(first));
+    controller->switchToDevice(pathOf(second));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(lighting().enterLightSync());
+    ASSERT_TRUE(waitForFrames(second));
+
+    // The GUI thread busy for a few of the stream's 30 ms periods (a page
+    // being drawn): ticks of the stream are counted meanwhile and run after
+    // the change of keyboard.
+    const uint64_t busyUntil = hidsim::nowNs() + 100'000'000;
+    quorixtest::waitWithoutEvents([&] { return hidsim::nowNs() >= busyUntil; });
+    hidsim::clearWritten(first);
+    controller->switchToDevice(pathOf(first));
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(waitForTurns(first));
+    EXPECT_TRUE(writtenWhere(first, isFrame).empty()) << "a frame before light sync was entered";
+
+    ASSERT_TRUE(lighting().enterLightSync());
+    ASSERT_TRUE(waitForFrames(first));
+    const std::vector<hidsim::Written> written = hidsim::written(first);
+    EXPECT_GT(firstWhere(written, isFrame), firstWhere(written, [](auto& w) { return isLightSync(w, true); }));
+}
+
+// A music-rhythm profile, whichever panel shows it: the keyboard is asked for
+// its light modes when they are not known (only then), the sound card is
+// listened to and the program streams the effect; a profile with another
+// effect ends the listening.
+TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenListensAndStreams)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    auto sound = std::make_shared<audiotest::FakeToneSource::Record>();
+    lighting().setSoundSource([sound] { return std::make_unique<audiotest::FakeToneSource>(sound, 480.0, 0.3, false); });
+    int added = 0;
+    ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+    ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm, defaultLightRecord(0, LedMusicalRhythm)));
+    ASSERT_TRUE(controller->profileStore().storeLightItem("1", 0, LedStatic, defaultLightRecord(0, LedStatic)));
+    lighting().keepKeyboardLightType(LedMusicalRhythm);
+    QSignalSpy shown(&lighting(), &LightingController::musicRhythmShown);
+    const auto inquiries = [&](uint8_t command = hidReport::CmdLightModeList) {
+        return writtenWhere(keyboard, [command](auto& w) { return isCommand(w, command); }).size();
+    };
+    hidsim::clearWritten(keyboard);
+
+    controller->switchProfile(2);
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_TRUE(waitForFrames(keyboard));
+    EXPECT_TRUE(waitUntil([&] { return sound->reads.load() > 0; }));
+    EXPECT_EQ(sound->opens.load(), 1);
+    EXPECT_EQ(inquiries(), 1u);
+    EXPECT_EQ(inquiries(hidReport::CmdSideLightModeList), 1u);
+    EXPECT_TRUE(lighting().lightModesKnown());
+    const std::vector<hidsim::Written> written = hidsim::written(keyboard);
+    EXPECT_GT(firstWhere(written, [](auto& w) { return isLightSync(w, true); }),
+              firstWhere(written, [](auto& w) { return isCommand(w, hidReport::CmdLightModeList); }));
+    // The effect is the program's: the keyboard is not sent one.
+    EXPECT_TRUE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm));
+
+    // Known now: the same profile again asks for nothing.
+    controller->switchProfile(2);
+    ASSERT_TRUE(waitForLoad());
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(inquiries(), 1u);
+    EXPECT_EQ(sound->opens.load(), 1);
+
+    lighting().keepKeyboardLightType(LedStatic);
+    controller->switchProfile(1);
+    ASSERT_TRUE(waitForLoad());
+    EXPECT_TRUE(waitUntil([&] { return sound->closes.load() == 1; }));
+    EXPECT_FALSE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
+}
+
+// Once the lighting has shut down (the quit), light sync and the light
+// switch reach neither the keyboard nor ProfileConfig.ini.
+TEST_F(LightingControllerTest, LightSyncAndTheLightSwitchSendNothingAfterTheShutdown)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> use;
+    };
+    const Case cases[] = {
+        {"light sync", [this] { return lighting().enterLightSync(); }},
+        {"light switch", [this] { return lighting().toggleLight().has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.reset();
+        hidsim::reset();
+        const int keyboard = addKeyboard(kSerialA);
+        start({keyboard});
+        lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
+        ASSERT_TRUE(lighting().storedLight(0));
+        controller->shutDownKeyPath();
+        hidsim::clearWritten(keyboard);
+
+        EXPECT_FALSE(c.use());
+        ASSERT_TRUE(waitForTurns(keyboard));
+        EXPECT_TRUE(writtenWhere(keyboard, [](auto& w) { return !isCommand(w, hidReport::CmdHandShake); }).empty());
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// A program whose main thread, after a quit signal it never takes, either
+// keeps working or is held in a call it cannot leave, for the quit watch's
+// test. Usage: frame_quit_watch_subject working|held
+// "working" works for several of the watch's bounds and then ends by itself
+// with exit code 7; "held" waits for good. The watch's forced end prints
+// "forced end".
+
+#include "appPlatformQuitSignals.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kStillMs = 300;
+constexpr int kForcedEndMs = 200;
+
+void forcedEnd()
+{
+    static const char kLine[] = "forced end\n";
+    (void)!::write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    appPlatform::installQuitSignalHandlers();
+    if (!appPlatform::startQuitWatch(kStillMs, forcedEnd, kForcedEndMs))
+        return 3;
+    ::raise(SIGTERM);
+    if (std::strcmp(argv[1], "working") == 0) {
+        // However slowly it is run: what counts is that it runs at all.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6 * kStillMs);
+        volatile unsigned long turns = 0;
+        while (std::chrono::steady_clock::now() < until)
+            turns = turns + 1;
+        return 7;
+    }
+    for (;;)
+        ::pause();
+}
