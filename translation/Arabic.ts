@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>حفظ</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>ماكرو: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>تعطيل</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>ملف التعريف: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>ربط ملف التعريف ببرنامج</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>مسار التطبيق: ⁦/usr/bin/example-game⁩</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>مسار التطبيق:
+⁦/usr/bin/example-game⁩</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>نعتذر بشدة عن تعطل البرنامج!</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>مجلد البيانات %1 غير مستخدم: إنه %2. لم يُكتب فيه أي شيء.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>مجلد البيانات غير مستخدم</translation>
     </message>
 </context>
 <context>

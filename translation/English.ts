@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Macro:</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profile:</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>Link profile to program</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>App path: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>App path:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>I&apos;m very sorry for this crash!</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>The data folder %1 is not used: it is %2. Nothing has been written there.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Data folder not used</translation>
     </message>
 </context>
 <context>

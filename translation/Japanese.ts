@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>保存</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>マクロ：</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>無効化</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>プロファイル：</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>プロファイルをプログラムに関連付ける</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>アプリのパス：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>アプリのパス：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>クラッシュが発生しました。大変申し訳ありません！</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>データフォルダー %1 は使用しません: %2 です。そこには何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>データフォルダーは使用しません</translation>
     </message>
 </context>
 <context>

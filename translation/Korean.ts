@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>저장</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>매크로: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>사용 안 함</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>프로필: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>프로필을 프로그램에 연결</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>앱 경로: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>앱 경로:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>프로그램이 비정상 종료되어 정말 죄송합니다!</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>데이터 폴더 %1은(는) 사용하지 않습니다: %2입니다. 그곳에는 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>데이터 폴더를 사용하지 않음</translation>
     </message>
 </context>
 <context>

@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Макрос: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Профиль: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>Связать профиль с программой</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Путь к программе: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>Путь к программе:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>Приносим извинения за сбой программы!</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>Папка данных %1 не используется: это %2. В неё ничего не записано.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Папка данных не используется</translation>
     </message>
 </context>
 <context>

@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>Guardar</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>Macro: </translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Desactivar</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Perfil: </translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>Vincular el perfil a un programa</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>Ruta de la aplicación: /usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>Ruta de la aplicación:
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>¡Sentimos mucho este fallo!</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>La carpeta de datos %1 no se usa: es %2. No se ha escrito nada en ella.</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>Carpeta de datos no usada</translation>
     </message>
 </context>
 <context>

@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>保存</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>宏：</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>配置文件：</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>将配置文件关联到程序</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程序路径：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>程序路径：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>非常抱歉，程序发生了崩溃！</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>数据文件夹 %1 未被使用：它是%2。未向其中写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>未使用数据文件夹</translation>
     </message>
 </context>
 <context>

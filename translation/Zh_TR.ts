@@ -227,6 +227,18 @@
         <source>Save</source>
         <translation>儲存</translation>
     </message>
+    <message>
+        <source>Macro:</source>
+        <translation>巨集：</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>設定檔：</translation>
+    </message>
 </context>
 <context>
     <name>DCustomEventListPage</name>
@@ -1268,8 +1280,10 @@
         <translation>將設定檔連結至程式</translation>
     </message>
     <message>
-        <source>App path：/usr/bin/example-game</source>
-        <translation>程式路徑：/usr/bin/example-game</translation>
+        <source>App path：
+/usr/bin/example-game</source>
+        <translation>程式路徑：
+/usr/bin/example-game</translation>
     </message>
     <message>
         <source>Select application</source>
@@ -1413,6 +1427,14 @@
     <message>
         <source>I&apos;m very sorroy for this crash !</source>
         <translation>非常抱歉，程式發生當機！</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not used: it is %2. Nothing has been written there.</source>
+        <translation>資料資料夾 %1 未被使用：它是%2。未向其中寫入任何內容。</translation>
+    </message>
+    <message>
+        <source>Data folder not used</source>
+        <translation>未使用資料資料夾</translation>
     </message>
 </context>
 <context>

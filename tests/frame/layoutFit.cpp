@@ -4,9 +4,11 @@
 #include "wrappingRadioButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
@@ -20,7 +22,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QtMath>
 
 #include <algorithm>
@@ -163,6 +169,13 @@ void checkButton(QAbstractButton* button, QStringList& faults)
             checkTextRoom(wrapping, line, wrapping->font(), QRect(0, 0, room, wrapping->height()), faults);
         return;
     }
+    if (qobject_cast<QToolButton*>(button)) {
+        // A tool button draws its text over its whole width (a key of the
+        // soft keyboard): a pixel of room on each side.
+        if (button->icon().isNull())
+            checkTextRoom(button, text, button->font(), button->rect().adjusted(1, 0, -1, 0), faults);
+        return;
+    }
     QStyleOptionButton opt;
     opt.initFrom(button);
     opt.text = text;
@@ -266,6 +279,25 @@ QStringList titlesOnBorders(QWidget* root)
             QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, room).translated(label->pos());
         if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
             faults << borderFault(label, QStringLiteral("\"%1\"").arg(label->text()), drawn, box);
+    }
+    return faults;
+}
+
+QStringList wrappedHeadings(QWidget* root)
+{
+    QStringList faults;
+    QList<QLabel*> labels = root->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const QString text = label->text();
+        if (!shown(label) || !label->wordWrap() || text.isEmpty() || Qt::mightBeRichText(text)
+            || QFontInfo(label->font()).pixelSize() <= QFontInfo(QApplication::font(label)).pixelSize())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const int width = label->contentsRect().width() - 2 * label->margin();
+        const int lines = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()
+                          / metrics.lineSpacing();
+        if (lines > 1)
+            faults << QStringLiteral("%1: \"%2\" wraps onto %3 lines in %4 px").arg(pathOf(label), text).arg(lines).arg(width);
     }
     return faults;
 }
@@ -456,16 +488,144 @@ QStringList crampedComboTexts(QWidget* root)
     return faults;
 }
 
-QStringList touchingTabs(QWidget* root)
+namespace {
+
+// A break inside a word: between two characters that are neither blanks nor
+// of a script that breaks between its letters.
+bool splitsAWord(const QString& text, int at)
+{
+    if (at <= 0 || at >= text.size())
+        return false;
+    auto joins = [](QChar c) {
+        const QChar::Script script = c.script();
+        return !c.isSpace() && script != QChar::Script_Han && script != QChar::Script_Hiragana
+               && script != QChar::Script_Katakana && script != QChar::Script_Hangul
+               && c.decompositionTag() != QChar::Wide && c.decompositionTag() != QChar::Narrow;
+    };
+    return joins(text.at(at - 1)) && joins(text.at(at)) && text.at(at - 1).direction() != QChar::DirPDI
+           && text.at(at).direction() != QChar::DirLRI;
+}
+
+template <typename Edit>
+void checkPlaceholder(Edit* edit, QStringList& faults)
+{
+    const QString text = edit->placeholderText();
+    if (!shown(edit) || text.isEmpty() || !edit->document()->isEmpty())
+        return;
+    const QImage with = edit->grab().toImage();
+    edit->setPlaceholderText(QString());
+    const QImage without = edit->grab().toImage();
+    edit->setPlaceholderText(text);
+    const QRect ink = inkBetween(with, without);
+    if (ink.isEmpty())
+        return;
+    const qreal ratio = without.devicePixelRatio();
+    const auto edges = innerEdgesOnRow(without, qRound(ink.center().y() * ratio));
+    const int spare = qMin(qFloor(ink.left() - edges.first / ratio), qFloor(edges.second / ratio - ink.right()));
+    // The room the box gives what is typed in it, on either side: a
+    // placeholder closer to the border than the text that replaces it sits
+    // on the line (right-to-left, where the box keeps no margin for it).
+    const int margin = int(edit->document()->documentMargin());
+    const int room = qMax(kComboTextSpare, margin);
+    if (spare < room)
+        faults << QStringLiteral("%1: placeholder \"%2\" drawn over %3..%4 inside the border's %5..%6, %7 px to "
+                                 "spare of the %8 the box keeps")
+                      .arg(pathOf(edit), text)
+                      .arg(ink.left())
+                      .arg(ink.right())
+                      .arg(edges.first)
+                      .arg(edges.second)
+                      .arg(spare)
+                      .arg(room);
+    // Laid out as the edit draws it: wrapped at words in its viewport.
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), edit->font());
+    QTextOption option(Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(edit->viewport()->width() - 2 * margin);
+        const int end = line.textStart() + line.textLength();
+        if (splitsAWord(text, end))
+            faults << QStringLiteral("%1: placeholder \"%2\" split after \"%3\"").arg(pathOf(edit), text, text.left(end));
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+QStringList crampedPlaceholders(QWidget* root)
 {
     QStringList faults;
+    for (QPlainTextEdit* edit : root->findChildren<QPlainTextEdit*>())
+        checkPlaceholder(edit, faults);
+    for (QTextEdit* edit : root->findChildren<QTextEdit*>())
+        checkPlaceholder(edit, faults);
+    return faults;
+}
+
+namespace {
+
+// The shown tabs of each strip under root: checkable push buttons of one
+// exclusive group, each with a label.
+QList<QList<QPushButton*>> tabStrips(QWidget* root)
+{
     QHash<QButtonGroup*, QList<QPushButton*>> strips;
     for (QPushButton* button : pushButtonsUnder(root)) {
         QButtonGroup* group = button->group();
         if (shown(button) && button->isCheckable() && group && group->exclusive() && !button->text().isEmpty())
             strips[group] << button;
     }
-    for (QList<QPushButton*> tabs : strips) {
+    return strips.values();
+}
+
+} // namespace
+
+QStringList crampedTabs(QWidget* root)
+{
+    QStringList faults;
+    for (const QList<QPushButton*>& tabs : tabStrips(root)) {
+        QWidget* window = tabs.first()->window();
+        const QImage shot = window->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        for (QPushButton* tab : tabs) {
+            const QRect ink = labelInk(tab);
+            if (ink.isEmpty())
+                continue;
+            // Beside the label on its middle row, the first pixel of another
+            // colour than the tab's, in the tab or past its edge, is the
+            // nearest line the label is read against: a border, a
+            // highlight's edge, a neighbour's text.
+            const QPoint origin = tab->mapTo(window, QPoint(0, 0)) * ratio;
+            const int row = origin.y() + qRound(ink.center().y() * ratio);
+            auto room = [&](int from, int step) {
+                if (from < 0 || from >= shot.width() || row < 0 || row >= shot.height())
+                    return kLabelSpare; // the label ends at the window's edge
+                const QRgb ground = shot.pixel(from, row);
+                int spare = 0;
+                for (int x = from; x >= 0 && x < shot.width(); x += step, ++spare) {
+                    if (shot.pixel(x, row) != ground)
+                        return qFloor(spare / ratio);
+                }
+                return kLabelSpare; // nothing drawn up to the window's edge
+            };
+            const int left = room(origin.x() + qRound(ink.left() * ratio) - 1, -1);
+            const int right = room(origin.x() + qRound((ink.right() + 1) * ratio), 1);
+            if (qMin(left, right) < kLabelSpare)
+                faults << QStringLiteral("%1: \"%2\" has %3 px to its left and %4 px to its right before the "
+                                         "next line drawn beside it")
+                              .arg(pathOf(tab), tab->text())
+                              .arg(left)
+                              .arg(right);
+        }
+    }
+    return faults;
+}
+
+QStringList touchingTabs(QWidget* root)
+{
+    QStringList faults;
+    for (QList<QPushButton*> tabs : tabStrips(root)) {
         QWidget* window = tabs.first()->window();
         std::sort(tabs.begin(), tabs.end(), [window](QWidget* a, QWidget* b) {
             return a->mapTo(window, QPoint(0, 0)).x() < b->mapTo(window, QPoint(0, 0)).x();
@@ -522,6 +682,23 @@ QStringList paintingsOnBorders(QWidget* root)
         const QRect drawn = ink.translated(w->pos());
         if (!box->contentsRect().adjusted(kBorderGap, kBorderGap, -kBorderGap, -kBorderGap).contains(drawn))
             faults << borderFault(w, QStringLiteral("its painting"), drawn, box);
+    }
+    return faults;
+}
+
+QStringList widerThanTheirPanel(QWidget* root)
+{
+    QStringList faults;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QWidget* panel = w->parentWidget();
+        if (!shown(w) || w->isWindow() || !panel || !panel->layout() || panel->layout()->indexOf(w) < 0)
+            continue;
+        if (w->x() < 0 || w->geometry().right() > panel->rect().right())
+            faults << QStringLiteral("%1: %2 px wide from x %3 in a panel %4 px wide")
+                          .arg(pathOf(w))
+                          .arg(w->width())
+                          .arg(w->x())
+                          .arg(panel->width());
     }
     return faults;
 }

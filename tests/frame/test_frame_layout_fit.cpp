@@ -4,8 +4,10 @@
 // text cut or elided, no two sibling widgets are drawn over each other, no
 // group title, radio circle, check box or painted title and tick touches its
 // box's border, every push button and combo box keeps room around its text
-// (right-to-left too), the tabs of a strip keep apart, and choosing the first
-// key leaves the keyboard's picture where it was. The window runs against a
+// (right-to-left too), the tabs of a strip keep apart and their labels clear
+// of what is drawn beside them, nothing is wider than the panel it sits in
+// (the keyboard's picture whole beside an open side panel), and choosing the
+// first key leaves the keyboard's picture where it was. The window runs against a
 // simulated keyboard, so the device page shows its panels as a user sees them.
 
 #include "CbNotice.h"
@@ -38,6 +40,7 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<hidStructInfo>)
@@ -61,7 +64,9 @@ public:
             QCoreApplication::processEvents();
         for (const QString& f : layoutfit::cutTexts(root) + layoutfit::overlappingSiblings(root)
                                     + layoutfit::clippedButtonLabels(root) + layoutfit::crampedComboTexts(root)
-                                    + layoutfit::touchingTabs(root))
+                                    + layoutfit::touchingTabs(root) + layoutfit::crampedTabs(root)
+                                    + layoutfit::wrappedHeadings(root) + layoutfit::widerThanTheirPanel(root)
+                                    + layoutfit::crampedPlaceholders(root))
             note(state, f);
     }
     void note(const QString& state, const QString& f)
@@ -204,9 +209,9 @@ class TestFrameLayoutFit : public QObject
     }
 
     // The window shown on the device page, its keyboard's keys laid out.
+    // The program shows it as it was built, in the language set before.
     static void showDevicePage(DMainWidget& w)
     {
-        w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DDevicePage* page = w.devicePage();
@@ -343,9 +348,9 @@ private slots:
 
         QVERIFY(m_linguist.setLanguage(language));
         writeMacroWithDelays();
+        // Opened as the program opens it, in the language set before.
         quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
         DMainWidget& w = *program;
-        w.omUpdataAllUI();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -412,6 +417,44 @@ private slots:
         found.look(&w, QStringLiteral("nothing chosen after a change to Russian"));
         chooseFirstKey(page, found);
         QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // A window opened in the language, on the device page, and what the
+    // user does first in it.
+    void lookAtAWindowOpenedIn(int language, const std::function<void(DMainWidget&, Findings&)>& firstStep)
+    {
+        addKeyboard();
+        QVERIFY(m_linguist.setLanguage(language));
+        quorixtest::ProgramWindow program(new ManualDeviceChangeSource);
+        DMainWidget& w = *program;
+        showDevicePage(w);
+        if (QTest::currentTestFailed())
+            return;
+        Findings found;
+        firstStep(w, found);
+        QVERIFY2(found.empty(), "texts cut or widgets overlapping, listed above");
+    }
+
+    // The first key chosen at once: the room kept for the key-function
+    // panel, never shown yet, is the one its captions need.
+    void pictureStaysInAWindowOpenedInTheLanguage_data() { everyPageFits_data(); }
+    void pictureStaysInAWindowOpenedInTheLanguage()
+    {
+        QFETCH(int, language);
+        lookAtAWindowOpenedIn(language, [](DMainWidget& w, Findings& found) { chooseFirstKey(w.devicePage(), found); });
+    }
+
+    // Straight onto the lighting page: the keyboard's picture keeps its
+    // whole width beside the lighting panel, whose tabs keep room around
+    // their labels.
+    void lightingPageInAWindowOpenedInTheLanguage_data() { everyPageFits_data(); }
+    void lightingPageInAWindowOpenedInTheLanguage()
+    {
+        QFETCH(int, language);
+        lookAtAWindowOpenedIn(language, [](DMainWidget& w, Findings& found) {
+            click(child<QPushButton>(w.devicePage(), "pushButton_Led"));
+            found.look(&w, QStringLiteral("lighting page"));
+        });
     }
 
     void cleanupTestCase() { m_linguist.setLanguage(QtLinguist::English); }

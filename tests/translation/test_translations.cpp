@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -222,30 +222,95 @@ TEST(TsCheck, UnreadableOrEmptyFilesAreFaults)
     EXPECT_EQ(tsCheck::problems(writeTs(dir, QStringLiteral("Empty.ts"), QString())).size(), 1);
 }
 
+// How the program's catalogue target runs lupdate (from CMake).
+QStringList lupdateOptions()
+{
+    return QStringLiteral(QUORIX_LUPDATE_OPTIONS).split(QLatin1Char('|'));
+}
+
+QStringList copiesIn(const QTemporaryDir& dir, const QStringList& paths)
+{
+    QStringList copies;
+    for (const QString& p : paths) {
+        const QString copy = dir.filePath(QFileInfo(p).fileName());
+        if (!QFile::copy(p, copy))
+            return {};
+        copies << copy;
+    }
+    return copies;
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+// A tile that words a new kind through a translated() of its own, as the list
+// of assigned keys does: the catalogue tool never met that name before, and a
+// text given to it went into no catalogue while every check passed.
+struct CodeCase {
+    const char* name;
+    const char* code;     // the body of tile.cpp after its include
+    const char* expected; // a part of the one line found
+};
+
+class TextsOfTheCode : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(TextsOfTheCode, ATextNoCatalogueHoldsIsFound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("src")));
+    writeFile(dir.filePath(QStringLiteral("src/tile.h")),
+              QStringLiteral("#include <QWidget>\nclass Tile : public QWidget {\n    Q_OBJECT\npublic:\n"
+                             "    static QString describe(int kind);\n};\n"));
+    writeFile(dir.filePath(QStringLiteral("src/tile.cpp")),
+              QStringLiteral("#include \"tile.h\"\n") + QString::fromUtf8(GetParam().code));
+    const QString catalogue = writeCatalogue(
+        dir, QStringLiteral("Spanish.ts"), QStringLiteral("es"),
+        context(QStringLiteral("Tile"), message(QStringLiteral("Held"), QStringLiteral("<translation>Guardado</translation>"))));
+
+    QStringList found = tsCheck::updateFromCode(QStringLiteral(QUORIX_LUPDATE), dir.path(), lupdateOptions(),
+                                                {QStringLiteral("src")}, {catalogue});
+    found += tsCheck::problems(catalogue);
+    ASSERT_EQ(found.size(), 1) << found.join('\n').toStdString();
+    EXPECT_TRUE(found.first().contains(QString::fromUtf8(GetParam().expected))) << found.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, TextsOfTheCode,
+    ::testing::Values(
+        CodeCase{"inTheClass",
+                 "namespace { QString translated(const char* t) { return QCoreApplication::translate(\"Tile\", t); } }\n"
+                 "QString Tile::describe(int kind) { return kind ? translated(\"Held\") : translated(\"A new kind\"); }\n",
+                 "Spanish.ts: Tile: \"A new kind\": unfinished"},
+        // Outside a class the tool cannot tell the context: it says so.
+        CodeCase{"outsideAClass",
+                 "namespace {\nQString translated(const char* t) { return QCoreApplication::translate(\"Tile\", t); }\n"
+                 "QString loose() { return translated(\"A new kind\"); }\n}\n"
+                 "QString Tile::describe(int kind) { return kind ? translated(\"Held\") : loose(); }\n",
+                 "tile.cpp:4"}),
+    [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+
 // The shipped files, each first updated from the code into a copy: a text of
 // the code that the file lacks comes back unfinished and fails here.
 TEST(ShippedTranslations, EveryTextOfTheCodeIsTranslatedInEveryLanguage)
 {
     const QDir source(QStringLiteral(QUORIX_SOURCE_DIR));
-    const QStringList files = QDir(source.filePath(QStringLiteral("translation")))
-                                  .entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+    const QDir folder(source.filePath(QStringLiteral("translation")));
+    const QStringList files = folder.entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files, QStringList({"Arabic.ts", "English.ts", "Japanese.ts", "Korean.ts", "Russian.ts", "Spanish.ts",
                                   "Zh_SM.ts", "Zh_TR.ts"}));
     QTemporaryDir dir;
-    QStringList copies;
-    for (const QString& f : files) {
-        ASSERT_TRUE(QFile::copy(source.filePath(QStringLiteral("translation/") + f), dir.filePath(f)));
-        copies << dir.filePath(f);
-    }
-    QProcess lupdate;
-    lupdate.setWorkingDirectory(source.path());
-    lupdate.setProcessChannelMode(QProcess::MergedChannels);
-    lupdate.start(QStringLiteral(QUORIX_LUPDATE),
-                  QStringList{"-silent", "-no-obsolete", "-locations", "none", "app", "core", "ui", "packaging", "-ts"} + copies);
-    ASSERT_TRUE(lupdate.waitForFinished(120000));
-    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
+    QStringList shipped;
+    for (const QString& f : files)
+        shipped << folder.filePath(f);
+    const QStringList copies = copiesIn(dir, shipped);
+    ASSERT_EQ(copies.size(), files.size());
 
-    QStringList found;
+    QStringList found = tsCheck::updateFromCode(QStringLiteral(QUORIX_LUPDATE), source.path(), lupdateOptions(),
+                                                QStringLiteral(QUORIX_LUPDATE_FOLDERS).split(QLatin1Char('|')), copies);
     for (const QString& c : copies)
         found += tsCheck::problems(c) + tsCheck::wordingProblems(c, dir.filePath(QStringLiteral("English.ts")));
     EXPECT_TRUE(found.isEmpty()) << found.size() << " entries to mend (list them with ts_check):\n"

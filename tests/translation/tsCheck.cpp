@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -12,6 +13,24 @@
 #include <algorithm>
 
 namespace tsCheck {
+
+QStringList updateFromCode(const QString& lupdate, const QString& root, const QStringList& options,
+                           const QStringList& folders, const QStringList& catalogues)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(root);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(lupdate, options + folders + QStringList{QStringLiteral("-ts")} + catalogues);
+    if (!tool.waitForFinished(120000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {QStringLiteral("%1: did not finish (%2)").arg(lupdate, tool.errorString())};
+    }
+    const QStringList said = QString::fromLocal8Bit(tool.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QStringList{QStringLiteral("%1: failed with exit code %2").arg(lupdate).arg(tool.exitCode())} + said;
+    return said;
+}
 
 QStringList placeholders(const QString& text)
 {

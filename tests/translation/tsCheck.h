@@ -22,6 +22,15 @@ QStringList problems(const QString& tsPath);
 // alike in the translation.
 QStringList wordingProblems(const QString& tsPath, const QString& referencePath);
 
+// Brings the catalogues up to date with the code in the folders under root,
+// as the program's catalogue target does: the lupdate program run there with
+// the options, then the folders, then "-ts" and the catalogues. Returns one
+// line per thing it said: with its progress silenced, lupdate speaks only of
+// a text it could not place (a translated() call outside a class), which then
+// reaches no catalogue. A run that fails gives a line saying so.
+QStringList updateFromCode(const QString& lupdate, const QString& root, const QStringList& options,
+                           const QStringList& folders, const QStringList& catalogues);
+
 // The placeholders of a text, sorted: "%1", "%2", ... (each once).
 QStringList placeholders(const QString& text);
 // The accelerator letters of a text ("&&" is a literal ampersand).

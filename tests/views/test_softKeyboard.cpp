@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kNormal = "color:#c3c3c3; font: 75 8pt; border-bottom: 1px solid #7F8386; border-radius:3px;background-color:#4b4b4b;";
-const char* const kHighlighted = "color:#FF3135; font: 75 8pt; border-bottom: 1px solid #FF3135; border-radius:3px;background-color:#4b4b4b;";
+const char* const kNormal = "color:#c3c3c3; border-bottom: 1px solid #7F8386; border-radius:3px;background-color:#4b4b4b;";
+const char* const kHighlighted = "color:#FF3135; border-bottom: 1px solid #FF3135; border-radius:3px;background-color:#4b4b4b;";
 
 class SoftKeyboard : public ::testing::Test {
 protected:

@@ -8,7 +8,13 @@
 WrappingRadioButton::WrappingRadioButton(QWidget* parent)
     : QRadioButton(parent)
 {
+    // A radio button's own policy holds it at its hint both ways, so a
+    // column narrower than the hint would cut the caption at one line
+    // instead of wrapping it: it may narrow to its longest word and grows
+    // by the lines its width gives.
     QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    policy.setVerticalPolicy(QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

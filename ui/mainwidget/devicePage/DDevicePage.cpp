@@ -437,6 +437,27 @@ void DDevicePage::initCaptions()
     setSideLightTabEnabled(ui->pushButton_SideLed->isEnabled());   // its tool tip, in the new language
 }
 
+// New captions, or the fonts of the style sheets met when the window is
+// first shown, change the sizes inside the closed side panel, but a layout in
+// a hidden widget asks for no new pass, so a size kept from before would stay
+// until the first key opens the panel and the keyboard's picture moved under
+// the pointer. Each is dropped here, and the page lays the panel's room out
+// for what it now holds.
+void DDevicePage::layOutClosedSidePanel()
+{
+    if (!ui->frame_Custom->isHidden())
+        return;
+    for (QWidget* w : ui->frame_Custom->findChildren<QWidget*>())
+        w->updateGeometry();
+    ui->frame_Custom->updateGeometry();
+}
+
+void DDevicePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    layOutClosedSidePanel();
+}
+
 void DDevicePage::updateAllUi()
 {
     ui->retranslateUi(this);
@@ -459,14 +480,5 @@ void DDevicePage::updateAllUi()
     m_customEventListPage->retranslate();
     showAssignedKeys();
     m_colorWheelTool->retranslate();
-    // The new captions change the sizes inside the closed side panel, but a
-    // layout in a hidden widget asks for no new pass, so every size kept
-    // from the old language would stay until the first key opens the panel
-    // and the keyboard's picture moved under the pointer. Each is dropped
-    // here, and the page lays the panel's room out for the new captions.
-    if (ui->frame_Custom->isHidden()) {
-        for (QWidget* w : ui->frame_Custom->findChildren<QWidget*>())
-            w->updateGeometry();
-        ui->frame_Custom->updateGeometry();
-    }
+    layOutClosedSidePanel();
 }

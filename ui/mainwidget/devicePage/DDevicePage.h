@@ -188,6 +188,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Construction steps.
@@ -197,6 +198,7 @@ private:
     void createButtonGroups();
     void createColorWheelTool();
     void connectController();
+    void layOutClosedSidePanel();
     // What the engine tells the page: the capture pages take keys from a key
     // report, key-press lighting lights a key.
     void offerKeyReportToCapturePage(const unsigned char* report, int length);

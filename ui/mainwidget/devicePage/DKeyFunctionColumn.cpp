@@ -82,5 +82,6 @@ QList<CustomButton*> buttons(const keyFunctionSlots& column)
 
 void hostInLayout(QWidget* page, QWidget* host)
 {
+    host->layout()->setContentsMargins(0, 0, 0, 0);
     host->layout()->addWidget(page);
 }

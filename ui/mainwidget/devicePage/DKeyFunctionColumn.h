@@ -42,5 +42,6 @@ QList<CustomButton*> buttons(const keyFunctionSlots& column);
 
 } // namespace keyFunctionColumn
 
-// Puts `page` into `host`'s layout.
+// Puts `page` into `host`'s layout, edge to edge: the page keeps its own
+// margins, and the host's on top would take the room of its texts.
 void hostInLayout(QWidget* page, QWidget* host);

@@ -13,6 +13,8 @@ public:
     ~SoftKeyboardButCustom() override;
 
     void setKeySize(int width, int height);
+    // The caption fits the key's width as set before; keys 227 and 101 show
+    // their glyph in the icon font the key was given.
     void setKeyInfo(int keyDec, const QString& keyCharacter);
     // 0 normal, 1 highlighted
     void setStyleState(int state);

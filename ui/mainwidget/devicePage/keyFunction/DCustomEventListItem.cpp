@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kCaptionWidth = 54;
 
+// lupdate reads a call of this with a text as tr() in the class's context,
+// so call it with a text only inside DCustomEventListItem's own functions.
 QString translated(const char* text)
 {
     return QCoreApplication::translate("DCustomEventListItem", text);

@@ -19,10 +19,12 @@ DKeyWithTextPage::DKeyWithTextPage(QWidget* parent)
     setObjectName(QStringLiteral("DKeyWithTextPage"));
     setFocusPolicy(Qt::WheelFocus);
     setMouseTracking(true);
+    // The padding keeps the placeholder off the border right to left too,
+    // where the edit gives it no margin on the side it starts from.
     setStyleSheet(QStringLiteral(
         "QLabel{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";}"
         "QPlainTextEdit{color:rgb(175,175,175);font:75 10pt \"微软雅黑\";background-color:rgb(35,35,35);"
-        "border:1px solid rgb(175,175,175);}"
+        "border:1px solid rgb(175,175,175);padding:0px 4px;}"
         "QPlainTextEdit:hover,QPlainTextEdit:focus{border:1px solid rgb(255,49,53);}"));
     QFrame* content = createContentFrame("frame_10", "label_8", &m_title);
     m_textEdit = new QPlainTextEdit(content);
