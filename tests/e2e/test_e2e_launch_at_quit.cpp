@@ -133,6 +133,21 @@ void startWithTheHelperStopped(StoppedHelperRun& run)
     ASSERT_TRUE(QuorixProcess::waitFor([&] { return stateOf(helper) == 'T'; }, kWaitMs));
 }
 
+// Presses and releases the launch key once.
+void pressLaunchKey(QuorixProcess& quorix)
+{
+    ASSERT_TRUE(quorix.control(QStringLiteral("keys 1 00 %1").arg(kLaunchKey, 2, 16, QLatin1Char('0'))));
+    ASSERT_TRUE(quorix.control(QStringLiteral("keys 1 00")));
+}
+
+// The first press, which the launch thread takes and then waits with for the
+// stopped helper.
+void pressUntilTheLaunchThreadWaits(QuorixProcess& quorix)
+{
+    ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
+    ASSERT_TRUE(QuorixProcess::waitFor([&] { return launchThreadWaitsForHelper(quorix.pid()); }, kWaitMs));
+}
+
 TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
 {
     StoppedHelperRun run;
@@ -141,14 +156,9 @@ TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
     const QString& log = run.log;
     const pid_t helper = run.helper;
 
-    const QString press = QStringLiteral("keys 1 00 %1").arg(kLaunchKey, 2, 16, QLatin1Char('0'));
-    const QString release = QStringLiteral("keys 1 00");
-    ASSERT_TRUE(quorix.control(press));
-    ASSERT_TRUE(quorix.control(release));
-    ASSERT_TRUE(QuorixProcess::waitFor([&] { return launchThreadWaitsForHelper(quorix.pid()); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(pressUntilTheLaunchThreadWaits(quorix));
     const size_t answered = keyAnswers(quorix.written());
-    ASSERT_TRUE(quorix.control(press));
-    ASSERT_TRUE(quorix.control(release));
+    ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
     ASSERT_TRUE(quorix.waitWritten([&](const Reports& all) { return keyAnswers(all) >= answered + 2; }, kWaitMs));
 
     ASSERT_TRUE(quorix.terminate(kWaitMs));
@@ -179,16 +189,10 @@ TEST_P(SecondSignalDuringTheQuit, IsAbsorbedAndEveryQueuedLaunchStarts)
     const QString& log = run.log;
     const pid_t helper = run.helper;
 
-    const QString press = QStringLiteral("keys 1 00 %1").arg(kLaunchKey, 2, 16, QLatin1Char('0'));
-    const QString release = QStringLiteral("keys 1 00");
-    ASSERT_TRUE(quorix.control(press));
-    ASSERT_TRUE(quorix.control(release));
-    ASSERT_TRUE(QuorixProcess::waitFor([&] { return launchThreadWaitsForHelper(quorix.pid()); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(pressUntilTheLaunchThreadWaits(quorix));
     const size_t answered = keyAnswers(quorix.written());
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(quorix.control(press));
-        ASSERT_TRUE(quorix.control(release));
-    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
     ASSERT_TRUE(quorix.waitWritten([&](const Reports& all) { return keyAnswers(all) >= answered + 4; }, kWaitMs));
 
     const pid_t pid = pid_t(quorix.pid());
