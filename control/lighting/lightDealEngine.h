@@ -53,7 +53,7 @@ public:
     explicit lightDealEngine(QObject* parent = nullptr);
     ~lightDealEngine() override;
 
-    // --- Entry points (GUI thread; the device page is the only caller) -------
+    // --- Entry points (GUI thread; the lighting controller is the only caller) -
 
     // Takes the record as the keyboard effect: blanks the keys unless the type
     // is Custom, sets the effect up and starts the ticks and the view refresh.
