@@ -17,6 +17,8 @@
 #include "profileSession.h"
 #include "profileStore.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -50,6 +52,10 @@ LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileS
 LightingController::~LightingController()
 {
     shutDown();
+    // The capture is stopped now, but the packets it handed over before wait
+    // in the engine's queue as heap copies that only the engine frees: it
+    // takes them before it goes.
+    QCoreApplication::sendPostedEvents(m_engine.get(), QEvent::MetaCall);
 }
 
 MainHidInterFace* LightingController::currentHid() const

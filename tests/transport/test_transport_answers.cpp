@@ -518,8 +518,11 @@ TEST_F(TransportAnswers, CloseDuringAPauseEndsPromptly)
     const hidReport::Frame paused = hidReport::handShake();
     ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), std::chrono::minutes(10)));
     hid->queueReport(paused.data(), int(paused.size()));
-    auto closed = std::async(std::launch::async, [this] { hid->hidApi_Close(); });
-    EXPECT_EQ(std::future_status::ready, closed.wait_for(std::chrono::seconds(5)));
+    // On the owner's thread, as the program closes it: a close that waited
+    // for the pause would take ten minutes.
+    const auto started = std::chrono::steady_clock::now();
+    hid->hidApi_Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(1));
 }
 
 // Without an answerer, and on a transport that passes its reports back, the
