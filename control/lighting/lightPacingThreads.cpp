@@ -54,6 +54,7 @@ void lightPacingThread::stopAndWait()
 {
     stopPacing();
     wait();
+    std::lock_guard<std::mutex> seen(runEnded);
 }
 
 void lightPacingThread::retire()
@@ -81,6 +82,7 @@ void lightPacingThread::run()
         std::this_thread::sleep_until(epoch + (sinceEpoch / interval + 1) * interval);
         emitTick();
     }
+    std::lock_guard<std::mutex> ended(runEnded);
 }
 
 updateLightMainThread::updateLightMainThread()

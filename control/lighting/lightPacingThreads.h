@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class lightPacingThread : public QThread
 {
@@ -40,6 +41,10 @@ protected:
 
 private:
     std::atomic<bool> running{false};
+    // Taken by the loop as it ends and by whoever waited for it: QThread's
+    // wait() orders them inside Qt, where ThreadSanitizer cannot see it, and
+    // this makes the order one it sees before the thread object goes.
+    std::mutex runEnded;
     bool retired = false;   // owner's thread only
     std::atomic<int> intervalMs;
 };
