@@ -65,7 +65,8 @@ struct FakeToneSource : audioPcmSource {
     }
     bool read(void* data, int bytes, QString&) override
     {
-        // Faster than real time, but not a busy loop.
+        // The pause is the point: a stream that comes in packets, faster
+        // than real time but not a busy loop.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const QByteArray chunk = tone(hz, amplitude, bytes / 4, position);
         position += bytes / 4;

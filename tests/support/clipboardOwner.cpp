@@ -114,6 +114,8 @@ void ClipboardOwner::run()
         listed.insert(listed.end(), formatAtoms.begin(), formatAtoms.end());
     }
 
+    // The condition belongs to the test's thread and signals nothing, so it
+    // is looked at each millisecond.
     while (m_claimWhen && !m_claimWhen() && !m_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
@@ -164,6 +166,8 @@ void ClipboardOwner::run()
     const auto holdServer = [&] {
         xcb_grab_server(c);
         xcb_flush(c);
+        // The time held is the point: an owner that keeps the X server from
+        // everyone else for that long.
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
         while (!m_stop && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
