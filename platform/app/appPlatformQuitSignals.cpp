@@ -315,12 +315,13 @@ void QuitSignals::deliverPending()
 {
     if (!m_notifier)
         return;
-    unsigned char bytes[16];
-    ssize_t n;
-    while ((n = ::read(g_pipe[0], bytes, sizeof(bytes))) > 0) {
-        for (ssize_t i = 0; i < n; ++i)
-            emit quitRequested(bytes[i]);
-    }
+    // One read and one request per look: what came together is one quit,
+    // and signals that keep coming while it is taken (a kill in a loop)
+    // must not hold the GUI thread here, away from the loop the quit ends.
+    // What stays in the pipe wakes the notifier at the loop's next look.
+    unsigned char bytes[64];
+    if (::read(g_pipe[0], bytes, sizeof(bytes)) > 0)
+        emit quitRequested(bytes[0]);
 }
 
 } // namespace appPlatform

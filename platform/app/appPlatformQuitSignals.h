@@ -96,7 +96,8 @@ public:
     void deliverPending();
 
 signals:
-    // Once per received signal, with its number.
+    // Once for the signals that came since the last look, with the first
+    // one's number.
     void quitRequested(int signalNumber);
 
 private:

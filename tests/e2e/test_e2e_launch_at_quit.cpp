@@ -210,6 +210,9 @@ TEST_P(SecondSignalDuringTheQuit, IsAbsorbedAndEveryQueuedLaunchStarts)
     EXPECT_TRUE(QuorixProcess::waitFor([&] { return linesOf(log) == 3; }, kWaitMs)) << linesOf(log) << " started";
     const QString said = quorix.dailyLogText();
     EXPECT_FALSE(said.contains(QStringLiteral("not started"))) << said.right(2000).toStdString();
+    // One quit, said once, however many signals asked for it.
+    const QString lastRun = said.mid(said.lastIndexOf(QStringLiteral("Start collect log:")));
+    EXPECT_EQ(lastRun.count(QStringLiteral("*** Stop collect log:")), 1) << lastRun.right(2000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SecondSignalDuringTheQuit, ::testing::Values(SIGTERM, SIGUSR1),

@@ -7,6 +7,7 @@
 #include "testSupport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -315,6 +316,32 @@ TEST(QuitSignals, ASignalIsKnownAndDeliveredBeforeTheEventLoopLooks)
     EXPECT_TRUE(appPlatform::quitSignalReceived());
     quit.deliverPending();
     EXPECT_EQ(QList<int>{SIGTERM}, received);
+}
+
+// Signals that keep coming while a quit is taken (a user's repeated Ctrl-C, a
+// script that kills in a loop) are one request each time the event loop
+// looks: the loop the request ends gets to end. Here every request taken
+// raises two more, as a flood does while the quit works.
+TEST(QuitSignals, SignalsThatKeepComingLetTheLoopTheyEndReturn)
+{
+    appPlatform::QuitSignals quit;
+    ASSERT_TRUE(quit.isActive());
+    QEventLoop loop;
+    int taken = 0;
+    QObject::connect(&quit, &appPlatform::QuitSignals::quitRequested, [&](int) {
+        loop.exit(0);
+        // Bounded, so a loop that never returns shows as a count, not a hang.
+        if (++taken < 10000) {
+            ::raise(SIGTERM);
+            ::raise(SIGTERM);
+        }
+    });
+    ASSERT_EQ(0, ::raise(SIGTERM));
+    EXPECT_EQ(0, loop.exec());
+    EXPECT_LE(taken, 2) << "requests taken before the loop could end";
+    // What came meanwhile is taken by the next look, not left behind.
+    const int before = taken;
+    EXPECT_TRUE(quorixtest::waitUntil([&] { return taken > before; }));
 }
 
 namespace {

@@ -628,10 +628,13 @@ void DMainWidget::onQuitApp()
 {
     // Every quit comes here (the close button, the tray's Quit, a close from
     // the window manager, a quit signal): a recording is saved as Stop saves
-    // it, while the page and its library are still whole.
+    // it, while the page and its library are still whole. A quit asked for
+    // again (a second signal, the tray's Quit meanwhile) is the same quit.
+    if (m_quitRequested)
+        return;
+    m_quitRequested = true;
     stopMacroRecordingIfActive();
     diagnostics::log(QStringLiteral("********************--------------------*** Stop collect log:") + now());
-    m_quitRequested = true;
     close();
     // The event loop ends; the application object shuts the device side down
     // (every key released, the keyboards closed), then destroys this window.
