@@ -122,7 +122,7 @@ public:
     // The lighting engine, the light state and light-synchronous mode of the
     // current keyboard: every light decision is its own.
     LightingController& lighting() override { return m_light; }
-    const LightingController& lighting() const override { return m_light; }
+    const LightingController& lighting() const { return m_light; }
 
     // --- What the keyboard enumeration asks ----------------------------------------
     // Whether the keyboard at `hidPath` is open and its handle still answers
@@ -143,7 +143,7 @@ public:
 
     // --- The objects, for the pages that take them and for tests -----------------
     ProfileStore& profileStore() override { return m_store; }
-    const ProfileStore& profileStore() const override { return m_store; }
+    const ProfileStore& profileStore() const { return m_store; }
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }
     const KeyboardLoader& keyboardLoader() const { return m_loader; }

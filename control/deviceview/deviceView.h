@@ -77,7 +77,6 @@ public:
     virtual QByteArray macroXmlPath() const = 0;
     virtual QByteArray profileXmlPath() const = 0;
     virtual ProfileStore& profileStore() = 0;
-    virtual const ProfileStore& profileStore() const = 0;
     // Resets the current profile in the store, switches to it again and
     // tells the keyboard; false when the store or the keyboard refused.
     virtual bool resetProfileInStore() = 0;
@@ -95,12 +94,11 @@ public:
     // profile: the default one for a key without an item, none for an item
     // of no kind the pages know.
     virtual std::optional<int> keyFunctionButtonOf(int keyCode) const = 0;
-    // A macro of the library was renamed or removed: the keys bound to it follow.
+    // A macro of the library changed: the keys that play it take the new copy.
     virtual void onMacroListChanged(const QString& macroIndex, const QString& macroName) = 0;
 
     // The current keyboard's lighting.
     virtual deviceLightingView& lighting() = 0;
-    virtual const deviceLightingView& lighting() const = 0;
 
 signals:
     // What the last enumeration found, for the home page.

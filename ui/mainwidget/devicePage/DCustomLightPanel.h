@@ -7,8 +7,9 @@
 // into a slot, go to the controller's lighting through the page (its host),
 // which sends the slot's colours as the profile file holds them.
 //
-// It is handed only the widgets it shows (the list and the area it scrolls
-// in), and translates in its own context. GUI thread only.
+// It is handed the widgets it shows (the list and the area it scrolls in),
+// the page it sits on (the context of its entries' connections) and the
+// controller's view, and translates in its own context. GUI thread only.
 
 #include "deviceView.h"
 #include "lightView.h"

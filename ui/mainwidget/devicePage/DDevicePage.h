@@ -253,7 +253,6 @@ private:
     QList<CustomButton*> keyFunctionButtons() const;
     void showCustomLightEditing(bool on);
     ProfileStore& store() { return m_controller->profileStore(); }
-    const ProfileStore& store() const { return m_controller->profileStore(); }
     QByteArray profileKey() const { return m_controller->profileKey(); }
 
     Ui::DDevicePage* ui;
