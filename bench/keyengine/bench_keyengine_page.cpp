@@ -34,9 +34,9 @@ using namespace benchKeyAnswer;
 
 namespace {
 
-MainHidInterFace* currentHidOf(const DDevicePage& page)
+MainHidInterFace* currentHidOf(DeviceSide& deviceSide)
 {
-    return page.controller().openKeyboards().currentHid();
+    return deviceSide.controller().openKeyboards().currentHid();
 }
 
 constexpr char kModel[] = "Board26";
@@ -81,9 +81,9 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     DeviceSide deviceSide;
     DDevicePage page(deviceSide.controller(), nullptr);
     const auto shutDown = qScopeGuard([&] { deviceSide.shutDown(); });
-    page.buildDeviceList({info});
+    deviceSide.controller().buildDeviceList({info});
     // The keyboard's load (its serial wait) goes on in the event loop.
-    waitInEvents([&] { return !page.controller().keyboardLoader().isLoading(); });
+    waitInEvents([&] { return !deviceSide.controller().keyboardLoader().isLoading(); });
     runEvents(500);
 
     if (scenario != "idle") {
@@ -93,7 +93,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
         }
         page.onCurIndexChangedMainPage(1);
         // The lighting page shows once the keyboard has told its light modes.
-        waitInEvents([&] { return !page.controller().keyboardLoader().isInquiring(); });
+        waitInEvents([&] { return !deviceSide.controller().keyboardLoader().isInquiring(); });
         page.onCurIndexChanged_Led(kWaveButton);
         if (QCheckBox* sync = page.findChild<QCheckBox*>(QStringLiteral("checkBox_LightSynchronize"))) {
             sync->setChecked(true);
@@ -103,7 +103,7 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     // Start-up work (loading, the first paints) is not what is measured.
     runEvents(1000);
 
-    MainHidInterFace* hid = currentHidOf(page);
+    MainHidInterFace* hid = currentHidOf(deviceSide);
     if (!hid) {
         std::fprintf(stderr, "the page did not open the simulated keyboard\n");
         return;

@@ -18,7 +18,7 @@ inline constexpr auto& diag = diagnostics::debug;
 } // namespace
 
 deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
-    : QObject(parent)
+    : deviceView(parent)
     , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
 {
     m_keyHost.setProfileStore(&m_store);
@@ -86,7 +86,7 @@ void deviceController::shutDownKeyPath()
     m_light.shutDown();
 }
 
-void deviceController::setKeyGrid(keyEngineHost::KeyGrid grid)
+void deviceController::setKeyGrid(KeyGrid grid)
 {
     m_keyHost.setKeyGrid(std::move(grid));
 }

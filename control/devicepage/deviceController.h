@@ -9,16 +9,18 @@
 // serial number, loads it, and runs every profile switch in turn, its light
 // step included.
 //
-// The device page shows what this object says by its signals and forwards
-// what the user does; it never holds a transport, the registry, the loader,
-// the session or an engine. Two things only a view can give are asked
-// through hooks: the list entry of a keyboard being opened, and where a key
-// sits on the keyboard view.
+// The window sees it only as a deviceView (control/deviceview/): the device
+// page shows what that says by its signals and forwards what the user does;
+// it never holds a transport, the registry, the loader, the session or an
+// engine. Two things only a view can give are asked through hooks: the list
+// entry of a keyboard being opened, and where a key sits on the keyboard
+// view.
 //
 // GUI thread only; the transports' signals arrive queued from their threads,
 // the key reports from the engine on the reading thread never reach here.
 
 #include "colorInfoData.h"
+#include "deviceView.h"
 #include "hidReport.h"
 #include "hidStructInfo.h"
 #include "keyEngineHost.h"
@@ -42,7 +44,7 @@
 class keyFunctionEngine;
 class MainHidInterFace;
 
-class deviceController : public QObject
+class deviceController : public deviceView
 {
     Q_OBJECT
 
@@ -55,19 +57,18 @@ public:
     // --- What only the view can give ------------------------------------------
     // The list entry a keyboard being opened is shown by; the view owns it and
     // deletes it after entryRemoved(). Without one a plain object stands in.
-    using EntryFactory = std::function<QObject*(const hidStructInfo& info)>;
-    void setEntryFactory(EntryFactory factory) { m_makeEntry = std::move(factory); }
-    void setKeyGrid(keyEngineHost::KeyGrid grid);
+    void setEntryFactory(EntryFactory factory) override { m_makeEntry = std::move(factory); }
+    void setKeyGrid(KeyGrid grid) override;
     // The macro library's path (local 8-bit encoding) and the program's store,
     // which the profile store and the key engine take.
     void setStores(const QByteArray& macroXmlPath, ProgramStore store);
-    QByteArray macroXmlPath() const { return m_macroXmlPath; }
+    QByteArray macroXmlPath() const override { return m_macroXmlPath; }
 
     // --- Open keyboards and hot-plug ---------------------------------------
     // An enumeration's result: the first one builds the list and makes the
     // first keyboard current; later ones only record what was found.
     void buildDeviceList(const QList<hidStructInfo>& list);
-    void activateFirstDevice();
+    void activateFirstDevice() override;
     // After the enumeration that followed a plug or unplug.
     void onDeviceArrivalOrRemoval(bool inserted);
     // Closes every keyboard through the unplug path; the next enumeration
@@ -75,52 +76,52 @@ public:
     void closeAllKeyboards();
     // Makes the keyboard at `hidPath` current (a click on its entry); nothing
     // when it is the current one or none is open there.
-    void switchToDevice(const QString& hidPath);
-    QList<hidStructInfo> enumeration() const { return m_keyboards.enumeration(); }
+    void switchToDevice(const QString& hidPath) override;
+    QList<hidStructInfo> enumeration() const override { return m_keyboards.enumeration(); }
     // The current keyboard's transport (the lighting engine sends its frames
     // there); null while it waits for its serial number.
     MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
-    bool currentHidIsOpen() const { return m_keyboards.currentHidIsOpen(); }
-    QObject* currentEntry() const { return m_keyboards.currentEntry(); }
+    bool currentHidIsOpen() const override { return m_keyboards.currentHidIsOpen(); }
+    QObject* currentEntry() const override { return m_keyboards.currentEntry(); }
     // The open keyboards' list entries, in the order they were opened.
-    QList<QObject*> entries() const { return m_keyboards.entries(); }
-    QString currentModel() const;
+    QList<QObject*> entries() const override { return m_keyboards.entries(); }
+    QString currentModel() const override;
     // The current keyboard's key count, 0 without one.
-    int currentKeyCount() const;
+    int currentKeyCount() const override;
     void onHidSNDataArrived(void* handle, const hidReport::Frame& data, const QString& model);
 
     // --- Profiles -------------------------------------------------------------
     // Makes another profile current. A switch asked for while another one
     // runs (a profile key, a list click) runs once that one is over.
-    void switchProfile(int profileIndex);
+    void switchProfile(int profileIndex) override;
     // The profile a list click chose becomes the session's at once; its
     // switch follows through switchProfile().
-    void setSessionProfile(int profileIndex) { m_session.setProfileIndex(profileIndex); }
-    int profileIndex() const { return m_session.profileIndex(); }
-    QByteArray profileKey() const { return m_session.profileKey(); }
-    QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
-    bool hasProfile() const { return m_store.hasStore() && m_session.hasProfileFile(); }
-    QString profileName() const { return m_store.profileName(profileKey()); }
+    void setSessionProfile(int profileIndex) override { m_session.setProfileIndex(profileIndex); }
+    int profileIndex() const override { return m_session.profileIndex(); }
+    QByteArray profileKey() const override { return m_session.profileKey(); }
+    QByteArray profileXmlPath() const override { return m_session.profileXmlPath(); }
+    bool hasProfile() const override { return m_store.hasStore() && m_session.hasProfileFile(); }
+    QString profileName() const override { return m_store.profileName(profileKey()); }
     // The key codes the current key table gives an item.
-    const QList<int>& assignedKeys() const { return m_assignedKeys; }
+    const QList<int>& assignedKeys() const override { return m_assignedKeys; }
     // A key's page saved it (or reset it): its record follows the store.
     // Returns whether the key has an item now; false when it has no record.
-    bool refreshKey(int keyCode);
-    void clearKey(int keyCode);
-    bool keyHasRecord(int keyCode) const;
+    bool refreshKey(int keyCode) override;
+    void clearKey(int keyCode) override;
+    bool keyHasRecord(int keyCode) const override;
     // The key-function button whose page shows the key's item in the current
     // profile: the default one for a key without an item, none for an item
     // of no kind the pages know.
-    std::optional<int> keyFunctionButtonOf(int keyCode) const;
+    std::optional<int> keyFunctionButtonOf(int keyCode) const override;
     // Resets the current profile in the store, switches to it again and
     // tells the keyboard; false when the store or the keyboard refused.
-    bool resetProfileInStore();
-    bool resetProfileOnKeyboard();
-    void onMacroListChanged(const QString& macroIndex, const QString& macroName);
+    bool resetProfileInStore() override;
+    bool resetProfileOnKeyboard() override;
+    void onMacroListChanged(const QString& macroIndex, const QString& macroName) override;
 
     // The lighting engine, the light state and light-synchronous mode of the
     // current keyboard: every light decision is its own.
-    LightingController& lighting() { return m_light; }
+    LightingController& lighting() override { return m_light; }
     const LightingController& lighting() const { return m_light; }
 
     // --- What the keyboard enumeration asks ----------------------------------------
@@ -141,7 +142,7 @@ public:
     void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------
-    ProfileStore& profileStore() { return m_store; }
+    ProfileStore& profileStore() override { return m_store; }
     const ProfileStore& profileStore() const { return m_store; }
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }
@@ -150,40 +151,10 @@ public:
     const keyFunctionEngine* keyFunctions() const { return m_engine.get(); }
 
 signals:
-    // What the last enumeration found, for the home page.
-    void deviceListUpdated(QList<hidStructInfo> list);
-    // The first enumeration's list is about to be built: the view empties its list.
-    void deviceListRebuilding();
-    // Whether the keyboard area shows a keyboard or the hint that none is there.
-    void keyboardAreaShown(bool keyboards);
-    // Another keyboard is about to be made current by a click: what belongs
-    // to the one before (light sync, the chosen key) ends.
-    void leavingKeyboard();
-    // The entry is current now and its keyboard's load starts.
-    void currentKeyboardChanged(QObject* entry);
-    // The load of the keyboard made current is over, and it is still current.
-    void currentKeyboardLoaded(QObject* entry, bool transportOpen);
-    // The keyboard whose serial-number reply loaded it is loaded.
-    void keyboardLoadedBySerial();
-    // The current keyboard's profile file and ProfileConfig.ini are open: its
-    // pages take the session's profile and the light switch's state.
-    void profileFileOpened();
-    // The profile file could not be read; it was kept under that name.
-    void profileFileMovedAside(QString movedAside);
-    // The load's profile switches are over.
-    void keyboardLoadSettled();
-    // The key table of the profile is in place; the light step follows.
-    void profileSwitched(int profileIndex);
-    // A keyboard is being closed; when it was current, what shows it ends.
-    void keyboardClosing(QObject* entry, bool wasCurrent);
-    // The keyboard's entry is forgotten: the view deletes it.
-    void entryRemoved(QObject* entry);
     // The open keyboard at `hidPath` stopped answering its handle (it was
-    // pulled out): it is handled as an unplug, also when no notice of one comes.
+    // pulled out): the keyboard enumerator handles it as an unplug, also when
+    // no notice of one comes. The others are the view's (deviceView).
     void keyboardHandleFailed(QString hidPath);
-    // From the engine, on the GUI thread, handled before the engine goes on:
-    // a key report a capture page may take.
-    void keyReportOffered(const unsigned char* report, int length);
 
 private:
     // Open keyboards.

@@ -140,24 +140,3 @@ void LightingCommands::forgetLightModeInquiry()
     m_keyboardLightListAsked = false;
     m_sideLightListAsked = false;
 }
-
-std::optional<bool> LightEffectConfirmation::sent(bool done)
-{
-    if (!m_asked) {
-        m_sent = done;
-        return std::nullopt;
-    }
-    m_asked = false;
-    return done;
-}
-
-std::optional<bool> LightEffectConfirmation::asked()
-{
-    if (!m_sent) {
-        m_asked = true;
-        return std::nullopt;
-    }
-    const bool done = *m_sent;
-    m_sent.reset();
-    return done;
-}

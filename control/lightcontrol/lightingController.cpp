@@ -8,6 +8,7 @@
 #include "DSoundCardAudioCapture.h"
 #include "MainHidInterFace.h"
 #include "diagnostics.h"
+#include "lightColorMath.h"
 #include "lightDealEngine.h"
 #include "hidReport.h"
 #include "keyEngineHost.h"
@@ -30,7 +31,7 @@ inline constexpr auto& diag = diagnostics::debug;
 LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
                                        LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
                                        QObject* parent)
-    : QObject(parent)
+    : deviceLightingView(parent)
     , m_keyboards(keyboards)
     , m_session(session)
     , m_store(store)
@@ -172,9 +173,10 @@ bool LightingController::customLightShown() const
     return m_engine->keyEffect() == LedCustom;
 }
 
-lightRgb LightingController::paintedColor(int row, int column) const
+QColor LightingController::paintedColor(int row, int column) const
 {
-    return m_engine->keyCellColor(row, column);
+    const lightRgb painted = m_engine->keyCellColor(row, column);
+    return QColor(painted.red, painted.green, painted.blue);
 }
 
 // --- Light-synchronous mode ---------------------------------------------------------

@@ -18,16 +18,17 @@
 // here waits, and everything this object sends goes out in the order it was
 // asked for (what follows a switch's lights, a profile key's answer, too).
 //
-// The keyboard view lends the engine a `lightView` (its buttons). What the
-// page must show goes out as signals; the page forwards what the user does
-// with one call each, and hands over the effect editor's record and what the
-// user painted as data.
+// The keyboard view lends the engine a `lightView` (its buttons). The page
+// sees this object only as a deviceLightingView (control/deviceview/): what
+// it must show goes out as that one's signals; the page forwards what the
+// user does with one call each, and hands over the effect editor's record and
+// what the user painted as data.
 //
 // GUI thread only.
 
 #include "colorInfoData.h"
+#include "deviceLightingView.h"
 #include "keyboardLoader.h"
-#include "lightColorMath.h"
 #include "storeRecords.h"
 
 #include <QByteArray>
@@ -53,7 +54,7 @@ class keyEngineHost;
 class lightDealEngine;
 class lightView;
 
-class LightingController : public QObject
+class LightingController : public deviceLightingView
 {
     Q_OBJECT
 
@@ -74,7 +75,7 @@ public:
     // The current keyboard's transport (null for none): its frames go there.
     void setFrameSink(MainHidInterFace* hid);
     // The keyboard view's buttons; null while there is none. Borrowed.
-    void setView(lightView* view);
+    void setView(lightView* view) override;
     // Where the music rhythm's sound comes from: the sound server's playback
     // monitor unless another source is given. Before the capture first runs.
     void setSoundSource(std::function<std::unique_ptr<audioPcmSource>()> makeSource);
@@ -90,12 +91,12 @@ public:
     // A reset profile: both zones back to their default types.
     void resetLightTypes();
     int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
-    int lastSideLightType() const { return m_lastSideLightType; }
-    bool lightOn() const { return m_lightOpenOrClose == 1; }
+    int lastSideLightType() const override { return m_lastSideLightType; }
+    bool lightOn() const override { return m_lightOpenOrClose == 1; }
     // Reads the zone's last type again (a cancel, a zone shown), `fallback`
     // when ProfileConfig.ini holds none.
-    int reloadLastKeyboardLightType(int fallback);
-    int reloadLastSideLightType(int fallback);
+    int reloadLastKeyboardLightType(int fallback) override;
+    int reloadLastSideLightType(int fallback) override;
     // The stored light item of a profile (the current one) for the zone's
     // last type.
     std::optional<colorInfoData> storedLight(int zone) const;
@@ -103,15 +104,8 @@ public:
     // ProfileConfig.ini names a light only once the profile file took it.
     void keepKeyboardLightType(int ledType);
     void keepSideLightType(int ledType);
-    // The light switch: off when on, on when off, on the stored keyboard
-    // light; empty when the profile has none, not done when the store or the
-    // keyboard refused (nothing changed then).
-    struct LightSwitch {
-        bool turnedOff = false;
-        bool done = false;
-        colorInfoData item;
-    };
-    std::optional<LightSwitch> toggleLight();
+    // The light switch (see deviceLightingView); nothing after shutDown().
+    std::optional<LightSwitch> toggleLight() override;
 
     // --- The stored lights of a profile ---------------------------------------------
     // The light step of a switch to the session's profile: its keyboard light
@@ -120,62 +114,30 @@ public:
     // current).
     void applyProfileLights(std::function<void()> finished);
     // A profile chosen in the list: its stored lights sent again.
-    void resendProfileLights(int profileIndex);
+    void resendProfileLights(int profileIndex) override;
 
     // --- What the user sends from the effect editor ------------------------------
-    // The editor's record, and whether its setting reached the profile file
-    // (then ProfileConfig.ini names `savedType`).
-    struct editorLight {
-        colorInfoData record;
-        bool saved = false;
-        int savedType = 0;
-    };
-    // `done` learns whether the effect report was queued and whether what it
-    // shows was kept (the painted keys of a custom light).
-    using Sent = std::function<void(bool queued, bool kept)>;
-    void sendKeyboardLight(const editorLight& light, Sent done);
-    void sendSideLight(const editorLight& light, Sent done);
-    // OK on a custom light with the lighting panel loaded: the keys the user
-    // painted are kept in the custom light shown (none: nothing is kept), and
-    // that light goes to its slot, then the effect.
+    // The editor's record sent (see deviceLightingView for each).
+    void sendKeyboardLight(const editorLight& light, Sent done) override;
+    void sendSideLight(const editorLight& light, Sent done) override;
     void sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
-                                const QList<customLedItemInfo>& painted, Sent done);
-    // The custom light in use (as the list shows it first) to its slot, then
-    // the effect.
-    void sendCustomLightInUse(const editorLight& light, Sent done);
-    // A custom light put into one of the keyboard's two slots, or taken out
-    // of its slot, as the profile file keeps it: a free slot is taken, slot
-    // 0 first; with both taken, the light in slot 1 makes room. Says the slot
-    // it went into or left; not stored when the file did not take a change
-    // (what it did take stays), ignored when more than two lights claim a
-    // slot.
-    struct slotChange {
-        bool ignored = false;
-        bool stored = false;
-        int slot = -1;
-    };
-    slotChange useCustomLight(const QByteArray& customLightIndex, bool use);
-    // A light put into a slot or taken out of it: the slot takes its colours
-    // (all dark for none), then the effect.
-    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light);
+                                const QList<customLedItemInfo>& painted, Sent done) override;
+    void sendCustomLightInUse(const editorLight& light, Sent done) override;
+    slotChange useCustomLight(const QByteArray& customLightIndex, bool use) override;
+    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light) override;
 
     // --- The effect shown on screen (a preview) ---------------------------------------
-    // A change in the editor: the preview follows it (a live change of
-    // brightness, speed, colours or direction is no new set-up). The custom
-    // effect's preview follows the keys only; others only while the lighting
-    // panel shows them.
-    void previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown);
-    // A keyboard mode chosen: its preview set up, the frames of the one
-    // before dropped, and the sound card listened to for music rhythm only.
-    void previewKeyboardMode(const colorInfoData& data);
-    // The record as the keyboard or side effect: set up and started.
-    void showKeyboardLight(const colorInfoData& data);
-    void showSideLight(const colorInfoData& data);
+    // The preview of the editor's change and of a mode chosen, and a record
+    // shown as the keyboard or side effect (see deviceLightingView).
+    void previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown) override;
+    void previewKeyboardMode(const colorInfoData& data) override;
+    void showKeyboardLight(const colorInfoData& data) override;
+    void showSideLight(const colorInfoData& data) override;
     // The keyboard made current: its model and key count (with the music
     // rhythm's band layout). Whether it has side LEDs to tick is its
     // layout's to say, which the view reads when it shows that keyboard.
     void keyboardBecameCurrent(const QString& model, int keyCount);
-    void setSideLightPresent(bool present);
+    void setSideLightPresent(bool present) override;
     // The current keyboard goes (another one made current, or it closes):
     // light sync, which belongs to it, ends; the effects and the capture stop.
     void keyboardLeaving();
@@ -187,26 +149,16 @@ public:
     void onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax, bool askSide);
     void inquireSideLightModes();
     void onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax);
-    // Every key display colour to black, so a running effect repaints.
-    void clearKeyDisplay();
+    void clearKeyDisplay() override;
     void stopEffects();
     // A key the keyboard reported pressed, for the key-press effects.
     void keyPressed(int row, int column);
 
     // --- Custom light on screen ------------------------------------------------------
-    // Every cell takes the present colour of its key on the view.
-    void takeCustomColorsFromView();
-    struct paintedCell {
-        int row;
-        int column;
-        QColor color;
-    };
-    // Painted keys, as the user painted them on the view: then Custom.
-    void paintCells(const QVector<paintedCell>& cells);
-    // Whether the custom effect runs, and a cell's colour as painted (the
-    // view shows it darkened to the brightness).
-    bool customLightShown() const;
-    lightRgb paintedColor(int row, int column) const;
+    void takeCustomColorsFromView() override;
+    void paintCells(const QVector<paintedCell>& cells) override;
+    bool customLightShown() const override;
+    QColor paintedColor(int row, int column) const override;
     // The grid of a custom light as the profile file holds it: R, G, B per
     // cell, row by row, dark where it has no key.
     QByteArray customLightGrid(const QByteArray& customLightIndex) const;
@@ -216,57 +168,33 @@ public:
     // cleared, the keyboard told, then the stream and the keep-alive, which
     // repeats the entry. False when the keyboard refused (the mode stays
     // off) and after shutDown().
-    bool enterLightSync();
+    bool enterLightSync() override;
     // The keyboard told to leave; the stream is not touched.
     bool leaveLightSync();
     // Leaves it from the box: light data off, the stream stopped, the queued
     // frames dropped, then the keyboard told; the keep-alive stops once the
     // keyboard was told.
-    bool endLightSyncStreaming();
+    bool endLightSyncStreaming() override;
     // The keep-alive alone (a keyboard left, the page going).
     void stopKeepAlive();
-    bool isLightSyncRunning() const { return m_keepAlive.isActive(); }
+    bool isLightSyncRunning() const override { return m_keepAlive.isActive(); }
     void keepLightSyncAlive();
     // The keyboard's transport drops queued colour frames (a new effect previewed).
     void flushLightQueue();
 
     // --- The keyboard's light modes --------------------------------------------------
     // Whether the current keyboard told its light modes.
-    bool lightModesKnown() const { return isLightInfoLoading(); }
+    bool lightModesKnown() const override { return isLightInfoLoading(); }
     // Asks the keyboard for them (the lighting panel opened); the answer
     // comes as keyboardLightModes() and sideLightModes().
-    void inquireLightModes();
+    void inquireLightModes() override;
     // The keyboard effect's button chosen (the key-press effects follow it).
-    int keyboardModeId() const;
-    void setKeyboardModeId(int id);
+    int keyboardModeId() const override;
+    void setKeyboardModeId(int id) override;
 
     // Runs `then` once the light-mode inquiry under way is over, with whether
     // the keyboard that was current then still is.
     void afterInquiry(std::function<void(bool stillCurrent)> then);
-
-signals:
-    // The music rhythm's capture found no sound server.
-    void noSoundServer();
-    // The effect editor shows this record (a stored light being sent).
-    void editorRecordShown(colorInfoData record);
-    // The stored lights are out; after a switch the editor follows the new
-    // profile, after a resend it only drops its swatches.
-    void profileLightsSent(bool switched);
-    // The custom-light list shows the profile's lights and the one in use on
-    // the keys (a stored custom light being sent).
-    void customLightsShown();
-    // A music-rhythm light runs: music rhythm is the effect shown chosen and
-    // light-synchronous mode is on, which then starts (or is refused by the
-    // keyboard).
-    void musicRhythmShown();
-    void lightSyncRefused();
-    // Light sync ended with the keyboard it ran on.
-    void lightSyncEnded();
-    // The keyboard's own light modes, and the speed and brightness ranges.
-    void keyboardLightModes(QList<int> modes, int speedMax, int brightnessMax);
-    void sideLightModes(QList<int> modes, int speedMax, int brightnessMax);
-    // The light switch turned the lights on or off (lightOn() says which).
-    void lightSwitchChanged();
 
 private:
     using Step = std::function<void()>;

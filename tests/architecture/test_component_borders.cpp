@@ -4,7 +4,9 @@
 // (quorix_write_component_map), so a page file that includes a header of the
 // transport fails here when the page's target does not link the transport,
 // even though the transport's folder reaches the compiler through a library
-// the page does link.
+// the page does link. And the window's components link of the device side
+// only what it is meant to see, so a page cannot be given the controller's
+// own headers by a link added to make an include pass.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +105,40 @@ TEST(ComponentBorders, EveryIncludeIsOfTheComponentItselfOrOfOneItsTargetLinks)
     }
     crossings.sort();
     EXPECT_TRUE(crossings.isEmpty()) << crossings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ComponentBorders, TheWindowSeesTheDeviceSideOnlyThroughItsView)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_GT(components.size(), 20) << "the build's component map " QUORIX_COMPONENT_MAP " is missing or short";
+
+    // Of control/ the window sees the device side's view, and uses the
+    // enumerator it tells of plugs, the profile store the pages write
+    // through and the lighting engine's view interface its key buttons
+    // implement; the transport it never sees.
+    const QSet<QString> seen{QStringLiteral("quorix_deviceview"), QStringLiteral("quorix_enumerator"),
+                             QStringLiteral("quorix_profiles"), QStringLiteral("quorix_lighting_engine")};
+    QHash<QString, QString> folderOf;
+    for (const component& c : components)
+        folderOf.insert(c.name, relative(c.folder));
+    const auto isDeviceSide = [&](const QString& name) {
+        const QString folder = folderOf.value(name);
+        return (folder.startsWith(QLatin1String("control/")) && !seen.contains(name))
+               || folder == QLatin1String("core/transport");
+    };
+
+    QStringList reached;
+    for (const component& c : components) {
+        if (!folderOf.value(c.name).startsWith(QLatin1String("ui/")))
+            continue;
+        for (const QString& link : c.links) {
+            if (isDeviceSide(link))
+                reached << c.name + QStringLiteral(" -> ") + link + QStringLiteral(" (") + folderOf.value(link)
+                               + QStringLiteral(")");
+        }
+    }
+    reached.sort();
+    EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

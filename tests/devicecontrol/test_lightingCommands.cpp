@@ -3,6 +3,7 @@
 // the report could not be (a take-back the file did not take is said); OK's notice has one outcome whichever of its two
 // signals comes first.
 
+#include "lightEffectConfirmation.h"
 #include "lightingCommands.h"
 #include "openKeyboardRegistry.h"
 #include "profileSession.h"

@@ -327,15 +327,15 @@ TEST_F(DevicePageTest, StartUpSerialWaitRunsInTheEventLoopWithPlainKeys)
     };
 
     open({id});
-    EXPECT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    EXPECT_EQ(controllerOf(*page).keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     EXPECT_TRUE(deviceConfigDir().isEmpty());
     EXPECT_EQ(currentHid(), hid(QString::fromStdString(hidsim::path(id))));
     hidsim::inject(id, keyReport(0x04));
     EXPECT_TRUE(lastKeyReportIs(keyReport(0x04)));
-    EXPECT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    EXPECT_EQ(controllerOf(*page).keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
 
     ASSERT_TRUE(waitForLoad());
-    EXPECT_TRUE(page->controller().keyboardLoader().serialWaitDone());
+    EXPECT_TRUE(controllerOf(*page).keyboardLoader().serialWaitDone());
     EXPECT_EQ(deviceConfigDir(), folderOf(kSerialA));
     hidsim::inject(id, keyReport(0));
     EXPECT_TRUE(lastKeyReportIs(keyReport(0)));
@@ -389,7 +389,7 @@ TEST_F(DevicePageTest, SwitchDuringTheSerialWaitWins)
     const QString secondPath = QString::fromStdString(hidsim::path(second));
     // Both serial numbers are in; the start-up wait has not run out yet.
     ASSERT_TRUE(waitUntil([&] { return !hid(secondPath)->serialNumber().isEmpty(); }));
-    ASSERT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    ASSERT_EQ(controllerOf(*page).keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     ASSERT_EQ(items().size(), 2);
     QTest::mousePress(items()[1], Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_TRUE(waitForLoad());
@@ -410,7 +410,7 @@ TEST_F(DevicePageTest, UnplugDuringTheSerialWaitLeavesTheOtherKeyboard)
     const int first = addKeyboard(kSerialA);
     const int second = addKeyboard(kSerialB, kOtherModel);
     open({first, second});
-    ASSERT_EQ(page->controller().keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
+    ASSERT_EQ(controllerOf(*page).keyboardLoader().state(), KeyboardLoader::State::WaitingForSerial);
     hidsim::unplug(first);
     hotPlug(false, {second});
     ASSERT_TRUE(waitForLoad());

@@ -5,6 +5,7 @@
 #include "DAppllication.h"
 #include "dialogButtonStyle.h"
 #include "DDevicePage.h"
+#include "pageController.h"
 #include "DLoginWidget.h"
 #include "DMainWidget.h"
 #include "QtLinguist.h"
@@ -104,7 +105,7 @@ int runChildQuitDuringStart(int argc, char** argv)
                     timer->stop();
                     timer->deleteLater();
                     // The keyboard's start-up load waits in the event loop.
-                    loadWaiting = main->devicePage()->controller().keyboardLoader().isLoading();
+                    loadWaiting = quorixtest::controllerOf(*main->devicePage()).keyboardLoader().isLoading();
                     main->trayMenu()->actions().last()->trigger();
                     return;
                 }

@@ -15,6 +15,7 @@
 #include "DCustomLightListItem.h"
 #include "DDataManager.h"
 #include "DDevicePage.h"
+#include "pageController.h"
 #include "DFirwareInfoShow.h"
 #include "DMacroPage.h"
 #include "DMainWidget.h"
@@ -152,7 +153,7 @@ class TestFrameLayoutFit : public QObject
     {
         DDevicePage* page = w.devicePage();
         w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !quorixtest::controllerOf(*page).keyboardLoader().isLoading(); }));
 
         // The key-function panel with a key chosen, every function's page.
         // Choosing the first key opens the panel in the room kept for it:
@@ -216,7 +217,7 @@ class TestFrameLayoutFit : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DDevicePage* page = w.devicePage();
         w.onCurIndexChanged(DMainWidget::PageDevice);
-        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !page->controller().keyboardLoader().isLoading(); }));
+        QVERIFY(quorixtest::waitUntil([&] { return keyOf(page, 4) != nullptr && !quorixtest::controllerOf(*page).keyboardLoader().isLoading(); }));
     }
 
     // A macro whose rows show the delays of every length, up to the longest

@@ -5,6 +5,7 @@
 // loop is final for a process, hence a program of its own, one case a run.
 
 #include "DDevicePage.h"
+#include "pageController.h"
 #include "DMainWidget.h"
 #include "programWindow.h"
 #include "deviceChangeManual.h"
@@ -84,7 +85,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         DDevicePage* page = w->devicePage();
-        QTRY_VERIFY_WITH_TIMEOUT(page->controller().openKeyboards().currentHid() && !page->controller().keyboardLoader().isLoading(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(quorixtest::controllerOf(*page).openKeyboards().currentHid() && !quorixtest::controllerOf(*page).keyboardLoader().isLoading(), 30000);
 
         // B presses the left mouse button; F2 starts a toggle macro that
         // holds Shift+A for a minute.

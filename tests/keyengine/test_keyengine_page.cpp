@@ -118,7 +118,7 @@ TEST_F(KeyEnginePage, LightModeListsShowOnlyTheKeyboardsButtons)
 
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(id, hidReport::CmdSideLightModeList).empty(); }));
     // The answer to that inquiry is handled in the event loop.
-    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyboardLoader().isInquiring(); }));
+    ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyboardLoader().isInquiring(); }));
     for (const char* shown : {"toolButton_Static", "toolButton_Wave", "toolButton_CustomLed"})
         EXPECT_FALSE(widget<QWidget>(shown)->isHidden()) << shown;
     for (const char* hidden : {"toolButton_Breath", "toolButton_Neon", "toolButton_Ripple", "toolButton_SpeedRespond"})
@@ -213,7 +213,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
         answerTo({X, F2});
         answerTo({X});
     }
-    ASSERT_TRUE(waitUntil([&] { return !page->controller().keyFunctions()->isMacroRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyFunctions()->isMacroRunning(); }));
     // Whatever a stopped play still sends has gone out by now.
     const hidsim::Report last = answerTo({X});
 

@@ -112,7 +112,7 @@ const FunctionCase kFunctions[] = {
          auto* combo = page.findChild<DChangProfilePage*>()->findChild<QComboBox*>();
          combo->setCurrentIndex(combo->count() - 1);
      },
-     [](int, const DDevicePage& page) { return waitUntil([&] { return page.controller().profileSession().profileIndex() == 2; }); }},
+     [](int, const DDevicePage& page) { return waitUntil([&] { return controllerOf(page).profileSession().profileIndex() == 2; }); }},
 };
 
 class KeyFunctionEndToEnd : public DevicePageTest, public ::testing::WithParamInterface<FunctionCase>

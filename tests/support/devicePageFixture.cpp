@@ -108,20 +108,20 @@ void DevicePageTest::open(const QList<int>& ids)
     page->setDialogs(dialogs);
     probe = std::make_unique<DDevicePageProbe>(*page);
     listUpdates = std::make_unique<QSignalSpy>(page.get(), &DDevicePage::sigHidDeviceListUpdate);
-    page->buildDeviceList(found(ids));
+    deviceSide->controller().buildDeviceList(found(ids));
 }
 
 bool DevicePageTest::waitForLoad() const
 {
     return waitUntil([this] {
         moveLoaderClock();
-        return !probedPage().controller().keyboardLoader().isLoading();
+        return !controllerOf(probedPage()).keyboardLoader().isLoading();
     });
 }
 
 void DevicePageTest::moveLoaderClock() const
 {
-    if (!page || !loaderClock || &probedPage() != page.get() || !page->controller().keyboardLoader().isWaitingForSerial())
+    if (!page || !loaderClock || &probedPage() != page.get() || !controllerOf(*page).keyboardLoader().isWaitingForSerial())
         return;
     for (QObject* entry : keyboards().entries()) {
         MainHidInterFace* transport = hid(static_cast<DDeviceListItem*>(entry)->hidPath());
@@ -157,8 +157,8 @@ void DevicePageTest::restart(const QList<int>& ids)
 
 void DevicePageTest::hotPlug(bool arrival, const QList<int>& ids)
 {
-    page->buildDeviceList(found(ids));
-    page->onDeviceArrivalOrRemoval(arrival, QString());
+    deviceSide->controller().buildDeviceList(found(ids));
+    deviceSide->controller().onDeviceArrivalOrRemoval(arrival);
 }
 
 std::shared_ptr<std::atomic<int>> DevicePageTest::countDeliveries(MainHidInterFace* hid)

@@ -14,6 +14,7 @@
 #include "keyboardIdentity.h"
 #include "keyboardPage.h"
 #include "manualLoaderClock.h"
+#include "pageController.h"
 #include "profileListItem.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
@@ -52,7 +53,7 @@ public:
     int currentMainPage() const { return page.currentMainPage(); }
     keyboardPage* keyboardView() const { return page.keyboardView(); }
     CbNotice* notice() const { return page.notice(); }
-    keyFunctionItem record(int code) const { return *page.controller().keyFunctions()->keyTable().key(code); }
+    keyFunctionItem record(int code) const { return *quorixtest::controllerOf(page).keyFunctions()->keyTable().key(code); }
     bool lightInfoLoaded() const { return page.isLightInfoLoading(); }
     bool lightSyncTimerActive() const { return page.isLightSyncRunning(); }
     int keyFunctionId() const { return page.keyFunctionId(); }
@@ -69,6 +70,7 @@ inline constexpr char kOtherModel[] = "Board25";
 inline const QString kSerialA = QStringLiteral("SerialNumberOfKeyboardA000000001");
 inline const QString kSerialB = QStringLiteral("SerialNumberOfKeyboardB000000002");
 
+using quorixtest::controllerOf;
 using quorixtest::waitUntil;
 
 bool isCommand(const hidsim::Written& w, uint8_t command);
@@ -152,7 +154,7 @@ protected:
     }
     // The page the probe reads: the fixture's own, or the main window's.
     const DDevicePage& probedPage() const { return probe->page; }
-    const OpenKeyboardRegistry& keyboards() const { return probedPage().controller().openKeyboards(); }
+    const OpenKeyboardRegistry& keyboards() const { return quorixtest::controllerOf(probedPage()).openKeyboards(); }
     QString currentPath() const { return keyboards().currentPath(); }
     MainHidInterFace* currentHid() const { return keyboards().currentHid(); }
     MainHidInterFace* hid(const QString& path) const { return keyboards().hid(path); }
@@ -165,7 +167,7 @@ protected:
             list.append(static_cast<DDeviceListItem*>(entry));
         return list;
     }
-    QString deviceConfigDir() const { return probedPage().controller().profileSession().folder(); }
+    QString deviceConfigDir() const { return quorixtest::controllerOf(probedPage()).profileSession().folder(); }
 
     // Counts the reports a transport delivers to the page.
     std::shared_ptr<std::atomic<int>> countDeliveries(MainHidInterFace* hid);

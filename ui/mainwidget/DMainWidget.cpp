@@ -13,7 +13,7 @@
 #include "deviceChangeSource.h"
 #include "deviceChangeUdev.h"
 #include "diagnostics.h"
-#include "deviceController.h"
+#include "deviceView.h"
 #include "keyboardEnumerator.h"
 #include "macroLibraryStore.h"
 #include "powerStateSource.h"

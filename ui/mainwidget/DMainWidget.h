@@ -23,7 +23,7 @@ class PowerStateSource;
 class SessionActivitySource;
 class MacroLibraryStore;
 class KeyboardEnumerator;
-class deviceController;
+class deviceView;
 class QAction;
 class QButtonGroup;
 class QMenu;
@@ -46,7 +46,9 @@ public:
     // the controller is shut down before the window goes: its keyboards' list
     // entries and the keyboard view it lights are the device page's widgets.
     struct DeviceParts {
-        deviceController& controller;
+        // The device controller, seen through its view: the window reaches
+        // no transport, registry, loader or engine.
+        deviceView& controller;
         KeyboardEnumerator& enumerator;
         // The macro page edits it, the key pages list it.
         MacroLibraryStore& macroLibrary;

@@ -7,6 +7,7 @@
 #include "DCustomLightPanel.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
+#include "profileStore.h"
 
 #include "DCustomLightListItem.h"
 #include "keyboardButCustom.h"
@@ -39,15 +40,16 @@ QByteArray storedCaption(const keyboardButCustom* key)
 // custom effect's cells keep the colours as painted. The keys take those back,
 // so that what is kept and sent is what was painted: the keyboard applies the
 // brightness itself.
-void showPaintedColours(const LightingController& lighting, keyboardPage& view)
+void showPaintedColours(const deviceLightingView& lighting, keyboardPage& view)
 {
     if (!lighting.customLightShown())
         return;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             if (keyboardButCustom* key = view.keyButtonGrid[row][column]) {
-                const lightRgb painted = lighting.paintedColor(row, column);
-                key->setColor(QColor(painted.red, painted.green, painted.blue, kShowAlpha));
+                QColor painted = lighting.paintedColor(row, column);
+                painted.setAlpha(kShowAlpha);
+                key->setColor(painted);
             }
         }
     }
@@ -55,7 +57,7 @@ void showPaintedColours(const LightingController& lighting, keyboardPage& view)
 
 } // namespace
 
-DCustomLightPanel::DCustomLightPanel(Widgets widgets, deviceController& controller, QWidget* page, Host host)
+DCustomLightPanel::DCustomLightPanel(Widgets widgets, deviceView& controller, QWidget* page, Host host)
     : m_widgets(widgets)
     , m_controller(controller)
     , m_lighting(controller.lighting())
@@ -195,7 +197,7 @@ void DCustomLightPanel::setCustomLightUsing(DCustomLightListItem* item, bool isU
     m_lighting.clearKeyDisplay();
     // Which slot the light takes or leaves is the lighting's; every entry
     // then shows the use the file holds.
-    const LightingController::slotChange change = m_lighting.useCustomLight(item->customLightIndex().toLatin1(), isUsing);
+    const deviceLightingView::slotChange change = m_lighting.useCustomLight(item->customLightIndex().toLatin1(), isUsing);
     if (change.ignored)
         return;
     showStoredUse();
@@ -210,7 +212,7 @@ void DCustomLightPanel::paintSelectedKeys()
 {
     if (!view())
         return;
-    QVector<LightingController::paintedCell> cells;
+    QVector<deviceLightingView::paintedCell> cells;
     for (const keyboardButCustom* key : view()->selectedKeys())
         if (key)
             cells.append({key->row(), key->column(), key->color()});

@@ -7,10 +7,11 @@
 // into a slot, go to the controller's lighting through the page (its host),
 // which sends the slot's colours as the profile file holds them.
 //
-// It is handed only the widgets it shows (the list and the area it scrolls
-// in), and translates in its own context. GUI thread only.
+// It is handed the widgets it shows (the list and the area it scrolls in),
+// the page it sits on (the context of its entries' connections) and the
+// controller's view, and translates in its own context. GUI thread only.
 
-#include "deviceController.h"
+#include "deviceView.h"
 #include "lightView.h"
 
 #include <QByteArray>
@@ -48,7 +49,7 @@ public:
         QWidget* listArea = nullptr;
     };
 
-    DCustomLightPanel(Widgets widgets, deviceController& controller, QWidget* page, Host host);
+    DCustomLightPanel(Widgets widgets, deviceView& controller, QWidget* page, Host host);
 
     // The list of the current profile's custom lights, the one in use chosen
     // and shown on the keys.
@@ -80,8 +81,8 @@ private:
     void setCustomLightUsing(DCustomLightListItem* item, bool isUsing);
 
     Widgets m_widgets;
-    deviceController& m_controller;
-    LightingController& m_lighting;
+    deviceView& m_controller;
+    deviceLightingView& m_lighting;
     QWidget* m_page;
     Host m_host;
 

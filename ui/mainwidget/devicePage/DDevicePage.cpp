@@ -51,7 +51,7 @@ void setKindCaptions(const QList<CustomButton*>& buttons)
 
 } // namespace
 
-DDevicePage::DDevicePage(deviceController& controller, const macroLibrarySource* macros, QWidget* parent)
+DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macros, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::DDevicePage)
     , m_controller(&controller)
@@ -106,7 +106,7 @@ DDevicePage::DDevicePage(deviceController& controller, const macroLibrarySource*
     // Otherwise the keys would just go dark, said only in the log. The
     // lighting panel keeps saying it, for a capture started while another
     // page was shown (a profile loaded at start).
-    connect(&m_controller->lighting(), &LightingController::noSoundServer, this, [this] {
+    connect(&m_controller->lighting(), &deviceLightingView::noSoundServer, this, [this] {
         ui->label_NoSoundServer->show();
         if (isVisible())
             showNotice(tr("No sound server was found"));
@@ -127,7 +127,7 @@ DDevicePage::DDevicePage(deviceController& controller, const macroLibrarySource*
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
     connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller,
-            &deviceController::onMacroListChanged);
+            &deviceView::onMacroListChanged);
     connectController();
 }
 
@@ -143,40 +143,40 @@ DDevicePage::~DDevicePage()
 
 void DDevicePage::connectController()
 {
-    deviceController* c = m_controller;
+    deviceView* c = m_controller;
     c->setEntryFactory([this](const hidStructInfo& info) { return addDeviceEntry(info); });
     c->setKeyGrid([this](int code, int* row, int* column) { return keyGridPosition(code, row, column); });
-    LightingController* lighting = &c->lighting();
-    connect(lighting, &LightingController::editorRecordShown, this,
+    deviceLightingView* lighting = &c->lighting();
+    connect(lighting, &deviceLightingView::editorRecordShown, this,
             [this](const colorInfoData& record) { m_colorWheelTool->setColorData(record); });
-    connect(lighting, &LightingController::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
-    connect(lighting, &LightingController::musicRhythmShown, this, &DDevicePage::showMusicRhythm);
-    connect(lighting, &LightingController::lightSyncEnded, this,
+    connect(lighting, &deviceLightingView::customLightsShown, this, [this] { m_customLights->rebuildCustomLightList(); });
+    connect(lighting, &deviceLightingView::musicRhythmShown, this, &DDevicePage::showMusicRhythm);
+    connect(lighting, &deviceLightingView::lightSyncEnded, this,
             [this] { ui->checkBox_LightSynchronize->setChecked(false); });
-    connect(lighting, &LightingController::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
-    connect(lighting, &LightingController::sideLightModes, this, &DDevicePage::onSideLightModeReply);
-    connect(lighting, &LightingController::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
-    connect(lighting, &LightingController::profileLightsSent, this, &DDevicePage::showSentProfileLights);
-    connect(lighting, &LightingController::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
-    connect(c, &deviceController::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
-    connect(c, &deviceController::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
-    connect(c, &deviceController::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
-    connect(c, &deviceController::leavingKeyboard, this, &DDevicePage::leaveKeyboard);
-    connect(c, &deviceController::currentKeyboardChanged, this, &DDevicePage::showCurrentKeyboard);
-    connect(c, &deviceController::currentKeyboardLoaded, this, &DDevicePage::showLoadedKeyboard);
-    connect(c, &deviceController::keyboardLoadedBySerial, this, [this] { ui->pushButton_Custom->setChecked(true); });
-    connect(c, &deviceController::keyboardClosing, this,
+    connect(lighting, &deviceLightingView::keyboardLightModes, this, &DDevicePage::onKeyboardLightModeReply);
+    connect(lighting, &deviceLightingView::sideLightModes, this, &DDevicePage::onSideLightModeReply);
+    connect(lighting, &deviceLightingView::lightSyncRefused, this, &DDevicePage::showLightSyncRefused);
+    connect(lighting, &deviceLightingView::profileLightsSent, this, &DDevicePage::showSentProfileLights);
+    connect(lighting, &deviceLightingView::lightSwitchChanged, this, &DDevicePage::showLightSwitchState);
+    connect(c, &deviceView::deviceListUpdated, this, &DDevicePage::sigHidDeviceListUpdate);
+    connect(c, &deviceView::deviceListRebuilding, this, &DDevicePage::clearDeviceList);
+    connect(c, &deviceView::keyboardAreaShown, this, &DDevicePage::showKeyboardArea);
+    connect(c, &deviceView::leavingKeyboard, this, &DDevicePage::leaveKeyboard);
+    connect(c, &deviceView::currentKeyboardChanged, this, &DDevicePage::showCurrentKeyboard);
+    connect(c, &deviceView::currentKeyboardLoaded, this, &DDevicePage::showLoadedKeyboard);
+    connect(c, &deviceView::keyboardLoadedBySerial, this, [this] { ui->pushButton_Custom->setChecked(true); });
+    connect(c, &deviceView::keyboardClosing, this,
             [this](QObject*, bool wasCurrent) { closeKeyboardPanels(wasCurrent); });
-    connect(c, &deviceController::entryRemoved, this, &DDevicePage::removeDeviceEntry);
-    connect(c, &deviceController::profileFileOpened, this, &DDevicePage::showOpenedProfileFile);
-    connect(c, &deviceController::profileFileMovedAside, this, [this](const QString& movedAside) {
+    connect(c, &deviceView::entryRemoved, this, &DDevicePage::removeDeviceEntry);
+    connect(c, &deviceView::profileFileOpened, this, &DDevicePage::showOpenedProfileFile);
+    connect(c, &deviceView::profileFileMovedAside, this, [this](const QString& movedAside) {
         m_profiles->dialogs().showInformation(this, tr("The profile file could not be read. It was kept as %1 and a new profile "
                                            "file was created.")
                                             .arg(QDir::toNativeSeparators(movedAside)));
     });
-    connect(c, &deviceController::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
-    connect(c, &deviceController::profileSwitched, this, &DDevicePage::showSwitchedProfile);
-    connect(c, &deviceController::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
+    connect(c, &deviceView::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
+    connect(c, &deviceView::profileSwitched, this, &DDevicePage::showSwitchedProfile);
+    connect(c, &deviceView::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
             Qt::DirectConnection);
 }
 

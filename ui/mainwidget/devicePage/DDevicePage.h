@@ -1,11 +1,12 @@
 #pragma once
-// The device page: the window onto the device controller. It shows what the
-// controller says (the open keyboards' list entries, the current keyboard,
-// its profile and light state) and forwards what the user does; the
-// controller owns the keyboards, their transports, the loader, the profile
-// session and store and the key-function engine. The page is handed the
-// controller, which outlives it and is shut down before it goes (it holds the
-// page's list entries and lights its keyboard view). The page owns the widgets:
+// The device page: the window onto the device controller, which it sees only
+// through its view (deviceView, control/deviceview/). It shows what that says
+// (the open keyboards' list entries, the current keyboard, its profile and
+// light state) and forwards what the user does; the controller behind it owns
+// the keyboards, their transports, the loader, the profile session and store
+// and the key-function engine. The page is handed the view, which outlives it
+// and is shut down before it goes (it holds the page's list entries and
+// lights its keyboard view). The page owns the widgets:
 // the keyboard view, the key-function pages and the effect editor; the
 // keyboard view's buttons are the view the controller's lighting draws on.
 //
@@ -14,7 +15,8 @@
 #include "DKeyFunctionColumn.h"
 #include "DLightModeColumns.h"
 #include "DProfilePanel.h"
-#include "deviceController.h"
+#include "deviceView.h"
+#include "lightEffectConfirmation.h"
 #include "keyFunctionKinds.h"
 #include "lightView.h"
 
@@ -59,6 +61,7 @@ class keyboardPage;
 class keyLightViewAdapter;
 class sideLightButtonCustom;
 class profileListItem;
+class ProfileStore;
 class macroLibrarySource;
 
 class DDevicePage : public QWidget
@@ -68,21 +71,18 @@ class DDevicePage : public QWidget
 public:
     // macros: the macro library as the macro key page lists it (borrowed, may
     // be null).
-    DDevicePage(deviceController& controller, const macroLibrarySource* macros, QWidget* parent = nullptr);
+    DDevicePage(deviceView& controller, const macroLibrarySource* macros, QWidget* parent = nullptr);
     ~DDevicePage() override;
 
     // Where every toast of the page is centred, in page coordinates.
     QPoint noticePosition() const;
 
-    // The controller of the keyboards this page shows.
-    deviceController& controller() { return *m_controller; }
-    const deviceController& controller() const { return *m_controller; }
+    // The controller of the keyboards this page shows, as the page sees it.
+    deviceView& controller() { return *m_controller; }
+    const deviceView& controller() const { return *m_controller; }
 
-    // --- Open keyboards and hot-plug (the controller's, forwarded) -------------
-    void buildDeviceList(QList<hidStructInfo> list) { m_controller->buildDeviceList(list); }
+    // --- Open keyboards (the controller's, forwarded) ---------------------------
     void activateFirstDevice() { m_controller->activateFirstDevice(); }
-    void onDeviceArrivalOrRemoval(bool inserted, QString) { m_controller->onDeviceArrivalOrRemoval(inserted); }
-    void closeAllKeyboards() { m_controller->closeAllKeyboards(); }
     QList<hidStructInfo> hidStructInfoList() const { return m_controller->enumeration(); }
     void clearDeviceList();
 
@@ -246,14 +246,13 @@ private:
 
     // Lighting.
     // The effect editor's record, for the controller's lighting.
-    LightingController::editorLight editorLight(bool saved) const;
+    deviceLightingView::editorLight editorLight(bool saved) const;
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
     void showCustomLightEditing(bool on);
     ProfileStore& store() { return m_controller->profileStore(); }
-    const ProfileStore& store() const { return m_controller->profileStore(); }
     QByteArray profileKey() const { return m_controller->profileKey(); }
 
     Ui::DDevicePage* ui;
@@ -273,8 +272,8 @@ private:
     DSoftKeyboardPage* m_softKeyboardPage = nullptr;
     keyboardPage* m_keyboardPage = nullptr;
     ColorWheelTool* m_colorWheelTool = nullptr;
-    // The keyboards, their transports, the profile and the key engine (borrowed).
-    deviceController* const m_controller;
+    // The keyboards, their profile and their lighting, as the page sees them (borrowed).
+    deviceView* const m_controller;
     // The lighting engine's view: the keyboard view's key buttons by grid
     // slot and its side LEDs, lent to the controller's lighting.
     lightGrid<keyboardButCustom*> m_lightKeys{};

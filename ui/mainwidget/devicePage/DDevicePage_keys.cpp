@@ -8,10 +8,10 @@
 #include "DCustomEventListPage.h"
 #include "DKeyCombinationPage.h"
 #include "DSoftKeyboardPage.h"
+#include "hidReport.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
 #include "ui_DDevicePage.h"
-
 
 #include <algorithm>
 

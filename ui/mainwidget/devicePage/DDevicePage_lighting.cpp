@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-LightingController::editorLight DDevicePage::editorLight(bool saved) const
+deviceLightingView::editorLight DDevicePage::editorLight(bool saved) const
 {
-    LightingController::editorLight light;
+    deviceLightingView::editorLight light;
     light.record = m_colorWheelTool->colorData();
     light.saved = saved;
     light.savedType = light.record.ledType;
@@ -26,11 +26,11 @@ void DDevicePage::onSendSetKeyboardColorData()
 {
     // OK saved the editor's setting before this; its notice says whether the
     // effect went out and the profile file took it.
-    const LightingController::editorLight light = editorLight(m_editorLightSaved);
-    const LightingController::Sent notice = [this, saved = light.saved](bool queued, bool kept) {
+    const deviceLightingView::editorLight light = editorLight(m_editorLightSaved);
+    const deviceLightingView::Sent notice = [this, saved = light.saved](bool queued, bool kept) {
         showLightEffectNotice(m_okConfirmation.sent(queued && kept && saved));
     };
-    LightingController& lighting = m_controller->lighting();
+    deviceLightingView& lighting = m_controller->lighting();
     if (light.record.ledType != LedCustom) {
         lighting.sendKeyboardLight(light, notice);
         return;
@@ -49,7 +49,7 @@ void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightInd
 {
     // The editor's setting is saved with the light it shows; the effect
     // report carries the record as it was before the save.
-    LightingController::editorLight light = editorLight(false);
+    deviceLightingView::editorLight light = editorLight(false);
     light.saved = saveEditorLight();
     light.savedType = m_colorWheelTool->colorData().ledType;
     m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, light);
@@ -58,7 +58,7 @@ void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightInd
 void DDevicePage::onSendSetSideColorData()
 {
     // As for the keyboard: only a light the profile file took is named.
-    const LightingController::editorLight light = editorLight(m_editorLightSaved);
+    const deviceLightingView::editorLight light = editorLight(m_editorLightSaved);
     m_controller->lighting().sendSideLight(light, [this, saved = light.saved](bool queued, bool) {
         showLightEffectNotice(m_okConfirmation.sent(queued && saved));
     });
@@ -69,7 +69,7 @@ void DDevicePage::on_pushButton_LightOnOff_clicked()
     // Nothing changes, not the keyboard, the switch's picture nor
     // ProfileConfig.ini, unless the store took the new state and the
     // keyboard was told; the controller's lighting then says so.
-    const std::optional<LightingController::LightSwitch> light = m_controller->lighting().toggleLight();
+    const std::optional<deviceLightingView::LightSwitch> light = m_controller->lighting().toggleLight();
     if (!light)
         return;
     const bool offFlag = light->turnedOff;

@@ -40,7 +40,7 @@ QString leftToRight(const QString& text)
 
 } // namespace
 
-DProfilePanel::DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page,
+DProfilePanel::DProfilePanel(QWidget* panel, const Header& header, deviceView& controller, QWidget* page,
                              Host host)
     : m_form(std::make_unique<Ui::DProfilePanel>())
     , m_panel(panel)

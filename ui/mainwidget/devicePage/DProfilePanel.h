@@ -9,7 +9,8 @@
 // page lays them out; of the page's header it is handed only the two widgets
 // it shows. Its texts translate in its own context. GUI thread only.
 
-#include "deviceController.h"
+#include "deviceView.h"
+#include "profileStore.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -71,7 +72,7 @@ public:
 
     // panel: the page's empty page that takes the panel's form; page: the
     // device page, parent of the dialogs and the popup.
-    DProfilePanel(QWidget* panel, const Header& header, deviceController& controller, QWidget* page, Host host);
+    DProfilePanel(QWidget* panel, const Header& header, deviceView& controller, QWidget* page, Host host);
     ~DProfilePanel();
 
     // The panel's texts in the language now.
@@ -111,7 +112,7 @@ private:
     std::unique_ptr<Ui::DProfilePanel> m_form;
     QWidget* m_panel;
     Header m_header;
-    deviceController& m_controller;
+    deviceView& m_controller;
     QWidget* m_page;
     Host m_host;
     Dialogs m_dialogs;

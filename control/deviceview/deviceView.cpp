@@ -1,0 +1,7 @@
+// The destructors live here, so the interfaces' tables and signals have one home.
+
+#include "deviceView.h"
+
+deviceView::~deviceView() = default;
+
+deviceLightingView::~deviceLightingView() = default;

@@ -1,0 +1,135 @@
+#pragma once
+// The device side as the window sees it: what the device page and the main
+// window show (the open keyboards' list entries, the current keyboard, its
+// profile and assigned keys, its lighting) and what they forward (a keyboard
+// or a profile chosen, a key saved or reset, a profile reset, a macro
+// renamed). The device controller (control/devicepage/) implements it; only
+// the program's device side (app/) knows that class. A page reaches no
+// transport, registry, loader, session or engine through this header: none of
+// their names is in it.
+//
+// The profile store is the one object handed out whole: the profile panel,
+// the custom-light list and the key-function pages read and write the
+// profile file through it, and its header is of records and the store only.
+//
+// GUI thread only.
+
+#include "deviceLightingView.h"
+#include "hidStructInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ProfileStore;
+
+class deviceView : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~deviceView() override;
+
+    // --- What only the view can give ------------------------------------------
+    // The list entry a keyboard being opened is shown by; the view owns it and
+    // deletes it after entryRemoved(). Without one a plain object stands in.
+    using EntryFactory = std::function<QObject*(const hidStructInfo& info)>;
+    virtual void setEntryFactory(EntryFactory factory) = 0;
+    // Where a key sits on the keyboard view (key-press lighting); false for
+    // a key the view does not show.
+    using KeyGrid = std::function<bool(int code, int* row, int* column)>;
+    virtual void setKeyGrid(KeyGrid grid) = 0;
+
+    // --- Open keyboards --------------------------------------------------------
+    // What the last enumeration found, for the home page.
+    virtual QList<hidStructInfo> enumeration() const = 0;
+    // The device page shown: the first keyboard found is made current, once.
+    virtual void activateFirstDevice() = 0;
+    // Makes the keyboard at `hidPath` current (a click on its entry); nothing
+    // when it is the current one or none is open there.
+    virtual void switchToDevice(const QString& hidPath) = 0;
+    virtual QObject* currentEntry() const = 0;
+    // The open keyboards' list entries, in the order they were opened.
+    virtual QList<QObject*> entries() const = 0;
+    virtual bool currentHidIsOpen() const = 0;
+    virtual QString currentModel() const = 0;
+    // The current keyboard's key count, 0 without one.
+    virtual int currentKeyCount() const = 0;
+
+    // --- Profiles -------------------------------------------------------------
+    // Makes another profile current. A switch asked for while another one
+    // runs (a profile key, a list click) runs once that one is over.
+    virtual void switchProfile(int profileIndex) = 0;
+    // The profile a list click chose becomes the session's at once; its
+    // switch follows through switchProfile().
+    virtual void setSessionProfile(int profileIndex) = 0;
+    virtual int profileIndex() const = 0;
+    virtual QByteArray profileKey() const = 0;
+    virtual QString profileName() const = 0;
+    virtual bool hasProfile() const = 0;
+    // The macro library's and the profile file's paths (local 8-bit
+    // encoding), which the key-function pages read.
+    virtual QByteArray macroXmlPath() const = 0;
+    virtual QByteArray profileXmlPath() const = 0;
+    virtual ProfileStore& profileStore() = 0;
+    // Resets the current profile in the store, switches to it again and
+    // tells the keyboard; false when the store or the keyboard refused.
+    virtual bool resetProfileInStore() = 0;
+    virtual bool resetProfileOnKeyboard() = 0;
+
+    // --- Keys -----------------------------------------------------------------
+    // The key codes the current key table gives an item.
+    virtual const QList<int>& assignedKeys() const = 0;
+    // A key's page saved it (or reset it): its record follows the store.
+    // Returns whether the key has an item now; false when it has no record.
+    virtual bool refreshKey(int keyCode) = 0;
+    virtual void clearKey(int keyCode) = 0;
+    virtual bool keyHasRecord(int keyCode) const = 0;
+    // The key-function button whose page shows the key's item in the current
+    // profile: the default one for a key without an item, none for an item
+    // of no kind the pages know.
+    virtual std::optional<int> keyFunctionButtonOf(int keyCode) const = 0;
+    // A macro of the library changed: the keys that play it take the new copy.
+    virtual void onMacroListChanged(const QString& macroIndex, const QString& macroName) = 0;
+
+    // The current keyboard's lighting.
+    virtual deviceLightingView& lighting() = 0;
+
+signals:
+    // What the last enumeration found, for the home page.
+    void deviceListUpdated(QList<hidStructInfo> list);
+    // The first enumeration's list is about to be built: the view empties its list.
+    void deviceListRebuilding();
+    // Whether the keyboard area shows a keyboard or the hint that none is there.
+    void keyboardAreaShown(bool keyboards);
+    // Another keyboard is about to be made current by a click: what belongs
+    // to the one before (light sync, the chosen key) ends.
+    void leavingKeyboard();
+    // The entry is current now and its keyboard's load starts.
+    void currentKeyboardChanged(QObject* entry);
+    // The load of the keyboard made current is over, and it is still current.
+    void currentKeyboardLoaded(QObject* entry, bool transportOpen);
+    // The keyboard whose serial-number reply loaded it is loaded.
+    void keyboardLoadedBySerial();
+    // The current keyboard's profile file and ProfileConfig.ini are open: its
+    // pages take the session's profile and the light switch's state.
+    void profileFileOpened();
+    // The profile file could not be read; it was kept under that name.
+    void profileFileMovedAside(QString movedAside);
+    // The load's profile switches are over.
+    void keyboardLoadSettled();
+    // The key table of the profile is in place; the light step follows.
+    void profileSwitched(int profileIndex);
+    // A keyboard is being closed; when it was current, what shows it ends.
+    void keyboardClosing(QObject* entry, bool wasCurrent);
+    // The keyboard's entry is forgotten: the view deletes it.
+    void entryRemoved(QObject* entry);
+    // From the engine, on the GUI thread, handled before the engine goes on:
+    // a key report a capture page may take.
+    void keyReportOffered(const unsigned char* report, int length);
+};
