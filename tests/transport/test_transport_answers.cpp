@@ -351,6 +351,8 @@ TEST_F(TransportAnswers, EveryReportIsOfferedAndReachesTheGuiThreadInReadOrder)
     hidsim::injectKeys(keyboard, 0, {kB});
     hidsim::injectKeys(keyboard, 0, {kA});
     ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return answerer.asked.load() == 2; }));
+    // Asked is counted as the answer starts; it is written a moment later.
+    ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
 
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
@@ -367,7 +369,9 @@ TEST_F(TransportAnswers, ReportsReadWithoutAnAnswererKeepANewOneOutUntilHandled)
 {
     hid->setAnswerer(nullptr);
     hidsim::injectKeys(keyboard, 0, {kB});
-    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
+    // Handed on as unseen, not only read: an answerer set between the read
+    // and the reading side's look is one it may ask, rightly.
+    ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hid->unseenReportsWaiting() == 1; }));
     hid->setAnswerer(&answerer);
     hidsim::injectKeys(keyboard, 0, {kA});
     ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }));
