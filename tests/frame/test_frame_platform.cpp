@@ -328,10 +328,11 @@ TEST(QuitSignals, SignalsThatKeepComingLetTheLoopTheyEndReturn)
     ASSERT_TRUE(quit.isActive());
     QEventLoop loop;
     int taken = 0;
+    bool flooding = true;
     QObject::connect(&quit, &appPlatform::QuitSignals::quitRequested, [&](int) {
         loop.exit(0);
         // Bounded, so a loop that never returns shows as a count, not a hang.
-        if (++taken < 10000) {
+        if (++taken < 10000 && flooding) {
             ::raise(SIGTERM);
             ::raise(SIGTERM);
         }
@@ -341,7 +342,12 @@ TEST(QuitSignals, SignalsThatKeepComingLetTheLoopTheyEndReturn)
     EXPECT_LE(taken, 2) << "requests taken before the loop could end";
     // What came meanwhile is taken by the next look, not left behind.
     const int before = taken;
+    flooding = false;
     EXPECT_TRUE(quorixtest::waitUntil([&] { return taken > before; }));
+    // Nothing of the flood is left in the pipe for the tests after this one.
+    QObject::disconnect(&quit, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 4; ++i)
+        quit.deliverPending();
 }
 
 namespace {
