@@ -141,11 +141,17 @@ void pressLaunchKey(QuorixProcess& quorix)
 }
 
 // The first press, which the launch thread takes and then waits with for the
-// stopped helper.
-void pressUntilTheLaunchThreadWaits(QuorixProcess& quorix)
+// stopped helper, then `queued` more behind it, each answered by the keyboard
+// (press and release).
+void pressBehindTheStoppedHelper(QuorixProcess& quorix, int queued)
 {
     ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
     ASSERT_TRUE(QuorixProcess::waitFor([&] { return launchThreadWaitsForHelper(quorix.pid()); }, kWaitMs));
+    const size_t answered = keyAnswers(quorix.written());
+    for (int i = 0; i < queued; ++i)
+        ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
+    ASSERT_TRUE(quorix.waitWritten(
+        [&](const Reports& all) { return keyAnswers(all) >= answered + 2 * size_t(queued); }, kWaitMs));
 }
 
 TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
@@ -156,10 +162,7 @@ TEST(LaunchAtQuit, PressesWaitingBehindAStoppedHelperAreEachStartedOnce)
     const QString& log = run.log;
     const pid_t helper = run.helper;
 
-    ASSERT_NO_FATAL_FAILURE(pressUntilTheLaunchThreadWaits(quorix));
-    const size_t answered = keyAnswers(quorix.written());
-    ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
-    ASSERT_TRUE(quorix.waitWritten([&](const Reports& all) { return keyAnswers(all) >= answered + 2; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(pressBehindTheStoppedHelper(quorix, 1));
 
     ASSERT_TRUE(quorix.terminate(kWaitMs));
     EXPECT_TRUE(QuorixProcess::waitFor([&] { return linesOf(log) == 1; }, 10000))
@@ -189,11 +192,7 @@ TEST_P(SecondSignalDuringTheQuit, IsAbsorbedAndEveryQueuedLaunchStarts)
     const QString& log = run.log;
     const pid_t helper = run.helper;
 
-    ASSERT_NO_FATAL_FAILURE(pressUntilTheLaunchThreadWaits(quorix));
-    const size_t answered = keyAnswers(quorix.written());
-    for (int i = 0; i < 2; ++i)
-        ASSERT_NO_FATAL_FAILURE(pressLaunchKey(quorix));
-    ASSERT_TRUE(quorix.waitWritten([&](const Reports& all) { return keyAnswers(all) >= answered + 4; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(pressBehindTheStoppedHelper(quorix, 2));
 
     const pid_t pid = pid_t(quorix.pid());
     ASSERT_EQ(0, kill(pid, SIGTERM));
