@@ -36,24 +36,20 @@ bool slotsHold(const KeyboardReport& report, unsigned char usage)
 template <typename Fn>
 void forEachKeyChange(const KeyboardReport& old, const KeyboardReport& now, Fn&& fn)
 {
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((now[0] & ~old[0]) & (1 << bit))
-            fn(keyUsage::kModifierFirst + bit, 1);
-    }
-    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
-        const unsigned char usage = now[size_t(slot)];
-        if (usage != 0 && !slotsHold(old, usage))
-            fn(usage, 1);
-    }
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((old[0] & ~now[0]) & (1 << bit))
-            fn(keyUsage::kModifierFirst + bit, 0);
-    }
-    for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
-        const unsigned char usage = old[size_t(slot)];
-        if (usage != 0 && !slotsHold(now, usage))
-            fn(usage, 0);
-    }
+    // What `to` holds that `from` does not, modifiers first, told as `pressed`.
+    const auto added = [&fn](const KeyboardReport& from, const KeyboardReport& to, int pressed) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((to[0] & ~from[0]) & (1 << bit))
+                fn(keyUsage::kModifierFirst + bit, pressed);
+        }
+        for (int slot = kFirstKeySlot; slot < kSlotEnd; ++slot) {
+            const unsigned char usage = to[size_t(slot)];
+            if (usage != 0 && !slotsHold(from, usage))
+                fn(usage, pressed);
+        }
+    };
+    added(old, now, 1);
+    added(now, old, 0);
 }
 
 // The same for one bitmap of the consumer report: fn(key code, pressed).
