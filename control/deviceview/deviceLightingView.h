@@ -34,9 +34,6 @@ public:
     // The keyboard view's buttons the effects are drawn on; null while there
     // is none. Borrowed until shutdown.
     virtual void setView(lightView* view) = 0;
-    // Whether the current keyboard's layout has side LEDs to tick: only the
-    // keyboard view reads the layout.
-    virtual void setSideLightPresent(bool present) = 0;
 
     // --- Light state, as ProfileConfig.ini keeps it ----------------------------------
     virtual bool lightOn() const = 0;

@@ -12,6 +12,7 @@
 #include "lightDealEngine.h"
 #include "hidReport.h"
 #include "keyEngineHost.h"
+#include "keyLayoutFile.h"
 #include "lightEffects.h"
 #include "lightingCommands.h"
 #include "openKeyboardRegistry.h"
@@ -134,11 +135,6 @@ void LightingController::setKeyboardKeyCount(int keyCount)
     m_engine->initMusicalRhythm(keyCount, 11, 30.0, 930.0);
 }
 
-void LightingController::setSideLightPresent(bool present)
-{
-    m_engine->setSideLightPresent(present);
-}
-
 void LightingController::clearKeyDisplay()
 {
     m_engine->clearLed_WaveFullColor_TabSaveUpdateAll();
@@ -248,6 +244,12 @@ void LightingController::keyboardBecameCurrent(const QString& model, int keyCoun
 {
     m_engine->setKeyboardModelName(model);
     setKeyboardKeyCount(keyCount);
+    // The side LEDs ticked are those its layout file shows, as the keyboard
+    // view draws them; a model without a readable layout has none.
+    KeyLayout::Layout layout;
+    m_engine->setSideLightPresent(KeyLayout::readLayout(KeyLayout::modelLayoutFile(model), &layout)
+                                      == KeyLayout::ReadResult::Ok
+                                  && layout.hasSideLight);
 }
 
 void LightingController::onKeyboardLightModes(const QList<int>& modes, int speedMax, int brightnessMax,

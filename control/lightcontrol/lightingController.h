@@ -133,11 +133,9 @@ public:
     void previewKeyboardMode(const colorInfoData& data) override;
     void showKeyboardLight(const colorInfoData& data) override;
     void showSideLight(const colorInfoData& data) override;
-    // The keyboard made current: its model and key count (with the music
-    // rhythm's band layout). Whether it has side LEDs to tick is its
-    // layout's to say, which the view reads when it shows that keyboard.
+    // The keyboard made current: its model, key count (with the music
+    // rhythm's band layout) and whether its layout has side LEDs to tick.
     void keyboardBecameCurrent(const QString& model, int keyCount);
-    void setSideLightPresent(bool present) override;
     // The current keyboard goes (another one made current, or it closes):
     // light sync, which belongs to it, ends; the effects and the capture stop.
     void keyboardLeaving();

@@ -83,9 +83,6 @@ void DDevicePage::replaceKeyboardView()
     createKeyboardView();
     const QString model = m_controller->currentModel();
     m_keyboardPage->setKeyboardModel(model, DDataManager::instance()->keyNumMap().value(model, 0));
-    // Only the model's layout knows whether it has side LEDs; the lighting
-    // learns it with the keyboard made current, as it learns its model.
-    m_controller->lighting().setSideLightPresent(m_keyboardPage->hasSideLight());
 }
 
 void DDevicePage::showLoadedKeyboard(QObject* entry, bool transportOpen)

@@ -81,7 +81,7 @@ void keyboardPage::loadKeyboardInfo(const QString& model, int keyCount)
     Q_UNUSED(keyCount);
     KeyLayout::Layout layout;
     const KeyLayout::ReadResult result =
-        KeyLayout::readLayout(QStringLiteral("KeyInfo_") + model + QStringLiteral(".config"), &layout);
+        KeyLayout::readLayout(KeyLayout::modelLayoutFile(model), &layout);
     if (result == KeyLayout::ReadResult::NotOpened) {
         qDebug() << KeyLayout::notOpenedMessage;
         return;

@@ -41,7 +41,7 @@ struct Layout {
 
 enum class ReadResult {
     Ok,
-    NotOpened,   // the resource could not be copied out or opened
+    NotOpened,   // the resource could not be opened
     NotParsed,   // the text is not JSON
 };
 
@@ -49,8 +49,7 @@ enum class ReadResult {
 // static library; this makes sure they are registered.
 void ensureResources();
 
-// Copies the resource into a fresh temporary folder, reads the copy whole and
-// removes the folder again.
+// Reads the resource whole, in place.
 bool readResourceText(const QString& resourcePath, QByteArray* text);
 
 // Parses a layout file. Key entries lacking a field the reader needs are left
@@ -64,12 +63,15 @@ bool parseLayout(const QByteArray& text, Layout* layout);
 // Reads ":/images/configDir/" + fileName.
 ReadResult readLayout(const QString& fileName, Layout* layout);
 
+// The layout file of a keyboard model.
+QString modelLayoutFile(const QString& model);
+
 // The caption of a key from its printed "Character": every double quote
 // removed, with the fixed captions of usages 52 and 504 ("' \"") and of the
 // two Korean keys (145, 144).
 QString caption(int dec, const QString& printed);
 
-// The debug line for a file that cannot be copied or opened.
+// The debug line for a file that cannot be opened.
 extern const char* const notOpenedMessage;
 
 }  // namespace KeyLayout

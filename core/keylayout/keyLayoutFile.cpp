@@ -147,6 +147,11 @@ ReadResult readLayout(const QString& fileName, Layout* layout)
     return parseLayout(text, layout) ? ReadResult::Ok : ReadResult::NotParsed;
 }
 
+QString modelLayoutFile(const QString& model)
+{
+    return QStringLiteral("KeyInfo_") + model + QStringLiteral(".config");
+}
+
 QString caption(int dec, const QString& printed)
 {
     switch (dec) {
