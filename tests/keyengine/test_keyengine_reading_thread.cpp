@@ -922,9 +922,11 @@ TEST_F(ReadingThreadEngineTest, EndedKeyPathActsOnNoReportStillWaiting)
         hidsim::inject(keyboard, keyInput(0, {B}));
     }
     ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }, 5000));
-    const size_t from = writtenCount();
     engine->endKeyPath();
     hid->setAnswerer(nullptr);
+    // Counted once the reading side is out of the engine: an answer to a
+    // report it read before the end is written inside its turn there.
+    const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {B, F2}));
     runEvents(100);
 
