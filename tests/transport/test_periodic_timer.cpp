@@ -84,10 +84,13 @@ TEST(Timer, EmitsFromItsOwnThreadUntilStopped)
 
 TEST(Timer, ReceiverOnTheGuiThreadGetsTicksQueued)
 {
-    Timer timer;
-    QObject receiver;
     int ticks = 0;
     bool onGuiThread = true;
+    QObject receiver;
+    // Declared last, so its thread has stopped before the receiver goes: a
+    // tick queued while a receiver is destroyed on another thread can keep
+    // Qt's slot object alive for good.
+    Timer timer;
     QObject::connect(&timer, &Timer::sigTimeout, &receiver, [&] {
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
         ++ticks;
