@@ -101,6 +101,9 @@ TEST_F(LightingControllerTest, LightSyncStreamsKeptAliveUntilItEnds)
     start({keyboard});
     hidsim::clearWritten(keyboard);
 
+    // The repeats are timed from the entry asked for, not from its write: on a
+    // busy machine the entry's write can come late and the repeat's on time.
+    const uint64_t asked = hidsim::nowNs();
     ASSERT_TRUE(lighting().enterLightSync());
     EXPECT_TRUE(lighting().isLightSyncRunning());
     ASSERT_TRUE(waitUntil([&] { return writtenWhere(keyboard, [](auto& w) { return isLightSync(w, true); }).size() >= 2; },
@@ -111,7 +114,7 @@ TEST_F(LightingControllerTest, LightSyncStreamsKeptAliveUntilItEnds)
     ASSERT_GE(entry, 0);
     EXPECT_GT(firstWhere(running, isFrame), entry) << "a frame before the keyboard was told";
     // A coarse timer may fire up to 5 % early.
-    const auto apart = std::chrono::nanoseconds(running[size_t(keptAlive)].timeNs - running[size_t(entry)].timeNs);
+    const auto apart = std::chrono::nanoseconds(running[size_t(keptAlive)].timeNs - asked);
     EXPECT_GE(apart, kKeepAlive * 95 / 100);
     EXPECT_TRUE(waitUntil([&] { return firstWhere(hidsim::written(keyboard), isFrame, size_t(keptAlive)) >= 0; }))
         << "the frames stopped at the keep-alive";
