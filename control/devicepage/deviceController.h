@@ -54,9 +54,9 @@ public:
     // Teardown is construction in reverse; see shutDown().
     ~deviceController() override;
 
+    // What each override does is said once, in deviceView.
+
     // --- What only the view can give ------------------------------------------
-    // The list entry a keyboard being opened is shown by; the view owns it and
-    // deletes it after entryRemoved(). Without one a plain object stands in.
     void setEntryFactory(EntryFactory factory) override { m_makeEntry = std::move(factory); }
     void setKeyGrid(KeyGrid grid) override;
     // The macro library's path (local 8-bit encoding) and the program's store,
@@ -74,8 +74,6 @@ public:
     // Closes every keyboard through the unplug path; the next enumeration
     // builds the list afresh.
     void closeAllKeyboards();
-    // Makes the keyboard at `hidPath` current (a click on its entry); nothing
-    // when it is the current one or none is open there.
     void switchToDevice(const QString& hidPath) override;
     QList<hidStructInfo> enumeration() const override { return m_keyboards.enumeration(); }
     // The current keyboard's transport (the lighting engine sends its frames
@@ -83,38 +81,24 @@ public:
     MainHidInterFace* currentHid() const { return m_keyboards.currentHid(); }
     bool currentHidIsOpen() const override { return m_keyboards.currentHidIsOpen(); }
     QObject* currentEntry() const override { return m_keyboards.currentEntry(); }
-    // The open keyboards' list entries, in the order they were opened.
     QList<QObject*> entries() const override { return m_keyboards.entries(); }
     QString currentModel() const override;
-    // The current keyboard's key count, 0 without one.
     int currentKeyCount() const override;
     void onHidSNDataArrived(void* handle, const hidReport::Frame& data, const QString& model);
 
     // --- Profiles -------------------------------------------------------------
-    // Makes another profile current. A switch asked for while another one
-    // runs (a profile key, a list click) runs once that one is over.
     void switchProfile(int profileIndex) override;
-    // The profile a list click chose becomes the session's at once; its
-    // switch follows through switchProfile().
     void setSessionProfile(int profileIndex) override { m_session.setProfileIndex(profileIndex); }
     int profileIndex() const override { return m_session.profileIndex(); }
     QByteArray profileKey() const override { return m_session.profileKey(); }
     QByteArray profileXmlPath() const override { return m_session.profileXmlPath(); }
     bool hasProfile() const override { return m_store.hasStore() && m_session.hasProfileFile(); }
     QString profileName() const override { return m_store.profileName(profileKey()); }
-    // The key codes the current key table gives an item.
     const QList<int>& assignedKeys() const override { return m_assignedKeys; }
-    // A key's page saved it (or reset it): its record follows the store.
-    // Returns whether the key has an item now; false when it has no record.
     bool refreshKey(int keyCode) override;
     void clearKey(int keyCode) override;
     bool keyHasRecord(int keyCode) const override;
-    // The key-function button whose page shows the key's item in the current
-    // profile: the default one for a key without an item, none for an item
-    // of no kind the pages know.
     std::optional<int> keyFunctionButtonOf(int keyCode) const override;
-    // Resets the current profile in the store, switches to it again and
-    // tells the keyboard; false when the store or the keyboard refused.
     bool resetProfileInStore() override;
     bool resetProfileOnKeyboard() override;
     void onMacroListChanged(const QString& macroIndex, const QString& macroName) override;

@@ -93,8 +93,6 @@ public:
     int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
     int lastSideLightType() const override { return m_lastSideLightType; }
     bool lightOn() const override { return m_lightOpenOrClose == 1; }
-    // Reads the zone's last type again (a cancel, a zone shown), `fallback`
-    // when ProfileConfig.ini holds none.
     int reloadLastKeyboardLightType(int fallback) override;
     int reloadLastSideLightType(int fallback) override;
     // The stored light item of a profile (the current one) for the zone's
@@ -181,12 +179,9 @@ public:
     void flushLightQueue();
 
     // --- The keyboard's light modes --------------------------------------------------
-    // Whether the current keyboard told its light modes.
+    // The inquiry and the effect's button (see deviceLightingView).
     bool lightModesKnown() const override { return isLightInfoLoading(); }
-    // Asks the keyboard for them (the lighting panel opened); the answer
-    // comes as keyboardLightModes() and sideLightModes().
     void inquireLightModes() override;
-    // The keyboard effect's button chosen (the key-press effects follow it).
     int keyboardModeId() const override;
     void setKeyboardModeId(int id) override;
 

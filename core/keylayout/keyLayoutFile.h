@@ -1,6 +1,7 @@
 // Reading of the built-in key layout files ("KeyInfo_<model>.config" and the
 // soft keyboard's "softKeyInfoNormalUS.config") and the caption rule they share.
-// Used by the keyboard view, the soft keyboard and the macro page.
+// Used by the keyboard view, the soft keyboard, the macro page and the
+// lighting controller (whether a model has side LEDs).
 #pragma once
 
 #include "keyLayoutGrid.h"
