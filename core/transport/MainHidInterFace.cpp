@@ -486,18 +486,28 @@ int MainHidInterFace::queueReportThenPause(const unsigned char* report, std::chr
     return 0;
 }
 
-std::optional<MainHidInterFace::Frame> MainHidInterFace::takeCommandLocked()
+std::optional<MainHidInterFace::Command> MainHidInterFace::takeCommandLocked()
 {
     const auto now = std::chrono::steady_clock::now();
     if (commandQueue.empty() || now < m_commandsPausedUntil)
         return std::nullopt;
     const Command command = commandQueue.front();
     commandQueue.pop_front();
-    // Counted from the take, which comes just before the write: the pause
-    // is never shorter than asked for.
+    // Held from the take, so nothing is written between the take and the
+    // write; pauseFromWrite() then counts it from the write.
     if (command.pauseAfter.count() > 0)
         m_commandsPausedUntil = now + command.pauseAfter;
-    return command.report;
+    return command;
+}
+
+void MainHidInterFace::pauseFromWrite(const Command& command)
+{
+    // The keyboard needs the whole pause after it has the report: a write
+    // held up on a busy machine must not use up part of it.
+    if (command.pauseAfter.count() <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+    m_commandsPausedUntil = std::chrono::steady_clock::now() + command.pauseAfter;
 }
 
 int MainHidInterFace::queueLightReport(const unsigned char* report, int length)
@@ -840,13 +850,13 @@ bool MainHidInterFace::writeTurn()
     Frame report;
     {
         std::unique_lock<std::mutex> writing(m_commandWriteMutex);
-        std::optional<Frame> command;
+        std::optional<Command> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
             command = takeCommandLocked();
         }
         if (command) {
-            report = *command;
+            report = command->report;
             // Command write failures are not reported and not retried; after
             // the first one the queue is only emptied.
             if (!m_failed) {
@@ -855,6 +865,7 @@ bool MainHidInterFace::writeTurn()
                 else
                     noteWrittenLocked(report.data());
             }
+            pauseFromWrite(*command);
             return true;
         }
     }
@@ -1000,7 +1011,7 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
     };
     bool queued = false;
     for (; before > 0 && !queued; --before) {
-        std::optional<Frame> command;
+        std::optional<Command> command;
         {
             std::lock_guard<std::mutex> lock(m_commandQueueMutex);
             if (commandQueue.empty())
@@ -1009,8 +1020,10 @@ int MainHidInterFace::writeAnswer(const unsigned char* report)
             if (!command)
                 queued = queueBehindPause();
         }
-        if (command)
-            writeFromReadingSide(command->data());
+        if (command) {
+            writeFromReadingSide(command->report.data());
+            pauseFromWrite(*command);
+        }
     }
     if (!queued) {
         std::lock_guard<std::mutex> lock(m_commandQueueMutex);

@@ -342,7 +342,10 @@ private:
     // No command is written before this (guarded by m_commandQueueMutex).
     std::chrono::steady_clock::time_point m_commandsPausedUntil{};
     // The next command, unless a pause holds the queue (under m_commandQueueMutex).
-    std::optional<Frame> takeCommandLocked();
+    std::optional<Command> takeCommandLocked();
+    // After a command's write (under m_commandWriteMutex): its pause, if it
+    // has one, runs from now.
+    void pauseFromWrite(const Command& command);
     // Held from taking a command to the end of its write, so an answer written
     // from the reading side never passes a command taken before it.
     std::mutex m_commandWriteMutex;

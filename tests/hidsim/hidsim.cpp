@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -69,7 +70,8 @@ struct hid_device_ {
     int wakeFd = -1;
     int readers = 0;                   // reads waiting on `readable`
     int wakers = 0;                    // injections about to wake `readable` unlocked
-    bool closing = false;              // hid_close waits for readers and wakers to leave
+    int writers = 0;                   // writes taking their time unlocked (see setWriteTime)
+    bool closing = false;              // hid_close waits for readers, wakers and writers to leave
     bool readFrom = false;             // hid_read_timeout was called on it
     bool waitedOn = false;             // a read on it blocked
     bool held = false;                 // see holdReads
@@ -95,6 +97,7 @@ struct Keyboard {
     uint64_t connection = 1;           // grows with every plug-in
     std::string serial;
     uint8_t gameMode = 0;
+    int writeTimeMs = 0;               // see setWriteTime
     std::map<uint8_t, ReplyBehaviour> behaviours;
     std::vector<Written> writes;
     std::vector<hid_device*> handles;
@@ -573,6 +576,13 @@ void setGameMode(int id, uint8_t gameMode)
         kb->gameMode = gameMode;
 }
 
+void setWriteTime(int id, int milliseconds)
+{
+    Lock lock(state().mutex);
+    if (auto kb = findLocked(id))
+        kb->writeTimeMs = std::max(0, milliseconds);
+}
+
 uint64_t inject(int id, const Report& report, int delayMs)
 {
     Lock lock(state().mutex);
@@ -841,7 +851,18 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
     dev->writtenTo = true;
     if (!dev->vendorInterface)
         return int(length);
+    if (const int writeTimeMs = dev->keyboard->writeTimeMs; writeTimeMs > 0) {
+        ++dev->writers;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(writeTimeMs));
+        lock.lock();
+        --dev->writers;
+        dev->readable.notify_all();
+        if (!usableLocked(dev))
+            return -1;
+    }
     Keyboard& kb = *dev->keyboard;
+    // When the keyboard has it: once the write's time is over.
     Written w{hidsim::nowNs(), Report{}, dev->number};
     std::memcpy(w.data.data(), data, std::min(length, kReportSize));
     if (state().keepWritten)
@@ -994,7 +1015,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     // what it still uses.
     dev->closing = true;
     notifyReaders(dev);
-    dev->readable.wait(lock, [dev] { return dev->readers == 0 && dev->wakers == 0; });
+    dev->readable.wait(lock, [dev] { return dev->readers == 0 && dev->wakers == 0 && dev->writers == 0; });
     auto& handles = dev->keyboard->handles;
     handles.erase(std::remove(handles.begin(), handles.end(), dev), handles.end());
     freeInfo(dev->info);

@@ -133,6 +133,11 @@ void setReplyBehaviour(int id, uint8_t command, const ReplyBehaviour& behaviour)
 // The game-mode byte of later hand-shake replies (the user toggled it on the
 // keyboard).
 void setGameMode(int id, uint8_t gameMode);
+// Each later write to the keyboard takes this long before it returns (0: at
+// once), as a USB interrupt write returns once its transfer is done; the
+// report counts as written, and is answered, when the write returns. Other
+// handles and reads are not held meanwhile.
+void setWriteTime(int id, int milliseconds);
 
 // Queues an input report to every open handle of the keyboard; returns the
 // time (nowNs) from which it is readable.

@@ -517,6 +517,35 @@ TEST_F(TransportAnswers, NothingQueuedAfterAPausedCommandIsWrittenBeforeThePause
 }
 
 // A close does not wait for a pause that holds the queue.
+// The keyboard has a report once its write returns, which a busy machine or
+// a slow bus can make late: the pause it needs runs from there, whole, up to
+// the next write.
+TEST_F(TransportAnswers, APauseRunsWholeFromTheEndOfItsCommandsWrite)
+{
+    constexpr auto kWrite = std::chrono::milliseconds(40);
+    constexpr auto kPause = std::chrono::milliseconds(60);
+    const hidReport::Frame paused = hidReport::handShake();
+    const unsigned char marked[8] = {0, 0xC1};
+    const hidReport::Frame next = hidReport::keyboardReport(marked);
+    hidsim::setWriteTime(keyboard, int(kWrite.count()));
+    hidsim::clearWritten(keyboard);
+    ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), kPause));
+    hid->queueReport(next.data(), int(next.size()));
+    ASSERT_TRUE(waitForReport(keyboard, toReport(next)));
+    const std::vector<hidsim::Written> all = hidsim::written(keyboard);
+    const auto written = [&](const hidReport::Frame& report) {
+        return std::find_if(all.begin(), all.end(), [&](const hidsim::Written& w) { return w.data == toReport(report); });
+    };
+    const auto first = written(paused);
+    const auto second = written(next);
+    ASSERT_TRUE(first != all.end() && second != all.end());
+    // Each is written when its write returns: the next write began kWrite
+    // before it was.
+    EXPECT_GE(second->timeNs - first->timeNs, uint64_t(std::chrono::nanoseconds(kWrite + kPause).count()))
+        << "the pause was counted from before the paused command's write";
+    hidsim::setWriteTime(keyboard, 0);
+}
+
 TEST_F(TransportAnswers, CloseDuringAPauseEndsPromptly)
 {
     const hidReport::Frame paused = hidReport::handShake();
