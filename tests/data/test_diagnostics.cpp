@@ -35,7 +35,7 @@ template <typename What>
 std::pair<QStringList, QStringList> channelsOf(What&& what)
 {
     DDataManager::instance(); // its start line belongs to no test
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
     g_debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     what();
@@ -187,7 +187,7 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
         } else if (c.pagesLeft == -2) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const quorixtest::ChildEnd end = quorixtest::runInChild(
             [&] { return !full || fullFileSystem(dir.path(), path, before, c.pagesLeft); },
             [&] {
@@ -246,7 +246,7 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
         for (const auto& value : values)
             qt.setValue(value.first, value.second);
     }
-    const qint64 logged = dailyLogTest::size();
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
     EXPECT_TRUE(diagnostics::writeSettings(byUs, values, QStringLiteral("User settings")));
     EXPECT_EQ(fileBytes(byUs), fileBytes(byQt));
     const QSettings read(byUs, QSettings::IniFormat);
