@@ -651,7 +651,7 @@ TEST_F(DeviceControllerTest, ABoundCopyTheFileDidNotTakeIsSaid)
         xml.SelectBindMacroItems(profile, "1", "7", events);
         return events.size();
     };
-    const auto said = [](qint64 offset) {
+    const auto said = [](const dailyLogTest::Mark& offset) {
         return dailyLogTest::textsSince(offset).filter(QStringLiteral("Macro keys keep the old copy of macro 7"));
     };
 
