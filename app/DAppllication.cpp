@@ -124,10 +124,17 @@ QString DAppllication::userSettingsFile(const QString& dataFolder)
 int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& dataFolder)
 {
     // The stored choice is read, and the one used written back; a file that
-    // does not exist yet reads as no choice.
-    QSettings settings(userSettingsFile(dataFolder), QSettings::IniFormat);
+    // does not exist yet reads as no choice, and so does what is not a
+    // regular file (a FIFO there would hold the start for good), which is
+    // left as it stands.
+    const QString path = userSettingsFile(dataFolder);
+    const bool readable = diagnostics::settingsFileReadable(path, QStringLiteral("User settings"));
     const int system = linguist->defaultLanguage();
-    const int stored = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
+    int stored = -1;
+    if (readable) {
+        const QSettings settings(path, QSettings::IniFormat);
+        stored = settings.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
+    }
     int code = stored != -1 ? stored : system;
     if (!linguist->setLanguage(code) && code != system) {
         // A choice whose catalogue is gone would show the raw source texts.
@@ -138,8 +145,9 @@ int DAppllication::selectStartLanguage(QtLinguist* linguist, const QString& data
         linguist->setLanguage(code);
     }
 
-    diagnostics::writeSettings(settings.fileName(), {{QStringLiteral("Language/selectLanguageIndex"), code}},
-                               QStringLiteral("User settings"));
+    if (readable)
+        diagnostics::writeSettings(path, {{QStringLiteral("Language/selectLanguageIndex"), code}},
+                                   QStringLiteral("User settings"));
     return code;
 }
 
@@ -209,9 +217,12 @@ void DAppllication::onLoginFinished(bool bok)
     diagnostics::debug(QStringLiteral("main window shown"));
     setActivationWindow(m_mainWidget, true);
 
-    QSettings settings(DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini"),
-                       QSettings::IniFormat);
-    const bool autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
+    const QString settingsPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
+    bool autoStart = false;
+    if (diagnostics::settingsFileRefusal(settingsPath).isNull()) {
+        const QSettings settings(settingsPath, QSettings::IniFormat);
+        autoStart = settings.value(QStringLiteral("AutoStart/isAutoStart"), false).toBool();
+    }
     // Without a tray icon a hidden window could never be shown again.
     if (startsInTray(autoStart, arguments()) && m_mainWidget->trayIcon())
         m_mainWidget->hide();

@@ -57,12 +57,8 @@ bool ProfileSession::open(const QString& userConfigDir, const QString& model, co
     // Only a regular file (or none) is opened: opening a FIFO put there would
     // block the GUI thread for good. Without it the values read as absent.
     const QString configPath = m_folder + QStringLiteral("/ProfileConfig.ini");
-    const QFileInfo configInfo(configPath);
     m_config.reset();
-    if ((configInfo.exists() || configInfo.isSymLink()) && !configInfo.isFile())
-        diagnostics::logFailure(QStringLiteral("Keyboard settings not read"), configPath,
-                                QStringLiteral("not a regular file"));
-    else
+    if (diagnostics::settingsFileReadable(configPath, QStringLiteral("Keyboard settings")))
         m_config = std::make_unique<QSettings>(configPath, QSettings::IniFormat);
     m_profileXmlPath = QFile::encodeName(m_folder + QLatin1Char('/') + DDataManager::profileFileName());
     // Whatever is there, a FIFO or a link included, is not replaced by a new file.

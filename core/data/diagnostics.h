@@ -51,12 +51,26 @@ bool copyFile(const QString& source, const QString& target);
 // Sets the values ("Group/key" to value) in the settings file at path and
 // saves the file whole through the one save layer (wholeFileSave.h), or not
 // at all: its text is what QSettings' own INI format makes of the file as it
-// is with these values set, so QSettings reads it as before. A file that is
-// there but cannot be read, or is not in INI format, is left as it is. A
-// failure leaves the file as it was and is said in the daily log: "<what>
-// not written: <file> (<reason>)", with the system's reason ("No space left
-// on device (errno 28)"). Settings objects of the path read the new file
-// after their next sync(). The program writes no settings file otherwise.
+// is with these values set, so QSettings reads it as before. QSettings makes
+// it in a folder of the program's own beside the file (".<file>.quorix-save-"
+// and six letters, removed at once), never in the temporary folder. A file
+// that is there but cannot be read, or that QSettings cannot read whole (a
+// line of the user's without "=", which it would leave out), is left as it
+// is. A failure leaves the file as it was and is said in the daily log:
+// "<what> not written: <file> (<reason>)", with the system's reason ("No
+// space left on device (errno 28)") or "not in INI format". Settings objects
+// of the path read the new file after their next sync(). The program writes
+// no settings file otherwise.
 bool writeSettings(const QString& path, const QList<QPair<QString, QVariant>>& values, const QString& what);
+
+// Why no settings object may be made of the file at path, or a null string
+// when one may: what stands there is a regular file, or nothing is. Looked at
+// without waiting: a settings object opens its file to read it, and a FIFO
+// put at the name would hold the thread that made it for good.
+QString settingsFileRefusal(const QString& path);
+
+// settingsFileRefusal(), a refusal said in the daily log: "<what> not read:
+// <file> (not a regular file)". True when a settings object may be made.
+bool settingsFileReadable(const QString& path, const QString& what);
 
 } // namespace diagnostics

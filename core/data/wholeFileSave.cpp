@@ -241,6 +241,8 @@ QString findTarget(const QByteArray& path, SaveTarget* target)
 constexpr char kSideFileMark[] = ".quorix-save-";
 constexpr int kSideFileLetters = 6;
 
+} // namespace
+
 QByteArray sideFileName(const QByteArray& of)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -251,6 +253,8 @@ QByteArray sideFileName(const QByteArray& of)
     const int room = NAME_MAX - 1 - int(sizeof kSideFileMark - 1) - kSideFileLetters;
     return '.' + of.left(room) + kSideFileMark + tail;
 }
+
+namespace {
 
 // Writes the whole text to the descriptor; the system's reason when it falls
 // short.

@@ -49,6 +49,10 @@ QString folderRefusal(const QByteArray& path);
 // digits. What a kill in the middle of a save leaves.
 bool isSideFileOf(const QByteArray& fileName, const QByteArray& of);
 
+// A new name for a side file of the file named of, as isSideFileOf() knows
+// it; a name only, which whoever makes the side file must make with O_EXCL.
+QByteArray sideFileName(const QByteArray& of);
+
 // Test seam: called after the side file is complete and synced and before it
 // replaces the target; returning false abandons the save there, as a crash at
 // that moment would, but removes the side file. Pass null to remove it.

@@ -35,7 +35,7 @@ template <typename What>
 std::pair<QStringList, QStringList> channelsOf(What&& what)
 {
     DDataManager::instance(); // its start line belongs to no test
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
     g_debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     what();
@@ -152,9 +152,9 @@ bool fullFileSystem(const QString& folder, const QString& file, const QByteArray
 // A profile switch on a nearly full disk left ProfileConfig.ini at 0 bytes
 // (4 KiB free) or 4,096 (8 KiB free), the user's own section gone, and the
 // loss was said only after the fact. The file is now replaced whole or not
-// at all: where the new text fits it is there whole, with the user's section;
-// where it does not, the file is byte for byte as it was and the failure is
-// said with the system's reason. Neither a folder nor a FIFO at the name is
+// at all: where the new text and its working copy fit it is there whole, with
+// the user's section; where they do not, the file is byte for byte as it was
+// and the failure is said. Neither a folder nor a FIFO at the name is
 // replaced or waited on.
 TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
 {
@@ -169,7 +169,8 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
     } cases[] = {
         {"no room at all", 0, false, "No space left on device (errno 28)"},
         {"4 KiB free", 1, false, "No space left on device (errno 28)"},
-        {"room for the new file beside the old", 2, true, ""},
+        {"room for the new file but not its working copy", 2, false, "no copy made"},
+        {"room for the working copy, then the new file beside the old", 5, true, ""},
         {"a folder at its name", -1, false, "not a regular file"},
         {"a FIFO at its name", -2, false, "not a regular file"},
     };
@@ -187,7 +188,7 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
         } else if (c.pagesLeft == -2) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const quorixtest::ChildEnd end = quorixtest::runInChild(
             [&] { return !full || fullFileSystem(dir.path(), path, before, c.pagesLeft); },
             [&] {
@@ -246,7 +247,7 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
         for (const auto& value : values)
             qt.setValue(value.first, value.second);
     }
-    const qint64 logged = dailyLogTest::size();
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
     EXPECT_TRUE(diagnostics::writeSettings(byUs, values, QStringLiteral("User settings")));
     EXPECT_EQ(fileBytes(byUs), fileBytes(byQt));
     const QSettings read(byUs, QSettings::IniFormat);
@@ -260,4 +261,166 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
     ASSERT_EQ(::stat(QFile::encodeName(byUs).constData(), &now), 0);
     EXPECT_EQ(now.st_ino, was.st_ino);
     EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
+}
+
+namespace {
+
+// The entries of a folder, hidden ones too.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// The text was made in a folder under TMPDIR: with TMPDIR full and room on
+// the data disk every settings write failed ("no copy made: No space left on
+// device") and a profile switch was lost at the next start. Now nothing is
+// made there, and the data folder holds nothing of the write afterwards.
+TEST(Diagnostics, ASettingsFileIsWrittenWhateverTheTemporaryFolder)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* name;
+        bool full; // else TMPDIR names a file, under which nothing can be made
+    } cases[] = {
+        {"a full temporary folder", true},
+        {"a temporary folder that cannot be made in", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.full && ::geteuid() != 0) {
+            std::printf("skipped without root (no file system of its own can be mounted): %s\n", c.name);
+            continue;
+        }
+        QTemporaryDir data;
+        QTemporaryDir temporary;
+        const QString path = data.filePath(QStringLiteral("ProfileConfig.ini"));
+        {
+            QFile file(path);
+            const QByteArray before = usersSettings();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        const QString tmpdir = c.full ? temporary.path() : temporary.filePath(QStringLiteral("file"));
+        if (!c.full) {
+            QFile file(tmpdir);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] {
+                return (!c.full || fullFileSystem(tmpdir, QString(), QByteArray(), 0))
+                    && ::setenv("TMPDIR", QFile::encodeName(tmpdir).constData(), 1) == 0;
+            },
+            [&] {
+                if (!diagnostics::writeSettings(path, {{QStringLiteral("Profile/lastProfileIndex"), 3}},
+                                                QStringLiteral("Keyboard settings")))
+                    return false;
+                const QSettings read(path, QSettings::IniFormat);
+                return read.value(QStringLiteral("Profile/lastProfileIndex")).toInt() == 3
+                    && read.value(QStringLiteral("Mine/note")).toString() == QString(kNoteBytes, QLatin1Char('m'));
+            });
+        ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
+        EXPECT_TRUE(end.exited && end.result);
+        EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
+        EXPECT_EQ(entries(data.path()), QStringList{QStringLiteral("ProfileConfig.ini")});
+    }
+}
+
+// A line of the user's own without "=" stopped every settings write, said as
+// "(no copy made)", and lastProfileIndex was never stored: QSettings finds
+// such a line only as it reads the whole file to write it, and leaves it out
+// of what it writes. The user's lines now stay byte for byte; the value is
+// set in its own line where QSettings reads the result as meant, else
+// nothing is written and the true reason is said.
+TEST(Diagnostics, AUsersLineWithoutEqualsIsKeptAndSaid)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* name;
+        QByteArray users;
+        QByteArray written; // empty: not written
+    } cases[] = {
+        {"its line replaced", "[Mine]\nmy own line\nnote=1\n\n[Profile]\nlastProfileIndex=2\nlightOpenOrClose=1\n",
+         "[Mine]\nmy own line\nnote=1\n\n[Profile]\nlastProfileIndex=3\nlightOpenOrClose=1\n"},
+        {"a line of its section broken", "[Profile]\nlightOpenOrClose=1\nmy own line\nlastProfileIndex = 2\n",
+         "[Profile]\nlightOpenOrClose=1\nmy own line\nlastProfileIndex=3\n"},
+        {"its line added to its section", "[Profile]\r\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n",
+         "[Profile]\r\nlastProfileIndex=3\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n"},
+        {"its section added", "[Mine]\nmy own line\nnote=\"\\u00e9\"", "[Mine]\nmy own line\nnote=\"\\u00e9\"\n\n[Profile]\nlastProfileIndex=3\n"},
+        {"its section twice", "[Profile]\nlastProfileIndex=2\n[Mine]\nmy own line\n[Profile]\nx=1\n", ""},
+        {"its line twice", "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=1\n", ""},
+        {"its line carried on", "[Profile]\nlastProfileIndex=2\\\n4\nmy own line\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ProfileConfig.ini"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.users) == c.users.size());
+        }
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
+        const bool written = diagnostics::writeSettings(path, {{QStringLiteral("Profile/lastProfileIndex"), 3}},
+                                                        QStringLiteral("Keyboard settings"));
+        EXPECT_EQ(written, !c.written.isEmpty());
+        EXPECT_EQ(fileBytes(path).toStdString(), (written ? c.written : c.users).toStdString());
+        if (written) {
+            const QSettings read(path, QSettings::IniFormat);
+            EXPECT_EQ(read.value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
+            EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
+        } else {
+            EXPECT_EQ(dailyLogTest::textsSince(logged),
+                      QStringList{QStringLiteral("Keyboard settings not written: %1 (not in INI format)").arg(path)});
+        }
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("ProfileConfig.ini")});
+    }
+}
+
+// A settings object opens its file to read it: a FIFO put at the name held
+// the thread that made it for good. What is not a regular file is refused
+// without waiting, a regular file reached through a link is not.
+TEST(Diagnostics, OnlyARegularFileMayBeOpenedAsSettings)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file.ini"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("[A]\nb=1\n") == 8);
+    }
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString linkToFile = dir.filePath(QStringLiteral("linkToFile.ini"));
+    ASSERT_TRUE(QFile::link(file, linkToFile));
+    const QString linkToFifo = dir.filePath(QStringLiteral("linkToFifo.ini"));
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+    const struct {
+        QString path;
+        const char* refusal; // null: may be opened
+    } cases[] = {
+        {dir.filePath(QStringLiteral("none.ini")), nullptr},
+        {file, nullptr},
+        {linkToFile, nullptr},
+        {fifo, "not a regular file"},
+        {folder, "not a regular file"},
+        {linkToFifo, "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString refusal = diagnostics::settingsFileRefusal(c.path);
+        if (c.refusal)
+            EXPECT_EQ(refusal, QLatin1String(c.refusal));
+        else
+            EXPECT_TRUE(refusal.isNull()) << refusal.toStdString();
+    }
+
+    DDataManager::instance(); // its start line belongs to no test
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
+    EXPECT_FALSE(diagnostics::settingsFileReadable(fifo, QStringLiteral("User settings")));
+    EXPECT_TRUE(diagnostics::settingsFileReadable(file, QStringLiteral("User settings")));
+    EXPECT_EQ(dailyLogTest::textsSince(logged),
+              QStringList{QStringLiteral("User settings not read: %1 (not a regular file)").arg(fifo)});
 }

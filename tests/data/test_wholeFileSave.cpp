@@ -201,7 +201,7 @@ TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("<old/>\n") == 7);
             ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), c.before), 0);
         }
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const quorixtest::ChildEnd end = quorixtest::runInChild(
             [&] { return noModes::mount(backing.path(), mountPoint.path()); },
             [&] { return wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access).saved; });

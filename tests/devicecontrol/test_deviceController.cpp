@@ -651,18 +651,18 @@ TEST_F(DeviceControllerTest, ABoundCopyTheFileDidNotTakeIsSaid)
         xml.SelectBindMacroItems(profile, "1", "7", events);
         return events.size();
     };
-    const auto said = [](qint64 offset) {
+    const auto said = [](const dailyLogTest::Mark& offset) {
         return dailyLogTest::textsSince(offset).filter(QStringLiteral("Macro keys keep the old copy of macro 7"));
     };
 
-    qint64 logged = dailyLogTest::size();
+    dailyLogTest::Mark logged = dailyLogTest::mark();
     xmlSetBeforeReplaceHook([](const QString&) { return false; });
     controller->onMacroListChanged(QStringLiteral("7"), QStringLiteral("Macro7"));
     xmlSetBeforeReplaceHook(nullptr);
     EXPECT_EQ(boundEvents(), 1);
     EXPECT_EQ(said(logged).size(), 1);
 
-    logged = dailyLogTest::size();
+    logged = dailyLogTest::mark();
     controller->onMacroListChanged(QStringLiteral("7"), QStringLiteral("Macro7"));
     EXPECT_EQ(boundEvents(), 2);
     EXPECT_TRUE(said(logged).isEmpty());

@@ -60,7 +60,7 @@ TEST_F(LightSwitch, ATakeBackTheFileDidNotTakeIsSaid)
     colorInfoData item = *store.lightItem("1", 0, 2);
     static int saves;
     saves = 0;
-    const qint64 logged = dailyLogTest::size();
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
     xmlSetBeforeReplaceHook([](const QString&) { return ++saves == 1; });
     const LightingCommands::Result result = commands.switchLight(2, true, &item);
     xmlSetBeforeReplaceHook(nullptr);

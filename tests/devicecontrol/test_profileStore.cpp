@@ -452,7 +452,7 @@ TEST_F(ProfileStoreTest, AnExportFollowsNoLinkAnotherUserPlantedInAFolderOthersC
         }
         const QByteArray written = QByteArray(c.entry) == "file" ? entry : chosen;
         const QByteArray before = fileBytes(written);
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
 
         EXPECT_EQ(store.exportProfile("1", QStringLiteral("Mine"), shared.path()), c.exported);
         if (c.exported) {
@@ -686,7 +686,7 @@ TEST_F(ProfileStoreTest, KeyTableRefusesALaunchByARelativePath)
     for (const auto& c : cases)
         ASSERT_TRUE(xml.InsertKeyItem(path(), "1", QByteArray::number(c.key), "K", c.operateType, "1", "0", c.value));
     const QByteArray before = fileBytes(path());
-    const qint64 logBefore = dailyLogTest::size();
+    const dailyLogTest::Mark logBefore = dailyLogTest::mark();
 
     keyenginetest::TestHost host;
     keyFunctionEngine engine(&host);

@@ -716,7 +716,7 @@ TEST_F(DevicePageTest, AProfileFileWithoutAProfileGetsTheDefaultAndOneThatDoesNo
         // The last profile of the lost file is no profile of the new one.
         profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastProfileIndex"), 3);
         const QSet<QString> asideBefore = asideFiles();
-        const qint64 before = dailyLogTest::size();
+        const dailyLogTest::Mark before = dailyLogTest::mark();
         informations.clear();
         start({addKeyboard(kSerialA)});
         ASSERT_EQ(deviceConfigDir(), folder);
@@ -780,7 +780,7 @@ TEST_F(DevicePageTest, AProfileFileRefusedUnopenedIsLeftAsItIsAndLogged)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(content);
     }
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
     start({addKeyboard(kSerialA)});
     ASSERT_EQ(deviceConfigDir(), folderOf(kSerialA));
     widget<QPushButton>("pushButton_Add")->click();
@@ -804,7 +804,7 @@ TEST_F(DevicePageTest, AKeyboardFolderThatCannotBeMadeIsLogged)
         QFile blocker(modelDir);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
     start({addKeyboard(kSerialA)});
     const QStringList lines = dailyLogTest::textsSince(before);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Folder not created: ")

@@ -269,7 +269,7 @@ TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     openLightingPanel();
-    const qint64 logged = dailyLogTest::size();
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
     widget<CustomButton>("toolButton_MusicalRhythm")->click();
     EXPECT_TRUE(waitUntil([&] { return probe->notice()->text() == QStringLiteral("No sound server was found"); },
                           10000))
@@ -287,7 +287,7 @@ TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerSaysSo)
 TEST_F(DevicePageLightingTest, MusicalRhythmWithoutASoundServerAtStartIsSaidOnTheLightingPanel)
 {
     const NoSoundServer noServer;
-    const qint64 logged = dailyLogTest::size();
+    const dailyLogTest::Mark logged = dailyLogTest::mark();
     startWithStoredLight(LedMusicalRhythm);
     ASSERT_TRUE(waitUntil([&] {
         return !dailyLogTest::textsSince(logged).filter(QStringLiteral("Sound card capture cannot start")).isEmpty();

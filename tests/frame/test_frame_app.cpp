@@ -366,7 +366,7 @@ private slots:
         QtLinguist linguist(catalogues);
         const int system = linguist.defaultLanguage();
         const int want = expected == QLatin1String("system") ? system : expected.toInt();
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         QCOMPARE(DAppllication::selectStartLanguage(&linguist, data), want);
         QSettings s(DAppllication::userSettingsFile(data), QSettings::IniFormat);
         QCOMPARE(s.value(QStringLiteral("Language/selectLanguageIndex")).toInt(), want);

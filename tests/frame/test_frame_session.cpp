@@ -133,7 +133,7 @@ private slots:
         const auto restore = qScopeGuard([&] { qputenv("XDG_SESSION_ID", oldId); });
         qputenv("XDG_SESSION_ID", sessionId);
         DebugCapture debug;
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const int first = addKeyboard("Board26", "sim-first");
         auto w = makeWindow();
         QTRY_COMPARE_WITH_TIMEOUT(debug.count(QStringLiteral("user switches not followed: ")), 1, 10000);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(logind.serve());
         QVERIFY(logind.setActive(false));
         QVERIFY(logind.setSessionReadable(false));
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const int first = addKeyboard("Board26", "sim-first");
         auto w = makeWindow();
         const QString said = QStringLiteral("user switches: the session's state could not be read, reading it again");

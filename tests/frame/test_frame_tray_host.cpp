@@ -129,7 +129,7 @@ private slots:
         writeUserSettings({{"AutoStart/isAutoStart", false},
                            {"MinimizeToTray/isMinimizeToTray", true},
                            {"CloseToTray/isCloseToTray", true}});
-        const qint64 logStart = dailyLogTest::size();
+        const dailyLogTest::Mark logStart = dailyLogTest::mark();
         const auto silenceLines = [&] { return dailyLogTest::textsSince(logStart).count(QLatin1String(kSilentLine)); };
         const int retry = DMainWidget::trayRetryMs;
         const int wait = DMainWidget::trayHostWaitMs;

@@ -216,7 +216,7 @@ TEST(ProcessSpawn, WhatCannotBeExecutedIsAFailure)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 from = dailyLogTest::size();
+        const dailyLogTest::Mark from = dailyLogTest::mark();
         QString error;
         EXPECT_EQ(!c.refusedAtOnce, processSpawn::startDetached(c.program, {}, &diagnostics::logFailure,
                                                                 QStringLiteral("Tool not started"), &error));
@@ -289,7 +289,7 @@ TEST_F(OpenerTest, WithoutXdgOpenTheDesktopsOwnOpenerIsUsed)
 
 TEST_F(OpenerTest, WithNoOpenerTheLogSaysWhy)
 {
-    const qint64 from = dailyLogTest::size();
+    const dailyLogTest::Mark from = dailyLogTest::mark();
     EXPECT_FALSE(appLauncher(&diagnostics::logFailure).openUrl(QUrl(QStringLiteral("https://quorix.example.org"))));
     EXPECT_TRUE(dailyLogTest::textsSince(from).contains(
         QStringLiteral("Link not opened: https://quorix.example.org (no program to open it with)")));

@@ -202,7 +202,7 @@ TEST_F(LaunchHelperTest, WhatCouldNotBeStartedIsSaidInTheLog)
     file.close();
     ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-    const qint64 from = dailyLogTest::size();
+    const dailyLogTest::Mark from = dailyLogTest::mark();
     assign(F2, "8", garbage.toUtf8());
     keys(0, {F2});
     keys(0, {});
@@ -252,7 +252,7 @@ TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
     assignLaunchKey();
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
-    const qint64 from = dailyLogTest::size();
+    const dailyLogTest::Mark from = dailyLogTest::mark();
     ASSERT_EQ(0, kill(helper, SIGSTOP));
     const auto resume = qScopeGuard([helper] { kill(helper, SIGCONT); });
     // In pieces: exec takes no single string over 128 KiB.
@@ -299,7 +299,7 @@ TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWh
     const pid_t helper = helperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, ptrace(PTRACE_SEIZE, helper, nullptr, PTRACE_O_TRACEVFORK)) << std::strerror(errno);
-    const qint64 from = dailyLogTest::size();
+    const dailyLogTest::Mark from = dailyLogTest::mark();
 
     keys(0, {F2});
     keys(0, {});

@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -271,6 +273,26 @@ private slots:
         list->setCurrentText(arabic);
         QCOMPARE(m_switchedTo, (QList<int>{1, 7}));
         QCOMPARE(stored("Language/selectLanguageIndex").toInt(), 7);
+    }
+
+    // The dialog made a settings object of QuorixConfig.ini, which opened a
+    // FIFO put there and waited for a writer for good. It shows the switches
+    // off and the FIFO stays as it stands. Held longer than a dialog ever
+    // takes, the test ends by the alarm.
+    void aFifoAtTheSettingsFileHoldsNothing()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600) == 0);
+        ::alarm(60);
+        {
+            DSettingsDia dia;
+            QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
+            QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
+            QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), QString::fromUtf8("简体中文"));
+        }
+        ::alarm(0);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(settingsPath()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QFile::remove(settingsPath());
     }
 
     void storedSwitchesAreShown()

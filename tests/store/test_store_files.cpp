@@ -643,7 +643,7 @@ TEST_F(StoreTest, AFailedSaveIsSaidInTheDailyLog)
 {
     const QByteArray target = path("no-such-folder/quorixMacro.xml");
     DDataManager::instance(); // its start line is not part of this
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
     EXPECT_FALSE(store.CreateXmlFile(target));
     const QStringList lines = dailyLogTest::textsSince(before);
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
@@ -841,7 +841,7 @@ TEST_F(StoreTest, WhatStandsAtTheNameDecidesWhereASaveGoes)
 
         TiXmlDocument doc;
         doc.Parse("<Parameters>new</Parameters>");
-        const qint64 logged = dailyLogTest::size();
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
         const bool saved = xmlSaveDocument(folder + "/" + c.at, doc);
 
         EXPECT_EQ(saved, *c.written != '\0');

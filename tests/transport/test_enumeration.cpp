@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Enumeration, CompletedExchangeLogsEveryStep)
 {
     add({board()});
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
 
     enumerator->getuUsbHidDeviceList();
 
@@ -321,7 +321,7 @@ class ExchangeRetries : public Enumeration, public ::testing::WithParamInterface
 TEST_P(ExchangeRetries, ThreeAttemptsEachLoggedThenKeyboardName)
 {
     const std::vector<int> ids = add({GetParam().board});
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
 
     EXPECT_EQ(QStringLiteral("Keyboard Name"),
               exchangeWith(ids[0]));
@@ -357,7 +357,7 @@ TEST_P(ExchangeOpenFailure, GivesKeyboardNameAndSaysWhy)
 {
     const std::vector<int> ids = add({failingOpen(GetParam().libraryError)});
     DebugCapture debug;
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
 
     EXPECT_EQ(QStringLiteral("Keyboard Name"),
               exchangeWith(ids[0]));
@@ -398,7 +398,7 @@ TEST_P(ExchangeInterference, OneAttemptCompletesDespiteOtherReports)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    const qint64 before = dailyLogTest::size();
+    const dailyLogTest::Mark before = dailyLogTest::mark();
 
     enumerator->getuUsbHidDeviceList();
     done = true;

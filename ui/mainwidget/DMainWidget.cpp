@@ -133,8 +133,12 @@ DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource
 
     // User settings and their first-run defaults.
     m_userSettingsPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
-    m_settings = new QSettings(m_userSettingsPath, QSettings::IniFormat, this);
-    writeFirstRunDefaults(*m_settings, m_userSettingsPath);
+    // What is not a regular file is neither opened nor written (the start
+    // said so): a FIFO there would hold the window for good.
+    if (diagnostics::settingsFileRefusal(m_userSettingsPath).isNull()) {
+        m_settings = new QSettings(m_userSettingsPath, QSettings::IniFormat, this);
+        writeFirstRunDefaults(*m_settings, m_userSettingsPath);
+    }
 
     createTrayIcon();
     registerUsbDeviceNotification();
@@ -555,7 +559,9 @@ void DMainWidget::onHomePageDeviceItemClick(QString hidPath)
 
 bool DMainWidget::readUserFlag(const QString& key) const
 {
-    QSettings settings(m_userSettingsPath, QSettings::IniFormat);
+    if (!diagnostics::settingsFileRefusal(m_userSettingsPath).isNull())
+        return false;
+    const QSettings settings(m_userSettingsPath, QSettings::IniFormat);
     return settings.contains(key) && settings.value(key, false).toBool();
 }
 

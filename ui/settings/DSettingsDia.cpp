@@ -67,7 +67,10 @@ DSettingsDia::DSettingsDia(QWidget* parent)
     ui->frame_15->hide();
     ui->checkBox_Minimize->hide();
 
-    {
+    // What is not a regular file is not opened: a FIFO there would hold the
+    // window for good. The switches show off then.
+    const bool readable = diagnostics::settingsFileRefusal(m_strConfigPath).isNull();
+    if (readable) {
         const QSettings read(m_strConfigPath, QSettings::IniFormat);
         ui->checkBox_AutoStart->setChecked(readFlag(read, QStringLiteral("AutoStart/isAutoStart")));
         ui->checkBox_Minimize->setChecked(readFlag(read, QStringLiteral("MinimizeToTray/isMinimizeToTray")));
@@ -92,7 +95,7 @@ DSettingsDia::DSettingsDia(QWidget* parent)
     ui->comboBox_Theme->addItem(tr("Dark"));
 
     int code = -1;
-    {
+    if (readable) {
         const QSettings read(m_strConfigPath, QSettings::IniFormat);
         if (read.contains(QStringLiteral("Language/selectLanguageIndex")))
             code = read.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
