@@ -383,14 +383,20 @@ private:
     // stick mounted for another user): the user's text matters more than the
     // mode it would have had, so the save goes on with the mode the file
     // system gave. A file meant for its owner alone is the exception: it is
-    // not written where others may read it.
+    // not written where others may read it. A file system that answers
+    // chmod with success and sets nothing is one that refuses it.
     QString setMode(mode_t wanted, bool ownerOnly)
     {
-        if (::fchmod(m_file.get(), wanted) == 0)
-            return QString();
-        const int error = errno;
+        int error = ::fchmod(m_file.get(), wanted) == 0 ? 0 : errno;
         struct stat now {};
-        if (::fstat(m_file.get(), &now) != 0 || (ownerOnly && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0))
+        if (::fstat(m_file.get(), &now) != 0)
+            return diagnostics::errnoText(error != 0 ? error : errno);
+        if (error == 0) {
+            if ((now.st_mode & 07777) == wanted)
+                return QString();
+            error = EPERM;
+        }
+        if (ownerOnly && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0)
             return diagnostics::errnoText(error);
         if ((now.st_mode & 07777) != wanted)
             m_modeNotKept = QStringLiteral("%1 asked, %2 set: %3")

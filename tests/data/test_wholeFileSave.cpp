@@ -29,13 +29,19 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
+// A user with no files, for a look taken as someone other than root.
+constexpr uid_t kSpare = 65533;
 
 // A FUSE file system over a folder that does what the folder does, but
 // refuses every change of mode or owner, as some FUSE file systems and a
-// vfat stick mounted for another user do.
+// vfat stick mounted for another user do; or, as others do, makes every file
+// 0644 and answers every chmod with success while changing nothing.
 namespace noModes {
 
+enum class Chmod { Refused, Ignored };
+
 std::string g_backing;
+Chmod g_chmod = Chmod::Refused;
 
 std::string real(const char* path)
 {
@@ -54,7 +60,7 @@ int getattr(const char* path, struct stat* st, fuse_file_info* fi)
 
 int create(const char* path, mode_t mode, fuse_file_info* fi)
 {
-    const int fd = ::open(real(path).c_str(), fi->flags, mode);
+    const int fd = ::open(real(path).c_str(), fi->flags, g_chmod == Chmod::Ignored ? 0644 : mode);
     if (fd < 0)
         return -errno;
     fi->fh = uint64_t(fd);
@@ -102,9 +108,14 @@ int unlink(const char* path)
     return result(::unlink(real(path).c_str()));
 }
 
-int refuse(const char*, mode_t, fuse_file_info*)
+int changeMode(const char* path, mode_t, fuse_file_info* fi)
 {
-    return -EPERM;
+    if (g_chmod == Chmod::Refused)
+        return -EPERM;
+    // What the file is asked to be is of no matter here, but a file that is
+    // not there is still said.
+    struct stat st {};
+    return getattr(path, &st, fi);
 }
 
 int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
@@ -122,9 +133,10 @@ void* init(fuse_conn_info*, fuse_config* config)
 
 // In a child: the file system over backing, mounted at mountPoint in a mount
 // namespace of the child's own, served by a thread until the child ends.
-bool mount(const QString& backing, const QString& mountPoint)
+bool mount(const QString& backing, const QString& mountPoint, Chmod chmod = Chmod::Refused)
 {
     g_backing = QFile::encodeName(backing).toStdString();
+    g_chmod = chmod;
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
     static fuse_operations ops{};
@@ -137,7 +149,7 @@ bool mount(const QString& backing, const QString& mountPoint)
     ops.fsync = fsync;
     ops.rename = rename;
     ops.unlink = unlink;
-    ops.chmod = refuse;
+    ops.chmod = changeMode;
     ops.chown = refuseOwner;
     ops.init = init;
     static char program[] = "noModes";
@@ -211,6 +223,58 @@ TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
         if (c.access == wholeFile::Access::OwnerOnly) {
             EXPECT_EQ(modeOf(stored), 0600u);
         }
+        QStringList expected;
+        if (*c.logged != '\0')
+            expected << QStringLiteral("File mode not kept: %1 (%2)").arg(seen, QLatin1String(c.logged));
+        EXPECT_EQ(dailyLogTest::textsSince(logged), expected);
+        QStringList left = QDir(backing.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left, QStringList{QStringLiteral("file.xml")});
+    }
+}
+
+// On a file system that answers chmod with success and changes nothing, an
+// export for its owner alone was written 0644, where others may read it, and
+// a profile kept 0640 was said to keep it. The mode the side file has is
+// looked at: the export is refused as where chmod is refused, the profile is
+// saved and the mode it could not keep said.
+TEST(WholeFileSave, AFileSystemThatIgnoresChmodIsTakenAsOneThatRefusesIt)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    }
+    DDataManager::instance(); // its start line belongs to no test
+    const struct {
+        const char* name;
+        wholeFile::Access access;
+        bool saved;
+        const char* logged; // the reason in the log line, or "" for none
+    } cases[] = {
+        {"an export for its owner alone", wholeFile::Access::OwnerOnly, false, ""},
+        {"a profile kept 0640", wholeFile::Access::AsBefore, true,
+         "0640 asked, 0644 set: Operation not permitted (errno 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir backing;
+        QTemporaryDir mountPoint;
+        const QString stored = backing.filePath(QStringLiteral("file.xml"));
+        const QString seen = mountPoint.filePath(QStringLiteral("file.xml"));
+        {
+            QFile old(stored);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("<old/>\n") == 7);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0640), 0);
+        const qint64 logged = dailyLogTest::size();
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] { return noModes::mount(backing.path(), mountPoint.path(), noModes::Chmod::Ignored); },
+            [&] {
+                const wholeFile::SaveResult result = wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access);
+                return result.saved == c.saved
+                    && result.reason == (c.saved ? QString() : QStringLiteral("Operation not permitted (errno 1)"));
+            });
+        ASSERT_FALSE(end.setUpFailed) << "no FUSE mount here";
+        EXPECT_TRUE(end.exited && end.result);
+        EXPECT_EQ(fileBytes(stored), c.saved ? "<new/>\n" : "<old/>\n");
         QStringList expected;
         if (*c.logged != '\0')
             expected << QStringLiteral("File mode not kept: %1 (%2)").arg(seen, QLatin1String(c.logged));
