@@ -2,6 +2,7 @@
 
 #include "DDataManager.h"
 #include "diagnostics.h"
+#include "heldDataFolder.h"
 #include "DLoginWidget.h"
 #include "DMainWidget.h"
 #include "DSettingsDia.h"
@@ -108,7 +109,7 @@ QtLinguist* DAppllication::linguist()
 
 QString DAppllication::dataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return heldDataFolder::opened(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
 QString DAppllication::userSettingsFolder(const QString& dataFolder)

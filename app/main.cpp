@@ -5,6 +5,7 @@
 #include "appPlatformSystem.h"
 #include "busProbe.h"
 #include "diagnostics.h"
+#include "heldDataFolder.h"
 #include "MainHidInterFace.h"
 #include "processSpawn.h"
 #include "startDataFolder.h"
@@ -63,10 +64,11 @@ int main(int argc, char* argv[])
     appPlatform::installQuitSignalHandlers();
     appPlatform::startQuitWatch(kGuiStillMs, endWithoutTheGuiThread, kForcedEndMs);
 
-    if (!startDataFolder::usable(dataFolder(argc > 0 ? argv[0] : nullptr), argc, argv))
+    const QString data = dataFolder(argc > 0 ? argv[0] : nullptr);
+    if (!startDataFolder::usable(data, argc, argv))
         return 1;
 
-    AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), dataFolder(argc > 0 ? argv[0] : nullptr));
+    AppSingleInstanceLock instanceLock(QStringLiteral("ZQ Keyboard1.0"), heldDataFolder::opened(data));
     if (!instanceLock.tryLock()) {
         diagnostics::debug(QStringLiteral("--------------- EXE already runing -----------------"));
         return -1;

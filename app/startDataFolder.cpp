@@ -2,10 +2,9 @@
 
 #include "appPlatformQuitSignals.h"
 #include "diagnostics.h"
-#include "wholeFileSave.h"
+#include "heldDataFolder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 
 namespace startDataFolder {
@@ -18,7 +17,7 @@ QString refusalText(const QString& folder, const QString& reason)
 
 bool usable(const QString& folder, int& argc, char** argv)
 {
-    const QString reason = wholeFile::folderRefusal(QFile::encodeName(folder));
+    const QString reason = heldDataFolder::hold(folder);
     if (reason.isNull())
         return true;
     // Not the daily log: it lives in that folder.

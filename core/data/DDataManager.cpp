@@ -1,6 +1,7 @@
 #include "DDataManager.h"
 
 #include "LogCollectClass.h"
+#include "heldDataFolder.h"
 #include "diagnostics.h"
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ DDataManager* DDataManager::instance()
 DDataManager::DDataManager()
     : QObject(nullptr)
 {
-    m_dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    m_dataDir = heldDataFolder::opened(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     makeFolder(m_dataDir);
     // Profiles can carry typed text (passwords): the folder is the user's
     // alone, also when an earlier run made it open to others.

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 
 #include "DDataManager.h"
+#include "heldDataFolder.h"
 #include "wholeFileSave.h"
 
 #include <QDebug>
@@ -40,12 +41,12 @@ void reportTrace(const QString& text)
 
 void debug(const QString& text)
 {
-    qDebug().noquote() << text;
+    qDebug().noquote() << heldDataFolder::shown(text);
 }
 
 void log(const QString& text)
 {
-    DDataManager::instance()->writeLog(text);
+    DDataManager::instance()->writeLog(heldDataFolder::shown(text));
     debug(text);
 }
 

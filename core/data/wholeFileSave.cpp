@@ -13,7 +13,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <tuple>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -112,12 +114,17 @@ public:
         return 0;
     }
 
-    // Goes down the folders named, one at a time, following links by the rule.
-    int down(QList<QByteArray> names)
+    // Goes down the folders named, one at a time, following links by the
+    // rule; with make, a folder not there is made (the last one for the user
+    // alone).
+    int down(QList<QByteArray> names, bool make = false)
     {
         while (!names.isEmpty()) {
             const QByteArray next = names.takeFirst();
-            const int fd = ::openat(m_folder.get(), next.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            int fd = ::openat(m_folder.get(), next.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT && make
+                && (::mkdirat(m_folder.get(), next.constData(), names.isEmpty() ? 0700 : 0777) == 0 || errno == EEXIST))
+                fd = ::openat(m_folder.get(), next.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
                 m_folder.reset(fd);
                 continue;
@@ -129,6 +136,18 @@ public:
             if ((error != ENOTDIR && error != ELOOP)
                 || ::fstatat(m_folder.get(), next.constData(), &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(at.st_mode))
                 return error;
+            // The kernel's own links (a process's folder, its descriptors)
+            // lead to what is open, not to a text: walking their text again
+            // would find whatever stands at that path now.
+            if (inKernelFolder()) {
+                if (const int refused = trusted(at))
+                    return refused;
+                fd = ::openat(m_folder.get(), next.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (fd < 0)
+                    return errno;
+                m_folder.reset(fd);
+                continue;
+            }
             QByteArray text;
             if (const int refused = follow(next, at, &text))
                 return refused;
@@ -142,14 +161,8 @@ public:
     // and the walk stands where that text starts.
     int follow(const QByteArray& name, const struct stat& link, QByteArray* text)
     {
-        // As many links as the kernel follows in one path.
-        constexpr int kMaxLinks = 40;
-        struct stat folder {};
-        if (link.st_uid != ::geteuid()
-            && (::fstat(m_folder.get(), &folder) != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0))
-            return kPlanted;
-        if (++m_links > kMaxLinks)
-            return ELOOP;
+        if (const int refused = trusted(link))
+            return refused;
         const std::optional<QByteArray> leadsTo = linkText(m_folder.get(), name);
         if (!leadsTo)
             return errno;
@@ -161,6 +174,30 @@ public:
     int takeFolder() { return m_folder.release(); }
 
 private:
+    // Whether a link in the folder the walk stands in is one the user may
+    // follow, as the kernel tells it in a sticky folder: the user's own, or
+    // one of the folder's owner (root's link in root's /tmp); another user's
+    // link in a folder others can write is refused, sticky or not. Counts
+    // the links followed, as many as the kernel follows in one path.
+    int trusted(const struct stat& link)
+    {
+        constexpr int kMaxLinks = 40;
+        struct stat folder {};
+        if (link.st_uid != ::geteuid()
+            && (::fstat(m_folder.get(), &folder) != 0
+                || (link.st_uid != folder.st_uid && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)))
+            return kPlanted;
+        if (++m_links > kMaxLinks)
+            return ELOOP;
+        return 0;
+    }
+
+    bool inKernelFolder() const
+    {
+        struct statfs fs {};
+        return ::fstatfs(m_folder.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    }
+
     OwnedFd m_folder;
     int m_links = 0;
 };
@@ -387,14 +424,20 @@ private:
     // stick mounted for another user): the user's text matters more than the
     // mode it would have had, so the save goes on with the mode the file
     // system gave. A file meant for its owner alone is the exception: it is
-    // not written where others may read it.
+    // not written where others may read it. A file system that answers
+    // chmod with success and sets nothing is one that refuses it.
     QString setMode(mode_t wanted, bool ownerOnly)
     {
-        if (::fchmod(m_file.get(), wanted) == 0)
-            return QString();
-        const int error = errno;
+        int error = ::fchmod(m_file.get(), wanted) == 0 ? 0 : errno;
         struct stat now {};
-        if (::fstat(m_file.get(), &now) != 0 || (ownerOnly && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0))
+        if (::fstat(m_file.get(), &now) != 0)
+            return diagnostics::errnoText(error != 0 ? error : errno);
+        if (error == 0) {
+            if ((now.st_mode & 07777) == wanted)
+                return QString();
+            error = EPERM;
+        }
+        if (ownerOnly && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0)
             return diagnostics::errnoText(error);
         if ((now.st_mode & 07777) != wanted)
             m_modeNotKept = QStringLiteral("%1 asked, %2 set: %3")
@@ -451,12 +494,16 @@ SaveResult save(const QByteArray& path, const QByteArray& text, Access access)
     return replaceWith(named, name);
 }
 
-QString folderRefusal(const QByteArray& path)
+namespace {
+
+// The start's look at a data folder; with make, what is not there of it is
+// made, and the folder found is handed over in held.
+QString lookAtFolder(const QByteArray& path, bool make, OwnedFd* held)
 {
     PathWalk walk;
     int error = walk.startAt(path);
     if (error == 0)
-        error = walk.down(folderNames(path));
+        error = walk.down(folderNames(path), make);
     if (error == kPlanted)
         return plantedLinkReason();
     struct stat folder {};
@@ -464,7 +511,25 @@ QString folderRefusal(const QByteArray& path)
         return QString();
     if (folder.st_uid != ::geteuid())
         return QStringLiteral("a folder of another user");
+    if (held)
+        held->reset(walk.takeFolder());
     return QString();
+}
+
+} // namespace
+
+QString folderRefusal(const QByteArray& path)
+{
+    return lookAtFolder(path, false, nullptr);
+}
+
+HeldFolder holdFolder(const QByteArray& path)
+{
+    OwnedFd held;
+    HeldFolder result;
+    result.refused = lookAtFolder(path, true, &held);
+    result.fd = held.release();
+    return result;
 }
 
 bool isSideFileOf(const QByteArray& fileName, const QByteArray& of)

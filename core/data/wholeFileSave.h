@@ -9,9 +9,12 @@
 //
 // Links are decided here, on descriptors from the start of the path down,
 // one folder at a time: a link the user made is followed (to a folder, or to
-// the file it leads to, which is replaced while the link stays); a link of
-// another user in a folder others can write (a sticky /tmp, a shared folder)
-// is refused wherever it stands in the path, whatever it leads to. The file
+// the file it leads to, which is replaced while the link stays), and so is
+// one of the owner of the folder it stands in (root's link in root's /tmp),
+// as the kernel follows them in a sticky folder; a link of another user in a
+// folder others can write (a sticky /tmp, a shared folder) is refused
+// wherever it stands in the path, whatever it leads to. The kernel's own
+// links in /proc (a descriptor held open) lead where the kernel says. The file
 // found is the one replaced: the side file is made new (unnamed, else O_EXCL
 // and O_NOFOLLOW) in the folder held open, and renamed over the name, which
 // replaces whatever stands there by then and never writes through it.
@@ -43,6 +46,21 @@ struct SaveResult {
 // others can write, as a save would refuse it, or it belongs to another user.
 // A folder not there yet may be used (it is made by whoever needs it).
 QString folderRefusal(const QByteArray& path);
+
+// The data folder as the start found it.
+struct HeldFolder {
+    // As folderRefusal says.
+    QString refused;
+    // The folder, open (O_PATH, close-on-exec) for the caller to keep; -1
+    // when refused, or when it could not be made or opened.
+    int fd = -1;
+};
+
+// Looks at the folder at path as folderRefusal does and, when it may be
+// used, makes what of the path is not there yet (the folder itself for the
+// user alone) and hands over the folder found, held open: what is opened
+// through it later is below that folder, whatever stands at its path by then.
+HeldFolder holdFolder(const QByteArray& path);
 
 // Whether fileName is the side file of a save of the file named of (a name in
 // the same folder, not a path): ".<of>.quorix-save-" and six letters or

@@ -29,13 +29,19 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
+// A user with no files, for a look taken as someone other than root.
+constexpr uid_t kSpare = 65533;
 
 // A FUSE file system over a folder that does what the folder does, but
 // refuses every change of mode or owner, as some FUSE file systems and a
-// vfat stick mounted for another user do.
+// vfat stick mounted for another user do; or, as others do, makes every file
+// 0644 and answers every chmod with success while changing nothing.
 namespace noModes {
 
+enum class Chmod { Refused, Ignored };
+
 std::string g_backing;
+Chmod g_chmod = Chmod::Refused;
 
 std::string real(const char* path)
 {
@@ -54,7 +60,7 @@ int getattr(const char* path, struct stat* st, fuse_file_info* fi)
 
 int create(const char* path, mode_t mode, fuse_file_info* fi)
 {
-    const int fd = ::open(real(path).c_str(), fi->flags, mode);
+    const int fd = ::open(real(path).c_str(), fi->flags, g_chmod == Chmod::Ignored ? 0644 : mode);
     if (fd < 0)
         return -errno;
     fi->fh = uint64_t(fd);
@@ -102,9 +108,14 @@ int unlink(const char* path)
     return result(::unlink(real(path).c_str()));
 }
 
-int refuse(const char*, mode_t, fuse_file_info*)
+int changeMode(const char* path, mode_t, fuse_file_info* fi)
 {
-    return -EPERM;
+    if (g_chmod == Chmod::Refused)
+        return -EPERM;
+    // What the file is asked to be is of no matter here, but a file that is
+    // not there is still said.
+    struct stat st {};
+    return getattr(path, &st, fi);
 }
 
 int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
@@ -122,9 +133,10 @@ void* init(fuse_conn_info*, fuse_config* config)
 
 // In a child: the file system over backing, mounted at mountPoint in a mount
 // namespace of the child's own, served by a thread until the child ends.
-bool mount(const QString& backing, const QString& mountPoint)
+bool mount(const QString& backing, const QString& mountPoint, Chmod chmod)
 {
     g_backing = QFile::encodeName(backing).toStdString();
+    g_chmod = chmod;
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
     static fuse_operations ops{};
@@ -137,7 +149,7 @@ bool mount(const QString& backing, const QString& mountPoint)
     ops.fsync = fsync;
     ops.rename = rename;
     ops.unlink = unlink;
-    ops.chmod = refuse;
+    ops.chmod = changeMode;
     ops.chown = refuseOwner;
     ops.init = init;
     static char program[] = "noModes";
@@ -170,25 +182,36 @@ mode_t modeOf(const QString& path)
 // with "Operation not permitted" and the user's file stayed old. The text is
 // saved whole all the same; a mode that could not be kept is said in the
 // daily log, once for the save; a new file needs no mode set, and a file for
-// its owner alone is saved where it is made so anyway.
-TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
+// its owner alone is saved where it is made so anyway. On one that answers
+// chmod with success and changes nothing, an export for its owner alone was
+// written 0644, where others may read it, and a profile kept 0640 was said
+// to keep it: the mode the side file has is looked at, and such a file
+// system is taken as one that refuses chmod.
+TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to mount a file system of its own";
     }
     DDataManager::instance(); // its start line belongs to no test
+    using noModes::Chmod;
     const struct {
         const char* name;
+        Chmod chmod;
         mode_t before; // 0: no file there yet
         wholeFile::Access access;
+        bool saved;
         const char* logged; // the reason in the log line, or "" for none
     } cases[] = {
-        {"a profile kept 0644", 0644, wholeFile::Access::AsBefore,
+        {"a profile kept 0644", Chmod::Refused, 0644, wholeFile::Access::AsBefore, true,
          "0644 asked, 0600 set: Operation not permitted (errno 1)"},
-        {"a macro library kept 0640", 0640, wholeFile::Access::AsBefore,
+        {"a macro library kept 0640", Chmod::Refused, 0640, wholeFile::Access::AsBefore, true,
          "0640 asked, 0600 set: Operation not permitted (errno 1)"},
-        {"a new file", 0, wholeFile::Access::AsBefore, ""},
-        {"an export for its owner alone", 0644, wholeFile::Access::OwnerOnly, ""},
+        {"a new file", Chmod::Refused, 0, wholeFile::Access::AsBefore, true, ""},
+        {"an export for its owner alone", Chmod::Refused, 0644, wholeFile::Access::OwnerOnly, true, ""},
+        {"chmod ignored: an export for its owner alone", Chmod::Ignored, 0640, wholeFile::Access::OwnerOnly, false,
+         ""},
+        {"chmod ignored: a profile kept 0640", Chmod::Ignored, 0640, wholeFile::Access::AsBefore, true,
+         "0640 asked, 0644 set: Operation not permitted (errno 1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +226,16 @@ TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
         }
         const dailyLogTest::Mark logged = dailyLogTest::mark();
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return noModes::mount(backing.path(), mountPoint.path()); },
-            [&] { return wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access).saved; });
+            [&] { return noModes::mount(backing.path(), mountPoint.path(), c.chmod); },
+            [&] {
+                const wholeFile::SaveResult result = wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access);
+                return result.saved == c.saved
+                    && (c.saved || result.reason == QStringLiteral("Operation not permitted (errno 1)"));
+            });
         ASSERT_FALSE(end.setUpFailed) << "no FUSE mount here";
         EXPECT_TRUE(end.exited && end.result);
-        EXPECT_EQ(fileBytes(stored), "<new/>\n");
-        if (c.access == wholeFile::Access::OwnerOnly) {
+        EXPECT_EQ(fileBytes(stored), c.saved ? "<new/>\n" : "<old/>\n");
+        if (c.saved && c.access == wholeFile::Access::OwnerOnly) {
             EXPECT_EQ(modeOf(stored), 0600u);
         }
         QStringList expected;
@@ -224,7 +251,9 @@ TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
 // can write led to, or that another user owned: it wrote the user's files
 // into that user's folder. Such a folder is refused, wherever the link stands
 // in its path; the user's own links, and another user's link where only the
-// user could have put it, are followed as before.
+// user could have put it, are followed as before. A link of the owner of the
+// folder it stands in is followed as the kernel follows it: root's link in
+// root's sticky folder was refused as another user's.
 TEST(WholeFileSave, ADataFolderOfAnotherUserIsRefused)
 {
     if (::geteuid() != 0) {
@@ -241,6 +270,7 @@ TEST(WholeFileSave, ADataFolderOfAnotherUserIsRefused)
         std::function<bool(const QByteArray& p, const QByteArray& e)> setUp;
         const char* data; // the data folder, under p
         QString refused;
+        uid_t looker = 0; // who looks; e is given to them
     } cases[] = {
         {"the user's own folder", 0755,
          [](const QByteArray& p, const QByteArray&) { return ::mkdir((p + "/quorix").constData(), 0700) == 0; },
@@ -277,6 +307,24 @@ TEST(WholeFileSave, ADataFolderOfAnotherUserIsRefused)
                  && ::chown((p + "/quorix").constData(), kNobody, kNobody) == 0;
          },
          "quorix", theirs},
+        {"root's link in root's sticky folder, another user looks", 01777,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0;
+         },
+         "quorix", QString(), kSpare},
+        {"a link of the folder's owner, folder others can write", 0777,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0
+                 && ::lchown((p + "/quorix").constData(), kNobody, kNobody) == 0
+                 && ::chown(p.constData(), kNobody, kNobody) == 0;
+         },
+         "quorix", QString()},
+        {"another user's link in a sticky folder of a third", 01777,
+         [](const QByteArray& p, const QByteArray& e) {
+             return ::symlink(e.constData(), (p + "/quorix").constData()) == 0
+                 && ::lchown((p + "/quorix").constData(), kNobody, kNobody) == 0;
+         },
+         "quorix", planted, kSpare},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +334,14 @@ TEST(WholeFileSave, ADataFolderOfAnotherUserIsRefused)
         const QByteArray e = QFile::encodeName(elsewhere.path());
         ASSERT_EQ(::chmod(p.constData(), c.parentMode), 0);
         ASSERT_TRUE(c.setUp(p, e));
-        EXPECT_EQ(wholeFile::folderRefusal(p + "/" + c.data), c.refused);
+        if (c.looker == 0) {
+            EXPECT_EQ(wholeFile::folderRefusal(p + "/" + c.data), c.refused);
+            continue;
+        }
+        ASSERT_EQ(::chown(e.constData(), c.looker, c.looker), 0);
+        const quorixtest::ChildEnd end = quorixtest::runInChild(
+            [&] { return ::setgid(c.looker) == 0 && ::setuid(c.looker) == 0; },
+            [&] { return wholeFile::folderRefusal(p + "/" + c.data) == c.refused; });
+        EXPECT_TRUE(end.exited && end.result);
     }
 }

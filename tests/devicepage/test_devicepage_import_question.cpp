@@ -76,6 +76,10 @@ const Escape kEscapes[] = {
      QStringLiteral("\\u2060\\u2065\\u206F")},
     {"byte order mark", ucs4(0xFEFF), QStringLiteral("\\uFEFF")},
     {"reserved specials", ucs4(0xFFF0) + ucs4(0xFFF8), QStringLiteral("\\uFFF0\\uFFF8")},
+    {"interlinear annotation marks", ucs4(0xFFF9) + ucs4(0xFFFA) + ucs4(0xFFFB),
+     QStringLiteral("\\uFFF9\\uFFFA\\uFFFB")},
+    {"object replacement character, in a path that reads as ~/ab/x.sh",
+     QStringLiteral("~/a") + ucs4(0xFFFC) + QStringLiteral("b/x.sh"), QStringLiteral("~/a\\uFFFCb/x.sh")},
     {"shorthand format controls", ucs4(0x1BCA0) + ucs4(0x1BCA3), QStringLiteral("\\U0001BCA0\\U0001BCA3")},
     {"musical format controls", ucs4(0x1D173) + ucs4(0x1D17A), QStringLiteral("\\U0001D173\\U0001D17A")},
     {"tags", ucs4(0xE0001) + ucs4(0xE0041), QStringLiteral("\\U000E0001\\U000E0041")},
@@ -106,6 +110,7 @@ const Escape kEscapes[] = {
      ucs4(0xD55C) + ucs4(0xAE00) + ucs4(0x65E5)},
     {"emoji", ucs4(0x1F600), ucs4(0x1F600)},
     {"Arabic letters", ucs4(0x0628) + ucs4(0x064A), ucs4(0x0628) + ucs4(0x064A)},
+    {"replacement character", ucs4(0xFFFD), ucs4(0xFFFD)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Characters, EscapeTable, ::testing::ValuesIn(kEscapes),

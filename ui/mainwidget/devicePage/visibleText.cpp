@@ -18,13 +18,14 @@ struct Range {
 
 // Characters a font may draw as nothing at all, or as a blank that reads as a
 // space, although they are letters, marks or symbols: the Unicode
-// default-ignorable code points, the Hangul fillers, the blank braille pattern
-// and the null notehead. The controls, formats and unassigned ones among them
-// are escaped by their category as well.
+// default-ignorable code points, the Hangul fillers, the blank braille pattern,
+// the null notehead and the object replacement character (a place for an
+// object, drawn as nothing where there is none). The controls, formats and
+// unassigned ones among them are escaped by their category as well.
 constexpr Range kDrawNothing[] = {
     {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
     {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x2800, 0x2800},
-    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFC},
     {0x1BCA0, 0x1BCA3}, {0x1D159, 0x1D159}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
