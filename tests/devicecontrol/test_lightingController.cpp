@@ -244,7 +244,7 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     // The effect is the program's: the keyboard is not sent one.
     EXPECT_TRUE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm));
+    EXPECT_EQ(lighting().keyboardEffect(), LedMusicalRhythm);
 
     // Known now: the same profile again asks for nothing.
     controller->switchProfile(2);
@@ -291,13 +291,12 @@ TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLig
     hidsim::clearWritten(keyboard);
 
     std::vector<std::pair<bool, bool>> answers;
-    deviceLightingView::editorLight light;
-    light.record = record;
-    light.saved = store.saveEditedLight(record);
-    light.savedType = record.ledType;
-    lighting().sendCustomLightInUse(light, [&](bool queued, bool kept) { answers.emplace_back(queued, kept); });
+    QSignalSpy listShown(&lighting(), &LightingController::customLightsShown);
+    lighting().confirmLight(record, {}, [&](bool queued, bool kept) { answers.emplace_back(queued, kept); });
 
     EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    // The list shows the light that went.
+    EXPECT_EQ(listShown.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return !writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty(); }));
     const std::vector<hidsim::Written> sent =
         writtenWhere(keyboard, [](auto& w) { return !isCommand(w, hidReport::CmdHandShake); });
