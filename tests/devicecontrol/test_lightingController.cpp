@@ -272,16 +272,7 @@ TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLig
     ASSERT_FALSE(lighting().lightModesKnown());
     ProfileStore& store = controller->profileStore();
     const int inUse = std::max(store.usingCustomLight(), 0);
-    customLedItemInfo q;
-    copyRecordText(q.keyCode, "20");
-    copyRecordText(q.codeName, "Q");
-    q.indexX = 2;
-    q.indexY = 1;
-    q.colorR = 255;
-    q.colorG = 1;
-    q.colorB = 2;
-    q.transparentNum = 128;
-    ASSERT_TRUE(store.storeCustomLight(QByteArray::number(inUse), {q}));
+    ASSERT_TRUE(store.storeCustomLight(QByteArray::number(inUse), {quorixtest::redQItem()}));
     int slot = -1;
     for (const ProfileModel::CustomLight& light : store.customLightEntries())
         slot = light.number == inUse ? light.info.usingFlagIndex : slot;
@@ -309,7 +300,7 @@ TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLig
         for (int at = 6; at < 6 + 54; ++at) {
             const int cell = (chunk * 54 + at - 6);
             const int q0 = (2 * 22 + 1) * 3;
-            const int expected = cell == q0 ? 255 : cell == q0 + 1 ? 1 : cell == q0 + 2 ? 2 : 0;
+            const int expected = cell == q0 ? 255 : 0;
             if (cell < 6 * 22 * 3) {
                 EXPECT_EQ(r[size_t(at)], expected) << cell;
             }
