@@ -12,7 +12,7 @@ public:
     QByteArray profileXmlPath() const override { return path; }
     int profileIndex() const override { return 1; }
     void offerKeyReportToCapturePage(const unsigned char*, int) override {}
-    int keyboardLightModeId() const override { return -1; }
+    int keyboardLightType() const override { return -1; }
     bool isLightInfoLoading() const override { return false; }
     bool keyGridPosition(int, int*, int*) const override { return false; }
     void deviceKeyPressed(int, int) override {}

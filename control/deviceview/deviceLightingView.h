@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -54,27 +55,44 @@ public:
     // A profile chosen in the list: its stored lights sent again.
     virtual void resendProfileLights(int profileIndex) = 0;
 
-    // --- What the user sends from the effect editor ------------------------------
-    // The editor's record, and whether its setting reached the profile file
-    // (then ProfileConfig.ini names `savedType`).
-    struct editorLight {
-        colorInfoData record;
-        bool saved = false;
-        int savedType = 0;
+    // --- What the user does in the effect editor ----------------------------------
+    // Each record carries its zone (ledKeyboardOrSide) and mode (ledType) and
+    // goes to the current profile; each call answers whether the profile file
+    // took it (when it did not, nothing changed).
+    // An edit as it happens: kept where the profile holds the mode's item,
+    // taken without a write where it holds none.
+    virtual bool editLight(const colorInfoData& record) = 0;
+    // A mode chosen: its item added, by the default rule, where the profile
+    // has none.
+    virtual bool chooseLightMode(int zone, int ledType) = 0;
+    // A swatch added, or the one at `index` deleted.
+    virtual bool addCustomColor(const customColorInfo& color) = 0;
+    virtual bool deleteCustomColor(int index) = 0;
+
+    // A key of the keyboard view as the user left it: where it sits, its
+    // code and caption as the layout gives them, and the colour it shows.
+    struct paintedKey {
+        int row = 0;
+        int column = 0;
+        int keyCode = 0;
+        QString caption;
+        QColor color;
     };
-    // `done` learns whether the effect report was queued and whether what it
-    // shows was kept (the painted keys of a custom light).
+    // What the user painted: the keys, and the custom light they were
+    // painted on (none when no light is shown).
+    struct painting {
+        QByteArray customLightIndex;
+        QVector<paintedKey> keys;
+    };
+    // `done` learns whether the effect report was queued and whether all of
+    // it was kept: the record and, on a custom light, the painted keys.
     using Sent = std::function<void(bool queued, bool kept)>;
-    virtual void sendKeyboardLight(const editorLight& light, Sent done) = 0;
-    virtual void sendSideLight(const editorLight& light, Sent done) = 0;
-    // OK on a custom light with the lighting panel loaded: the keys the user
-    // painted are kept in the custom light shown (none: nothing is kept), and
-    // that light goes to its slot, then the effect.
-    virtual void sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
-                                        const QList<customLedItemInfo>& painted, Sent done) = 0;
-    // The custom light in use (as the list shows it first) to its slot, then
-    // the effect.
-    virtual void sendCustomLightInUse(const editorLight& light, Sent done) = 0;
+    // OK with the editor's record: it is stored, then sent, and
+    // ProfileConfig.ini names its mode once the profile file took it. A
+    // keyboard custom light goes, while the keyboard's light modes are known,
+    // with what the user painted kept in the light shown, else as the custom
+    // light in use; either light as the profile file then holds it.
+    virtual void confirmLight(const colorInfoData& record, const painting& painted, Sent done) = 0;
     // A custom light put into one of the keyboard's two slots, or taken out
     // of its slot, as the profile file keeps it: a free slot is taken, slot
     // 0 first; with both taken, the light in slot 1 makes room. Says the slot
@@ -87,9 +105,12 @@ public:
         int slot = -1;
     };
     virtual slotChange useCustomLight(const QByteArray& customLightIndex, bool use) = 0;
-    // A light put into a slot or taken out of it: the slot takes its colours
-    // (all dark for none), then the effect.
-    virtual void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light) = 0;
+    // A light put into a slot or taken out of it (`customLightIndex` empty):
+    // the editor's record `edited` is stored, the slot takes the light's
+    // colours (all dark for none), then `effect` follows; ProfileConfig.ini
+    // names the edited mode once the profile file took it.
+    virtual void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const colorInfoData& effect,
+                                     const colorInfoData& edited) = 0;
 
     // --- The effect shown on screen (a preview) ---------------------------------------
     // A change in the editor: the preview follows it (a live change of
@@ -135,9 +156,10 @@ public:
     // Asks the keyboard for them (the lighting panel opened); the answer
     // comes as keyboardLightModes() and sideLightModes().
     virtual void inquireLightModes() = 0;
-    // The keyboard effect's button chosen (the key-press effects follow it).
-    virtual int keyboardModeId() const = 0;
-    virtual void setKeyboardModeId(int id) = 0;
+    // The keyboard effect chosen, as its type in the table of effects (-1:
+    // none); key presses light the keys in the key-press effects.
+    virtual int keyboardEffect() const = 0;
+    virtual void chooseKeyboardEffect(int ledType) = 0;
 
 signals:
     // The music rhythm's capture found no sound server.

@@ -25,7 +25,7 @@ public:
     QByteArray profileXmlPath() const override;
     int profileIndex() const override;
     void offerKeyReportToCapturePage(const unsigned char* report, int length) override;
-    int keyboardLightModeId() const override { return m_lightModeId; }
+    int keyboardLightType() const override { return m_lightType; }
     bool isLightInfoLoading() const override { return m_lightInfoLoading; }
     bool keyGridPosition(int code, int* row, int* column) const override;
     void deviceKeyPressed(int row, int column) override;
@@ -39,7 +39,7 @@ public:
     // saves the bound copies of macros; without one the engine reads and
     // writes the file itself.
     void setProfileStore(ProfileStore* store) { m_store = store; }
-    void setKeyboardLightModeId(int id) { m_lightModeId = id; }
+    void setKeyboardLightType(int ledType) { m_lightType = ledType; }
     void setLightInfoLoading(bool loading) { m_lightInfoLoading = loading; }
     // Where a key code sits on the keyboard view shown now; false when it is not shown.
     using KeyGrid = std::function<bool(int code, int* row, int* column)>;
@@ -56,7 +56,7 @@ signals:
 private:
     const ProfileSession& m_session;
     ProfileStore* m_store = nullptr;
-    int m_lightModeId = -1;
+    int m_lightType = -1;
     bool m_lightInfoLoading = false;
     KeyGrid m_grid;
 };

@@ -281,5 +281,4 @@ void KeyboardLoader::endInquiry(bool answered)
     waiting.swap(m_afterInquiry);
     for (const auto& then : waiting)
         then(answered);
-    emit lightModeInquiryOver(answered);
 }

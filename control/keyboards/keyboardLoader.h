@@ -134,8 +134,6 @@ signals:
     // The load in progress is over: the keyboard is loaded, or was unplugged
     // before it could be.
     void loaded();
-    // The light-mode inquiry is over, with whether the answer came.
-    void lightModeInquiryOver(bool answered);
 
 private:
     void serialWaitOver();

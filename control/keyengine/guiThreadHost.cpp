@@ -35,10 +35,10 @@ public:
         assertGuiThread("keyFunctionHost::offerKeyReportToCapturePage");
         m_host->offerKeyReportToCapturePage(report, length);
     }
-    int keyboardLightModeId() const override
+    int keyboardLightType() const override
     {
-        assertGuiThread("keyFunctionHost::keyboardLightModeId");
-        return m_host->keyboardLightModeId();
+        assertGuiThread("keyFunctionHost::keyboardLightType");
+        return m_host->keyboardLightType();
     }
     bool isLightInfoLoading() const override
     {

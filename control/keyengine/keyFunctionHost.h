@@ -22,9 +22,10 @@ public:
     // Every 0x04 input report, before it is decoded: the remap and combination
     // pages capture keys from it while they are open. Read during the call only.
     virtual void offerKeyReportToCapturePage(const unsigned char* report, int length) = 0;
-    // The chosen keyboard light-mode button and whether the current keyboard's
-    // light modes are known; key presses light keys only in the key-press effects.
-    virtual int keyboardLightModeId() const = 0;
+    // The keyboard effect chosen, as its type in the table of effects (-1:
+    // none), and whether the current keyboard's light modes are known; key
+    // presses light keys only in the key-press effects.
+    virtual int keyboardLightType() const = 0;
     virtual bool isLightInfoLoading() const = 0;
     // Where a key code sits on the keyboard view; false when it is not shown.
     virtual bool keyGridPosition(int code, int* row, int* column) const = 0;

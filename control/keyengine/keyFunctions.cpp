@@ -531,7 +531,7 @@ void keyFunctions::keyPressLight(int code, int pressed)
 {
     if (!m_host)
         return;
-    const lightEffect* effect = lightEffectOfButton(LightZoneKeyboard, m_host->keyboardLightModeId());
+    const lightEffect* effect = lightEffectOf(LightZoneKeyboard, m_host->keyboardLightType());
     if (!effect || effect->presses == keyPressInput::None || !m_host->isLightInfoLoading())
         return;
     // Speed Respond counts every press and release, also of keys the view

@@ -98,7 +98,7 @@ void LightingController::shutDown()
 
 void LightingController::previewLight(const colorInfoData& data, int zone, bool liveChange, bool lightingShown)
 {
-    if (zone == 0 && m_keyHost.keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
+    if (zone == 0 && m_keyHost.keyboardLightType() == LedCustom) {
         // Custom follows the painted keys; only a live change reaches it here.
         if (liveChange)
             m_engine->updateKeyboardLightConfig(data);
@@ -138,11 +138,6 @@ void LightingController::setKeyboardKeyCount(int keyCount)
 void LightingController::clearKeyDisplay()
 {
     m_engine->clearLed_WaveFullColor_TabSaveUpdateAll();
-}
-
-void LightingController::stopEffects()
-{
-    m_engine->stopLightThreads();
 }
 
 void LightingController::keyPressed(int row, int column)
@@ -314,14 +309,15 @@ void LightingController::inquireLightModes()
         m_loader.inquireLightModes();
 }
 
-int LightingController::keyboardModeId() const
+int LightingController::keyboardEffect() const
 {
-    return m_keyHost.keyboardLightModeId();
+    return m_keyHost.keyboardLightType();
 }
 
-void LightingController::setKeyboardModeId(int id)
+void LightingController::chooseKeyboardEffect(int ledType)
 {
-    m_keyHost.setKeyboardLightModeId(id);
+    // A type the table of effects does not list is no effect at all.
+    m_keyHost.setKeyboardLightType(lightEffectOf(LightZoneKeyboard, ledType) ? ledType : -1);
 }
 
 void LightingController::afterInquiry(std::function<void(bool stillCurrent)> then)
@@ -385,7 +381,7 @@ void LightingController::restoreLightState()
 {
     m_lastKeyboardLightType =
         m_session.restoreValue("lastKeyboardLightType", kDefaultKeyboardLedType, "lastKeyboardLightType");
-    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, m_lastKeyboardLightType));
+    chooseKeyboardEffect(m_lastKeyboardLightType);
     m_lastSideLightType = m_session.restoreValue("lastSideLightType", kDefaultSideLedType, "lastSideLightType");
     m_lightOpenOrClose = m_session.restoreValue("lightOpenOrClose", 1, "m_lightOpenOrClose");
 }
@@ -571,7 +567,7 @@ void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::
 
 void LightingController::startMusicRhythm(const colorInfoData& item)
 {
-    m_keyHost.setKeyboardLightModeId(lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm));
+    chooseKeyboardEffect(LedMusicalRhythm);
     emit musicRhythmShown();
     previewKeyboardMode(item);
     if (!enterLightSync())
@@ -623,66 +619,147 @@ void LightingController::resendProfileLights(int profileIndex)
     });
 }
 
-// --- What the user sends -----------------------------------------------------------------
+// --- What the user does in the effect editor -------------------------------------------
 
-void LightingController::sendKeyboardLight(const editorLight& light, Sent done)
+bool LightingController::editLight(const colorInfoData& record)
 {
-    run([this, light, done] {
+    return m_store.keepEditedLight(record);
+}
+
+bool LightingController::chooseLightMode(int zone, int ledType)
+{
+    return m_store.addLightMode(zone, ledType);
+}
+
+bool LightingController::addCustomColor(const customColorInfo& color)
+{
+    return m_store.addCustomColor(color);
+}
+
+bool LightingController::deleteCustomColor(int index)
+{
+    return m_store.deleteCustomColor(index);
+}
+
+void LightingController::confirmLight(const colorInfoData& record, const painting& painted, Sent done)
+{
+    // The record is stored before anything is sent; what ProfileConfig.ini
+    // names follows what the file took.
+    const bool saved = m_store.saveEditedLight(record);
+    if (record.ledKeyboardOrSide != LightZoneKeyboard) {
+        sendSideLight(record, saved, done);
+        return;
+    }
+    if (record.ledType != LedCustom) {
+        sendKeyboardLight(record, saved, done);
+        return;
+    }
+    // Until the keyboard told its light modes, no painting was shown to be
+    // kept: the light in use goes, as the list then shows it.
+    if (!isLightInfoLoading()) {
+        emit customLightsShown();
+        sendCustomLightInUse(record, saved, done);
+        return;
+    }
+    sendPaintedCustomLight(record, saved, painted, done);
+}
+
+namespace {
+
+constexpr int kFnKeyCode = -10;
+constexpr int kApostropheKeyCode = 52;
+constexpr int kTransparentNum = 128;
+
+// The caption a key is stored under: the layout's caption without its quotes,
+// except the apostrophe key, whose caption holds a quote of its own.
+QByteArray storedCaption(const LightingController::paintedKey& key)
+{
+    if (key.keyCode == kApostropheKeyCode)
+        return QByteArrayLiteral("' \"");
+    return QString(key.caption).remove(QLatin1Char('"')).toUtf8();
+}
+
+} // namespace
+
+QList<customLedItemInfo> LightingController::paintedRecords(const QVector<paintedKey>& keys)
+{
+    QList<customLedItemInfo> records;
+    for (const paintedKey& key : keys) {
+        const bool lit = key.color.red() > 0 || key.color.green() > 0 || key.color.blue() > 0;
+        if (!lit || (key.keyCode < 0 && key.keyCode != kFnKeyCode))
+            continue;
+        customLedItemInfo item;
+        copyRecordText(item.keyCode, QByteArray::number(key.keyCode));
+        copyRecordText(item.codeName, storedCaption(key));
+        item.indexX = key.row;
+        item.indexY = key.column;
+        item.colorR = key.color.red();
+        item.colorG = key.color.green();
+        item.colorB = key.color.blue();
+        item.transparentNum = kTransparentNum;
+        records.append(item);
+    }
+    return records;
+}
+
+void LightingController::sendKeyboardLight(const colorInfoData& record, bool saved, const Sent& done)
+{
+    run([this, record, saved, done] {
         diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
         if (isLightInfoLoading())
-            m_engine->setKeyboardLightConfig(light.record);
-        const bool queued = sendKeyboardEffect(light.record);
+            m_engine->setKeyboardLightConfig(record);
+        const bool queued = sendKeyboardEffect(record);
         // A failed save leaves the light ProfileConfig.ini names as it was.
-        if (light.saved)
-            keepKeyboardLightType(light.record.ledType);
+        if (saved)
+            keepKeyboardLightType(record.ledType);
         if (done)
-            done(queued, true);
+            done(queued, saved);
     });
 }
 
-void LightingController::sendSideLight(const editorLight& light, Sent done)
+void LightingController::sendSideLight(const colorInfoData& record, bool saved, const Sent& done)
 {
-    run([this, light, done] {
-        const bool queued = sendSideEffect(light.record, light.saved);
+    run([this, record, saved, done] {
+        const bool queued = sendSideEffect(record, saved);
         if (done)
-            done(queued, true);
+            done(queued, saved);
     });
 }
 
-void LightingController::sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
-                                                const QList<customLedItemInfo>& painted, Sent done)
+void LightingController::sendPaintedCustomLight(const colorInfoData& record, bool saved, const painting& painted,
+                                                const Sent& done)
 {
-    run([this, light, customLightIndex, painted, done] {
+    run([this, record, saved, painted, done] {
         diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
         // What the user painted is kept in the light shown; the keyboard gets
         // that light as the profile file now holds it.
-        const bool keep = !customLightIndex.isEmpty() && m_store.hasStore();
-        const bool kept = !keep || m_store.storeCustomLight(customLightIndex, painted);
+        const QList<customLedItemInfo> keys = paintedRecords(painted.keys);
+        const QByteArray& index = painted.customLightIndex;
+        const bool keep = !index.isEmpty() && m_store.hasStore();
+        const bool kept = !keep || m_store.storeCustomLight(index, keys);
         // Not kept, what was painted is shown all the same.
-        const QByteArray grid =
-            keep && kept ? customLightGrid(customLightIndex) : gridBytes(ProfileModel::customLightGridOf(painted));
-        const int slot = keep ? slotOf(customLightIndex) : kShownOnlySlot;
-        sendGridThenEffect(slot, grid, light.record, [this, light, kept, done](bool queued) {
-            if (light.saved && kept)
-                keepKeyboardLightType(light.savedType);
+        const QByteArray grid = keep && kept ? customLightGrid(index) : gridBytes(ProfileModel::customLightGridOf(keys));
+        const int slot = keep ? slotOf(index) : kShownOnlySlot;
+        sendGridThenEffect(slot, grid, record, [this, record, saved, kept, done](bool queued) {
+            if (saved && kept)
+                keepKeyboardLightType(record.ledType);
             if (done)
-                done(queued, kept);
+                done(queued, saved && kept);
         });
     });
 }
 
-void LightingController::sendCustomLightInUse(const editorLight& light, Sent done)
+void LightingController::sendCustomLightInUse(const colorInfoData& record, bool saved, const Sent& done)
 {
-    run([this, light, done] {
+    run([this, record, saved, done] {
         diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
         const customLightUse use = customLightInUse();
-        sendGridThenEffect(use.slot, customLightGrid(use.index), light.record,
-                           [this, light, done](bool queued) {
-                               if (light.saved)
-                                   keepKeyboardLightType(light.savedType);
-                               if (done)
-                                   done(queued, true);
-                           });
+        sendGridThenEffect(use.slot, customLightGrid(use.index), record, [this, record, saved, done](bool queued) {
+            if (saved)
+                keepKeyboardLightType(record.ledType);
+            if (done)
+                done(queued, saved);
+        });
     });
 }
 
@@ -731,13 +808,16 @@ LightingController::slotChange LightingController::useCustomLight(const QByteArr
     return change;
 }
 
-void LightingController::sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light)
+void LightingController::sendCustomLightSlot(int slot, const QByteArray& customLightIndex,
+                                             const colorInfoData& effect, const colorInfoData& edited)
 {
-    run([this, slot, customLightIndex, light] {
-        sendGridThenEffect(slot, customLightGrid(customLightIndex), light.record,
-                           [this, light](bool) {
-                               if (light.saved)
-                                   keepKeyboardLightType(light.savedType);
-                           });
+    // The editor's setting is stored with the light the slot takes; the
+    // effect report carries the record as it was before.
+    const bool saved = m_store.saveEditedLight(edited);
+    run([this, slot, customLightIndex, effect, edited, saved] {
+        sendGridThenEffect(slot, customLightGrid(customLightIndex), effect, [this, edited, saved](bool) {
+            if (saved)
+                keepKeyboardLightType(edited.ledType);
+        });
     });
 }

@@ -9,6 +9,8 @@
 // (the profile's stored lights sent; for music rhythm the keyboard's light
 // modes asked for when they are not known, and the sound card listened to),
 // the custom light in use and its grid as the profile file holds them, what
+// the profile file keeps of the effect editor's records and of what the user
+// painted (through the profile store) and which custom light OK sends, what
 // a keyboard made current and one that goes mean for the lighting, and
 // light-synchronous mode with its keep-alive.
 //
@@ -114,15 +116,19 @@ public:
     // A profile chosen in the list: its stored lights sent again.
     void resendProfileLights(int profileIndex) override;
 
-    // --- What the user sends from the effect editor ------------------------------
-    // The editor's record sent (see deviceLightingView for each).
-    void sendKeyboardLight(const editorLight& light, Sent done) override;
-    void sendSideLight(const editorLight& light, Sent done) override;
-    void sendPaintedCustomLight(const editorLight& light, const QByteArray& customLightIndex,
-                                const QList<customLedItemInfo>& painted, Sent done) override;
-    void sendCustomLightInUse(const editorLight& light, Sent done) override;
+    // --- What the user does in the effect editor ----------------------------------
+    // Its writes, OK and a custom light's slot (see deviceLightingView for each).
+    bool editLight(const colorInfoData& record) override;
+    bool chooseLightMode(int zone, int ledType) override;
+    bool addCustomColor(const customColorInfo& color) override;
+    bool deleteCustomColor(int index) override;
+    void confirmLight(const colorInfoData& record, const painting& painted, Sent done) override;
     slotChange useCustomLight(const QByteArray& customLightIndex, bool use) override;
-    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const editorLight& light) override;
+    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const colorInfoData& effect,
+                             const colorInfoData& edited) override;
+    // The records a custom light keeps of what was painted: each lit key the
+    // layout gives a code (or Fn), under the caption it is stored with.
+    static QList<customLedItemInfo> paintedRecords(const QVector<paintedKey>& keys);
 
     // --- The effect shown on screen (a preview) ---------------------------------------
     // The preview of the editor's change and of a mode chosen, and a record
@@ -146,7 +152,6 @@ public:
     void inquireSideLightModes();
     void onSideLightModes(const QList<int>& modes, int speedMax, int brightnessMax);
     void clearKeyDisplay() override;
-    void stopEffects();
     // A key the keyboard reported pressed, for the key-press effects.
     void keyPressed(int row, int column);
 
@@ -179,11 +184,11 @@ public:
     void flushLightQueue();
 
     // --- The keyboard's light modes --------------------------------------------------
-    // The inquiry and the effect's button (see deviceLightingView).
+    // The inquiry and the keyboard effect chosen (see deviceLightingView).
     bool lightModesKnown() const override { return isLightInfoLoading(); }
     void inquireLightModes() override;
-    int keyboardModeId() const override;
-    void setKeyboardModeId(int id) override;
+    int keyboardEffect() const override;
+    void chooseKeyboardEffect(int ledType) override;
 
     // Runs `then` once the light-mode inquiry under way is over, with whether
     // the keyboard that was current then still is.
@@ -201,6 +206,11 @@ private:
     void sendGridThenEffect(int slot, const QByteArray& grid, const colorInfoData& effect,
                             const std::function<void(bool queued)>& after);
     bool sendKeyboardEffect(const colorInfoData& data);
+    // OK's sends, once the record was stored (`saved`).
+    void sendKeyboardLight(const colorInfoData& record, bool saved, const Sent& done);
+    void sendSideLight(const colorInfoData& record, bool saved, const Sent& done);
+    void sendPaintedCustomLight(const colorInfoData& record, bool saved, const painting& painted, const Sent& done);
+    void sendCustomLightInUse(const colorInfoData& record, bool saved, const Sent& done);
     bool sendSideEffect(const colorInfoData& data, bool stored);
     void sendStoredKeyboardLight(const colorInfoData& item);
     // `then` learns whether the keyboard is still current once the light is out.

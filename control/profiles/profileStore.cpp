@@ -538,6 +538,10 @@ std::optional<colorInfoData> ProfileStore::currentLight(int zone, int ledType) c
 
 bool ProfileStore::keepEditedLight(const colorInfoData& record)
 {
+    // An edit of a mode the profile holds no item of is shown, not kept:
+    // only OK adds the item.
+    if (!currentLight(record.ledKeyboardOrSide, record.ledType))
+        return true;
     return updateLightItem(key(), record.ledKeyboardOrSide, record.ledType, record);
 }
 

@@ -175,7 +175,8 @@ public:
     // The mode's item as the file holds it; none when the profile has none.
     std::optional<colorInfoData> currentLight(int zone, int ledType) const;
     // An edit as it happens: kept only where the profile holds the mode's
-    // item (true without a write where it does not).
+    // item (true without a write where it does not), the one rule for which
+    // edits are kept.
     [[nodiscard]] bool keepEditedLight(const colorInfoData& record);
     // A mode chosen: its item, by the default rule, where the profile has none.
     [[nodiscard]] bool addLightMode(int zone, int ledType);

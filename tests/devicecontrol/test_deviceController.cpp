@@ -266,7 +266,7 @@ TEST_F(DeviceControllerTest, KeyboardKeepsItsLightStateAcrossARestart)
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
     EXPECT_EQ(controller->lighting().lastKeyboardLightType(), LedSnack);
-    EXPECT_EQ(controller->lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedSnack));
+    EXPECT_EQ(controller->lighting().keyboardEffect(), LedSnack);
     EXPECT_TRUE(controller->lighting().lightOn());
     // Without a stored item the switch has nothing to send.
     EXPECT_FALSE(controller->lighting().toggleLight());

@@ -6,6 +6,7 @@
 #include "keyEngineHost.h"
 #include "MainHidInterFace.h"
 #include "keyEngineTestSupport.h"
+#include "lightEffects.h"
 #include "profileSession.h"
 #include "profileStore.h"
 #include "xmlFileIo.h"
@@ -22,7 +23,6 @@ using namespace keyenginetest;
 
 namespace {
 
-constexpr int kReactive = 10;   // a key-press effect that lights the pressed key's cell
 
 keyFunctionItem functionOf(int code, const char* operateType, const char* value)
 {
@@ -38,7 +38,7 @@ TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
     session.setProfileXmlPath("/profiles/board.xml");
     session.setProfileIndex(3);
     keyEngineHost host(session);
-    host.setKeyboardLightModeId(kReactive);
+    host.setKeyboardLightType(LedReactive);   // a key-press effect that lights the pressed key's cell
     host.setLightInfoLoading(true);
     host.setKeyGrid([](int code, int* row, int* column) {
         if (code != A)

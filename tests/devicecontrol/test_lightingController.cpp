@@ -10,6 +10,7 @@
 #include "audioTestSupport.h"
 #include "hidReport.h"
 #include "lightEffects.h"
+#include "profileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,7 +244,7 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     // The effect is the program's: the keyboard is not sent one.
     EXPECT_TRUE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(lighting().keyboardModeId(), lightButtonIdOf(LightZoneKeyboard, LedMusicalRhythm));
+    EXPECT_EQ(lighting().keyboardEffect(), LedMusicalRhythm);
 
     // Known now: the same profile again asks for nothing.
     controller->switchProfile(2);
@@ -256,6 +258,62 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     ASSERT_TRUE(waitForLoad());
     EXPECT_TRUE(waitUntil([&] { return sound->closes.load() == 1; }));
     EXPECT_FALSE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
+}
+
+// OK in the effect editor on a custom light while the keyboard has not told
+// its light modes: the record is stored, the custom light in use goes as the
+// profile file holds it into its slot, then the effect, and
+// ProfileConfig.ini names the custom light. What the keyboard and the files
+// get is pinned here whoever decides it.
+TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLightInUse)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    ASSERT_FALSE(lighting().lightModesKnown());
+    ProfileStore& store = controller->profileStore();
+    const int inUse = std::max(store.usingCustomLight(), 0);
+    ASSERT_TRUE(store.storeCustomLight(QByteArray::number(inUse), {quorixtest::redQItem()}));
+    int slot = -1;
+    for (const ProfileModel::CustomLight& light : store.customLightEntries())
+        slot = light.number == inUse ? light.info.usingFlagIndex : slot;
+    ASSERT_GE(slot, 0);
+    colorInfoData record = defaultLightRecord(0, LedCustom);
+    record.ledBrightness = 3;
+    hidsim::clearWritten(keyboard);
+
+    std::vector<std::pair<bool, bool>> answers;
+    QSignalSpy listShown(&lighting(), &LightingController::customLightsShown);
+    lighting().confirmLight(record, {}, [&](bool queued, bool kept) { answers.emplace_back(queued, kept); });
+
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    // The list shows the light that went.
+    EXPECT_EQ(listShown.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty(); }));
+    const std::vector<hidsim::Written> sent =
+        writtenWhere(keyboard, [](auto& w) { return !isCommand(w, hidReport::CmdHandShake); });
+    ASSERT_EQ(sent.size(), 9u);
+    for (int chunk = 0; chunk < 8; ++chunk) {
+        const hidsim::Report& r = sent[size_t(chunk)].data;
+        EXPECT_EQ(r[1], 0x09);
+        EXPECT_EQ(r[2], slot);
+        EXPECT_EQ(r[4], chunk);
+        for (int at = 6; at < 6 + 54; ++at) {
+            const int cell = (chunk * 54 + at - 6);
+            const int q0 = (2 * 22 + 1) * 3;
+            const int expected = cell == q0 ? 255 : 0;
+            if (cell < 6 * 22 * 3) {
+                EXPECT_EQ(r[size_t(at)], expected) << cell;
+            }
+        }
+    }
+    const hidsim::Report& effect = sent[8].data;
+    EXPECT_EQ(effect[1], 0x07);
+    EXPECT_EQ(effect[6], LedCustom);
+    EXPECT_EQ(effect[7], 3);
+    const std::optional<colorInfoData> kept = store.currentLight(0, LedCustom);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->ledBrightness, 3);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
 }
 
 // Once the lighting has shut down (the quit), light sync and the light

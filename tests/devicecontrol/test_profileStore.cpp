@@ -1266,6 +1266,29 @@ TEST_F(ProfileStoreTest, WritesThatFindNothingToChangeSucceedWithoutASave)
     EXPECT_EQ(fileBytes(path()), before);
 }
 
+// The one rule for which of the editor's edits are kept: an edit of a mode
+// the profile holds an item of replaces it; one of a mode it holds none of is
+// taken without a save (only OK adds the item).
+TEST_F(ProfileStoreTest, AnEditIsKeptOnlyWhereTheProfileHoldsTheModesItem)
+{
+    session.setProfileIndex(1);
+    colorInfoData edit = defaultLightRecord(0, LedAurora);
+    edit.ledKeyboardOrSide = 0;
+    edit.ledBrightness = 1;
+    ASSERT_FALSE(store.currentLight(0, LedAurora));
+    const QByteArray before = fileBytes(path());
+    const unsigned long long saves = xmlSaveCount();
+    EXPECT_TRUE(store.keepEditedLight(edit));
+    EXPECT_EQ(xmlSaveCount(), saves);
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_FALSE(store.currentLight(0, LedAurora));
+
+    ASSERT_TRUE(store.addLightMode(0, LedAurora));
+    EXPECT_TRUE(store.keepEditedLight(edit));
+    ASSERT_TRUE(store.currentLight(0, LedAurora));
+    EXPECT_EQ(store.currentLight(0, LedAurora)->ledBrightness, 1);
+}
+
 } // namespace
 
 namespace {

@@ -456,10 +456,9 @@ TEST_F(DevicePageLightingTest, LightEffectNoticeTellsOfItsOwnSendInEitherOrder)
     ASSERT_EQ(probe->notice()->text(), QStringLiteral("Set light effect failed"));
 
     widget<CustomButton>("toolButton_Wave")->click();
-    emit editor->lightSaved(editor->editedLight());
     probe->notice()->showNotice(QStringLiteral("-"));
     emit editor->sigSetLightEffectSuccessful();
-    emit editor->sigSendSetKeyboardColorData();
+    emit editor->lightConfirmed(editor->editedLight());
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Set light effect successfully"));
     EXPECT_TRUE(waitForEffects(id, 1));
 }

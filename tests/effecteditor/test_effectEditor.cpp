@@ -56,8 +56,10 @@ protected:
             if (!profiles.keepEditedLight(record))
                 e.lightNotTaken(profiles.currentLight(record.ledKeyboardOrSide, record.ledType));
         });
-        QObject::connect(&e, &ColorWheelTool::lightSaved, &e,
-                         [this](const colorInfoData& record) { lastSaved = profiles.saveEditedLight(record); });
+        QObject::connect(&e, &ColorWheelTool::lightConfirmed, &e, [this, &e](const colorInfoData& record) {
+            lastSaved = profiles.saveEditedLight(record);
+            e.lightKept(profiles.currentLight(record.ledKeyboardOrSide, record.ledType));
+        });
         QObject::connect(&e, &ColorWheelTool::customColorAdded, &e, [this, &e](const customColorInfo& color) {
             if (!profiles.addCustomColor(color))
                 e.customColorsNotTaken(profiles.customColors());
@@ -519,24 +521,24 @@ TEST_F(EffectEditor, LongProfilePathIsKeptWhole)
     EXPECT_TRUE(lastSaved);
 }
 
-TEST_F(EffectEditor, OkStoresBeforeItSignalsAndCancelReverts_nothing)
+TEST_F(EffectEditor, OkGivesOutItsRecordBeforeTheNoticeAndCancelRevertsNothing)
 {
     editor.setLedKeyboardOrSide(false);
     target(0, 3);
     std::vector<std::string> order;
-    QObject::connect(&editor, &ColorWheelTool::sigSendSetKeyboardColorData, [&] {
-        order.push_back(xml.IsLightItemExist(path, "1", 0, 3) ? "keyboard after store" : "keyboard before store");
+    QObject::connect(&editor, &ColorWheelTool::lightConfirmed, [&](const colorInfoData& record) {
+        order.push_back((record.ledKeyboardOrSide == 0 ? "keyboard " : "side ") + std::to_string(record.ledType));
     });
-    QObject::connect(&editor, &ColorWheelTool::sigSendSetSideColorData, [&] { order.push_back("side"); });
     QObject::connect(&editor, &ColorWheelTool::sigSetLightEffectSuccessful, [&] { order.push_back("done"); });
     ui()->pushButton_OK->click();
-    EXPECT_EQ(order, (std::vector<std::string>{"keyboard after store", "done"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"keyboard 3", "done"}));
+    EXPECT_TRUE(xml.IsLightItemExist(path, "1", 0, 3));
 
     editor.setLedKeyboardOrSide(true);
     target(1, 4);
     order.clear();
     ui()->pushButton_OK->click();
-    EXPECT_EQ(order, (std::vector<std::string>{"side", "done"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"side 4", "done"}));
     EXPECT_TRUE(xml.IsLightItemExist(path, "1", 1, 4));
 
     QSignalSpy cancel(&editor, &ColorWheelTool::sigLightCancelSettings);
@@ -598,10 +600,14 @@ TEST(EffectEditorValue, GivesEditsOutAndShowsTheRecordHandedBack)
                      [&](const colorInfoData& record) { out.push_back(record); });
     QSignalSpy notTaken(&editor, &ColorWheelTool::sigLightNotStored);
 
-    // A mode the profile holds no item of shows the defaults and gives nothing out.
+    // A mode the profile holds no item of shows the defaults, and its edits
+    // go out all the same: what is kept of them is not the editor's rule.
     editor.setLedTarget(0, 7, std::nullopt);
+    out.clear();
     editor.brightnessSlider()->setSliderValue(1);
-    EXPECT_TRUE(out.empty());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.back().ledType, 7);
+    out.clear();
 
     colorInfoData held = defaultLightRecord(0, 1);
     held.ledModeG = 40;

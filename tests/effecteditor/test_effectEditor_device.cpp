@@ -13,6 +13,8 @@
 #include "SliderToolArea.h"
 #include "childProcess.h"
 #include "keyboardButCustom.h"
+#include "lightEffects.h"
+#include "profileStore.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
@@ -687,6 +689,92 @@ TEST_F(EffectEditorOnPage, ACustomLightConfirmedUnchangedIsSentAndStoredAsTheFil
     }
     // The default lights paint keys: the round trip carried colours.
     EXPECT_GT(painted, 0);
+}
+
+// OK on a custom light painted on the keyboard view: the lit keys become the
+// light's records (Fn among them; the apostrophe key keeps a quote of its own
+// in its caption), the profile file keeps them, and the keyboard gets the
+// light's eight grid chunks into its slot, then the effect, and nothing
+// else. What the keyboard and the files get is pinned here whoever decides it.
+TEST_F(EffectEditorOnPage, ACustomLightOkStoresTheLitKeysAndSendsTheirGridThenTheEffect)
+{
+    const int id = openLighting();
+    const QByteArray file = profileFile(kSerialA);
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    keyboardPage* view = probe->keyboardView();
+    const auto keyOf = [&](int code) -> keyboardButCustom* {
+        for (auto& row : view->keyButtonGrid)
+            for (keyboardButCustom* key : row)
+                if (key && key->keyDec() == code)
+                    return key;
+        return nullptr;
+    };
+    const struct {
+        keyboardButCustom* key;
+        QByteArray keyCode;
+        QByteArray caption;
+        std::array<int, 3> colour;
+    } strokes[] = {
+        {view->keyButtonGrid[2][1], "20", "Q", {0, 200, 0}},
+        {keyOf(-10), "-10", "Fn", {9, 8, 7}},
+        {keyOf(52), "52", "' \"", {250, 1, 2}},
+    };
+    for (const auto& stroke : strokes) {
+        ASSERT_NE(stroke.key, nullptr) << stroke.keyCode.constData();
+        view->clearSelectedKeys();
+        QTest::mouseClick(stroke.key, Qt::LeftButton);
+        editor->form()->lineEdit_R->setText(QString::number(stroke.colour[0]));
+        editor->form()->lineEdit_G->setText(QString::number(stroke.colour[1]));
+        editor->form()->lineEdit_B->setText(QString::number(stroke.colour[2]));
+    }
+    const int shown = std::max(page->controller().profileStore().usingCustomLight(), 0);
+    const QByteArray index = QByteArray::number(shown);
+    int slot = 2;
+    for (const ProfileModel::CustomLight& light : page->controller().profileStore().customLightEntries())
+        if (light.number == shown && light.inUse)
+            slot = light.slot;
+    const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
+    hidsim::clearWritten(id);
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(waitForCommand(id, 0x07));
+
+    QList<customLedItemInfo> items;
+    xml.SelectCustomLedItems(file, "1", index, items);
+    for (const auto& stroke : strokes) {
+        SCOPED_TRACE(stroke.keyCode.constData());
+        const auto item = std::find_if(items.begin(), items.end(), [&](const customLedItemInfo& i) {
+            return recordText(i.keyCode) == stroke.keyCode;
+        });
+        ASSERT_NE(item, items.end());
+        EXPECT_EQ(recordText(item->codeName), stroke.caption);
+        EXPECT_EQ(item->indexX, stroke.key->row());
+        EXPECT_EQ(item->indexY, stroke.key->column());
+        EXPECT_EQ((std::array<int, 3>{item->colorR, item->colorG, item->colorB}), stroke.colour);
+        EXPECT_EQ(item->transparentNum, 128);
+    }
+    for (const customLedItemInfo& item : items) {
+        EXPECT_TRUE(item.colorR > 0 || item.colorG > 0 || item.colorB > 0);
+        EXPECT_TRUE(recordText(item.keyCode).toInt() >= 0 || recordText(item.keyCode) == "-10");
+    }
+
+    std::vector<hidsim::Report> sent;
+    for (const hidsim::Written& w : hidsim::written(id))
+        if (!isCommand(w, 0x01))
+            sent.push_back(w.data);
+    ASSERT_EQ(sent.size(), 9u);
+    std::vector<std::array<int, 3>> expected(6 * 22, std::array<int, 3>{0, 0, 0});
+    for (const customLedItemInfo& item : items)
+        expected[size_t(item.indexX * 22 + item.indexY)] = {item.colorR, item.colorG, item.colorB};
+    const std::vector<hidsim::Report> chunks(sent.begin(), sent.begin() + 8);
+    for (int chunk = 0; chunk < 8; ++chunk) {
+        EXPECT_EQ(chunks[size_t(chunk)][1], 0x09);
+        EXPECT_EQ(chunks[size_t(chunk)][2], slot);
+        EXPECT_EQ(chunks[size_t(chunk)][4], chunk);
+    }
+    for (int cell = 0; cell < 6 * 22; ++cell)
+        EXPECT_EQ(cellColour(chunks, cell / 22, cell % 22), expected[size_t(cell)]) << cell;
+    EXPECT_EQ(sent.back(), expectedEffect(0x07, stored(0, LedCustom)));
+    EXPECT_TRUE(bytesOf(ini).contains("lastKeyboardLightType=10")) << bytesOf(ini).constData();
 }
 
 // With the lighting page open, the profile made current by a profile key or

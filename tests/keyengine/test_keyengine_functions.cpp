@@ -3,6 +3,7 @@
 // and the lighting engine's key-press hook.
 
 #include "keyEngineTestSupport.h"
+#include "lightEffects.h"
 #include "transportTestSupport.h"
 
 #include <QClipboard>
@@ -215,7 +216,7 @@ TEST_F(EngineTest, OpenApplicationLaunchesOnPressWithTheWholePath)
 
 struct LightHookCase {
     std::string name;
-    int modeId;
+    int lightType;
     bool lightInfoLoading;
     uint8_t key;
     std::vector<std::pair<int, int>> onPress;
@@ -229,7 +230,7 @@ class LightHook : public EngineTest, public ::testing::WithParamInterface<LightH
 TEST_P(LightHook, CallsTheLightingEngine)
 {
     const LightHookCase& c = GetParam();
-    host.lightModeId = c.modeId;
+    host.lightType = c.lightType;
     host.lightInfoLoading = c.lightInfoLoading;
     host.grid[A] = {3, 5};
     keys(0, {c.key});
@@ -242,21 +243,23 @@ TEST_P(LightHook, CallsTheLightingEngine)
 using Calls = std::vector<std::pair<int, int>>;
 INSTANTIATE_TEST_SUITE_P(
     Functions, LightHook,
-    ::testing::Values(LightHookCase{"Aurora", 7, true, A, Calls{{3, 5}}, Calls{}},
-                      LightHookCase{"Ripple", 8, true, A, Calls{{3, 5}}, Calls{}},
-                      LightHookCase{"Reactive", 10, true, A, Calls{{3, 5}}, Calls{}},
-                      LightHookCase{"Cross", 12, true, A, Calls{{3, 5}}, Calls{}},
-                      LightHookCase{"SpeedRespond", 9, true, A, Calls{{0, 0}}, Calls{{0, 0}}},
-                      LightHookCase{"SpeedRespondKeyOffTheView", 9, true, B, Calls{{0, 0}}, Calls{{0, 0}}},
-                      LightHookCase{"KeyOffTheView", 8, true, B, Calls{}, Calls{}},
-                      LightHookCase{"LightModesNotKnownYet", 8, false, A, Calls{}, Calls{}},
-                      LightHookCase{"Wave", 3, true, A, Calls{}, Calls{}},
-                      LightHookCase{"Twinkle", 4, true, A, Calls{}, Calls{}}),
+    ::testing::Values(LightHookCase{"Aurora", LedAurora, true, A, Calls{{3, 5}}, Calls{}},
+                      LightHookCase{"Ripple", LedRipple, true, A, Calls{{3, 5}}, Calls{}},
+                      LightHookCase{"Reactive", LedReactive, true, A, Calls{{3, 5}}, Calls{}},
+                      LightHookCase{"Cross", LedCross, true, A, Calls{{3, 5}}, Calls{}},
+                      LightHookCase{"SpeedRespond", LedSpeedRespond, true, A, Calls{{0, 0}}, Calls{{0, 0}}},
+                      LightHookCase{"SpeedRespondKeyOffTheView", LedSpeedRespond, true, B, Calls{{0, 0}}, Calls{{0, 0}}},
+                      LightHookCase{"KeyOffTheView", LedRipple, true, B, Calls{}, Calls{}},
+                      LightHookCase{"LightModesNotKnownYet", LedRipple, false, A, Calls{}, Calls{}},
+                      LightHookCase{"Wave", LedWave, true, A, Calls{}, Calls{}},
+                      LightHookCase{"Twinkle", LedTwinkle, true, A, Calls{}, Calls{}},
+                      LightHookCase{"NoEffect", -1, true, A, Calls{}, Calls{}},
+                      LightHookCase{"TypeNotInTheTable", 13, true, A, Calls{}, Calls{}}),
     CaseName());
 
 TEST_F(EngineTest, LightHookSeesConsumerKeysByTheirCode)
 {
-    host.lightModeId = 10;
+    host.lightType = LedReactive;
     host.lightInfoLoading = true;
     host.grid[127] = {0, 14};   // Mute
     consumer(0x04);

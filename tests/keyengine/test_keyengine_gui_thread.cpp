@@ -24,7 +24,7 @@ public:
     {
         calls << QStringLiteral("offer %1 %2").arg(report[1]).arg(length);
     }
-    int keyboardLightModeId() const override { calls << "keyboardLightModeId"; return 9; }
+    int keyboardLightType() const override { calls << "keyboardLightType"; return 9; }
     bool isLightInfoLoading() const override { calls << "isLightInfoLoading"; return true; }
     bool keyGridPosition(int code, int* row, int* column) const override
     {
@@ -58,7 +58,7 @@ const HostCall kCalls[] = {
          return QString();
      },
      "offer 4 64"},
-    {"lightMode", [](keyFunctionHost& h) { return QString::number(h.keyboardLightModeId()); }, "keyboardLightModeId"},
+    {"lightMode", [](keyFunctionHost& h) { return QString::number(h.keyboardLightType()); }, "keyboardLightType"},
     {"lightInfo", [](keyFunctionHost& h) { return QString::number(h.isLightInfoLoading()); }, "isLightInfoLoading"},
     {"grid",
      [](keyFunctionHost& h) {

@@ -7,6 +7,7 @@
 // switches, a keyboard no longer current).
 
 #include "keyEngineTestSupport.h"
+#include "lightEffects.h"
 
 #include "MainHidInterFace.h"
 #include "hidsim.h"
@@ -673,7 +674,7 @@ using Calls = std::vector<std::pair<int, int>>;
 
 struct FollowUpCase {
     std::string name;
-    int lightModeId;
+    int lightType;
     Calls afterKeyPress, afterKeyRelease, afterConsumerPress, afterConsumerRelease;
 };
 void PrintTo(const FollowUpCase& c, std::ostream* os) { printName(c, os); }
@@ -685,7 +686,7 @@ class FollowUp : public ReadingThreadEngineTest, public ::testing::WithParamInte
 TEST_P(FollowUp, AnsweredReportIsStillCapturedAndLit)
 {
     const FollowUpCase& c = GetParam();
-    host.lightModeId = c.lightModeId;
+    host.lightType = c.lightType;
     host.lightInfoLoading = true;
     host.grid[A] = {3, 5};
     host.grid[127] = {0, 14};   // Mute
@@ -711,9 +712,9 @@ TEST_P(FollowUp, AnsweredReportIsStillCapturedAndLit)
 
 INSTANTIATE_TEST_SUITE_P(
     ReadingThread, FollowUp,
-    ::testing::Values(FollowUpCase{"Reactive", 10, Calls{{3, 5}}, Calls{}, Calls{{0, 14}}, Calls{}},
-                      FollowUpCase{"SpeedRespond", 9, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}},
-                      FollowUpCase{"Wave", 3, Calls{}, Calls{}, Calls{}, Calls{}}),
+    ::testing::Values(FollowUpCase{"Reactive", LedReactive, Calls{{3, 5}}, Calls{}, Calls{{0, 14}}, Calls{}},
+                      FollowUpCase{"SpeedRespond", LedSpeedRespond, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}, Calls{{0, 0}}},
+                      FollowUpCase{"Wave", LedWave, Calls{}, Calls{}, Calls{}, Calls{}}),
     CaseName());
 
 // ---- The GUI thread busy ------------------------------------------------------------------------

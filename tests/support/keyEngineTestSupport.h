@@ -90,7 +90,7 @@ public:
         if (onOffered)
             onOffered(report);
     }
-    int keyboardLightModeId() const override { return lightModeId; }
+    int keyboardLightType() const override { return lightType; }
     bool isLightInfoLoading() const override { return lightInfoLoading; }
     bool keyGridPosition(int code, int* row, int* column) const override;
     void deviceKeyPressed(int row, int column) override { lightCalls.push_back({row, column}); }
@@ -98,7 +98,7 @@ public:
 
     QByteArray path;
     int index = 1;
-    int lightModeId = -1;
+    int lightType = -1;
     bool lightInfoLoading = false;
     QMap<int, QPair<int, int>> grid;          // key code -> row, column
     std::vector<std::pair<int, int>> lightCalls;

@@ -7,12 +7,9 @@
 
 namespace quorixtest {
 
-// Makes light `light` of profile `profile` in `file` hold only that key.
-inline bool storeRedQCustomLight(xmlInterface& xml, const QByteArray& file, const QByteArray& profile,
-                                 const QByteArray& light)
+// The record of that key.
+inline customLedItemInfo redQItem()
 {
-    if (!xml.ClearCustomLedItems(file, profile, light))
-        return false;
     customLedItemInfo q;
     copyRecordText(q.keyCode, "20");
     copyRecordText(q.codeName, "Q");
@@ -20,7 +17,14 @@ inline bool storeRedQCustomLight(xmlInterface& xml, const QByteArray& file, cons
     q.indexY = 1;
     q.colorR = 255;
     q.transparentNum = 128;
-    return xml.InsertCustomLedItem(file, profile, light, q);
+    return q;
+}
+
+// Makes light `light` of profile `profile` in `file` hold only that key.
+inline bool storeRedQCustomLight(xmlInterface& xml, const QByteArray& file, const QByteArray& profile,
+                                 const QByteArray& light)
+{
+    return xml.ClearCustomLedItems(file, profile, light) && xml.InsertCustomLedItem(file, profile, light, redQItem());
 }
 
 } // namespace quorixtest

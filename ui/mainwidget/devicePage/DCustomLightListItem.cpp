@@ -60,11 +60,6 @@ void DCustomLightListItem::setUsing(bool isUsing)
     ui->checkBox->setChecked(isUsing);
 }
 
-bool DCustomLightListItem::isUsingChecked() const
-{
-    return ui->checkBox->isChecked();
-}
-
 void DCustomLightListItem::on_checkBox_clicked()
 {
     emit sigCustomLightUsingStatus(ui->checkBox->isChecked());

@@ -29,7 +29,6 @@ public:
     QString customLightIndex() const { return m_customLightIndex; }
     QString customLightName() const { return m_name; }
     int usingFlagIndex() const { return m_usingFlagIndex; }
-    bool isUsingChecked() const;
     bool isSelected() const { return m_selected; }
 
 signals:

@@ -21,25 +21,13 @@ namespace {
 
 constexpr int kRows = ProfileModel::kCustomLightRows;
 constexpr int kColumns = ProfileModel::kCustomLightColumns;
-constexpr int kFnKey = -10;
-constexpr int kApostropheKey = 52;
 constexpr int kSendAlpha = 128;
 constexpr int kShowAlpha = 180;
-constexpr int kTransparentNum = 128;
-
-// The caption a key is stored under: the layout's caption without its quotes,
-// except the apostrophe key, whose caption holds a quote of its own.
-QByteArray storedCaption(const keyboardButCustom* key)
-{
-    if (key->keyDec() == kApostropheKey)
-        return QByteArrayLiteral("' \"");
-    return key->keyCharacter().remove(QLatin1Char('"')).toUtf8();
-}
 
 // The view refresh shows the keys darkened to the brightness setting; the
 // custom effect's cells keep the colours as painted. The keys take those back,
-// so that what is kept and sent is what was painted: the keyboard applies the
-// brightness itself.
+// so that what is handed over to be kept and sent is what was painted: the
+// keyboard applies the brightness itself.
 void showPaintedColours(const deviceLightingView& lighting, keyboardPage& view)
 {
     if (!lighting.customLightShown())
@@ -219,32 +207,18 @@ void DCustomLightPanel::paintSelectedKeys()
     m_lighting.paintCells(cells);
 }
 
-DCustomLightPanel::Painting DCustomLightPanel::painting()
+deviceLightingView::painting DCustomLightPanel::painting()
 {
-    Painting painting;
+    deviceLightingView::painting painting;
     if (!view())
         return painting;
     showPaintedColours(m_lighting, *view());
-    if (m_currentCustomLightItem && m_controller.profileStore().hasStore())
+    if (m_currentCustomLightItem)
         painting.customLightIndex = m_currentCustomLightItem->customLightIndex().toLatin1();
     for (auto& row : view()->keyButtonGrid) {
-        for (keyboardButCustom* key : row) {
-            if (!key)
-                continue;
-            const QColor colour = key->color();
-            const bool lit = colour.red() > 0 || colour.green() > 0 || colour.blue() > 0;
-            if (!lit || (key->keyDec() < 0 && key->keyDec() != kFnKey))
-                continue;
-            customLedItemInfo item;
-            copyRecordText(item.keyCode, QByteArray::number(key->keyDec()));
-            copyRecordText(item.codeName, storedCaption(key));
-            item.indexX = key->row();
-            item.indexY = key->column();
-            item.colorR = colour.red();
-            item.colorG = colour.green();
-            item.colorB = colour.blue();
-            item.transparentNum = kTransparentNum;
-            painting.keys.append(item);
+        for (const keyboardButCustom* key : row) {
+            if (key)
+                painting.keys.append({key->row(), key->column(), key->keyDec(), key->keyCharacter(), key->color()});
         }
     }
     return painting;

@@ -2,10 +2,10 @@
 // The device page's custom-light panel: the profile's custom lights listed,
 // which of them sit in the keyboard's two slots (as the controller's
 // lighting decides it), and the keyboard view's keys painted with the one
-// chosen. The sets are read and kept through the device
-// controller's profile store; what the user painted, and which light goes
-// into a slot, go to the controller's lighting through the page (its host),
-// which sends the slot's colours as the profile file holds them.
+// chosen. The sets are read through the device controller's profile store;
+// which light goes into a slot, and (through the page, its host) what the
+// user painted, go to the controller's lighting, which decides what the
+// profile file keeps and sends the slot's colours as the file holds them.
 //
 // It is handed the widgets it shows (the list and the area it scrolls in),
 // the page it sits on (the context of its entries' connections) and the
@@ -60,14 +60,10 @@ public:
     void handOverKeyButtonGrid();
     // The selected keys take the editor's colour.
     void paintSelectedKeys();
-    // What the user painted, shown on the keys as painted: the lit keys as a
-    // custom light keeps them, and the light they belong to (none when no
-    // light is shown or there is no profile file).
-    struct Painting {
-        QByteArray customLightIndex;
-        QList<customLedItemInfo> keys;
-    };
-    Painting painting();
+    // What the user painted, shown on the keys as painted: every key of the
+    // view with its colour, and the light shown (none when no light is).
+    // Which of them a custom light keeps is the controller's lighting's.
+    deviceLightingView::painting painting();
     void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
 
 private:

@@ -297,27 +297,24 @@ void DDevicePage::createColorWheelTool()
     connect(m_colorWheelTool, &ColorWheelTool::sigSendUpdataColorBuildUp, this,
             &DDevicePage::onSendUpdataColorBuildUp);
     connect(m_colorWheelTool, &ColorWheelTool::sigInitColorOver, this, &DDevicePage::onInitColorOver);
-    // OK's sends: their outcome is what OK's notice says, whenever it is asked for.
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetKeyboardColorData, this, &DDevicePage::onSendSetKeyboardColorData);
-    connect(m_colorWheelTool, &ColorWheelTool::sigSendSetSideColorData, this, &DDevicePage::onSendSetSideColorData);
+    // OK's send: its outcome is what OK's notice says, whenever it is asked for.
+    connect(m_colorWheelTool, &ColorWheelTool::lightConfirmed, this, &DDevicePage::onLightConfirmed);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectKeyboardLightType, this,
             &DDevicePage::onSelectKeyboardLightType);
     connect(m_colorWheelTool, &ColorWheelTool::sigSelectSideLightType, this, &DDevicePage::onSelectSideLightType);
-    // The editor edits a record; the controller's profile store keeps it and
-    // says whether the file took it. What it did not take, the editor shows
-    // again as the file holds it, and says so.
+    // The editor edits a record; the controller's lighting decides what the
+    // profile keeps of it and says whether the file took it. What it did not
+    // take, the editor shows again as the file holds it, and says so.
     connect(m_colorWheelTool, &ColorWheelTool::lightEdited, this, [this](const colorInfoData& record) {
-        if (!store().keepEditedLight(record))
+        if (!m_controller->lighting().editLight(record))
             m_colorWheelTool->lightNotTaken(store().currentLight(record.ledKeyboardOrSide, record.ledType));
     });
-    connect(m_colorWheelTool, &ColorWheelTool::lightSaved, this,
-            [this](const colorInfoData& record) { m_editorLightSaved = store().saveEditedLight(record); });
     connect(m_colorWheelTool, &ColorWheelTool::customColorAdded, this, [this](const customColorInfo& color) {
-        if (!store().addCustomColor(color))
+        if (!m_controller->lighting().addCustomColor(color))
             m_colorWheelTool->customColorsNotTaken(store().customColors());
     });
     connect(m_colorWheelTool, &ColorWheelTool::customColorDeleted, this, [this](int index) {
-        if (!store().deleteCustomColor(index))
+        if (!m_controller->lighting().deleteCustomColor(index))
             m_colorWheelTool->customColorsNotTaken(store().customColors());
     });
     connect(m_colorWheelTool, &ColorWheelTool::sigLightNotStored, this,
@@ -342,18 +339,12 @@ void DDevicePage::showEditorLight(int zone, int ledType)
 bool DDevicePage::showEditorLightMode(int ledType)
 {
     const int zone = m_colorWheelTool->ledSelMode();
-    if (!store().addLightMode(zone, ledType)) {
+    if (!m_controller->lighting().chooseLightMode(zone, ledType)) {
         m_colorWheelTool->modeNotTaken(store().currentLight(zone, m_colorWheelTool->ledType()));
         return false;
     }
     m_colorWheelTool->setLedType(ledType, store().currentLight(zone, ledType));
     return true;
-}
-
-bool DDevicePage::saveEditorLight()
-{
-    m_editorLightSaved = store().saveEditedLight(m_colorWheelTool->editedLight());
-    return m_editorLightSaved;
 }
 
 QPoint DDevicePage::noticePosition() const

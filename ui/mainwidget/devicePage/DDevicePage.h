@@ -17,6 +17,7 @@
 #include "DProfilePanel.h"
 #include "deviceView.h"
 #include "lightEffectConfirmation.h"
+#include "lightEffects.h"
 #include "keyFunctionKinds.h"
 #include "lightView.h"
 
@@ -106,7 +107,8 @@ public:
 
     // --- Custom lights -----------------------------------------------------------
     // A custom light put into a slot (or taken out: no light): the editor's
-    // setting saved, then the slot's colours and the effect sent.
+    // setting stored, then the slot's colours and the effect sent, by the
+    // controller's lighting.
     void sendCustomLightSlot(int slot, const QByteArray& customLightIndex);
 
     // --- Modal questions, file choices and messages (the profile panel's) ----
@@ -124,7 +126,10 @@ public:
     CbNotice* notice() const { return m_notice; }
     bool isLightSyncRunning() const;
     bool isLightInfoLoading() const { return m_controller->lighting().lightModesKnown(); }
-    int keyboardLightModeId() const { return m_controller->lighting().keyboardModeId(); }
+    int keyboardLightModeId() const
+    {
+        return lightButtonIdOf(LightZoneKeyboard, m_controller->lighting().keyboardEffect());
+    }
     // The key-function button chosen for the selected key; -1 for none.
     int keyFunctionId() const { return m_keyFunctionId; }
     // The page code of the key-function page open; -1 for none.
@@ -162,8 +167,9 @@ public slots:
     void on_pushButton_MoreOperate_clicked() { m_profiles->showMoreOperations(); }
 
     // Lighting commands.
-    void onSendSetKeyboardColorData();
-    void onSendSetSideColorData();
+    // OK with the editor's record: the controller's lighting stores and
+    // sends it; the editor then holds what the file took.
+    void onLightConfirmed(const colorInfoData& record);
     void on_pushButton_LightOnOff_clicked();
     void on_checkBox_LightSynchronize_clicked();
     void onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
@@ -241,12 +247,8 @@ private:
     void showEditorProfile();
     void showEditorLight(int zone, int ledType);
     bool showEditorLightMode(int ledType);
-    // The editor's record stored, as OK stores it; whether the file took it.
-    bool saveEditorLight();
 
     // Lighting.
-    // The effect editor's record, for the controller's lighting.
-    deviceLightingView::editorLight editorLight(bool saved) const;
     void showNotice(const QString& text);
     // OK's notice, once both its send and its request are in.
     void showLightEffectNotice(std::optional<bool> done);
@@ -306,8 +308,6 @@ private:
     int m_currentMainPage = -1;
     DLightModeColumns m_lightModes;
     LightEffectConfirmation m_okConfirmation;
-    // Whether the profile file took the record OK saved last.
-    bool m_editorLightSaved = false;
     // The user opened the lighting panel before the keyboard told its light
     // modes: it is shown once they are in.
     bool m_lightingPanelAsked = false;

@@ -13,55 +13,27 @@
 
 #include <algorithm>
 
-deviceLightingView::editorLight DDevicePage::editorLight(bool saved) const
+void DDevicePage::onLightConfirmed(const colorInfoData& record)
 {
-    deviceLightingView::editorLight light;
-    light.record = m_colorWheelTool->colorData();
-    light.saved = saved;
-    light.savedType = light.record.ledType;
-    return light;
-}
-
-void DDevicePage::onSendSetKeyboardColorData()
-{
-    // OK saved the editor's setting before this; its notice says whether the
-    // effect went out and the profile file took it.
-    const deviceLightingView::editorLight light = editorLight(m_editorLightSaved);
-    const deviceLightingView::Sent notice = [this, saved = light.saved](bool queued, bool kept) {
-        showLightEffectNotice(m_okConfirmation.sent(queued && kept && saved));
-    };
-    deviceLightingView& lighting = m_controller->lighting();
-    if (light.record.ledType != LedCustom) {
-        lighting.sendKeyboardLight(light, notice);
-        return;
-    }
-    if (!isLightInfoLoading()) {
-        m_customLights->rebuildCustomLightList();
-        lighting.sendCustomLightInUse(light, notice);
-        return;
-    }
-    // The keys the user painted on the keyboard view, kept in the light shown.
-    const DCustomLightPanel::Painting painting = m_customLights->painting();
-    lighting.sendPaintedCustomLight(light, painting.customLightIndex, painting.keys, notice);
+    // On a custom light, what the user painted goes with it; what of it is
+    // kept and sent is the controller's lighting's to decide.
+    deviceLightingView::painting painted;
+    if (record.ledKeyboardOrSide == LightZoneKeyboard && record.ledType == LedCustom)
+        painted = m_customLights->painting();
+    // The notice says whether the effect went out and the profile file took
+    // all of it.
+    m_controller->lighting().confirmLight(record, painted, [this](bool queued, bool kept) {
+        showLightEffectNotice(m_okConfirmation.sent(queued && kept));
+    });
+    m_colorWheelTool->lightKept(store().currentLight(record.ledKeyboardOrSide, record.ledType));
 }
 
 void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightIndex)
 {
-    // The editor's setting is saved with the light it shows; the effect
-    // report carries the record as it was before the save.
-    deviceLightingView::editorLight light = editorLight(false);
-    light.saved = saveEditorLight();
-    light.savedType = m_colorWheelTool->colorData().ledType;
-    m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, light);
-}
-
-void DDevicePage::onSendSetSideColorData()
-{
-    // As for the keyboard: only a light the profile file took is named.
-    const deviceLightingView::editorLight light = editorLight(m_editorLightSaved);
-    m_controller->lighting().sendSideLight(light, [this, saved = light.saved](bool queued, bool) {
-        showLightEffectNotice(m_okConfirmation.sent(queued && saved));
-    });
+    // The effect report carries the record as it was before the editor's
+    // working values are taken into the one stored.
+    const colorInfoData effect = m_colorWheelTool->colorData();
+    m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, effect, m_colorWheelTool->editedLight());
 }
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
@@ -108,7 +80,7 @@ void DDevicePage::onLightConfigHaveChanged(int lightConfigChangedFrom, int ledSe
     const colorInfoData data = m_colorWheelTool->colorData();
     const bool liveChange = lightConfigChangedFrom == 2 || lightConfigChangedFrom == 3;
     // A colour chosen for a custom light paints the selected keys.
-    if (ledSelMode == 0 && !liveChange && keyboardLightModeId() == lightButtonIdOf(LightZoneKeyboard, LedCustom)) {
+    if (ledSelMode == 0 && !liveChange && m_controller->lighting().keyboardEffect() == LedCustom) {
         if (m_keyboardPage)
             m_keyboardPage->setSelectedKeysColor(data.ledModeR, data.ledModeG, data.ledModeB);
         return;
@@ -132,9 +104,10 @@ void DDevicePage::showLightEffectNotice(std::optional<bool> done)
 
 void DDevicePage::followCurrentProfileInEditor()
 {
-    // The editor writes into the profile it was given; after a switch it must
-    // edit and send the new one. On the lighting page the zone shown and its
-    // mode are loaded again from the new profile.
+    // The editor shows the lights of the profile it was handed, and its edits
+    // and OK go to the current profile: after a switch it must show the new
+    // one's. On the lighting page the zone shown and its mode are loaded
+    // again from the new profile.
     const bool lightingShown = m_currentMainPage == 1 && isLightInfoLoading();
     const int zone = m_colorWheelTool->ledSelMode() == 1 ? 1 : 0;
     showEditorProfile();

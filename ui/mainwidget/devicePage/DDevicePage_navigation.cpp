@@ -134,9 +134,9 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
 void DDevicePage::onCurIndexChanged_Led(int selIndex)
 {
-    m_controller->lighting().setKeyboardModeId(selIndex);
-    m_lightModes.setKeyboardCaptions();
     const int ledType = lightLedTypeOfButton(LightZoneKeyboard, selIndex);
+    m_controller->lighting().chooseKeyboardEffect(ledType);
+    m_lightModes.setKeyboardCaptions();
     if (ledType < 0)
         return;
     if (!applyKeyboardLightMode(ledType)) {
@@ -198,7 +198,7 @@ void DDevicePage::onSelectKeyboardLightType(int selLedType)
     const int id = lightButtonIdOf(LightZoneKeyboard, selLedType);
     if (id < 0)
         return;
-    m_controller->lighting().setKeyboardModeId(id);
+    m_controller->lighting().chooseKeyboardEffect(selLedType);
     m_lightModes.markKeyboard(id);
 }
 

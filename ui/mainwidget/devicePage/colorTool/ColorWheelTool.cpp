@@ -158,11 +158,10 @@ void ColorWheelTool::applyLightConfigChange(int kind)
         return;
     takeWorkingValues();
     emit sigLightConfigHaveChanged(kind, m_ledSelMode);
-    // Only a mode the profile holds an item of is kept as it changes.
-    if (m_stored) {
-        m_lastEditKind = kind;
-        emit lightEdited(m_savedRecord);
-    }
+    // Every edit goes out; what of it the profile keeps is not the editor's
+    // to decide.
+    m_lastEditKind = kind;
+    emit lightEdited(m_savedRecord);
 }
 
 void ColorWheelTool::takeWorkingValues()
@@ -268,8 +267,6 @@ void ColorWheelTool::setSideLightSpeedAndBrightnessMaxNum(int speedMax, int brig
     qDebug().noquote() << "-------------------- *** setSideLightSpeedAndBrightnessMaxNum [Side] *** -------------------";
     m_sideSpeedMax = speedMax;
     m_sideBrightnessMax = brightnessMax;
-    emit sigSendKeyboardAndSideLightSpeedAndBrightness(m_keyboardSpeedMax, m_keyboardBrightnessMax, m_sideSpeedMax,
-                                                       m_sideBrightnessMax);
 }
 
 void ColorWheelTool::setColorData(colorInfoData data)
@@ -664,15 +661,14 @@ void ColorWheelTool::onCurIndexChanged_LedDirection(int selIndex)
 
 void ColorWheelTool::on_pushButton_OK_clicked()
 {
-    emit lightSaved(editedLight());
-    // The mode has its item now, so later edits are kept; where the file
-    // refused it, keeping an edit of an item it lacks writes nothing.
-    m_stored = m_savedRecord;
-    if (m_ledSelMode == 0)
-        emit sigSendSetKeyboardColorData();
-    else
-        emit sigSendSetSideColorData();
+    // What the file took of it comes back through lightKept().
+    emit lightConfirmed(editedLight());
     emit sigSetLightEffectSuccessful();
+}
+
+void ColorWheelTool::lightKept(const std::optional<colorInfoData>& stored)
+{
+    m_stored = stored;
 }
 
 void ColorWheelTool::on_pushButton_Cancel_clicked()

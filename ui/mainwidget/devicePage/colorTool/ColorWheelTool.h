@@ -50,6 +50,9 @@ public:
     // The same for a mode chosen whose item the file did not take: the mode
     // shown before stays, as the file holds it.
     void modeNotTaken(const std::optional<colorInfoData>& stored);
+    // After OK: the item of the mode shown as the profile file now holds it
+    // (OK's record where the file took it), which a put-back shows.
+    void lightKept(const std::optional<colorInfoData>& stored);
     // The file did not take a swatch added or removed: the row shows what it holds.
     void customColorsNotTaken(const QList<customColorInfo>& stored);
     void setLedKeyboardOrSide(bool sideSelected);
@@ -71,16 +74,14 @@ public:
 signals:
     void sigSendUpdataColorBuildUp(QList<double> listColorScale, QList<QColor> listColor);
     void sigInitColorOver();
-    void sigSendSetKeyboardColorData();
-    void sigSendSetSideColorData();
     void sigSelectKeyboardLightType(int ledType);
     void sigSelectSideLightType(int ledType);
-    void sigLightOpenOrCloseType(int type);
     void sigSetLightEffectSuccessful();
-    // An edit of the mode shown, while the profile holds its item: to be kept.
+    // An edit of the mode shown, given out as it happens.
     void lightEdited(colorInfoData record);
-    // OK: the record to be stored, before the sends are asked for.
-    void lightSaved(colorInfoData record);
+    // OK: the record (its zone and mode in it) to be stored and sent, before
+    // the notice is asked for.
+    void lightConfirmed(colorInfoData record);
     void customColorAdded(customColorInfo color);
     void customColorDeleted(int index);
     // A swatch, an edit or a mode the profile file did not take; the editor
@@ -88,8 +89,6 @@ signals:
     void sigLightNotStored();
     void sigLightCancelSettings(int ledSelMode);
     void sigLightConfigHaveChanged(int lightConfigChangedFrom, int ledSelMode);
-    void sigSendKeyboardAndSideLightSpeedAndBrightness(int keyboardSpeedMax, int keyboardBrightnessMax,
-                                                       int sideSpeedMax, int sideBrightnessMax);
 
 public slots:
     void onSvChangedSlot(int hue, int saturation, int value);
