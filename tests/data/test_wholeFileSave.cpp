@@ -1,11 +1,10 @@
 // The save layer on a file system that sets no modes, and the start's look
 // at the data folder.
 
-#define FUSE_USE_VERSION 31
-
 #include "DDataManager.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "fuseFolder.h"
 #include "testSupport.h"
 #include "wholeFileSave.h"
 
@@ -15,142 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <fuse.h>
-#include <sched.h>
-#include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// A FUSE file system over a folder that does what the folder does, but
-// refuses every change of mode or owner, as some FUSE file systems and a
-// vfat stick mounted for another user do.
-namespace noModes {
-
-std::string g_backing;
-
-std::string real(const char* path)
-{
-    return g_backing + path;
-}
-
-int result(int rc)
-{
-    return rc < 0 ? -errno : 0;
-}
-
-int getattr(const char* path, struct stat* st, fuse_file_info* fi)
-{
-    return result(fi ? ::fstat(int(fi->fh), st) : ::lstat(real(path).c_str(), st));
-}
-
-int create(const char* path, mode_t mode, fuse_file_info* fi)
-{
-    const int fd = ::open(real(path).c_str(), fi->flags, mode);
-    if (fd < 0)
-        return -errno;
-    fi->fh = uint64_t(fd);
-    return 0;
-}
-
-int open(const char* path, fuse_file_info* fi)
-{
-    const int fd = ::open(real(path).c_str(), fi->flags);
-    if (fd < 0)
-        return -errno;
-    fi->fh = uint64_t(fd);
-    return 0;
-}
-
-int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
-{
-    const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
-    return n < 0 ? -errno : int(n);
-}
-
-int write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
-{
-    const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
-    return n < 0 ? -errno : int(n);
-}
-
-int release(const char*, fuse_file_info* fi)
-{
-    return result(::close(int(fi->fh)));
-}
-
-int fsync(const char*, int, fuse_file_info* fi)
-{
-    return result(::fsync(int(fi->fh)));
-}
-
-int rename(const char* from, const char* to, unsigned int flags)
-{
-    return flags != 0 ? -EINVAL : result(::rename(real(from).c_str(), real(to).c_str()));
-}
-
-int unlink(const char* path)
-{
-    return result(::unlink(real(path).c_str()));
-}
-
-int refuse(const char*, mode_t, fuse_file_info*)
-{
-    return -EPERM;
-}
-
-int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
-{
-    return -EPERM;
-}
-
-// A file removed while open goes at once, rather than under a hidden name of
-// the library's that would stand beside the save's files.
-void* init(fuse_conn_info*, fuse_config* config)
-{
-    config->hard_remove = 1;
-    return nullptr;
-}
-
-// In a child: the file system over backing, mounted at mountPoint in a mount
-// namespace of the child's own, served by a thread until the child ends.
-bool mount(const QString& backing, const QString& mountPoint)
-{
-    g_backing = QFile::encodeName(backing).toStdString();
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
-    static fuse_operations ops{};
-    ops.getattr = getattr;
-    ops.create = create;
-    ops.open = open;
-    ops.read = read;
-    ops.write = write;
-    ops.release = release;
-    ops.fsync = fsync;
-    ops.rename = rename;
-    ops.unlink = unlink;
-    ops.chmod = refuse;
-    ops.chown = refuseOwner;
-    ops.init = init;
-    static char program[] = "noModes";
-    static char* argv[] = {program, nullptr};
-    fuse_args args = FUSE_ARGS_INIT(1, argv);
-    fuse* fs = fuse_new(&args, &ops, sizeof ops, nullptr);
-    if (!fs || fuse_mount(fs, QFile::encodeName(mountPoint).constData()) != 0)
-        return false;
-    std::thread([fs] { fuse_loop(fs); }).detach();
-    return true;
-}
-
-} // namespace noModes
 
 QByteArray fileBytes(const QString& path)
 {
@@ -202,8 +72,9 @@ TEST(WholeFileSave, AFileSystemThatRefusesChmodStillGetsTheText)
             ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), c.before), 0);
         }
         const qint64 logged = dailyLogTest::size();
+        quorixtest::FuseFolder noModes;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return noModes::mount(backing.path(), mountPoint.path()); },
+            [&] { return noModes.mount(backing.path(), mountPoint.path(), {/*refuseModes=*/true}); },
             [&] { return wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access).saved; });
         ASSERT_FALSE(end.setUpFailed) << "no FUSE mount here";
         EXPECT_TRUE(end.exited && end.result);

@@ -1,0 +1,149 @@
+#define FUSE_USE_VERSION 31
+
+#include "fuseFolder.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fuse.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorixtest {
+
+// The file system's calls, on the folder of the FuseFolder mounted.
+struct FuseFolderOps {
+    static FuseFolder& folder() { return *static_cast<FuseFolder*>(fuse_get_context()->private_data); }
+
+    static std::string real(const char* path) { return folder().m_backing.toStdString() + path; }
+
+    static int result(int rc) { return rc < 0 ? -errno : 0; }
+
+    static int getattr(const char* path, struct stat* st, fuse_file_info* fi)
+    {
+        return result(fi ? ::fstat(int(fi->fh), st) : ::lstat(real(path).c_str(), st));
+    }
+
+    static int opened(int fd, fuse_file_info* fi)
+    {
+        if (fd < 0)
+            return -errno;
+        fi->fh = uint64_t(fd);
+        return 0;
+    }
+
+    static int create(const char* path, mode_t mode, fuse_file_info* fi)
+    {
+        return opened(::open(real(path).c_str(), fi->flags, mode), fi);
+    }
+
+    static int open(const char* path, fuse_file_info* fi) { return opened(::open(real(path).c_str(), fi->flags), fi); }
+
+    static int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+    {
+        const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
+        return n < 0 ? -errno : int(n);
+    }
+
+    static int write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+    {
+        const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
+        return n < 0 ? -errno : int(n);
+    }
+
+    static int release(const char*, fuse_file_info* fi) { return result(::close(int(fi->fh))); }
+
+    static int fsync(const char*, int, fuse_file_info* fi)
+    {
+        FuseFolder& f = folder();
+        f.m_syncsAsked.fetch_add(1);
+        if (const int delay = f.m_syncDelayMs.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        return result(::fsync(int(fi->fh)));
+    }
+
+    static int rename(const char* from, const char* to, unsigned int flags)
+    {
+        return flags != 0 ? -EINVAL : result(::rename(real(from).c_str(), real(to).c_str()));
+    }
+
+    static int unlink(const char* path) { return result(::unlink(real(path).c_str())); }
+
+    static int chmod(const char* path, mode_t mode, fuse_file_info* fi)
+    {
+        if (folder().m_behaviour.refuseModes)
+            return -EPERM;
+        return result(fi ? ::fchmod(int(fi->fh), mode) : ::chmod(real(path).c_str(), mode));
+    }
+
+    static int chown(const char* path, uid_t uid, gid_t gid, fuse_file_info* fi)
+    {
+        if (folder().m_behaviour.refuseModes)
+            return -EPERM;
+        return result(fi ? ::fchown(int(fi->fh), uid, gid) : ::lchown(real(path).c_str(), uid, gid));
+    }
+
+    // A file removed while open goes at once, rather than under a hidden name
+    // of the library's that would stand beside the test's files.
+    static void* init(fuse_conn_info*, fuse_config* config)
+    {
+        config->hard_remove = 1;
+        return fuse_get_context()->private_data;
+    }
+};
+
+bool FuseFolder::mount(const QString& backing, const QString& mountPoint, Behaviour behaviour)
+{
+    if (m_fs)
+        return false;
+    m_backing = QFile::encodeName(backing);
+    m_behaviour = behaviour;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    static fuse_operations ops = [] {
+        fuse_operations o{};
+        o.getattr = FuseFolderOps::getattr;
+        o.create = FuseFolderOps::create;
+        o.open = FuseFolderOps::open;
+        o.read = FuseFolderOps::read;
+        o.write = FuseFolderOps::write;
+        o.release = FuseFolderOps::release;
+        o.fsync = FuseFolderOps::fsync;
+        o.rename = FuseFolderOps::rename;
+        o.unlink = FuseFolderOps::unlink;
+        o.chmod = FuseFolderOps::chmod;
+        o.chown = FuseFolderOps::chown;
+        o.init = FuseFolderOps::init;
+        return o;
+    }();
+    static char program[] = "fuseFolder";
+    static char* argv[] = {program, nullptr};
+    fuse_args args = FUSE_ARGS_INIT(1, argv);
+    m_fs = fuse_new(&args, &ops, sizeof ops, this);
+    if (!m_fs)
+        return false;
+    if (fuse_mount(m_fs, QFile::encodeName(mountPoint).constData()) != 0) {
+        fuse_destroy(m_fs);
+        m_fs = nullptr;
+        return false;
+    }
+    m_server = std::thread([fs = m_fs] { fuse_loop(fs); });
+    return true;
+}
+
+FuseFolder::~FuseFolder()
+{
+    if (!m_fs)
+        return;
+    fuse_exit(m_fs);
+    fuse_unmount(m_fs);
+    if (m_server.joinable())
+        m_server.join();
+    fuse_destroy(m_fs);
+}
+
+} // namespace quorixtest
