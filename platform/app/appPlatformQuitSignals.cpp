@@ -58,12 +58,31 @@ void onQuitSignal(int sig)
 // in a call it cannot leave (a bus, an X server or a device that stopped
 // answering) uses none; a slow one (a window build under a sanitizer, a
 // loaded computer) keeps using some, and is left to end through its own quit.
+// A save uses none either while the disk syncs, and comes back: it has a
+// bound of its own (see SaveUnderway).
 struct QuitWatch {
     clockid_t guiClock;
     std::chrono::milliseconds stillBound;
+    std::chrono::milliseconds saveBound;
     void (*forcedEnd)();
     std::chrono::milliseconds forcedEndBound;
 };
+
+using WatchClock = std::chrono::steady_clock;
+
+// The thread the watch looks at, known on that thread alone.
+thread_local bool t_watched = false;
+// When the save the watched thread is in began (its steady clock's count),
+// or 0 when it is in none.
+std::atomic<WatchClock::rep> g_saveSince{0};
+static_assert(std::atomic<WatchClock::rep>::is_always_lock_free, "read by the watch while the save runs");
+
+// Whether the watched thread is in a save begun less than the bound ago.
+bool inSaveWithinBound(WatchClock::time_point now, std::chrono::milliseconds bound)
+{
+    const WatchClock::rep since = g_saveSince.load(std::memory_order_relaxed);
+    return since != 0 && now - WatchClock::time_point(WatchClock::duration(since)) < bound;
+}
 
 // Less than this over the whole bound is a thread that does not run: the
 // few wake-ups of a blocked call cost microseconds, and a thread that runs
@@ -112,23 +131,22 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 }
 
 // Waits for the first quit signal, then for as long as the GUI thread keeps
-// working; ends the process once it has been still for the bound. It stays
-// to the end of the process: a teardown held after the quit was taken is
-// ended the same way.
+// working or saving; ends the process once it has been still for the bound.
+// It stays to the end of the process: a teardown held after the quit was
+// taken is ended the same way.
 void watchQuit(QuitWatch watch)
 {
     appPlatform::blockAsyncSignals();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
-    using Clock = std::chrono::steady_clock;
-    auto lastWork = Clock::now();
+    auto lastWork = WatchClock::now();
     auto usedAtLastWork = processorTime(watch.guiClock);
     for (;;) {
         std::this_thread::sleep_for(kLook);
         const auto used = processorTime(watch.guiClock);
-        const auto now = Clock::now();
-        if (used - usedAtLastWork >= kWorking) {
+        const auto now = WatchClock::now();
+        if (used - usedAtLastWork >= kWorking || inSaveWithinBound(now, watch.saveBound)) {
             lastWork = now;
             usedAtLastWork = used;
         } else if (now - lastWork >= watch.stillBound) {
@@ -221,14 +239,16 @@ void installQuitSignalHandlers()
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
 }
 
-bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
+bool startQuitWatch(int stillBoundMs, int saveBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
 {
     static std::atomic<bool> started{false};
     QuitWatch watch{};
     if (g_watchPipe[0] < 0 || ::pthread_getcpuclockid(::pthread_self(), &watch.guiClock) != 0
         || started.exchange(true))
         return false;
+    t_watched = true;
     watch.stillBound = std::chrono::milliseconds(stillBoundMs);
+    watch.saveBound = std::chrono::milliseconds(saveBoundMs);
     watch.forcedEnd = forcedEnd;
     watch.forcedEndBound = std::chrono::milliseconds(forcedEndBoundMs);
     try {
@@ -237,6 +257,20 @@ bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
         return false;
     }
     return true;
+}
+
+SaveUnderway::SaveUnderway()
+    // A save within a save is the outer one's: its bound counts from the start.
+    : m_marks(t_watched && g_saveSince.load(std::memory_order_relaxed) == 0)
+{
+    if (m_marks)
+        g_saveSince.store(WatchClock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+SaveUnderway::~SaveUnderway()
+{
+    if (m_marks)
+        g_saveSince.store(0, std::memory_order_relaxed);
 }
 
 bool quitSignalReceived()

@@ -34,9 +34,28 @@ void installQuitSignalHandlers();
 // runs forcedEnd (which releases what the keyboards hold without the GUI
 // thread) for at most forcedEndBoundMs, and ends the process with exit code
 // 0. A GUI thread that keeps working, however slowly, ends through its own
-// quit. Call once, on the GUI thread, after installQuitSignalHandlers; false
-// when it could not be started.
-bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
+// quit; so does one in a save (SaveUnderway) begun less than saveBoundMs ago,
+// which uses no processor time while the disk syncs. Call once, on the GUI
+// thread, after installQuitSignalHandlers; false when it could not be started.
+bool startQuitWatch(int stillBoundMs, int saveBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
+
+// Marks a save of the program's own files on the calling thread while it
+// lives. On a slow disk (a USB stick, a network home) the save's sync takes
+// seconds without using the processor and then comes back; the quit watch
+// waits for it as for a thread that works, up to its save bound, so the
+// save is kept whole and the quit goes on after it. Cheap, and nothing on a
+// thread the watch does not look at.
+class SaveUnderway
+{
+public:
+    SaveUnderway();
+    ~SaveUnderway();
+    SaveUnderway(const SaveUnderway&) = delete;
+    SaveUnderway& operator=(const SaveUnderway&) = delete;
+
+private:
+    bool m_marks;
+};
 
 // True once a quit signal has come in this run, even before the event loop
 // has read it: a long wait on the way (the start-up's keyboard exchange) asks
