@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -41,8 +42,17 @@ int g_pipe[2] = {-1, -1};
 int g_watchPipe[2] = {-1, -1};
 std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// The quit signals whose handler is ours; set before the first handler is.
+sigset_t g_handled;
 
-void onQuitSignal(int sig)
+// The real-time signals are queued one by one, as fast as a sender sends
+// them: a thread that took each at once would run nothing but this handler
+// for as long as a flood lasts, and the quit it asks for would never run.
+// So the thread it came to holds the quit signals back from its return on
+// (the mask it returns to), until the reader has taken what the pipe holds
+// (QuitSignals::deliverPending): one quit signal per look of the event loop,
+// however many are sent.
+void onQuitSignal(int sig, siginfo_t*, void* context)
 {
     const int saved = errno;
     g_received.store(true, std::memory_order_relaxed);
@@ -51,6 +61,11 @@ void onQuitSignal(int sig)
     (void)!::write(g_pipe[1], &byte, 1);
     if (g_watchPipe[1] >= 0)
         (void)!::write(g_watchPipe[1], &byte, 1);
+    sigset_t* returnMask = &static_cast<ucontext_t*>(context)->uc_sigmask;
+    for (int held = 1; held < NSIG; ++held) {
+        if (sigismember(&g_handled, held) == 1)
+            sigaddset(returnMask, held);
+    }
     errno = saved;
 }
 
@@ -156,8 +171,6 @@ void watchQuit(QuitWatch watch)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
-// The quit signals whose handler is ours.
-sigset_t g_handled;
 
 // No library of the program's uses the real-time signals.
 int threadWakeSignal()
@@ -223,17 +236,21 @@ void installQuitSignalHandlers()
     }
     if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_watchPipe[0] = g_watchPipe[1] = -1;
-    struct sigaction sa{};
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
     const sigset_t quitSignals = quitSignalSet();
     sigemptyset(&g_handled);
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&quitSignals, sig) != 1 || inheritedIgnored(sig))
-            continue;
-        if (::sigaction(sig, &sa, nullptr) == 0)
+        if (sigismember(&quitSignals, sig) == 1 && !inheritedIgnored(sig))
             sigaddset(&g_handled, sig);
+    }
+    struct sigaction sa{};
+    sa.sa_sigaction = onQuitSignal;
+    // Each runs alone: handlers nested one in another on the GUI thread would
+    // hold it as a flood does.
+    sa.sa_mask = g_handled;
+    sa.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&g_handled, sig) == 1 && ::sigaction(sig, &sa, nullptr) != 0)
+            sigdelset(&g_handled, sig);
     }
     // A signal that was pending while blocked arrives here, in the handler.
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
@@ -354,7 +371,11 @@ void QuitSignals::deliverPending()
     // must not hold the GUI thread here, away from the loop the quit ends.
     // What stays in the pipe wakes the notifier at the loop's next look.
     unsigned char bytes[64];
-    if (::read(g_pipe[0], bytes, sizeof(bytes)) > 0)
+    const bool taken = ::read(g_pipe[0], bytes, sizeof(bytes)) > 0;
+    // The next quit signal may come now (see onQuitSignal); one held back
+    // meanwhile is taken at once and read at the next look.
+    ::pthread_sigmask(SIG_UNBLOCK, &g_handled, nullptr);
+    if (taken)
         emit quitRequested(bytes[0]);
 }
 

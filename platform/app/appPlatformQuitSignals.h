@@ -6,7 +6,9 @@
 // by its own quit (keys released, stop line, keyboards closed) rather than by
 // the signal. The handler only writes a byte to a pipe; a socket notifier
 // reads it in the event loop. The handlers stay until the process ends, so a
-// second signal during the quit is taken like the first. SIGPIPE and SIGXFSZ
+// second signal during the quit is taken like the first; the thread one came
+// to holds the next back until the event loop has read the pipe, so a flood
+// (queued real-time signals) is taken once per look. SIGPIPE and SIGXFSZ
 // are ignored: the write that raised them fails and says so. A signal that
 // the program inherited ignored (nohup's SIGHUP) stays ignored.
 
@@ -111,7 +113,8 @@ public:
     bool isActive() const { return m_notifier != nullptr; }
 
     // Delivers a signal that came while the event loop could not run (the
-    // main window's build) now, instead of when the loop first looks.
+    // main window's build) now, instead of when the loop first looks, and
+    // lets the next one through.
     void deliverPending();
 
 signals:
