@@ -5,12 +5,14 @@
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quorixtest {
@@ -87,6 +89,49 @@ struct FuseFolderOps {
         return result(fi ? ::fchown(int(fi->fh), uid, gid) : ::lchown(real(path).c_str(), uid, gid));
     }
 
+    static int mkdir(const char* path, mode_t mode) { return result(::mkdir(real(path).c_str(), mode)); }
+
+    static int rmdir(const char* path) { return result(::rmdir(real(path).c_str())); }
+
+    static int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+                       fuse_readdir_flags)
+    {
+        DIR* dir = ::opendir(real(path).c_str());
+        if (!dir)
+            return -errno;
+        while (const dirent* entry = ::readdir(dir))
+            fill(buffer, entry->d_name, nullptr, 0, fuse_fill_dir_flags(0));
+        ::closedir(dir);
+        return 0;
+    }
+
+    static int access(const char* path, int mode) { return result(::access(real(path).c_str(), mode)); }
+
+    static int truncate(const char* path, off_t size, fuse_file_info* fi)
+    {
+        return result(fi ? ::ftruncate(int(fi->fh), size) : ::truncate(real(path).c_str(), size));
+    }
+
+    static int utimens(const char* path, const timespec times[2], fuse_file_info* fi)
+    {
+        return result(fi ? ::futimens(int(fi->fh), times) : ::utimensat(AT_FDCWD, real(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+    }
+
+    static int readlink(const char* path, char* buffer, size_t size)
+    {
+        const ssize_t n = ::readlink(real(path).c_str(), buffer, size - 1);
+        if (n < 0)
+            return -errno;
+        buffer[n] = '\0';
+        return 0;
+    }
+
+    static int symlink(const char* to, const char* path) { return result(::symlink(to, real(path).c_str())); }
+
+    static int link(const char* from, const char* to) { return result(::link(real(from).c_str(), real(to).c_str())); }
+
+    static int statfs(const char* path, struct statvfs* st) { return result(::statvfs(real(path).c_str(), st)); }
+
     // A file removed while open goes at once, rather than under a hidden name
     // of the library's that would stand beside the test's files.
     static void* init(fuse_conn_info*, fuse_config* config)
@@ -117,6 +162,16 @@ bool FuseFolder::mount(const QString& backing, const QString& mountPoint, Behavi
         o.unlink = FuseFolderOps::unlink;
         o.chmod = FuseFolderOps::chmod;
         o.chown = FuseFolderOps::chown;
+        o.mkdir = FuseFolderOps::mkdir;
+        o.rmdir = FuseFolderOps::rmdir;
+        o.readdir = FuseFolderOps::readdir;
+        o.access = FuseFolderOps::access;
+        o.truncate = FuseFolderOps::truncate;
+        o.utimens = FuseFolderOps::utimens;
+        o.readlink = FuseFolderOps::readlink;
+        o.symlink = FuseFolderOps::symlink;
+        o.link = FuseFolderOps::link;
+        o.statfs = FuseFolderOps::statfs;
         o.init = FuseFolderOps::init;
         return o;
     }();
