@@ -30,8 +30,11 @@ QString dataFolder(const char* program)
 // A quit signal ends the program within 2 s even while the GUI thread is
 // held in a call it cannot leave: once it has used no processor time for the
 // first span after the signal, the quit watch ends the program without it,
-// its own work bounded by the second (see appPlatform::startQuitWatch).
+// its own work bounded by the third (see appPlatform::startQuitWatch). A save
+// on a slow disk is waited for up to the second span: its sync takes seconds
+// and comes back, and the process could not end before it anyway.
 constexpr int kGuiStillMs = 1300;
+constexpr int kSaveMs = 10000;
 constexpr int kForcedEndMs = 400;
 constexpr auto kForcedReleaseBound = std::chrono::milliseconds(300);
 // How long the start waits for the session bus's daemon; on the GUI thread.
@@ -62,7 +65,7 @@ int main(int argc, char* argv[])
     // of ending it without the stop line. After the helper is split off: it
     // must not share the quit pipe.
     appPlatform::installQuitSignalHandlers();
-    appPlatform::startQuitWatch(kGuiStillMs, endWithoutTheGuiThread, kForcedEndMs);
+    appPlatform::startQuitWatch(kGuiStillMs, kSaveMs, endWithoutTheGuiThread, kForcedEndMs);
 
     const QString data = dataFolder(argc > 0 ? argv[0] : nullptr);
     if (!startDataFolder::usable(data, argc, argv))

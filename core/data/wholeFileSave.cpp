@@ -1,5 +1,6 @@
 #include "wholeFileSave.h"
 
+#include "appPlatformQuitSignals.h"
 #include "diagnostics.h"
 
 #include <QFile>
@@ -472,6 +473,9 @@ SaveResult save(const QByteArray& path, const QByteArray& text, Access access)
 {
     if (path.isEmpty())
         return {false, QStringLiteral("no path")};
+    // A quit signal during a slow sync waits for the save, rather than
+    // ending the program with the user's text in a side file.
+    const appPlatform::SaveUnderway underway;
     const QString name = QFile::decodeName(path);
     SaveTarget target;
     const QString notFound = findTarget(path, &target);

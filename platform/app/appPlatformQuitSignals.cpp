@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -41,8 +42,17 @@ int g_pipe[2] = {-1, -1};
 int g_watchPipe[2] = {-1, -1};
 std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// The quit signals whose handler is ours; set before the first handler is.
+sigset_t g_handled;
 
-void onQuitSignal(int sig)
+// The real-time signals are queued one by one, as fast as a sender sends
+// them: a thread that took each at once would run nothing but this handler
+// for as long as a flood lasts, and the quit it asks for would never run.
+// So the thread it came to holds the quit signals back from its return on
+// (the mask it returns to), until the reader has taken what the pipe holds
+// (QuitSignals::deliverPending): one quit signal per look of the event loop,
+// however many are sent.
+void onQuitSignal(int sig, siginfo_t*, void* context)
 {
     const int saved = errno;
     g_received.store(true, std::memory_order_relaxed);
@@ -51,6 +61,11 @@ void onQuitSignal(int sig)
     (void)!::write(g_pipe[1], &byte, 1);
     if (g_watchPipe[1] >= 0)
         (void)!::write(g_watchPipe[1], &byte, 1);
+    sigset_t* returnMask = &static_cast<ucontext_t*>(context)->uc_sigmask;
+    for (int held = 1; held < NSIG; ++held) {
+        if (sigismember(&g_handled, held) == 1)
+            sigaddset(returnMask, held);
+    }
     errno = saved;
 }
 
@@ -58,12 +73,31 @@ void onQuitSignal(int sig)
 // in a call it cannot leave (a bus, an X server or a device that stopped
 // answering) uses none; a slow one (a window build under a sanitizer, a
 // loaded computer) keeps using some, and is left to end through its own quit.
+// A save uses none either while the disk syncs, and comes back: it has a
+// bound of its own (see SaveUnderway).
 struct QuitWatch {
     clockid_t guiClock;
     std::chrono::milliseconds stillBound;
+    std::chrono::milliseconds saveBound;
     void (*forcedEnd)();
     std::chrono::milliseconds forcedEndBound;
 };
+
+using WatchClock = std::chrono::steady_clock;
+
+// The thread the watch looks at, known on that thread alone.
+thread_local bool t_watched = false;
+// When the save the watched thread is in began (its steady clock's count),
+// or 0 when it is in none.
+std::atomic<WatchClock::rep> g_saveSince{0};
+static_assert(std::atomic<WatchClock::rep>::is_always_lock_free, "read by the watch while the save runs");
+
+// Whether the watched thread is in a save begun less than the bound ago.
+bool inSaveWithinBound(WatchClock::time_point now, std::chrono::milliseconds bound)
+{
+    const WatchClock::rep since = g_saveSince.load(std::memory_order_relaxed);
+    return since != 0 && now - WatchClock::time_point(WatchClock::duration(since)) < bound;
+}
 
 // Less than this over the whole bound is a thread that does not run: the
 // few wake-ups of a blocked call cost microseconds, and a thread that runs
@@ -112,23 +146,22 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 }
 
 // Waits for the first quit signal, then for as long as the GUI thread keeps
-// working; ends the process once it has been still for the bound. It stays
-// to the end of the process: a teardown held after the quit was taken is
-// ended the same way.
+// working or saving; ends the process once it has been still for the bound.
+// It stays to the end of the process: a teardown held after the quit was
+// taken is ended the same way.
 void watchQuit(QuitWatch watch)
 {
     appPlatform::blockAsyncSignals();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
-    using Clock = std::chrono::steady_clock;
-    auto lastWork = Clock::now();
+    auto lastWork = WatchClock::now();
     auto usedAtLastWork = processorTime(watch.guiClock);
     for (;;) {
         std::this_thread::sleep_for(kLook);
         const auto used = processorTime(watch.guiClock);
-        const auto now = Clock::now();
-        if (used - usedAtLastWork >= kWorking) {
+        const auto now = WatchClock::now();
+        if (used - usedAtLastWork >= kWorking || inSaveWithinBound(now, watch.saveBound)) {
             lastWork = now;
             usedAtLastWork = used;
         } else if (now - lastWork >= watch.stillBound) {
@@ -138,8 +171,6 @@ void watchQuit(QuitWatch watch)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
-// The quit signals whose handler is ours.
-sigset_t g_handled;
 
 // No library of the program's uses the real-time signals.
 int threadWakeSignal()
@@ -205,30 +236,36 @@ void installQuitSignalHandlers()
     }
     if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_watchPipe[0] = g_watchPipe[1] = -1;
-    struct sigaction sa{};
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
     const sigset_t quitSignals = quitSignalSet();
     sigemptyset(&g_handled);
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&quitSignals, sig) != 1 || inheritedIgnored(sig))
-            continue;
-        if (::sigaction(sig, &sa, nullptr) == 0)
+        if (sigismember(&quitSignals, sig) == 1 && !inheritedIgnored(sig))
             sigaddset(&g_handled, sig);
+    }
+    struct sigaction sa{};
+    sa.sa_sigaction = onQuitSignal;
+    // Each runs alone: handlers nested one in another on the GUI thread would
+    // hold it as a flood does.
+    sa.sa_mask = g_handled;
+    sa.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&g_handled, sig) == 1 && ::sigaction(sig, &sa, nullptr) != 0)
+            sigdelset(&g_handled, sig);
     }
     // A signal that was pending while blocked arrives here, in the handler.
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);
 }
 
-bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
+bool startQuitWatch(int stillBoundMs, int saveBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
 {
     static std::atomic<bool> started{false};
     QuitWatch watch{};
     if (g_watchPipe[0] < 0 || ::pthread_getcpuclockid(::pthread_self(), &watch.guiClock) != 0
         || started.exchange(true))
         return false;
+    t_watched = true;
     watch.stillBound = std::chrono::milliseconds(stillBoundMs);
+    watch.saveBound = std::chrono::milliseconds(saveBoundMs);
     watch.forcedEnd = forcedEnd;
     watch.forcedEndBound = std::chrono::milliseconds(forcedEndBoundMs);
     try {
@@ -237,6 +274,20 @@ bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs)
         return false;
     }
     return true;
+}
+
+SaveUnderway::SaveUnderway()
+    // A save within a save is the outer one's: its bound counts from the start.
+    : m_marks(t_watched && g_saveSince.load(std::memory_order_relaxed) == 0)
+{
+    if (m_marks)
+        g_saveSince.store(WatchClock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+SaveUnderway::~SaveUnderway()
+{
+    if (m_marks)
+        g_saveSince.store(0, std::memory_order_relaxed);
 }
 
 bool quitSignalReceived()
@@ -320,7 +371,11 @@ void QuitSignals::deliverPending()
     // must not hold the GUI thread here, away from the loop the quit ends.
     // What stays in the pipe wakes the notifier at the loop's next look.
     unsigned char bytes[64];
-    if (::read(g_pipe[0], bytes, sizeof(bytes)) > 0)
+    const bool taken = ::read(g_pipe[0], bytes, sizeof(bytes)) > 0;
+    // The next quit signal may come now (see onQuitSignal); one held back
+    // meanwhile is taken at once and read at the next look.
+    ::pthread_sigmask(SIG_UNBLOCK, &g_handled, nullptr);
+    if (taken)
         emit quitRequested(bytes[0]);
 }
 

@@ -6,7 +6,9 @@
 // by its own quit (keys released, stop line, keyboards closed) rather than by
 // the signal. The handler only writes a byte to a pipe; a socket notifier
 // reads it in the event loop. The handlers stay until the process ends, so a
-// second signal during the quit is taken like the first. SIGPIPE and SIGXFSZ
+// second signal during the quit is taken like the first; the thread one came
+// to holds the next back until the event loop has read the pipe, so a flood
+// (queued real-time signals) is taken once per look. SIGPIPE and SIGXFSZ
 // are ignored: the write that raised them fails and says so. A signal that
 // the program inherited ignored (nohup's SIGHUP) stays ignored.
 
@@ -34,9 +36,28 @@ void installQuitSignalHandlers();
 // runs forcedEnd (which releases what the keyboards hold without the GUI
 // thread) for at most forcedEndBoundMs, and ends the process with exit code
 // 0. A GUI thread that keeps working, however slowly, ends through its own
-// quit. Call once, on the GUI thread, after installQuitSignalHandlers; false
-// when it could not be started.
-bool startQuitWatch(int stillBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
+// quit; so does one in a save (SaveUnderway) begun less than saveBoundMs ago,
+// which uses no processor time while the disk syncs. Call once, on the GUI
+// thread, after installQuitSignalHandlers; false when it could not be started.
+bool startQuitWatch(int stillBoundMs, int saveBoundMs, void (*forcedEnd)(), int forcedEndBoundMs);
+
+// Marks a save of the program's own files on the calling thread while it
+// lives. On a slow disk (a USB stick, a network home) the save's sync takes
+// seconds without using the processor and then comes back; the quit watch
+// waits for it as for a thread that works, up to its save bound, so the
+// save is kept whole and the quit goes on after it. Cheap, and nothing on a
+// thread the watch does not look at.
+class SaveUnderway
+{
+public:
+    SaveUnderway();
+    ~SaveUnderway();
+    SaveUnderway(const SaveUnderway&) = delete;
+    SaveUnderway& operator=(const SaveUnderway&) = delete;
+
+private:
+    bool m_marks;
+};
 
 // True once a quit signal has come in this run, even before the event loop
 // has read it: a long wait on the way (the start-up's keyboard exchange) asks
@@ -92,7 +113,8 @@ public:
     bool isActive() const { return m_notifier != nullptr; }
 
     // Delivers a signal that came while the event loop could not run (the
-    // main window's build) now, instead of when the loop first looks.
+    // main window's build) now, instead of when the loop first looks, and
+    // lets the next one through.
     void deliverPending();
 
 signals:

@@ -1,11 +1,10 @@
 // The save layer on a file system that sets no modes, and the start's look
 // at the data folder.
 
-#define FUSE_USE_VERSION 31
-
 #include "DDataManager.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "fuseFolder.h"
 #include "testSupport.h"
 #include "wholeFileSave.h"
 
@@ -15,15 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <fuse.h>
-#include <sched.h>
-#include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -31,138 +23,6 @@ namespace {
 constexpr uid_t kNobody = 65534;
 // A user with no files, for a look taken as someone other than root.
 constexpr uid_t kSpare = 65533;
-
-// A FUSE file system over a folder that does what the folder does, but
-// refuses every change of mode or owner, as some FUSE file systems and a
-// vfat stick mounted for another user do; or, as others do, makes every file
-// 0644 and answers every chmod with success while changing nothing.
-namespace noModes {
-
-enum class Chmod { Refused, Ignored };
-
-std::string g_backing;
-Chmod g_chmod = Chmod::Refused;
-
-std::string real(const char* path)
-{
-    return g_backing + path;
-}
-
-int result(int rc)
-{
-    return rc < 0 ? -errno : 0;
-}
-
-int getattr(const char* path, struct stat* st, fuse_file_info* fi)
-{
-    return result(fi ? ::fstat(int(fi->fh), st) : ::lstat(real(path).c_str(), st));
-}
-
-int create(const char* path, mode_t mode, fuse_file_info* fi)
-{
-    const int fd = ::open(real(path).c_str(), fi->flags, g_chmod == Chmod::Ignored ? 0644 : mode);
-    if (fd < 0)
-        return -errno;
-    fi->fh = uint64_t(fd);
-    return 0;
-}
-
-int open(const char* path, fuse_file_info* fi)
-{
-    const int fd = ::open(real(path).c_str(), fi->flags);
-    if (fd < 0)
-        return -errno;
-    fi->fh = uint64_t(fd);
-    return 0;
-}
-
-int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
-{
-    const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
-    return n < 0 ? -errno : int(n);
-}
-
-int write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
-{
-    const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
-    return n < 0 ? -errno : int(n);
-}
-
-int release(const char*, fuse_file_info* fi)
-{
-    return result(::close(int(fi->fh)));
-}
-
-int fsync(const char*, int, fuse_file_info* fi)
-{
-    return result(::fsync(int(fi->fh)));
-}
-
-int rename(const char* from, const char* to, unsigned int flags)
-{
-    return flags != 0 ? -EINVAL : result(::rename(real(from).c_str(), real(to).c_str()));
-}
-
-int unlink(const char* path)
-{
-    return result(::unlink(real(path).c_str()));
-}
-
-int changeMode(const char* path, mode_t, fuse_file_info* fi)
-{
-    if (g_chmod == Chmod::Refused)
-        return -EPERM;
-    // What the file is asked to be is of no matter here, but a file that is
-    // not there is still said.
-    struct stat st {};
-    return getattr(path, &st, fi);
-}
-
-int refuseOwner(const char*, uid_t, gid_t, fuse_file_info*)
-{
-    return -EPERM;
-}
-
-// A file removed while open goes at once, rather than under a hidden name of
-// the library's that would stand beside the save's files.
-void* init(fuse_conn_info*, fuse_config* config)
-{
-    config->hard_remove = 1;
-    return nullptr;
-}
-
-// In a child: the file system over backing, mounted at mountPoint in a mount
-// namespace of the child's own, served by a thread until the child ends.
-bool mount(const QString& backing, const QString& mountPoint, Chmod chmod)
-{
-    g_backing = QFile::encodeName(backing).toStdString();
-    g_chmod = chmod;
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
-    static fuse_operations ops{};
-    ops.getattr = getattr;
-    ops.create = create;
-    ops.open = open;
-    ops.read = read;
-    ops.write = write;
-    ops.release = release;
-    ops.fsync = fsync;
-    ops.rename = rename;
-    ops.unlink = unlink;
-    ops.chmod = changeMode;
-    ops.chown = refuseOwner;
-    ops.init = init;
-    static char program[] = "noModes";
-    static char* argv[] = {program, nullptr};
-    fuse_args args = FUSE_ARGS_INIT(1, argv);
-    fuse* fs = fuse_new(&args, &ops, sizeof ops, nullptr);
-    if (!fs || fuse_mount(fs, QFile::encodeName(mountPoint).constData()) != 0)
-        return false;
-    std::thread([fs] { fuse_loop(fs); }).detach();
-    return true;
-}
-
-} // namespace noModes
 
 QByteArray fileBytes(const QString& path)
 {
@@ -193,24 +53,24 @@ TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
         GTEST_SKIP() << "needs root to mount a file system of its own";
     }
     DDataManager::instance(); // its start line belongs to no test
-    using noModes::Chmod;
+    using Modes = quorixtest::FuseFolder::Modes;
     const struct {
         const char* name;
-        Chmod chmod;
+        Modes modes;
         mode_t before; // 0: no file there yet
         wholeFile::Access access;
         bool saved;
         const char* logged; // the reason in the log line, or "" for none
     } cases[] = {
-        {"a profile kept 0644", Chmod::Refused, 0644, wholeFile::Access::AsBefore, true,
+        {"a profile kept 0644", Modes::Refused, 0644, wholeFile::Access::AsBefore, true,
          "0644 asked, 0600 set: Operation not permitted (errno 1)"},
-        {"a macro library kept 0640", Chmod::Refused, 0640, wholeFile::Access::AsBefore, true,
+        {"a macro library kept 0640", Modes::Refused, 0640, wholeFile::Access::AsBefore, true,
          "0640 asked, 0600 set: Operation not permitted (errno 1)"},
-        {"a new file", Chmod::Refused, 0, wholeFile::Access::AsBefore, true, ""},
-        {"an export for its owner alone", Chmod::Refused, 0644, wholeFile::Access::OwnerOnly, true, ""},
-        {"chmod ignored: an export for its owner alone", Chmod::Ignored, 0640, wholeFile::Access::OwnerOnly, false,
+        {"a new file", Modes::Refused, 0, wholeFile::Access::AsBefore, true, ""},
+        {"an export for its owner alone", Modes::Refused, 0644, wholeFile::Access::OwnerOnly, true, ""},
+        {"chmod ignored: an export for its owner alone", Modes::Ignored, 0640, wholeFile::Access::OwnerOnly, false,
          ""},
-        {"chmod ignored: a profile kept 0640", Chmod::Ignored, 0640, wholeFile::Access::AsBefore, true,
+        {"chmod ignored: a profile kept 0640", Modes::Ignored, 0640, wholeFile::Access::AsBefore, true,
          "0640 asked, 0644 set: Operation not permitted (errno 1)"},
     };
     for (const auto& c : cases) {
@@ -225,8 +85,9 @@ TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
             ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), c.before), 0);
         }
         const dailyLogTest::Mark logged = dailyLogTest::mark();
+        quorixtest::FuseFolder noModes;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return noModes::mount(backing.path(), mountPoint.path(), c.chmod); },
+            [&] { return noModes.mount(backing.path(), mountPoint.path(), {c.modes}); },
             [&] {
                 const wholeFile::SaveResult result = wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access);
                 return result.saved == c.saved

@@ -2,8 +2,10 @@
 // with a tray host (tests/frame/with_tray.sh): the macro page is opened and
 // Record clicked with the pointer, three keys are typed with xdotool, and the
 // program is quit by each signal, the tray's "Quit" and the window's close
-// button. Every way ends the recording as Stop does before the program goes:
-// the library file holds the typed keys, and the click that quit is not in it.
+// button, and by SIGTERM with the data folder on a disk whose sync takes
+// seconds. Every way ends the recording as Stop does before the program goes:
+// the library file holds the typed keys, and the click that quit is not in
+// it; the daily log ends with the stop line.
 //
 // Where the window's controls are is measured on the same window built in
 // this process (not shown), which the real program's window must match in size.
@@ -12,6 +14,9 @@
 #include "DMainWidget.h"
 #include "programWindow.h"
 #include "deviceChangeManual.h"
+#ifdef QUORIX_TEST_FUSE_FOLDER
+#include "fuseFolder.h"
+#endif
 #include "quorixProcess.h"
 #include "storeRecords.h"
 #include "trayMenu.h"
@@ -20,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,9 +34,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -121,7 +131,7 @@ QStringList recordedKinds(const QuorixProcess& program)
     return out;
 }
 
-enum class Way { Signal, Tray, CloseButton };
+enum class Way { Signal, SignalOnASlowDisk, Tray, CloseButton };
 
 struct QuitWay {
     const char* name;
@@ -154,6 +164,25 @@ TEST_P(QuitWhileRecording, SavesWhatWasRecorded)
     const WindowSpots spots = *s_spots;
 
     QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+#ifdef QUORIX_TEST_FUSE_FOLDER
+    // The data folder on a file system of the test's own, whose sync takes
+    // seconds once the recording runs (a slow USB disk, a network home).
+    QTemporaryDir backing;
+    std::unique_ptr<quorixtest::FuseFolder> slowDisk;
+    if (way.way == Way::SignalOnASlowDisk) {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to mount a file system of its own";
+        }
+        const QString dataHome = QFileInfo(program.dataFolder()).path();
+        ASSERT_TRUE(QDir().mkpath(dataHome));
+        slowDisk = std::make_unique<quorixtest::FuseFolder>();
+        ASSERT_TRUE(slowDisk->mount(backing.path(), dataHome, {}));
+    }
+#else
+    if (way.way == Way::SignalOnASlowDisk) {
+        GTEST_SKIP() << "built without libfuse3";
+    }
+#endif
     program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     // Every key the recording's hooks take is a debug line.
@@ -193,6 +222,16 @@ TEST_P(QuitWhileRecording, SavesWhatWasRecorded)
     case Way::Signal:
         ASSERT_TRUE(program.quitBySignal(way.signalNumber, kWaitMs));
         break;
+    case Way::SignalOnASlowDisk: {
+#ifdef QUORIX_TEST_FUSE_FOLDER
+        slowDisk->setSyncDelay(std::chrono::milliseconds(2500));
+        const int syncsBefore = slowDisk->syncsAsked();
+        ASSERT_TRUE(program.quitBySignal(way.signalNumber, kWaitMs));
+        // The recording's save synced on the slow disk.
+        EXPECT_GT(slowDisk->syncsAsked(), syncsBefore);
+#endif
+        break;
+    }
     case Way::Tray: {
         TrayMenu tray;
         ASSERT_TRUE(tray.open());
@@ -206,6 +245,8 @@ TEST_P(QuitWhileRecording, SavesWhatWasRecorded)
     }
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_TRUE(program.dailyLogText().contains(QLatin1String("*** Stop collect log:")));
+    EXPECT_FALSE(program.errorText().contains(QLatin1String("the GUI thread is held")));
 
     const QStringList typed{"key A down", "key A up", "key B down", "key B up", "key C down", "key C up"};
     const QStringList recorded = recordedKinds(program);
@@ -223,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuitWhileRecording,
                          ::testing::Values(QuitWay{"SIGTERM", Way::Signal, SIGTERM},
                                            QuitWay{"SIGINT", Way::Signal, SIGINT},
                                            QuitWay{"SIGHUP", Way::Signal, SIGHUP},
+                                           QuitWay{"SIGTERMOnASlowDisk", Way::SignalOnASlowDisk, SIGTERM},
                                            QuitWay{"TrayQuit", Way::Tray, 0},
                                            QuitWay{"WindowClose", Way::CloseButton, 0}),
                          [](const ::testing::TestParamInfo<QuitWay>& info) { return std::string(info.param.name); });

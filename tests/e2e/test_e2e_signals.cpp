@@ -15,14 +15,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -283,6 +288,48 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(RealTime, QuitSignals, ::testing::ValuesIn(realTimeQuits()), caseName);
+
+// A flood of quit signals of every kind (scripts that kill in a loop until
+// the program is gone): the real-time ones are queued one by one, faster than
+// a handler runs, and the program kept running for as long as it lasted. It
+// is one quit, ended as any other while the flood goes on.
+TEST(QuitSignalsOfTheProgram, AFloodOfEveryKindIsOneQuit)
+{
+    std::vector<int> kinds{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR};
+    for (const SignalCase& c : realTimeQuits())
+        kinds.push_back(c.signalNumber);
+    QuorixProcess program(keyboards());
+    size_t from = 0;
+    startHoldingD(program, &from);
+    // The signals queued for the user the tests run as are counted together:
+    // the flood keeps to a share of them (one that held the program without
+    // the fix), so other tests' signals still go.
+    const rlimit queued{8192, 8192};
+    ASSERT_EQ(::prlimit(pid_t(program.pid()), RLIMIT_SIGPENDING, &queued, nullptr), 0) << std::strerror(errno);
+    // Through a descriptor of the process: once it has ended and been
+    // reaped, its number may be another's, which the descriptor never reaches.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(program.pid()), 0));
+    ASSERT_GE(process, 0) << std::strerror(errno);
+    const auto began = std::chrono::steady_clock::now();
+    const auto floodBound = std::chrono::seconds(20);
+    pollfd ended{process, POLLIN, 0};
+    bool endedInFlood = false;
+    while (!(endedInFlood = ::poll(&ended, 1, 0) > 0) && std::chrono::steady_clock::now() - began < floodBound) {
+        for (int signalNumber : kinds)
+            ::syscall(SYS_pidfd_send_signal, process, signalNumber, nullptr, 0);
+    }
+    ::close(process);
+    EXPECT_TRUE(endedInFlood) << "still running after " << floodBound.count() << " s of the flood";
+    ASSERT_TRUE(program.process().waitForFinished(kWaitMs)) << howItEnded(program);
+    EXPECT_EQ(QProcess::NormalExit, program.process().exitStatus()) << howItEnded(program);
+    EXPECT_EQ(0, program.process().exitCode());
+    const auto last = lastKeyReport(program.written(), from);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_FALSE(holds(*last, kD)) << "D left held";
+    EXPECT_EQ(program.dailyLogText().count(QLatin1String(kStopLine)), 1);
+    EXPECT_FALSE(program.errorText().contains(QLatin1String("the GUI thread is held")))
+        << program.errorText().right(2000).toStdString();
+}
 
 class IgnoredSignals : public ::testing::TestWithParam<SignalCase>
 {

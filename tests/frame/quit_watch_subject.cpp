@@ -1,11 +1,13 @@
 // A program whose main thread, after a quit signal it never takes, either
-// keeps working or is held in a call it cannot leave, for the quit watch's
-// test. Usage: frame_quit_watch_subject working|held
-// "working" works for several of the watch's bounds and then ends by itself
-// with exit code 7; "held" waits for good. The watch's forced end prints
-// "forced end".
+// keeps working, is held in a call it cannot leave, or saves a file, for the
+// quit watch's test. Usage: frame_quit_watch_subject working|held|saving
+// [path]. "working" works for several of the watch's bounds and then ends by
+// itself with exit code 7; "held" waits for good; "saving" saves "<saved/>"
+// to path through the save layer and then ends with exit code 7 when it was
+// saved (8 when not). The watch's forced end prints "forced end".
 
 #include "appPlatformQuitSignals.h"
+#include "wholeFileSave.h"
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int kStillMs = 300;
+constexpr int kSaveMs = 3000;
 constexpr int kForcedEndMs = 200;
 
 void forcedEnd()
@@ -30,7 +33,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     appPlatform::installQuitSignalHandlers();
-    if (!appPlatform::startQuitWatch(kStillMs, forcedEnd, kForcedEndMs))
+    if (!appPlatform::startQuitWatch(kStillMs, kSaveMs, forcedEnd, kForcedEndMs))
         return 3;
     ::raise(SIGTERM);
     if (std::strcmp(argv[1], "working") == 0) {
@@ -41,6 +44,8 @@ int main(int argc, char** argv)
             turns = turns + 1;
         return 7;
     }
+    if (std::strcmp(argv[1], "saving") == 0 && argc > 2)
+        return wholeFile::save(argv[2], "<saved/>\n").saved ? 7 : 8;
     for (;;)
         ::pause();
 }
