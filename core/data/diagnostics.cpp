@@ -6,6 +6,7 @@
 #include "DDataManager.h"
 #include "wholeFileSave.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QLoggingCategory>
@@ -46,6 +47,12 @@ void log(const QString& text)
 {
     DDataManager::instance()->writeLog(text);
     debug(text);
+}
+
+void logStopLine()
+{
+    log(QStringLiteral("********************--------------------*** Stop collect log:")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss ddd")));
 }
 
 QString failure(const QString& what, const QString& file, const QString& reason)
