@@ -187,6 +187,16 @@ void OpenKeyboardRegistry::beginClosingAll()
     }
 }
 
+void OpenKeyboardRegistry::stopAll()
+{
+    m_reopenTimer->stop();
+    beginClosingAll();
+    for (Record& record : m_records) {
+        if (record.hid)
+            record.hid->stopThreads();
+    }
+}
+
 void OpenKeyboardRegistry::closeAll()
 {
     m_reopenTimer->stop();
