@@ -23,6 +23,7 @@ const char kShown[] = "main window shown";
 const char kStopLine[] = "********************--------------------*** Stop collect log:";
 const char kTrayHostSilent[] = "tray icon: the desktop's tray host does not answer";
 const char kSessionBusSaid[] = "session bus:";
+const char kWindowBuilt[] = "Into DMainWidget INIT:";
 const char kSystemBusSaid[] = "user switches not followed";
 const char kSerial[] = "0123456789ABCDEFfedcba9876543210";
 
@@ -147,11 +148,13 @@ TEST_F(StartOnBothBusesStalled, AQuitSignalWhileTheyAreAskedEndsTheStartThere)
     ASSERT_TRUE(program.isRunning());
     ASSERT_TRUE(program.terminate(kWaitMs)) << "the quit was not taken";
     checkTheQuitEndedWell();
-    // Ended before the window: no keyboard was opened, so nothing was
-    // written to it and nothing is held.
-    EXPECT_FALSE(program.errorText().contains(QLatin1String(kShown)));
+    // Ended before the window's build, which asks logind on the system bus
+    // and opens the keyboards: nothing was written to a keyboard, and
+    // nothing is held.
+    const QString log = program.dailyLogText();
+    EXPECT_FALSE(log.contains(QLatin1String(kWindowBuilt))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String(kSystemBusSaid))) << log.toStdString();
     EXPECT_TRUE(program.written().empty()) << program.written().size() << " reports written";
-    EXPECT_FALSE(program.dailyLogText().contains(QLatin1String(kSystemBusSaid)));
 }
 
 } // namespace
