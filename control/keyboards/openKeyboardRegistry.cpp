@@ -199,8 +199,7 @@ void OpenKeyboardRegistry::stopAll()
 
 void OpenKeyboardRegistry::closeAll()
 {
-    m_reopenTimer->stop();
-    beginClosingAll();
+    stopAll();
     for (Record& record : m_records) {
         if (record.hid)
             record.hid->hidApi_Close();
