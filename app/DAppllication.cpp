@@ -56,6 +56,14 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     // is built, or by the event loop.
     m_quitSignals = new appPlatform::QuitSignals(this);
     connect(m_quitSignals, &appPlatform::QuitSignals::quitRequested, this, &DAppllication::onQuitSignal);
+    if (appPlatform::quitSignalReceived()) {
+        // Asked to quit before the window (a logout while the start waited
+        // for the buses): no keyboard is opened, so none holds anything; the
+        // run ends as every quit does, with the stop line and exit code 0.
+        diagnostics::logStopLine();
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
     createLogin();
     // After the keyboards are open and without waiting for the user: an
     // autostarted program answers keys while the box stands.

@@ -37,8 +37,9 @@ constexpr int kGuiStillMs = 1300;
 constexpr int kSaveMs = 10000;
 constexpr int kForcedEndMs = 400;
 constexpr auto kForcedReleaseBound = std::chrono::milliseconds(300);
-// How long the start waits for the session bus's daemon; on the GUI thread.
-constexpr int kSessionBusAnswerMs = 1000;
+// How long the start waits for the bus daemons, both at once; on the GUI
+// thread.
+constexpr int kBusAnswerMs = 1000;
 
 void endWithoutTheGuiThread()
 {
@@ -82,8 +83,12 @@ int main(int argc, char* argv[])
 
     // Before the application object: Qt's platform (its input method, then
     // accessibility at the first widget) connects to the session bus by
-    // itself and would wait for a silent daemon for good.
-    busProbe::keepQtOffSilentSessionBus(kSessionBusAnswerMs);
+    // itself and would wait for a silent daemon for good. The system bus,
+    // which the window's build asks logind on, is asked at the same time; a
+    // quit signal ends the wait, and the application object then ends the
+    // start before any keyboard is opened.
+    busProbe::askBothBusesAtStart(kBusAnswerMs);
+    busProbe::keepQtOffSilentSessionBus(kBusAnswerMs);
 
     int code = 0;
     {

@@ -11,8 +11,10 @@
 //   to window      start of the process -> "main window shown"
 // Then the start to window while a bus daemon of the benchmark's own stops
 // answering at some step of a connection (goal: 3 s whatever a bus does): the
-// system bus, and the session bus, which Qt's accessibility reaches for under
-// a real X server (with DISPLAY set; offscreen it never does).
+// system bus, the session bus, which Qt's accessibility reaches for under a
+// real X server (with DISPLAY set; offscreen it never does), and both at once.
+// Last, with both stalled, SIGTERM as soon as both daemons have their
+// connection (the start is waiting for them) to the end of the process.
 //
 // Usage: bench_e2e_start [rounds]      (default 5)
 
@@ -23,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <csignal>
+#include <iterator>
 #include <time.h>
 
 #include <algorithm>
@@ -139,43 +143,81 @@ void print(const char* title, const std::vector<Start>& starts)
 
 struct StallCase {
     const char* name;
-    const char* variable;
+    bool system;   // the system bus stalls
+    bool session;  // the session bus stalls
     StalledBus::Stops stops;
 };
 
 const StallCase kStalls[] = {
-    {"system bus, stops after the login's first line", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::AfterFirstLine},
-    {"system bus, never answers Hello", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::BeforeHello},
-    {"session bus, never answers", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AtOnce},
-    {"session bus, stops after the login's first line", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AfterFirstLine},
-    {"session bus, never answers Hello", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::BeforeHello},
+    {"system bus, stops after the login's first line", true, false, StalledBus::Stops::AfterFirstLine},
+    {"system bus, never answers Hello", true, false, StalledBus::Stops::BeforeHello},
+    {"session bus, never answers", false, true, StalledBus::Stops::AtOnce},
+    {"session bus, stops after the login's first line", false, true, StalledBus::Stops::AfterFirstLine},
+    {"session bus, never answers Hello", false, true, StalledBus::Stops::BeforeHello},
+    {"both buses, never answer Hello", true, true, StalledBus::Stops::BeforeHello},
 };
 
-// Start to window in seconds with the program pointed at a stalled bus, or
+// The program pointed at the stalled buses of a case.
+struct OnStalledBuses {
+    explicit OnStalledBuses(const StallCase& stall)
+        : system(stall.stops)
+        , session(stall.stops)
+        , program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial))
+    {
+        program.setRecordWritten(false);
+        if (stall.system)
+            program.addEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.address());
+        if (stall.session) {
+            program.addEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.address());
+            if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+                program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+                program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+            }
+        }
+    }
+    bool listening() const { return system.isListening() && session.isListening(); }
+
+    StalledBus system;
+    StalledBus session;
+    QuorixProcess program;
+};
+
+// Start to window in seconds with the program pointed at stalled buses, or
 // -1 when no window came within the time.
 double toWindowOnStalledBus(const StallCase& stall)
 {
-    StalledBus bus(stall.stops);
-    if (!bus.isListening())
+    OnStalledBuses on(stall);
+    if (!on.listening())
         return -1;
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    program.setRecordWritten(false);
-    program.addEnvironment(QLatin1String(stall.variable), bus.address());
-    if (QLatin1String(stall.variable) == QLatin1String("DBUS_SESSION_BUS_ADDRESS")
-        && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
-    }
     const double startedAt = monotonicSeconds();
-    if (!program.start())
+    if (!on.program.start())
         return -1;
     std::map<std::string, double> marks;
     const bool shown = QuorixProcess::waitFor([&] {
-        marks = marksOf(program.errorText());
+        marks = marksOf(on.program.errorText());
         return marks.count("window") > 0;
     }, kStartMs);
-    program.terminate(30000);
+    on.program.terminate(30000);
     return shown ? marks["window"] - startedAt : -1;
+}
+
+// From SIGTERM, sent while the start waits for both stalled buses, to the end
+// of the process, in seconds; -1 when the program could not be brought there
+// or did not end.
+double quitWhileTheBusesAreAsked()
+{
+    OnStalledBuses on(kStalls[std::size(kStalls) - 1]);
+    if (!on.listening() || !on.program.start())
+        return -1;
+    if (!QuorixProcess::waitFor([&] { return on.system.connections() > 0 && on.session.connections() > 0; },
+                                kStartMs))
+        return -1;
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(on.program.pid()), SIGTERM);
+    if (!on.program.process().waitForFinished(kStartMs))
+        return -1;
+    return double(quitting.nsecsElapsed()) / 1e9;
 }
 
 void printStalls(int rounds)
@@ -201,6 +243,20 @@ void printStalls(int rounds)
                     ms.back(), noWindow, rounds);
         std::fflush(stdout);
     }
+    std::vector<double> ms;
+    for (int round = 0; round < rounds; ++round) {
+        const double seconds = quitWhileTheBusesAreAsked();
+        if (seconds >= 0)
+            ms.push_back(seconds * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) {
+        std::printf("SIGTERM while both stalled buses are asked, to the end: not measured in %d rounds\n", rounds);
+        return;
+    }
+    std::printf("SIGTERM while both stalled buses are asked, to the end (goal: at once):\n"
+                "  p50 %5.0f ms   max %5.0f ms   in %zu of %d rounds\n",
+                ms[ms.size() / 2], ms.back(), ms.size(), rounds);
 }
 
 } // namespace

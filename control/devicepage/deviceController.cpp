@@ -62,13 +62,24 @@ deviceController::~deviceController()
 
 void deviceController::shutDown()
 {
+    if (!m_shutDown) {
+        endKeyPath();
+        // The lights' last commands (light sync left) go out while the
+        // keyboards still write.
+        m_light.shutDown();
+        // The engine answers what the reading threads read until they have
+        // stopped: a key pressed while the program quits is answered like any
+        // other, a launch key's program started when the engine goes. The
+        // release of what it leaves held is the close's.
+        m_keyboards.stopAll();
+    }
     shutDownKeyPath();
     // Closed side by side, not as an unplug: nothing is shown of it, and the
     // view's entries are no longer held once it is over.
     m_keyboards.closeAll();
 }
 
-void deviceController::shutDownKeyPath()
+void deviceController::endKeyPath()
 {
     // Reports still waiting for the GUI thread are dropped here, never acted
     // on: none of them may switch a profile or ask the view anything now.
@@ -79,6 +90,11 @@ void deviceController::shutDownKeyPath()
         if (MainHidInterFace* hid = m_keyboards.hid(path))
             disconnect(hid, nullptr, this, nullptr);
     }
+}
+
+void deviceController::shutDownKeyPath()
+{
+    endKeyPath();
     // Stops a macro play, which writes into the current keyboard's queue, and
     // releases what the engine holds.
     m_keyboards.setAnswerer(nullptr);

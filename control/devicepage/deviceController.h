@@ -121,8 +121,10 @@ public:
     void shutDownKeyPath();
     // shutDownKeyPath(), then every keyboard closed: after it nothing calls
     // into the view (its list entries, the keyboard view), which may then go.
-    // The program's teardown runs it before the window goes; this object's
-    // destructor runs it too.
+    // Until the keyboards' reading has stopped, the engine goes on answering
+    // what is read (all but what waits for the GUI thread), so no report read
+    // during the quit goes unanswered. The program's teardown runs it before
+    // the window goes; this object's destructor runs it too.
     void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------
@@ -141,6 +143,9 @@ signals:
     void keyboardHandleFailed(QString hidPath);
 
 private:
+    // The first step of shutDownKeyPath(): nothing more reaches this object,
+    // and the engine no longer hands anything to the GUI thread.
+    void endKeyPath();
     // Open keyboards.
     QObject* openDevice(const hidStructInfo& info, bool deliverReports);
     bool closeDevice(const QString& path);

@@ -187,10 +187,19 @@ void OpenKeyboardRegistry::beginClosingAll()
     }
 }
 
-void OpenKeyboardRegistry::closeAll()
+void OpenKeyboardRegistry::stopAll()
 {
     m_reopenTimer->stop();
     beginClosingAll();
+    for (Record& record : m_records) {
+        if (record.hid)
+            record.hid->stopThreads();
+    }
+}
+
+void OpenKeyboardRegistry::closeAll()
+{
+    stopAll();
     for (Record& record : m_records) {
         if (record.hid)
             record.hid->hidApi_Close();

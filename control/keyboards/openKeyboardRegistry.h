@@ -92,6 +92,9 @@ public:
     // Ends the threads of every open keyboard's transport without waiting
     // for them, so the closes that follow run side by side.
     void beginClosingAll();
+    // Ends every open keyboard's threads, side by side, and waits for them;
+    // the keyboards stay listed and their handles open until closeAll.
+    void stopAll();
 
     bool isEmpty() const { return m_records.empty(); }
     int count() const { return int(m_records.size()); }

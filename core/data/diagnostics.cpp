@@ -7,6 +7,7 @@
 #include "heldDataFolder.h"
 #include "wholeFileSave.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QLoggingCategory>
@@ -48,6 +49,12 @@ void log(const QString& text)
 {
     DDataManager::instance()->writeLog(heldDataFolder::shown(text));
     debug(text);
+}
+
+void logStopLine()
+{
+    log(QStringLiteral("********************--------------------*** Stop collect log:")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss ddd")));
 }
 
 QString failure(const QString& what, const QString& file, const QString& reason)

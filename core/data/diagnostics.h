@@ -27,6 +27,10 @@ void reportTrace(const QString& text);
 // first call) and the same line on the debug output. Safe from any thread.
 void log(const QString& text);
 
+// The daily log's last line of a run, "...*** Stop collect log:" and the
+// time; written by every quit that the program itself carries out.
+void logStopLine();
+
 // "<what>: <file> (<reason>)", the one shape of a failure line; without a
 // reason the parenthesis is left out.
 QString failure(const QString& what, const QString& file, const QString& reason);

@@ -404,19 +404,26 @@ void MainHidInterFace::beginClose()
     wakeForClose();
 }
 
+void MainHidInterFace::stopThreads()
+{
+    if (!m_isOpen && !m_closeBegun)
+        return;
+    beginClose();
+    waitForReadingThreads();
+    if (isRunning())
+        wait();
+    takeOverFromThreads();
+    assertNoTransportThread();
+}
+
 int MainHidInterFace::hidApi_Close()
 {
     if (m_isOpen || m_closeBegun) {
         debug(QStringLiteral("------------------------------------ hidApi_Close ------------------------------------ 000"));
         // The loop must be over before the handle goes, so no read or write is
         // in flight on a closed device.
-        beginClose();
+        stopThreads();
         m_closeBegun = false;
-        waitForReadingThreads();
-        if (isRunning())
-            wait();
-        takeOverFromThreads();
-        assertNoTransportThread();
         releaseBeforeClose();
         // Only now, with nothing held any more, and before its handles go: a
         // quit the GUI thread cannot take releases what a listed keyboard
@@ -902,7 +909,9 @@ int MainHidInterFace::readTurn()
 {
     assertReadingThread();
     int taken = 0;
-    for (;;) {
+    // A close that has begun ends the turn: what is not read by then is
+    // never read, and what was read is answered.
+    while (m_isOpen) {
         Frame report{};
         errno = 0;
         const int n = hid_read_timeout(m_readDevice, report.data(), report.size(), 0);
@@ -987,8 +996,9 @@ void MainHidInterFace::answerIdle()
 int MainHidInterFace::writeAnswer(const unsigned char* report)
 {
     assertReadingThread();
-    if (!m_isOpen)
-        return -1;
+    // Also once a close has begun: the report was read, and its answer goes
+    // out before the close, which joins this thread first, writes its
+    // releases.
     std::lock_guard<std::mutex> writing(m_commandWriteMutex);
     // Commands queued before the answer go out first, written from here
     // rather than left to the writing side, whose turn may be slow to come on

@@ -100,6 +100,12 @@ public:
     // quit are each given this first and then closed, so they close side by
     // side. Nothing is queued once it has been called.
     void beginClose();
+    // The threads' part of a close: begins it and waits until the writing
+    // thread and the reading threads have ended. The handles stay, with
+    // what the last written reports hold, for hidApi_Close: a quit stops
+    // every keyboard's reading while the key engine still answers, so each
+    // report read is answered, and lets the engine go only then.
+    void stopThreads();
 
     // Producers, callable from any thread. Both copy 64 bytes of `report`
     // (`length` is ignored) and return -1 when the keyboard is not open.

@@ -8,15 +8,20 @@
 #include <QFile>
 #include <QStringList>
 
-#include <functional>
+#include "appPlatformQuitSignals.h"
 
+#include <functional>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,15 +66,29 @@ public:
     const int fd;
 };
 
-// Waits for fd to be ready for `events` until the timer passes timeoutMs.
-bool waitReady(int fd, short events, const QElapsedTimer& timer, int timeoutMs)
+// One probe's clock, and the pipe whose end turns readable when the probe is
+// no longer wanted (-1: none).
+struct Bound {
+    QElapsedTimer timer;
+    int timeoutMs;
+    int giveUpFd;
+    bool givenUp = false;
+};
+
+// Waits for fd to be ready for `events` until the bound passes or the probe
+// is given up.
+bool waitReady(int fd, short events, Bound& bound)
 {
     for (;;) {
-        const qint64 left = timeoutMs - timer.elapsed();
+        const qint64 left = bound.timeoutMs - bound.timer.elapsed();
         if (left <= 0)
             return false;
-        pollfd ready{fd, events, 0};
-        const int n = ::poll(&ready, 1, int(left));
+        pollfd ready[2] = {{fd, events, 0}, {bound.giveUpFd, POLLIN, 0}};
+        const int n = ::poll(ready, bound.giveUpFd >= 0 ? 2 : 1, int(left));
+        if (n > 0 && ready[1].revents) {
+            bound.givenUp = true;
+            return false;
+        }
         if (n > 0)
             return true;
         if (n < 0 && errno != EINTR)
@@ -126,12 +145,13 @@ QByteArray helloCall()
 }
 
 enum class Step { Answered, Silent, Gone };
+enum class Outcome { Answers, Silent, GivenUp };
 
-bool sendAll(int fd, const QByteArray& data, const QElapsedTimer& timer, int timeoutMs)
+bool sendAll(int fd, const QByteArray& data, Bound& bound)
 {
     qint64 sent = 0;
     while (sent < data.size()) {
-        if (!waitReady(fd, POLLOUT, timer, timeoutMs))
+        if (!waitReady(fd, POLLOUT, bound))
             return false;
         const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -143,11 +163,10 @@ bool sendAll(int fd, const QByteArray& data, const QElapsedTimer& timer, int tim
 
 // Reads until `enough` holds of what came, the connection ends or the time
 // is up.
-Step receive(int fd, QByteArray* got, const std::function<bool(const QByteArray&)>& enough, const QElapsedTimer& timer,
-             int timeoutMs)
+Step receive(int fd, QByteArray* got, const std::function<bool(const QByteArray&)>& enough, Bound& bound)
 {
     while (!enough(*got)) {
-        if (!waitReady(fd, POLLIN, timer, timeoutMs))
+        if (!waitReady(fd, POLLIN, bound))
             return Step::Silent;
         char buffer[512];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -159,10 +178,200 @@ Step receive(int fd, QByteArray* got, const std::function<bool(const QByteArray&
     return Step::Answered;
 }
 
-std::mutex g_sessionMutex;
-bool g_sessionAsked = false;
-bool g_sessionAnswers = true;
-QString g_sessionSilence;
+// The daemon at `address` asked within timeoutMs, unless giveUpFd turns
+// readable first.
+Outcome probe(const QString& address, int timeoutMs, int giveUpFd, QString* why)
+{
+    const QByteArray name = socketName(address);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) > sizeof(where.sun_path) - 1)
+        return Outcome::Answers;
+    std::memcpy(where.sun_path, name.constData(), size_t(name.size()));
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size())
+                                       + (name.startsWith('\0') ? 0 : 1));
+    Socket socket;
+    if (socket.fd < 0)
+        return Outcome::Answers;
+    Bound bound{QElapsedTimer(), timeoutMs, giveUpFd};
+    bound.timer.start();
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
+        // A full backlog: the daemon does not take connections.
+        if (errno != EAGAIN)
+            return Outcome::Answers;
+        *why = QStringLiteral("the bus daemon does not answer (it takes no connection)");
+        return Outcome::Silent;
+    }
+    // The credentials byte and the authentication's first line; after its
+    // OK, the start of the messages and the bus's Hello, whose reply is the
+    // daemon's first real answer. A refusal or a closed connection is an
+    // answer too: QtDBus sees it as quickly.
+    const QByteArray auth = QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(uint(::getuid())).toHex()
+                            + "\r\n";
+    const auto silent = [&](const char* after) {
+        if (bound.givenUp) {
+            *why = QStringLiteral("the program was asked to quit before the bus daemon answered");
+            return Outcome::GivenUp;
+        }
+        *why = QStringLiteral("the bus daemon does not answer %1 within %2 ms").arg(QLatin1String(after)).arg(timeoutMs);
+        return Outcome::Silent;
+    };
+    if (!sendAll(socket.fd, auth, bound))
+        return silent("the start of the connection");
+    QByteArray got;
+    const Step authStep = receive(socket.fd, &got, [](const QByteArray& g) { return g.contains("\r\n"); }, bound);
+    if (authStep == Step::Gone)
+        return Outcome::Answers;
+    if (authStep == Step::Silent)
+        return silent("the login");
+    if (!got.startsWith("OK "))
+        return Outcome::Answers;
+    if (!sendAll(socket.fd, QByteArray("BEGIN\r\n") + helloCall(), bound))
+        return silent("after the login");
+    got.clear();
+    // The fixed part of a message's header: the reply has begun.
+    const Step helloStep = receive(socket.fd, &got, [](const QByteArray& g) { return g.size() >= 16; }, bound);
+    if (helloStep == Step::Silent)
+        return silent("the first call (Hello)");
+    return Outcome::Answers;
+}
+
+// One bus's answer, kept for the run once it has been asked.
+struct Kept {
+    bool asked = false;
+    bool answers = true;
+    QString silence;
+};
+
+// Guards both kept answers and the session address hidden from Qt.
+std::mutex g_mutex;
+Kept g_session;
+Kept g_system;
+
+bool keptAnswer(Kept& kept, const QString& address, int timeoutMs, QString* why)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!kept.asked) {
+        kept.asked = true;
+        kept.answers = address.isEmpty() || probe(address, timeoutMs, -1, &kept.silence) == Outcome::Answers;
+    }
+    if (why)
+        *why = kept.silence;
+    return kept.answers;
+}
+
+// Probes that run each on a thread of its own, all at once, and a wait for
+// them that a quit signal ends.
+class SideBySide
+{
+public:
+    explicit SideBySide(int timeoutMs)
+        : m_timeoutMs(timeoutMs)
+    {
+        m_piped = ::pipe2(m_giveUp, O_CLOEXEC) == 0 && ::pipe2(m_done, O_CLOEXEC) == 0;
+    }
+    ~SideBySide()
+    {
+        giveUp();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        for (int fd : {m_giveUp[0], m_giveUp[1], m_done[0], m_done[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+
+    void ask(Kept& kept, const QString& address)
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            if (kept.asked)
+                return;
+            kept.asked = true;
+            if (address.isEmpty())
+                return;
+            // Silent until its answer comes: what asks for it meanwhile (only
+            // a quit ends the wait before) does not wait for it.
+            kept.answers = false;
+            kept.silence = QStringLiteral("the program was asked to quit before the bus daemon answered");
+        }
+        const auto run = [this, &kept, address] {
+            // A quit signal belongs to the thread that waits for this one.
+            appPlatform::blockAsyncSignals();
+            QString why;
+            const Outcome outcome = probe(address, m_timeoutMs, m_giveUp[0], &why);
+            {
+                std::lock_guard<std::mutex> lock(g_mutex);
+                kept.answers = outcome == Outcome::Answers;
+                kept.silence = kept.answers ? QString() : why;
+            }
+            (void)!::write(m_done[1], "x", 1);
+        };
+        if (m_piped) {
+            try {
+                m_threads.emplace_back(run);
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        // No thread or pipe to be had: asked here, one after the other.
+        QString why;
+        const bool answered = probe(address, m_timeoutMs, -1, &why) == Outcome::Answers;
+        std::lock_guard<std::mutex> lock(g_mutex);
+        kept.answers = answered;
+        kept.silence = answered ? QString() : why;
+    }
+
+    // False when a quit signal came before every probe had its answer.
+    bool waitForAll()
+    {
+        // Blocked outside the wait itself, which lets them through: a quit
+        // signal that comes between the look at the flag and the wait ends
+        // the wait all the same.
+        sigset_t blocked, previous;
+        ::sigfillset(&blocked);
+        for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT})
+            ::sigdelset(&blocked, fault);
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+        size_t done = 0;
+        bool quit = false;
+        while (done < m_threads.size()) {
+            if (appPlatform::quitSignalReceived()) {
+                quit = true;
+                break;
+            }
+            pollfd ready{m_done[0], POLLIN, 0};
+            // Each probe ends within its bound: no bound of its own here.
+            if (::ppoll(&ready, 1, nullptr, &previous) > 0) {
+                char bytes[8];
+                const ssize_t n = ::read(m_done[0], bytes, sizeof bytes);
+                done += n > 0 ? size_t(n) : 0;
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (quit)
+            giveUp();
+        return !quit && !appPlatform::quitSignalReceived();
+    }
+
+private:
+    void giveUp()
+    {
+        if (m_giveUp[1] >= 0 && !m_gaveUp) {
+            m_gaveUp = true;
+            (void)!::write(m_giveUp[1], "x", 1);
+        }
+    }
+
+    const int m_timeoutMs;
+    int m_giveUp[2] = {-1, -1};
+    int m_done[2] = {-1, -1};
+    bool m_piped = false;
+    bool m_gaveUp = false;
+    std::vector<std::thread> m_threads;
+};
+
 QByteArray g_hiddenSessionAddress;  // the user's, while Qt is kept off it
 bool g_sessionAddressHidden = false;
 bool g_qtKeptOff = false;  // Qt's session connection was made on the refused address
@@ -194,76 +403,32 @@ QString sessionBusAddress()
 
 bool answers(const QString& address, int timeoutMs, QString* why)
 {
-    const QByteArray name = socketName(address);
-    sockaddr_un where{};
-    where.sun_family = AF_UNIX;
-    if (name.isEmpty() || size_t(name.size()) > sizeof(where.sun_path) - 1)
-        return true;
-    std::memcpy(where.sun_path, name.constData(), size_t(name.size()));
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size())
-                                       + (name.startsWith('\0') ? 0 : 1));
-    Socket socket;
-    if (socket.fd < 0)
-        return true;
-    QElapsedTimer timer;
-    timer.start();
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
-        // A full backlog: the daemon does not take connections.
-        if (errno != EAGAIN)
-            return true;
-        *why = QStringLiteral("the bus daemon does not answer (it takes no connection)");
-        return false;
-    }
-    // The credentials byte and the authentication's first line; after its
-    // OK, the start of the messages and the bus's Hello, whose reply is the
-    // daemon's first real answer. A refusal or a closed connection is an
-    // answer too: QtDBus sees it as quickly.
-    const QByteArray auth = QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(uint(::getuid())).toHex()
-                            + "\r\n";
-    const auto silent = [&](const char* after) {
-        *why = QStringLiteral("the bus daemon does not answer %1 within %2 ms").arg(QLatin1String(after)).arg(timeoutMs);
-        return false;
-    };
-    if (!sendAll(socket.fd, auth, timer, timeoutMs))
-        return silent("the start of the connection");
-    QByteArray got;
-    const Step authStep = receive(socket.fd, &got, [](const QByteArray& g) { return g.contains("\r\n"); }, timer,
-                                  timeoutMs);
-    if (authStep == Step::Gone)
-        return true;
-    if (authStep == Step::Silent)
-        return silent("the login");
-    if (!got.startsWith("OK "))
-        return true;
-    if (!sendAll(socket.fd, QByteArray("BEGIN\r\n") + helloCall(), timer, timeoutMs))
-        return silent("after the login");
-    got.clear();
-    // The fixed part of a message's header: the reply has begun.
-    const Step helloStep = receive(socket.fd, &got, [](const QByteArray& g) { return g.size() >= 16; }, timer,
-                                   timeoutMs);
-    if (helloStep == Step::Silent)
-        return silent("the first call (Hello)");
-    return true;
+    return probe(address, timeoutMs, -1, why) == Outcome::Answers;
 }
 
 bool sessionBusAnswers(int timeoutMs, QString* why)
 {
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
-    if (!g_sessionAsked) {
-        g_sessionAsked = true;
-        const QString address = sessionBusAddress();
-        g_sessionAnswers = address.isEmpty() || answers(address, timeoutMs, &g_sessionSilence);
-    }
-    if (why)
-        *why = g_sessionSilence;
-    return g_sessionAnswers;
+    return keptAnswer(g_session, sessionBusAddress(), timeoutMs, why);
+}
+
+bool systemBusAnswers(int timeoutMs, QString* why)
+{
+    return keptAnswer(g_system, systemBusAddress(), timeoutMs, why);
+}
+
+bool askBothBusesAtStart(int timeoutMs)
+{
+    SideBySide probes(timeoutMs);
+    probes.ask(g_session, sessionBusAddress());
+    probes.ask(g_system, systemBusAddress());
+    return probes.waitForAll();
 }
 
 bool keepQtOffSilentSessionBus(int timeoutMs)
 {
     if (sessionBusAnswers(timeoutMs, nullptr))
         return false;
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_sessionAddressHidden) {
         g_sessionAddressHidden = true;
         g_hiddenSessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -276,7 +441,7 @@ bool keepQtOffSilentSessionBus(int timeoutMs)
 
 QString settleQtOnSilentSessionBus()
 {
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_sessionAddressHidden || g_qtKeptOff)
         return QString();
     // Qt keeps its first session connection for the whole run: made now on
@@ -289,12 +454,12 @@ QString settleQtOnSilentSessionBus()
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", g_hiddenSessionAddress);
-    return g_sessionSilence;
+    return g_session.silence;
 }
 
 bool qtKeptOffSessionBus()
 {
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    std::lock_guard<std::mutex> lock(g_mutex);
     return g_qtKeptOff;
 }
 

@@ -26,6 +26,16 @@ bool answers(const QString& address, int timeoutMs, QString* why);
 // answers() for the session bus, asked once per process: later calls give the
 // first answer without a new wait. True when there is no session bus to find.
 bool sessionBusAnswers(int timeoutMs, QString* why);
+// Likewise for the system bus.
+bool systemBusAnswers(int timeoutMs, QString* why);
+
+// The start asks both buses before it needs either: side by side, so that two
+// silent daemons hold it for one bound, not two. Each answer is kept for the
+// run, as sessionBusAnswers and systemBusAnswers give it. A quit signal ends
+// the wait at once (false): a bus whose answer had not come by then counts as
+// silent, the quit given as the reason, so nothing of the start that goes on
+// waits for it. On the GUI thread, before the application object exists.
+bool askBothBusesAtStart(int timeoutMs);
 
 // Qt reaches the session bus by itself (accessibility at the first widget,
 // the input method, the tray), with no bound. Called before the application

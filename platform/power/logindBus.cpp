@@ -13,13 +13,9 @@ namespace {
 
 // Connection names are per process; each owner with a bus of its own gets one.
 std::atomic<int> g_connections{0};
-// How long the start waits for the bus daemon's first answer; it waits on the
-// GUI thread.
+// How long a bus of a test's own is waited for; the system bus was asked at
+// the start, side by side with the session bus (busProbe::askBothBusesAtStart).
 constexpr int kAnswerMs = 1000;
-// The system bus's daemon did not answer: the other source does not wait for
-// it again.
-std::atomic<bool> g_systemBusSilent{false};
-QString g_systemBusSilence;  // written before g_systemBusSilent is set
 
 } // namespace
 
@@ -37,20 +33,18 @@ LogindBus::~LogindBus()
 
 bool LogindBus::open(QString* errorString)
 {
-    if (!m_silence.isEmpty() || (m_busAddress.isEmpty() && g_systemBusSilent)) {
-        *errorString = m_busAddress.isEmpty() ? g_systemBusSilence : m_silence;
+    if (!m_silence.isEmpty()) {
+        *errorString = m_silence;
         return false;
     }
     // QtDBus would wait for a daemon that does not answer for good, and every
-    // bus call of the process with it. Asked once, before the first connection.
+    // bus call of the process with it. Asked once, before the first connection;
+    // the system bus once per run, for every source.
     if (!m_connectedOnce) {
-        const QString address = m_busAddress.isEmpty() ? busProbe::systemBusAddress() : m_busAddress;
         QString why;
-        if (!busProbe::answers(address, kAnswerMs, &why)) {
-            if (m_busAddress.isEmpty()) {
-                g_systemBusSilence = why;
-                g_systemBusSilent = true;
-            }
+        const bool answers = m_busAddress.isEmpty() ? busProbe::systemBusAnswers(kAnswerMs, &why)
+                                                    : busProbe::answers(m_busAddress, kAnswerMs, &why);
+        if (!answers) {
             m_silence = why;
             *errorString = why;
             return false;

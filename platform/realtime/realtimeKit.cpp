@@ -126,10 +126,11 @@ Result makeThreadRealtime(qint64 threadId, int wantedPriority, const QString& bu
         }
     }
     // A daemon that does not answer would hold QtDBus's one bus thread, and
-    // with it every bus call of the program, for good.
+    // with it every bus call of the program, for good. The system bus's
+    // answer is the one the start had.
     QString silence;
-    if (!busProbe::answers(busAddress.isEmpty() ? busProbe::systemBusAddress() : busAddress, kCallTimeoutMs,
-                           &silence)) {
+    if (!(busAddress.isEmpty() ? busProbe::systemBusAnswers(kCallTimeoutMs, &silence)
+                               : busProbe::answers(busAddress, kCallTimeoutMs, &silence))) {
         Result result;
         result.detail = silence;
         return result;

@@ -33,8 +33,13 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -630,6 +635,80 @@ TEST_F(DeviceControllerTest, AfterItsShutdownNoKeyboardIsOpenAndNoEntryIsMade)
     hotPlug(true, {first, second});
     EXPECT_EQ(entriesMade, 1);
     EXPECT_TRUE(controller->openKeyboards().openPaths().isEmpty());
+}
+
+// The quit shuts the controller down while a key is still being typed: every
+// key report the keyboard's reading side takes until its reading stops is
+// answered, none is left to a GUI thread that no longer looks at it. Light
+// sync streams, so the shutdown waits for the stream's pacing thread to end
+// its sleep, as a quit with a moving light does.
+TEST_F(DeviceControllerTest, EveryKeyReportReadDuringItsShutdownIsAnswered)
+{
+    const int keyboard = addKeyboard(kSerialA);
+    start({keyboard});
+    ASSERT_TRUE(controller->lighting().enterLightSync());
+    const auto keyAnswers = [&](uint64_t sinceNs) {
+        std::vector<hidsim::Written> answers;
+        for (const hidsim::Written& w : hidsim::written(keyboard)) {
+            if (w.timeNs >= sinceNs && w.data[1] == 0x04)
+                answers.push_back(w);
+        }
+        return answers;
+    };
+    // The reading side answers on a handle of its own: the one reads are
+    // counted on.
+    hidsim::injectKeys(keyboard, 0, {0x04});
+    ASSERT_TRUE(waitUntil([&] { return !keyAnswers(0).empty(); }));
+    const int readHandle = keyAnswers(0).back().handle;
+
+    // A, then nothing, over and over, as fast as the keyboard reports.
+    std::atomic<bool> typing{true};
+    std::mutex injectedMutex;
+    std::set<uint64_t> injected;
+    std::thread typist([&] {
+        for (int i = 1; typing; ++i) {
+            const uint64_t readable
+                = hidsim::injectKeys(keyboard, 0, i % 2 ? std::vector<uint8_t>{} : std::vector<uint8_t>{0x04});
+            {
+                std::lock_guard<std::mutex> lock(injectedMutex);
+                injected.insert(readable);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const auto stopTyping = qScopeGuard([&] {
+        typing = false;
+        typist.join();
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> lock(injectedMutex);
+        return injected.size() > 10;
+    }));
+    hidsim::collectReads(true);
+    const auto stopCollecting = qScopeGuard([] { hidsim::collectReads(false); });
+    const uint64_t shutDownAt = hidsim::nowNs();
+    controller->shutDown();
+
+    size_t keyReportsRead = 0;
+    {
+        std::lock_guard<std::mutex> lock(injectedMutex);
+        for (const hidsim::ReadOf& read : hidsim::takeReads()) {
+            if (read.keyboard == keyboard && read.handle == readHandle && read.readNs >= shutDownAt
+                && injected.count(read.readableNs))
+                ++keyReportsRead;
+        }
+    }
+    // The stream's pacing thread may end its sleep at once: a shutdown that
+    // short may read nothing, and then there is nothing to check.
+    if (keyReportsRead == 0)
+        GTEST_SKIP() << "nothing was read during the shutdown";
+    // Each report read changes the key state, so each has an answer of its
+    // own; the close may add the release of the last.
+    EXPECT_GE(keyAnswers(shutDownAt).size(), keyReportsRead);
+    const std::vector<hidsim::Written> answers = keyAnswers(shutDownAt);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_TRUE(std::all_of(answers.back().data.begin() + 6, answers.back().data.end(), [](uint8_t b) { return b == 0; }))
+        << "a key was left held";
 }
 
 // An edited library macro whose new copy the profile file did not take: its

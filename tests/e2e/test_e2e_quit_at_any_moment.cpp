@@ -58,7 +58,9 @@ TEST(QuitAtAnyMoment, APendingQuitEndsTheKeyboardExchangeOfTheStartUp)
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_TRUE(program.dailyLogText().contains(QLatin1String(kStopLine)));
-    // The exchange's first request went out; after its pause, nothing more.
+    // Taken before the window's build, the quit ends the start before the
+    // keyboard is asked who it is (a signal that comes during the build ends
+    // the exchange after its first request's pause).
     const Reports all = program.written();
     EXPECT_EQ(countOfCommand(all, hidReport::CmdDeviceInfo), 0u) << program.errorText().right(3000).toStdString();
 }

@@ -4,7 +4,9 @@
 // server (offscreen it never does) and the tray host is looked for. The
 // window is still shown, the bus library is never let near the daemon, the
 // daily log says once what is not followed, and a quit signal still ends the
-// program through its own quit.
+// program through its own quit. With both stalled, the two are asked side by
+// side, and a quit signal while they are asked ends the start there: no
+// keyboard is opened, the run ends with the stop line and exit code 0.
 
 #include "quorixProcess.h"
 #include "stalledBus.h"
@@ -20,6 +22,10 @@ constexpr int kWaitMs = 30000;
 const char kShown[] = "main window shown";
 const char kStopLine[] = "********************--------------------*** Stop collect log:";
 const char kTrayHostSilent[] = "tray icon: the desktop's tray host does not answer";
+const char kSessionBusSaid[] = "session bus:";
+const char kWindowBuilt[] = "Into DMainWidget INIT:";
+const char kSystemBusSaid[] = "user switches not followed";
+const char kSerial[] = "0123456789ABCDEFfedcba9876543210";
 
 struct StallCase {
     const char* name;
@@ -43,7 +49,7 @@ TEST_P(StartOnAStalledBus, ShowsTheWindowSaysSoOnceAndQuitsOnASignal)
     const bool sessionBus = QLatin1String(c.variable) == QLatin1String("DBUS_SESSION_BUS_ADDRESS");
     StalledBus bus(c.stops);
     ASSERT_TRUE(bus.isListening());
-    QuorixProcess program(QStringLiteral("model=Board26|serial=0123456789ABCDEFfedcba9876543210"));
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
     program.addEnvironment(QLatin1String(c.variable), bus.address());
     if (sessionBus) {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "Qt's accessibility needs an X server";
@@ -72,18 +78,83 @@ TEST_P(StartOnAStalledBus, ShowsTheWindowSaysSoOnceAndQuitsOnASignal)
 INSTANTIATE_TEST_SUITE_P(
     SystemBus, StartOnAStalledBus,
     ::testing::Values(StallCase{"AfterTheLoginsFirstLine", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::AfterFirstLine,
-                                "user switches not followed"},
+                                kSystemBusSaid},
                       StallCase{"BeforeHello", "DBUS_SYSTEM_BUS_ADDRESS", StalledBus::Stops::BeforeHello,
-                                "user switches not followed"}),
+                                kSystemBusSaid}),
     [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     SessionBus, StartOnAStalledBus,
-    ::testing::Values(StallCase{"Silent", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AtOnce, "session bus:"},
+    ::testing::Values(StallCase{"Silent", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::AtOnce, kSessionBusSaid},
                       StallCase{"AfterTheLoginsFirstLine", "DBUS_SESSION_BUS_ADDRESS",
-                                StalledBus::Stops::AfterFirstLine, "session bus:"},
+                                StalledBus::Stops::AfterFirstLine, kSessionBusSaid},
                       StallCase{"BeforeHello", "DBUS_SESSION_BUS_ADDRESS", StalledBus::Stops::BeforeHello,
-                                "session bus:"}),
+                                kSessionBusSaid}),
     [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+// --- Both buses stalled ----------------------------------------------------
+
+class StartOnBothBusesStalled : public ::testing::Test
+{
+protected:
+    StartOnBothBusesStalled()
+        : program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial))
+    {
+        program.addEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.address());
+        program.addEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.address());
+    }
+
+    void checkTheQuitEndedWell()
+    {
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 0);
+        EXPECT_TRUE(program.dailyLogText().contains(QLatin1String(kStopLine))) << program.dailyLogText().toStdString();
+        EXPECT_EQ(system.libraryConnections(), 0) << "the bus library came to the system bus's daemon";
+        EXPECT_EQ(session.libraryConnections(), 0) << "the bus library came to the session bus's daemon";
+    }
+
+    StalledBus system{StalledBus::Stops::BeforeHello};
+    StalledBus session{StalledBus::Stops::AfterFirstLine};
+    QuorixProcess program;
+};
+
+TEST_F(StartOnBothBusesStalled, AsksThemSideBySideAndShowsTheWindow)
+{
+    ASSERT_TRUE(system.isListening() && session.isListening());
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(QuorixProcess::waitFor(
+        [&] { return program.errorText().contains(QLatin1String(kShown)) || !program.isRunning(); }, kWaitMs))
+        << "no window:\n" << program.errorText().right(3000).toStdString();
+    ASSERT_TRUE(program.isRunning());
+    EXPECT_TRUE(system.askedWhileAsking(session)) << "one bus was asked only after the other had been given up";
+    // Asked once for the run: the sources of the window's build take the
+    // start's answer.
+    EXPECT_EQ(system.connections(), 1);
+    EXPECT_EQ(session.connections(), 1);
+    ASSERT_TRUE(program.terminate(kWaitMs)) << "the quit was not taken";
+    checkTheQuitEndedWell();
+    const QString log = program.dailyLogText();
+    EXPECT_EQ(log.count(QLatin1String(kSystemBusSaid)), 1) << log.right(3000).toStdString();
+    EXPECT_EQ(log.count(QLatin1String(kSessionBusSaid)), 1) << log.right(3000).toStdString();
+}
+
+TEST_F(StartOnBothBusesStalled, AQuitSignalWhileTheyAreAskedEndsTheStartThere)
+{
+    ASSERT_TRUE(system.isListening() && session.isListening());
+    ASSERT_TRUE(program.start());
+    // Both probes are under way once each daemon has its connection.
+    ASSERT_TRUE(QuorixProcess::waitFor(
+        [&] { return (system.connections() > 0 && session.connections() > 0) || !program.isRunning(); }, kWaitMs));
+    ASSERT_TRUE(program.isRunning());
+    ASSERT_TRUE(program.terminate(kWaitMs)) << "the quit was not taken";
+    checkTheQuitEndedWell();
+    // Ended before the window's build, which asks logind on the system bus
+    // and opens the keyboards: nothing was written to a keyboard, and
+    // nothing is held.
+    const QString log = program.dailyLogText();
+    EXPECT_FALSE(log.contains(QLatin1String(kWindowBuilt))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String(kSystemBusSaid))) << log.toStdString();
+    EXPECT_TRUE(program.written().empty()) << program.written().size() << " reports written";
+}
 
 } // namespace

@@ -70,6 +70,31 @@ TEST(BusProbe, ARealDaemonAnswers)
     EXPECT_TRUE(busProbe::answers(address, 5000, &why)) << why.toStdString();
 }
 
+// The start's look at both buses. Its answers are kept for the run, so this
+// is the one test of the process that asks them.
+TEST(BusProbe, TheStartAsksBothBusesSideBySideAndKeepsTheirAnswers)
+{
+    StalledBus system(StalledBus::Stops::BeforeHello);
+    StalledBus session(StalledBus::Stops::AtOnce);
+    ASSERT_TRUE(system.isListening() && session.isListening());
+    const QByteArray systemBefore = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    const QByteArray sessionBefore = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", system.address().toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", session.address().toUtf8());
+    EXPECT_TRUE(busProbe::askBothBusesAtStart(kBoundMs)) << "no quit signal came";
+    EXPECT_TRUE(system.askedWhileAsking(session)) << "one bus was asked only after the other had been given up";
+    QString systemWhy, sessionWhy;
+    EXPECT_FALSE(busProbe::systemBusAnswers(kBoundMs, &systemWhy));
+    EXPECT_FALSE(busProbe::sessionBusAnswers(kBoundMs, &sessionWhy));
+    EXPECT_TRUE(systemWhy.contains(QLatin1String("Hello"))) << systemWhy.toStdString();
+    EXPECT_TRUE(sessionWhy.contains(QLatin1String("the login"))) << sessionWhy.toStdString();
+    // Asked again, the kept answers come without a new connection.
+    EXPECT_EQ(system.connections(), 1);
+    EXPECT_EQ(session.connections(), 1);
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBefore);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBefore);
+}
+
 // libdbus takes $XDG_RUNTIME_DIR/bus only when it is a socket the user owns;
 // anything else there is not a bus to wait for.
 class UserBus : public ::testing::Test

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -9,6 +10,28 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+
+qint64 steadyNow()
+{
+    return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+// An end not yet come is later than any moment.
+bool before(qint64 moment, qint64 end)
+{
+    return moment >= 0 && (end < 0 || moment < end);
+}
+
+} // namespace
+
+bool StalledBus::askedWhileAsking(const StalledBus& other) const
+{
+    return before(firstConnectionAt(), other.firstHangUpAt()) && before(other.firstConnectionAt(), firstHangUpAt());
+}
 
 StalledBus::StalledBus(Stops stops)
     : m_stops(stops)
@@ -74,7 +97,8 @@ void StalledBus::serve()
             const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
                 clients[fd];
-                ++m_connections;
+                if (m_connections++ == 0)
+                    m_firstConnectionAt = steadyNow();
             }
         }
         for (size_t i = 2; i < ready.size(); ++i) {
@@ -84,6 +108,8 @@ void StalledBus::serve()
             char buffer[512];
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0) {
+                if (m_firstHangUpAt < 0)
+                    m_firstHangUpAt = steadyNow();
                 ::close(fd);
                 clients.erase(fd);
                 continue;

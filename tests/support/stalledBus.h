@@ -37,6 +37,12 @@ public:
     // libdbus (under QtDBus) does and the bus probe does not: the bus
     // library came to this daemon.
     int libraryConnections() const { return m_libraryConnections; }
+    // When the first connection was taken, and when a peer first ended one
+    // (on the steady clock, in ns; -1 while none has): two buses were asked
+    // side by side when each took its connection before the other's was ended.
+    qint64 firstConnectionAt() const { return m_firstConnectionAt; }
+    qint64 firstHangUpAt() const { return m_firstHangUpAt; }
+    bool askedWhileAsking(const StalledBus& other) const;
 
 private:
     void serve();
@@ -47,5 +53,7 @@ private:
     int m_stop[2] = {-1, -1};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_libraryConnections{0};
+    std::atomic<qint64> m_firstConnectionAt{-1};
+    std::atomic<qint64> m_firstHangUpAt{-1};
     std::thread m_thread;
 };

@@ -595,7 +595,8 @@ TEST_F(TransportAnswers, ReplacingTheAnswererWaitsForAnAnswerInProgress)
 }
 
 // A close while an answer is being given waits for it, and the transport
-// closes as usual.
+// closes as usual: the report was read, so its answer goes out, and the
+// close's release after it.
 TEST_F(TransportAnswers, CloseDuringAnAnswerEndsPromptly)
 {
     {
@@ -612,8 +613,12 @@ TEST_F(TransportAnswers, CloseDuringAnAnswerEndsPromptly)
     hid->hidApi_Close();
     releaser.join();
     EXPECT_FALSE(hid->isOpen());
-    // The answer came after the close had begun: it is not written.
-    EXPECT_TRUE(answersWritten(keyboard).empty());
+    EXPECT_EQ(std::vector<uint8_t>{kA}, answersWritten(keyboard));
+    const std::vector<hidsim::Written> keyReports = writtenReports(keyboard, hidReport::CmdKeyboard);
+    ASSERT_FALSE(keyReports.empty());
+    const hidsim::Report& last = keyReports.back().data;
+    EXPECT_TRUE(std::all_of(last.begin() + hidReport::kPayloadOffset, last.end(), [](uint8_t b) { return b == 0; }))
+        << "the answer was left held";
 }
 
 } // namespace

@@ -640,7 +640,7 @@ void DMainWidget::onQuitApp()
         return;
     m_quitRequested = true;
     stopMacroRecordingIfActive();
-    diagnostics::log(QStringLiteral("********************--------------------*** Stop collect log:") + now());
+    diagnostics::logStopLine();
     close();
     // The event loop ends; the application object shuts the device side down
     // (every key released, the keyboards closed), then destroys this window.
