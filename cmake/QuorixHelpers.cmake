@@ -61,7 +61,7 @@ function(quorix_register_test name target)
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};QUORIX_TEST_HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
   # xvfb-run -a takes the first display number without a lock file, then
   # starts its server: two started at once pick the same number and the second
   # server fails. Tests under it take turns; all others run side by side.
@@ -80,7 +80,8 @@ endfunction()
 #                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>]
 #                 [RESOURCE_LOCK <names...>])
 # GoogleTest unless QTEST is given. Every test runs offscreen with its own
-# XDG folders under the build tree, never the user's.
+# XDG folders under the build tree, never the user's; a GoogleTest run on the
+# shared mains makes a fresh home for itself inside them (tests/testRunHome.h).
 function(quorix_add_test name)
   cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   # A test of a label left out is still defined (its folder's further settings

@@ -33,7 +33,15 @@
 // Goals: switch <= 50 ms (default, full), <= 200 ms (damaged); first key
 // within 0.5 s after the start-up waits; quit within 1 s at every moment.
 //
+// With "lights", only switches between two profiles lit alike, static and
+// then custom (default file, ProfileConfig.ini naming the type): the switch
+// as above (p50, p90, worst) and the keyboard effect to the side light, whose
+// reports are queued together. Goals, also under scripts/test-under-load.sh's
+// stress mix: effect to side light p50 <= 3 ms; a custom-lit switch within
+// 1.2 x a static one.
+//
 // Usage: bench_profile_switch [switches [quit rounds]]      (default 10 3)
+//        bench_profile_switch lights [switches]             (default 30)
 
 #include "hidReport.h"
 #include "keyPairing.h"
@@ -51,8 +59,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,13 +112,37 @@ uint64_t markAt(const QuorixProcess& program, const char* text)
     return 0;
 }
 
-bool placeFile(QuorixProcess& program, const QByteArray& content)
+bool placeIn(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// The profile file, and ProfileConfig.ini when given one.
+bool placeFile(QuorixProcess& program, const QByteArray& content, const QByteArray& settings = QByteArray())
 {
     const QString folder = program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + QLatin1String(kSerial);
     if (!QDir().mkpath(folder))
         return false;
-    QFile file(folder + QStringLiteral("/quorixProFile.xml"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return placeIn(folder + QStringLiteral("/quorixProFile.xml"), content)
+        && (settings.isEmpty() || placeIn(folder + QStringLiteral("/ProfileConfig.ini"), settings));
+}
+
+// From the first keyboard effect at or after `fromNs` to the first side
+// effect after it; -1 when either is missing.
+double effectToSide(const QuorixProcess& program, uint64_t fromNs)
+{
+    uint64_t effect = 0;
+    for (const QuorixProcess::Report& r : program.written()) {
+        const hidsim::Report& data = r.written.data;
+        if (r.written.timeNs < fromNs || data[0] != 0x01)
+            continue;
+        if (!effect && data[1] == hidReport::CmdKeyboardEffect)
+            effect = r.written.timeNs;
+        else if (effect && data[1] == hidReport::CmdSideEffect)
+            return ms(effect, r.written.timeNs);
+    }
+    return -1;
 }
 
 const char kFolderMark[] = "onInitLoadHid m_currentDeviceSnInfo";
@@ -132,6 +166,7 @@ struct QuitFigures {
 
 struct Figures {
     double firstKey = -1, afterWaits = -1, switchMedian = -1, switchWorst = -1;
+    std::vector<double> switches, effectToSide;
     int switchesSeen = 0, oldTableAnswers = 0;
     QuitFigures quit[std::size(kMoments)];
 };
@@ -162,13 +197,13 @@ bool measureStart(const QByteArray& content, Figures* out)
     return true;
 }
 
-bool measureSwitches(const QByteArray& content, int switches, Figures* out)
+// Starts the program on that profile file (and ProfileConfig.ini) and waits
+// until profile 1 answers.
+bool startForSwitches(QuorixProcess& program, const QByteArray& content, const QByteArray& settings = QByteArray())
 {
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    if (!placeFile(program, content) || !program.start()
+    if (!placeFile(program, content, settings) || !program.start()
         || !program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs))
         return false;
-    // Profile 1 answers before the first switch.
     QElapsedTimer timer;
     timer.start();
     const uint64_t begun = nowNs();
@@ -177,40 +212,65 @@ bool measureSwitches(const QByteArray& content, int switches, Figures* out)
         program.control(QStringLiteral("keys 1 00"));
         QThread::msleep(20);
     }
-    std::vector<double> times;
-    for (int i = 0; i < switches; ++i) {
-        const uint8_t expected = i % 2 == 0 ? kUsageZ : kUsageX;
-        const uint8_t old = i % 2 == 0 ? kUsageX : kUsageZ;
-        QThread::msleep(200);
-        const uint64_t pressed = nowNs();
-        program.control(QStringLiteral("keys 1 00 04"));
-        program.control(QStringLiteral("keys 1 00"));
+    return answeredAt(program, kUsageX, begun) != 0;
+}
+
+// Switch number `i` (to profile 2 when even, back to 1 when odd), timed.
+bool switchOnce(QuorixProcess& program, int i, Figures* out)
+{
+    const uint8_t expected = i % 2 == 0 ? kUsageZ : kUsageX;
+    const uint8_t old = i % 2 == 0 ? kUsageX : kUsageZ;
+    const uint64_t pressed = nowNs();
+    program.control(QStringLiteral("keys 1 00 04"));
+    program.control(QStringLiteral("keys 1 00"));
+    program.control(QStringLiteral("keys 1 00 05"));
+    program.control(QStringLiteral("keys 1 00"));
+    uint64_t answered = 0;
+    const bool seen = QuorixProcess::waitFor([&] {
+        answered = answeredAt(program, expected, pressed);
+        return answered != 0 || answeredAt(program, old, pressed) != 0;
+    }, 10000);
+    if (!seen)
+        return false;
+    if (!answered) {
+        // B was answered from the old table: the switch was not awaited.
+        ++out->oldTableAnswers;
+        QuorixProcess::waitFor([&] { return (answered = answeredAt(program, expected, pressed)) != 0; }, 200);
         program.control(QStringLiteral("keys 1 00 05"));
         program.control(QStringLiteral("keys 1 00"));
-        uint64_t answered = 0;
-        const bool seen = QuorixProcess::waitFor([&] {
-            answered = answeredAt(program, expected, pressed);
-            return answered != 0 || answeredAt(program, old, pressed) != 0;
-        }, 10000);
-        if (!seen)
+        QuorixProcess::waitFor([&] { return (answered = answeredAt(program, expected, pressed)) != 0; }, 10000);
+        if (!answered)
             return false;
-        if (!answered) {
-            // B was answered from the old table: the switch was not awaited.
-            ++out->oldTableAnswers;
-            QuorixProcess::waitFor([&] { return (answered = answeredAt(program, expected, pressed)) != 0; }, 200);
-            program.control(QStringLiteral("keys 1 00 05"));
-            program.control(QStringLiteral("keys 1 00"));
-            QuorixProcess::waitFor([&] { return (answered = answeredAt(program, expected, pressed)) != 0; }, 10000);
-            if (!answered)
-                return false;
-        }
-        times.push_back(ms(pressed, answered));
     }
-    program.terminate(30000);
+    out->switches.push_back(ms(pressed, answered));
+    double gap = -1;
+    QuorixProcess::waitFor([&] { return (gap = effectToSide(program, pressed)) >= 0; }, 1000);
+    if (gap >= 0)
+        out->effectToSide.push_back(gap);
+    return true;
+}
+
+void closeSwitches(Figures* out)
+{
+    std::vector<double> times = out->switches;
     std::sort(times.begin(), times.end());
     out->switchesSeen = int(times.size());
     out->switchMedian = times[times.size() / 2];
     out->switchWorst = times.back();
+}
+
+bool measureSwitches(const QByteArray& content, int switches, Figures* out)
+{
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    if (!startForSwitches(program, content))
+        return false;
+    for (int i = 0; i < switches; ++i) {
+        QThread::msleep(200);
+        if (!switchOnce(program, i, out))
+            return false;
+    }
+    program.terminate(30000);
+    closeSwitches(out);
     return true;
 }
 
@@ -284,6 +344,65 @@ bool measureQuit(const QByteArray* content, Moment moment, int signalNumber, Qui
     return true;
 }
 
+double percentile(std::vector<double> values, int p)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * size_t(p) / 100)];
+}
+
+// A switch to a profile whose keyboard light the keyboard runs itself
+// (static) and to a custom-lit one (the grid's chunks, a pause, the effect):
+// the first answer after the switch, and the keyboard effect to the side
+// light, whose reports go out together. The two programs run side by side
+// and switch in turn, so a machine whose load comes and goes loads both alike.
+int measureLights(int switches)
+{
+    struct Lit {
+        const char* name;
+        int ledType;
+    };
+    const Lit lits[] = {{"static", 0}, {"custom", 10}};
+    std::vector<std::unique_ptr<QuorixProcess>> programs;
+    Figures figures[std::size(lits)];
+    for (const Lit& lit : lits) {
+        programs.push_back(std::make_unique<QuorixProcess>(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial)));
+        const QByteArray settings = "[Profile]\nlastKeyboardLightType=" + QByteArray::number(lit.ledType) + "\n";
+        if (!startForSwitches(*programs.back(), litFile(lit.ledType), settings)) {
+            std::fprintf(stderr, "%s: the program did not answer\n", lit.name);
+            return 1;
+        }
+    }
+    for (int i = 0; i < switches; ++i) {
+        for (size_t l = 0; l < std::size(lits); ++l) {
+            QThread::msleep(100);
+            if (!switchOnce(*programs[l], i, &figures[l])) {
+                std::fprintf(stderr, "%s: the program did not answer\n", lits[l].name);
+                return 1;
+            }
+        }
+    }
+    for (const auto& program : programs)
+        program->terminate(30000);
+    const double staticMedian = percentile(figures[0].switches, 50);
+    for (size_t l = 0; l < std::size(lits); ++l) {
+        const Figures& f = figures[l];
+        const double median = percentile(f.switches, 50);
+        std::printf("%-8s switch p50 %6.1f ms, p90 %6.1f ms, worst %6.1f ms of %zu", lits[l].name, median,
+                    percentile(f.switches, 90), percentile(f.switches, 100), f.switches.size());
+        if (l > 0)
+            std::printf(" (p50 %.2f x static, goal <= 1.2)", median / staticMedian);
+        std::printf("\n         keyboard effect to side light p50 %5.1f ms, p90 %5.1f ms, worst %5.1f ms of %zu "
+                    "(goal p50 <= 3)\n",
+                    percentile(f.effectToSide, 50), percentile(f.effectToSide, 90), percentile(f.effectToSide, 100),
+                    f.effectToSide.size());
+        if (f.oldTableAnswers)
+            std::printf("         %d answered from the old table\n", f.oldTableAnswers);
+    }
+    return 0;
+}
+
 int signalOfRound(int round)
 {
     return round % 2 == 0 ? SIGTERM : SIGINT;
@@ -315,14 +434,22 @@ void printQuit(const char* name, QuitFigures q, const char* note = "")
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Inherited by the program: debug lines stamped with the clock.
+    qputenv("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
+    if (argc > 1 && std::strcmp(argv[1], "lights") == 0) {
+        const int switches = argc > 2 ? std::atoi(argv[2]) : 30;
+        if (switches < 1) {
+            std::fprintf(stderr, "usage: bench_profile_switch lights [switches]\n");
+            return 2;
+        }
+        return measureLights(switches);
+    }
     const int switches = argc > 1 ? std::atoi(argv[1]) : 10;
     const int quitRounds = argc > 2 ? std::atoi(argv[2]) : 3;
     if (switches < 1 || quitRounds < 1) {
         std::fprintf(stderr, "usage: bench_profile_switch [switches [quit rounds]]\n");
         return 2;
     }
-    // Inherited by the program: debug lines stamped with the clock.
-    qputenv("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
     struct File {
         const char* name;
         QByteArray content;

@@ -517,45 +517,35 @@ void LightingController::applyProfileLights(std::function<void()> finished)
     run([this, finished] {
         // The keyboard keeps its light types across profiles; a profile gives
         // the parameters of each type it has an item for.
-        auto sideAndEnd = [this, finished] {
-            if (const std::optional<colorInfoData> sideItem = storedLight(1)) {
-                emit editorRecordShown(*sideItem);
-                sendSideEffect(*sideItem, true);
-            }
-            emit profileLightsSent(true);
-            finished();
-        };
         const std::optional<colorInfoData> keyboardItem = storedLight(0);
-        if (!keyboardItem) {
-            sideAndEnd();
+        if (!keyboardItem || keyboardItem->ledType != LedMusicalRhythm) {
+            if (keyboardItem)
+                m_engine->setMusicCaptureRunning(false);
+            sendStoredLights(keyboardItem, storedLight(1), true);
+            finished();
             return;
         }
-        applyKeyboardLightItem(*keyboardItem, [sideAndEnd, finished](bool stillCurrent) {
+        emit editorRecordShown(*keyboardItem);
+        startStoredMusicRhythm(*keyboardItem, [this, finished](bool stillCurrent) {
             // Another keyboard became current meanwhile; its own switch
             // follows, and nothing more of this one may reach it.
             if (stillCurrent)
-                sideAndEnd();
-            else
-                finished();
+                sendStoredLights(std::nullopt, storedLight(1), true);
+            finished();
         });
     });
 }
 
-void LightingController::applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool)> then)
+void LightingController::startStoredMusicRhythm(const colorInfoData& item, std::function<void(bool)> then)
 {
-    emit editorRecordShown(item);
-    if (item.ledType != LedMusicalRhythm) {
-        m_engine->setMusicCaptureRunning(false);
-        sendStoredKeyboardLight(item);
-        then(true);
-        return;
-    }
     // The music-rhythm effect is computed here and streamed: the keyboard's
-    // light modes come first, asked for when they are not known yet, from
-    // whichever panel the profile was chosen. A click or an unplug while the
-    // keyboard is asked makes another keyboard current.
-    if (!isLightInfoLoading())
+    // light modes come first, asked for when they are not known yet, unless
+    // the profile panel is in view: a profile chosen there streams at once,
+    // the modes known or not, whichever way it was reached.
+    if (!isLightInfoLoading() && !m_profilePanelShown)
         m_loader.inquireLightModes();
+    // A click or an unplug while the keyboard is asked makes another keyboard
+    // current.
     afterInquiry([this, item, then](bool stillCurrent) {
         // A quit meanwhile: nothing more of this switch reaches the keyboard.
         stillCurrent = stillCurrent && !m_shutDown;
@@ -582,40 +572,62 @@ void LightingController::previewKeyboardMode(const colorInfoData& data)
     m_engine->setMusicCaptureRunning(data.ledType == LedMusicalRhythm);
 }
 
-void LightingController::sendStoredKeyboardLight(const colorInfoData& item)
+void LightingController::sendStoredLights(const std::optional<colorInfoData>& keyboardItem,
+                                          const std::optional<colorInfoData>& sideItem, bool switched)
+{
+    // The reports go out side by side: a key answered behind a switch waits
+    // for them, and a save of ProfileConfig.ini or a list drawn between the
+    // two would hold the side light back, and every answer with it, for as
+    // long as a busy machine takes over that work.
+    if (keyboardItem)
+        queueStoredKeyboardLight(*keyboardItem);
+    if (sideItem)
+        sendSideEffect(*sideItem, false);
+
+    // Then what they mean for the screen and the files. A stored light is in
+    // its profile already, so ProfileConfig.ini names it.
+    if (keyboardItem) {
+        emit editorRecordShown(*keyboardItem);
+        if (keyboardItem->ledType == LedCustom) {
+            // The list is drawn once the GUI thread is back in its loop: a
+            // switch by key answers the key first, as one to a light the
+            // keyboard runs itself does.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_shutDown)
+                        emit customLightsShown();
+                },
+                Qt::QueuedConnection);
+        } else if (isLightInfoLoading()) {
+            m_engine->setKeyboardLightConfig(*keyboardItem);
+        }
+        keepKeyboardLightType(keyboardItem->ledType);
+    }
+    if (sideItem) {
+        emit editorRecordShown(*sideItem);
+        keepSideLightType(sideItem->ledType);
+    }
+    emit profileLightsSent(switched);
+}
+
+void LightingController::queueStoredKeyboardLight(const colorInfoData& item)
 {
     diag(QStringLiteral("------------------------ *** Keyboard onSendSetKeyboardColorData *** ------------------------"));
-    // A stored light is in its profile already, so ProfileConfig.ini names it.
     if (item.ledType != LedCustom) {
-        if (isLightInfoLoading())
-            m_engine->setKeyboardLightConfig(item);
         sendKeyboardEffect(item);
-        keepKeyboardLightType(item.ledType);
         return;
     }
     // The profile's own custom light goes, never what the keyboard view
     // showed of the profile before.
-    emit customLightsShown();
     const customLightUse use = customLightInUse();
-    sendGridThenEffect(use.slot, customLightGrid(use.index), item,
-                       [this, item](bool) { keepKeyboardLightType(item.ledType); });
+    sendGridThenEffect(use.slot, customLightGrid(use.index), item, [](bool) {});
 }
 
 void LightingController::resendProfileLights(int profileIndex)
 {
     run([this, profileIndex] {
-        auto side = [this, profileIndex] {
-            if (const std::optional<colorInfoData> sideItem = storedLight(profileIndex, 1)) {
-                emit editorRecordShown(*sideItem);
-                sendSideEffect(*sideItem, true);
-            }
-            emit profileLightsSent(false);
-        };
-        if (const std::optional<colorInfoData> keyboardItem = storedLight(profileIndex, 0)) {
-            emit editorRecordShown(*keyboardItem);
-            sendStoredKeyboardLight(*keyboardItem);
-        }
-        side();
+        sendStoredLights(storedLight(profileIndex, 0), storedLight(profileIndex, 1), false);
     });
 }
 

@@ -7,7 +7,8 @@
 // ProfileConfig.ini keeps (which keyboard and side light it names, and only
 // once the profile file took that light), the light step of a profile switch
 // (the profile's stored lights sent; for music rhythm the keyboard's light
-// modes asked for when they are not known, and the sound card listened to),
+// modes asked for when they are not known and the profile panel is not in
+// view, and the sound card listened to),
 // the custom light in use and its grid as the profile file holds them, what
 // the profile file keeps of the effect editor's records and of what the user
 // painted (through the profile store) and which custom light OK sends, what
@@ -109,12 +110,14 @@ public:
 
     // --- The stored lights of a profile ---------------------------------------------
     // The light step of a switch to the session's profile: its keyboard light
-    // (a music-rhythm one once the keyboard told its light modes), then its
-    // side light; `finished` once they are out (or the keyboard is no longer
-    // current).
+    // (a music-rhythm one once the keyboard told its light modes, when they
+    // are asked for), then its side light, the two reports queued together
+    // before what the GUI thread does for them; `finished` once they are out
+    // (or the keyboard is no longer current).
     void applyProfileLights(std::function<void()> finished);
     // A profile chosen in the list: its stored lights sent again.
     void resendProfileLights(int profileIndex) override;
+    void setProfilePanelShown(bool shown) override { m_profilePanelShown = shown; }
 
     // --- What the user does in the effect editor ----------------------------------
     // Its writes, OK and a custom light's slot (see deviceLightingView for each).
@@ -212,9 +215,14 @@ private:
     void sendPaintedCustomLight(const colorInfoData& record, bool saved, const painting& painted, const Sent& done);
     void sendCustomLightInUse(const colorInfoData& record, bool saved, const Sent& done);
     bool sendSideEffect(const colorInfoData& data, bool stored);
-    void sendStoredKeyboardLight(const colorInfoData& item);
-    // `then` learns whether the keyboard is still current once the light is out.
-    void applyKeyboardLightItem(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
+    // A profile's stored lights: the reports of both queued together, then
+    // what the GUI thread does for them (see sendStoredLights()).
+    void sendStoredLights(const std::optional<colorInfoData>& keyboardItem,
+                          const std::optional<colorInfoData>& sideItem, bool switched);
+    void queueStoredKeyboardLight(const colorInfoData& item);
+    // A music-rhythm light, once the keyboard's light modes are in when they
+    // are asked for; `then` learns whether the keyboard is still current.
+    void startStoredMusicRhythm(const colorInfoData& item, std::function<void(bool stillCurrent)> then);
     void startMusicRhythm(const colorInfoData& item);
     void setKeyboardKeyCount(int keyCount);
     // Light data off and the stream stopped, on the keyboard light sync ran
@@ -248,4 +256,5 @@ private:
     int m_lastKeyboardLightType;
     int m_lastSideLightType;
     int m_lightOpenOrClose = 1;
+    bool m_profilePanelShown = false;
 };

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -314,6 +315,65 @@ TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLig
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->ledBrightness, 3);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), LedCustom);
+}
+
+// A switch's light reports go out side by side, before the GUI thread does
+// anything for them: held in each slot the light step calls (the editor and
+// the custom-light list shown, the step's end), the GUI thread finds the
+// keyboard has taken the effect and the side light, so neither a save of
+// ProfileConfig.ini nor a list drawn holds the side light (and the key
+// answers behind the switch) back. What the step keeps is kept all the same.
+TEST_F(LightingControllerTest, ASwitchSendsBothLightsBeforeTheGuiThreadWorksForThem)
+{
+    for (const int ledType : {int(LedStatic), int(LedCustom)}) {
+        SCOPED_TRACE(ledType == LedCustom ? "custom" : "static");
+        TearDown();
+        SetUp();
+        const int keyboard = addKeyboard(kSerialA);
+        start({keyboard});
+        int added = 0;
+        ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+        ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, ledType, defaultLightRecord(0, ledType)));
+        lighting().keepKeyboardLightType(ledType);
+        hidsim::clearWritten(keyboard);
+        const auto effect = [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); };
+        const auto side = [](auto& w) { return isCommand(w, hidReport::CmdSideEffect); };
+        std::vector<std::string> heldBeforeTheReports;
+        const auto hold = [&](const char* slot) {
+            const bool out = quorixtest::waitWithoutEvents(
+                [&] { return !writtenWhere(keyboard, effect).empty() && !writtenWhere(keyboard, side).empty(); },
+                10000);
+            if (!out)
+                heldBeforeTheReports.push_back(slot);
+        };
+        QObject::connect(&lighting(), &LightingController::editorRecordShown, controller.get(),
+                         [&] { hold("editor record shown"); });
+        int listsShown = 0;
+        QObject::connect(&lighting(), &LightingController::customLightsShown, controller.get(), [&] {
+            ++listsShown;
+            hold("custom lights shown");
+        });
+        QObject::connect(&lighting(), &LightingController::profileLightsSent, controller.get(),
+                         [&] { hold("lights sent"); });
+
+        controller->switchProfile(2);
+        ASSERT_TRUE(waitForLoad());
+        std::string held;
+        for (const std::string& slot : heldBeforeTheReports)
+            held += slot + "; ";
+        EXPECT_TRUE(held.empty()) << "the GUI thread was held before the reports were out in: " << held;
+        // The custom-light list is drawn all the same, once the GUI thread is
+        // back in its loop.
+        if (ledType == LedCustom) {
+            EXPECT_TRUE(waitUntil([&] { return listsShown == 1; }));
+        }
+        const std::vector<hidsim::Written> written = hidsim::written(keyboard);
+        const int chunks = int(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdCustomLightChunk); }).size());
+        EXPECT_EQ(chunks, ledType == LedCustom ? 8 : 0);
+        EXPECT_GT(firstWhere(written, side), firstWhere(written, effect));
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), ledType);
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastSideLightType")).toInt(), kDefaultSideLedType);
+    }
 }
 
 // Once the lighting has shut down (the quit), light sync and the light

@@ -17,8 +17,10 @@
 #include "DResetDefaultPage.h"
 #include "keyFunctionPageRegistry.h"
 #include "xmlFileIo.h"
+#include "lightEffects.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -258,6 +260,68 @@ TEST_F(DevicePageLightingTest, MusicalRhythmOfAKeyboardChosenFromTheProfilePanel
     EXPECT_TRUE(widget<QCheckBox>("checkBox_LightSynchronize")->isChecked());
     EXPECT_TRUE(probe->lightSyncTimerActive());
     EXPECT_TRUE(waitUntil([&] { return indexOf(hidsim::written(second), 0x0F) >= 0; }));
+}
+
+// A music-rhythm profile chosen in the profile list sends the same reports
+// whether the lighting panel was opened before or never: light sync on, the
+// side light, then both stored lights again, the effect as music rhythm; the
+// keyboard is not asked for its light modes from the profile panel. The
+// profile left is not written: back on it, the keyboard gets no music rhythm
+// that profile never had, only its side light.
+TEST_F(DevicePageLightingTest, MusicRhythmChosenInTheProfileListSendsTheSameWhicheverPanelWasOpen)
+{
+    for (const bool lightingOpened : {false, true}) {
+        SCOPED_TRACE(lightingOpened ? "lighting panel opened first" : "lighting panel never opened");
+        TearDown();
+        SetUp();
+        const int id = addKeyboard(kSerialA);
+        start({id});
+        const QByteArray file = profileFile(kSerialA);
+        ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Music", "", ""));
+        ASSERT_TRUE(page->controller().profileStore().addDefaultLightRecords(2));
+        ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(LedMusicalRhythm)));
+        profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), int(LedMusicalRhythm));
+        restart({id});
+        if (lightingOpened) {
+            ASSERT_NO_FATAL_FAILURE(openLightingPanel());
+        }
+        QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+        ASSERT_EQ(probe->currentMainPage(), 2);
+        ASSERT_TRUE(profileEntry(QStringLiteral("2")));
+        ASSERT_TRUE(waitForEffects(id, 1));
+        const auto fileBytes = [&file] {
+            QFile f(QFile::decodeName(file));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+        hidsim::clearWritten(id);
+
+        QTest::mousePress(profileEntry(QStringLiteral("2")), Qt::LeftButton);
+        const auto count = [](const std::vector<hidsim::Written>& w, uint8_t command) {
+            return std::count_if(w.begin(), w.end(), [command](const hidsim::Written& r) { return isCommand(r, command); });
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            const std::vector<hidsim::Written> w = hidsim::written(id);
+            return count(w, 0x17) > 0 && count(w, 0x0F) > 0 && count(w, 0x07) > 0 && count(w, 0x08) > 1;
+        }));
+        std::vector<int> sent;
+        for (const hidsim::Written& w : hidsim::written(id)) {
+            if (w.data[0] == 0x01 && w.data[1] != 0x0F && w.data[1] != 0x01)
+                sent.push_back(w.data[1]);
+        }
+        EXPECT_EQ(sent, (std::vector<int>{0x17, 0x08, 0x07, 0x08}));
+        ASSERT_EQ(writtenWith(id, 0x07).size(), 1u);
+        EXPECT_EQ(writtenWith(id, 0x07).front()[6], LedMusicalRhythm);
+        EXPECT_EQ(fileBytes(), before) << "the profile file was written";
+
+        hidsim::clearWritten(id);
+        QTest::mousePress(profileEntry(QStringLiteral("1")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return count(hidsim::written(id), 0x08) > 1; }));
+        EXPECT_TRUE(writtenWith(id, 0x07).empty());
+        EXPECT_TRUE(writtenWith(id, 0x09).empty());
+        colorInfoData left;
+        EXPECT_FALSE(xml.SelectLightItem(file, "1", 0, LedMusicalRhythm, &left));
+    }
 }
 
 // Without a sound server the music-rhythm keys can only stay dark: the user

@@ -32,11 +32,12 @@ QByteArray customLed(int index, int keys)
     return text + "      </customLed>\n";
 }
 
-QByteArray profile(int index, const QByteArray& items, const QByteArray& lights)
+QByteArray profile(int index, const QByteArray& items, const QByteArray& lights, int keyboardLedType = 2)
 {
     return "  <config index=\"" + QByteArray::number(index) + "\" name=\"Profile" + QByteArray::number(index)
            + "\" proFileAppName=\"\" proFileAppIco=\"\">\n"
-             "    <light0><item ledKeyboardOrSide=\"0\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"255\" "
+             "    <light0><item ledKeyboardOrSide=\"0\" ledType=\"" + QByteArray::number(keyboardLedType)
+           + "\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"255\" "
              "ledModeG=\"0\" ledModeB=\"0\" ledBgR=\"0\" ledBgG=\"0\" ledBgB=\"0\" ledDirection=\"0\" ledModeType=\"0\" "
              "ledOpenOrClose=\"0\" ledUpdate=\"0\" /></light0>\n"
              "    <light1><item ledKeyboardOrSide=\"1\" ledType=\"2\" ledBrightness=\"4\" ledSpeed=\"2\" ledModeR=\"0\" "
@@ -57,8 +58,14 @@ QByteArray fileOf(const QByteArray& profiles)
 
 QByteArray defaultFile()
 {
+    return litFile(2);
+}
+
+QByteArray litFile(int keyboardLedType)
+{
     const QByteArray lights = customLed(0, 104) + customLed(1, 12) + customLed(2, 0) + customLed(3, 0) + customLed(4, 0);
-    return fileOf(profile(1, keyItems(1, 0), lights) + profile(2, keyItems(2, 0), lights));
+    return fileOf(profile(1, keyItems(1, 0), lights, keyboardLedType)
+                  + profile(2, keyItems(2, 0), lights, keyboardLedType));
 }
 
 QByteArray fullFile()

@@ -21,6 +21,9 @@ constexpr uint8_t kUsageA = 0x04, kUsageB = 0x05, kUsageX = 0x1B, kUsageZ = 0x1D
 constexpr qint64 kSizeGoal = 4 * 1024 * 1024 - 64 * 1024; // near the cap, under it
 
 QByteArray defaultFile();
+// As default, with both profiles' keyboard light of that type (which
+// ProfileConfig.ini must name for a switch to send it).
+QByteArray litFile(int keyboardLedType);
 QByteArray fullFile();
 QByteArray damagedFile();
 

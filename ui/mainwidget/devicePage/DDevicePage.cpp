@@ -383,7 +383,7 @@ bool DDevicePage::eventFilter(QObject* obj, QEvent* e)
     ui->lightOperateFrame->hide();
     diag(QStringLiteral("-------------- Label [profile name] Clicked ---------------"));
     ui->stackedWidget_CustomAll->setCurrentWidget(ui->page_ProfileOperate);
-    m_currentMainPage = 2;
+    setCurrentMainPage(2);
     ui->frame_Custom->show();
     // No visible panel button stays checked while the profile panel is open.
     ui->pushButton_Custom->setChecked(false);

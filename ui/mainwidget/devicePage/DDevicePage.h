@@ -97,6 +97,9 @@ public:
 
     // --- Lighting ----------------------------------------------------------------
     void showLightingPage();
+    // The side panel in view (0 keys, 1 lighting, 2 profiles), which the
+    // lighting is told of.
+    void setCurrentMainPage(int page);
     // False when the profile file did not take the mode: the editor and the
     // list stay on the mode it holds.
     bool applyKeyboardLightMode(int ledType);

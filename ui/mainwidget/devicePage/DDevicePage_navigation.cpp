@@ -48,7 +48,7 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
     ui->pushButton_Performance->setChecked(true);
     ui->frame_7->show();
     ui->frame_6->setMaximumHeight(200);
-    m_currentMainPage = 0;
+    setCurrentMainPage(0);
     m_keyboardPage->setCustomLightEditMode(false);
     m_keyboardPage->clearSelectedKeys();
     m_keyboardPage->setKeyFunctionView(true, true);
@@ -65,6 +65,12 @@ void DDevicePage::onCurIndexChangedMainPage(int selIndex)
         ui->frame_Custom->hide();
 }
 
+void DDevicePage::setCurrentMainPage(int page)
+{
+    m_currentMainPage = page;
+    m_controller->lighting().setProfilePanelShown(page == 2);
+}
+
 void DDevicePage::showLightingPage()
 {
     ui->lightOperateFrame->show();
@@ -78,7 +84,7 @@ void DDevicePage::showLightingPage()
     ui->stackedWidget_Tool->setCurrentWidget(ui->page_3);
     ui->frame_7->hide();
     ui->frame_6->setMaximumHeight(100);
-    m_currentMainPage = 1;
+    setCurrentMainPage(1);
     m_keyboardPage->setKeyFunctionView(false, false);
     if (m_selectedKeyButton)
         m_selectedKeyButton->setSelected(false, true);
