@@ -77,13 +77,14 @@ int pollMs(Clock::duration left)
     return int(std::clamp<decltype(ms)>(ms, 0, INT_MAX));
 }
 
-// The atoms of these names, all asked before the first answer is read.
+// The atoms of these names, made if they do not exist yet, all asked before
+// the first answer is read.
 template <typename It>
-std::vector<xcb_atom_t> atoms(xcb_connection_t* c, It first, It last, bool onlyIfExists)
+std::vector<xcb_atom_t> atoms(xcb_connection_t* c, It first, It last)
 {
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (It name = first; name != last; ++name)
-        cookies.push_back(xcb_intern_atom(c, onlyIfExists, uint16_t(std::strlen(*name)), *name));
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(std::strlen(*name)), *name));
     std::vector<xcb_atom_t> found;
     for (const auto& cookie : cookies) {
         auto atom = adopt(xcb_intern_atom_reply(c, cookie, nullptr));
@@ -109,15 +110,16 @@ public:
             return nullptr;
         made->root = screen->root;
         const char* const ours[] = {"CLIPBOARD", "TARGETS", "INCR", "QUORIX_CLIPBOARD_COPY"};
-        const std::vector<xcb_atom_t> found = atoms(made->c, std::begin(ours), std::end(ours), false);
+        const std::vector<xcb_atom_t> found = atoms(made->c, std::begin(ours), std::end(ours));
         made->clipboard = found[0];
         made->targets = found[1];
         made->incr = found[2];
         made->property = found[3];
-        // One that does not exist cannot be offered either.
-        for (xcb_atom_t skip : atoms(made->c, std::begin(kNotContent), std::end(kNotContent), true))
+        // Made if they do not exist yet: the connection outlives this read,
+        // and an owner may make one before the next.
+        for (xcb_atom_t skip : atoms(made->c, std::begin(kNotContent), std::end(kNotContent)))
             made->notContent.insert(skip);
-        for (xcb_atom_t text : atoms(made->c, std::begin(kText), std::end(kText), true))
+        for (xcb_atom_t text : atoms(made->c, std::begin(kText), std::end(kText)))
             made->text.insert(text);
         if (!made->clipboard || !made->targets || !made->incr || !made->property)
             return nullptr;

@@ -399,3 +399,28 @@ TEST(ClipboardSnapshot, EveryReadOfAThreadIsMadeOnOneConnection)
     EXPECT_EQ(3, owner.requestorWindows);
     EXPECT_EQ(1, owner.requestorConnections);
 }
+
+// The targets that name no content are known as such on a connection kept
+// from read to read, also when the first owner to offer one comes after the
+// connection was made.
+TEST(ClipboardSnapshot, ATargetOfNoContentOfferedAfterTheFirstReadIsNotAskedFor)
+{
+    std::thread reader([] {
+        // This thread's connection is made by this read, before anyone
+        // names the target.
+        ASSERT_TRUE(clipboardSnapshot::take(patient()));
+
+        OwnerSettings settings;
+        settings.formats = {{"UTF8_STRING", "what was copied"}};
+        settings.listed = {"TARGETS", "INSERT_PROPERTY", "UTF8_STRING"};
+        ClipboardOwner owner(settings);
+        ASSERT_TRUE(owner.waitOwning()) << owner.why();
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
+
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->complete);
+        EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
+        EXPECT_EQ(2, owner.requests) << "TARGETS and the text";
+    });
+    reader.join();
+}
