@@ -39,9 +39,9 @@ struct bounds {
     // piece of data too large to come at once, which comes in pieces (INCR,
     // which toolkits use above about 256 KB); each next piece within idleMs.
     // An owner is run again for each answer and for each piece: on a machine
-    // busy with other work that alone takes tens of milliseconds (a pause of
-    // 15 ms lost a prompt owner's 9 MiB in 1 of 8 pastes there; 40 ms none
-    // of 60).
+    // busy with other work that alone takes tens of milliseconds, in the
+    // middle of a transfer as at its start (a pause of 15 ms cut most of the
+    // prompt owners' transfers lost there).
     int replyMs = 40;
     int idleMs = 40;
     int transferMs = 250;
