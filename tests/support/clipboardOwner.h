@@ -4,8 +4,10 @@
 // answers each request at once, late or never, hands data longer than a
 // piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
 // sending in the middle of such a transfer or hold the X server there, may
-// list any targets, repeats and all, and may take the clipboard only once a
-// condition holds (a copy made while another owner is being read).
+// announce any size for it, may list any targets, repeats and all, and may
+// take the clipboard only once a condition holds (a copy made while another
+// owner is being read). It counts what it was asked, and from which windows
+// and connections.
 
 #include <QByteArray>
 
