@@ -38,6 +38,11 @@ endfunction()
 # out of its default build, which saves most of its build time.
 set(QUORIX_TEST_LABELS "unit;gui;x11;audio;e2e" CACHE STRING "Labels of the tests to build and register")
 
+# The wrapper that runs a test on an X server of its own, which no other test
+# or test run shares (tests/support/ownDisplay.sh): such tests run side by
+# side like all others.
+set(QUORIX_OWN_DISPLAY "${CMAKE_SOURCE_DIR}/tests/support/ownDisplay.sh")
+
 # quorix_register_test(<test name> <executable target> [LABEL ..] [TIMEOUT ..]
 #                      [RESOURCE_LOCK <names...>] [WRAPPER <command...>]
 #                      [ARGS <arguments...>])
@@ -62,12 +67,6 @@ function(quorix_register_test name target)
     LABELS ${T_LABEL}
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};QUORIX_TEST_HOME=${home};XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run")
-  # xvfb-run -a takes the first display number without a lock file, then
-  # starts its server: two started at once pick the same number and the second
-  # server fails. Tests under it take turns; all others run side by side.
-  if("xvfb-run" IN_LIST T_WRAPPER)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK quorix_xvfb_display)
-  endif()
   if(T_RESOURCE_LOCK)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()

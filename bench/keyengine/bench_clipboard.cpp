@@ -7,8 +7,9 @@
 // back, byte for byte, once the paste is over.
 //
 // Owners, with the goals the README's bounds give (the answers' 40 ms, the
-// first piece's 40 ms, the 15 ms pause, all data's 250 ms and 64 MiB, 64
-// formats):
+// first piece's 40 ms, the 40 ms pause, all data's 250 ms and 64 MiB, 64
+// formats); run it under scripts/test-under-load.sh's stress mix as well,
+// where the goals are the same:
 //   none     - nobody owns the clipboard: the floor;
 //   prompt   - a 3 MiB picture and 6 MiB of text, handed over in pieces of
 //              256 KiB (INCR) at once; goal: back byte for byte, within 300 ms;
@@ -25,9 +26,10 @@
 //   silent   - announces the text in pieces, then sends none; goal: at most
 //              100 ms (the answer, then the first piece's 40 ms);
 //   stalled  - starts handing the text over in pieces, then stops sending;
-//              goal: at most 60 ms;
+//              goal: at most 60 ms (its pieces, then the 40 ms pause);
 //   late     - the same, answering each request 18 ms late, so its pieces
-//              start near the end of the 40 ms bound; goal: at most 60 ms;
+//              start near the end of the 40 ms bound; goal: at most 100 ms
+//              (two late answers, its pieces, then the pause);
 //   formats  - lists 400,000 targets (1,002 distinct), the text after a
 //              thousand others; goal: at most 100 ms, and the text back.
 //
@@ -383,7 +385,7 @@ int main(int argc, char** argv)
         {"hung", hungOwner, "<= 60 ms", nullptr},
         {"silent", silentOwner, "<= 100 ms", nullptr},
         {"stalled", stalledOwner, "<= 60 ms", nullptr},
-        {"late", lateStalledOwner, "<= 60 ms", nullptr},
+        {"late", lateStalledOwner, "<= 100 ms", nullptr},
         {"formats", manyFormatsOwner, "<= 100 ms, the text back", textOnly},
     };
     for (const Scenario& s : scenarios) {

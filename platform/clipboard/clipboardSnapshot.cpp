@@ -48,6 +48,7 @@ enum class outcome {
     refused,  // the owner has no such format
     late,     // the owner did not answer in time: nothing more will come in time
     cut,      // data in pieces stopped coming or went past a bound: the owner is not asked again
+    leftOut,  // announced past what is left of the cap on all data: not asked for
     moved,    // the clipboard changed hands: what this owner says is no longer on it
 };
 
@@ -76,48 +77,130 @@ int pollMs(Clock::duration left)
     return int(std::clamp<decltype(ms)>(ms, 0, INT_MAX));
 }
 
+// The atoms of these names, made if they do not exist yet, all asked before
+// the first answer is read.
+template <typename It>
+std::vector<xcb_atom_t> atoms(xcb_connection_t* c, It first, It last)
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (It name = first; name != last; ++name)
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(std::strlen(*name)), *name));
+    std::vector<xcb_atom_t> found;
+    for (const auto& cookie : cookies) {
+        auto atom = adopt(xcb_intern_atom_reply(c, cookie, nullptr));
+        found.push_back(atom ? atom->atom : XCB_NONE);
+    }
+    return found;
+}
+
+// An X connection of this thread's, made at its first read and kept for the
+// next: making one costs a busy machine tens of milliseconds, which a press
+// would pay each time. What it needs to know of the server is asked once.
+class display
+{
+public:
+    // Null without an X server.
+    static std::unique_ptr<display> open()
+    {
+        std::unique_ptr<display> made(new display(xcb_connect(nullptr, nullptr)));
+        if (xcb_connection_has_error(made->c))
+            return nullptr;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(made->c)).data;
+        if (!screen)
+            return nullptr;
+        made->root = screen->root;
+        const char* const ours[] = {"CLIPBOARD", "TARGETS", "INCR", "QUORIX_CLIPBOARD_COPY"};
+        const std::vector<xcb_atom_t> found = atoms(made->c, std::begin(ours), std::end(ours));
+        made->clipboard = found[0];
+        made->targets = found[1];
+        made->incr = found[2];
+        made->property = found[3];
+        // Made if they do not exist yet: the connection outlives this read,
+        // and an owner may make one before the next.
+        for (xcb_atom_t skip : atoms(made->c, std::begin(kNotContent), std::end(kNotContent)))
+            made->notContent.insert(skip);
+        for (xcb_atom_t text : atoms(made->c, std::begin(kText), std::end(kText)))
+            made->text.insert(text);
+        if (!made->clipboard || !made->targets || !made->incr || !made->property)
+            return nullptr;
+        made->findOwnerChanges();
+        return made;
+    }
+
+    ~display() { xcb_disconnect(c); }
+    display(const display&) = delete;
+    display& operator=(const display&) = delete;
+
+    // Told for the length of a read only, so that copies made between reads
+    // do not pile up on a connection nobody reads then.
+    void watchOwner(bool watch) const
+    {
+        if (ownerChanged == 0)
+            return;
+        xcb_xfixes_select_selection_input(c, root, clipboard,
+                                          watch ? XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                                      | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                                      | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE
+                                                : 0);
+    }
+
+    xcb_connection_t* const c;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t clipboard = XCB_NONE;
+    xcb_atom_t targets = XCB_NONE;
+    xcb_atom_t incr = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    std::unordered_set<xcb_atom_t> notContent;
+    std::unordered_set<xcb_atom_t> text;
+    uint8_t ownerChanged = 0;  // the XFixes event's type; 0: not told
+
+private:
+    explicit display(xcb_connection_t* connection)
+        : c(connection)
+    {
+    }
+
+    // Another client taking the clipboard, or its owner going, is told by
+    // XFixes; without it a new owner during the read goes unseen.
+    void findOwnerChanges()
+    {
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+        if (!fixes || !fixes->present)
+            return;
+        // The extension answers nothing before its version is asked.
+        auto version = adopt(xcb_xfixes_query_version_reply(
+            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        if (version)
+            ownerChanged = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    }
+};
+
 class request
 {
 public:
-    request(xcb_connection_t* connection, const bounds& within, Clock::time_point start)
-        : m_c(connection)
+    request(const display& server, const bounds& within)
+        : m_d(server)
+        , m_c(server.c)
         , m_bounds(within)
-        , m_whole(start + std::chrono::milliseconds(within.answerMs) + std::chrono::milliseconds(within.transferMs))
-        , m_answerDeadline(start + std::chrono::milliseconds(within.answerMs))
         , m_bytesLeft(within.transferBytes)
     {
+        // What an earlier read left unread is about windows that are gone.
+        while (xcb_generic_event_t* stale = xcb_poll_for_event(m_c))
+            std::free(stale);
+        m_d.watchOwner(true);
     }
 
     ~request()
     {
         for (xcb_generic_event_t* event : m_pending)
             std::free(event);
+        if (m_window != XCB_NONE)
+            xcb_destroy_window(m_c, m_window);
+        m_d.watchOwner(false);
+        xcb_flush(m_c);
     }
     request(const request&) = delete;
     request& operator=(const request&) = delete;
-
-    bool open()
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        if (!screen)
-            return false;
-        m_root = screen->root;
-        const char* const ours[] = {"CLIPBOARD", "TARGETS", "INCR", "QUORIX_CLIPBOARD_COPY"};
-        const std::vector<xcb_atom_t> found = atoms(std::begin(ours), std::end(ours), false);
-        m_clipboard = found[0];
-        m_targets = found[1];
-        m_incr = found[2];
-        m_property = found[3];
-        // One that does not exist cannot be offered either.
-        for (xcb_atom_t skip : atoms(std::begin(kNotContent), std::end(kNotContent), true))
-            m_notContent.insert(skip);
-        for (xcb_atom_t text : atoms(std::begin(kText), std::end(kText), true))
-            m_text.insert(text);
-        if (!m_clipboard || !m_targets || !m_incr || !m_property)
-            return false;
-        watchOwner();
-        return true;
-    }
 
     // The clipboard as its present owner hands it over within what is left
     // of the bounds. When it changes hands during the read, what was read is
@@ -128,57 +211,38 @@ public:
             snapshot taken = readOnce();
             if (!m_moved)
                 return taken;
-            if (Clock::now() >= m_whole) {
+            if (Clock::now() >= whole()) {
                 // What the clipboard holds now did not come in time.
                 snapshot unknown;
                 unknown.owned = true;
                 return unknown;
             }
-            // A new owner has the bounds again, within the whole.
-            m_answerDeadline = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.answerMs), m_whole);
+            // A new owner has the bounds again, within the whole, from its
+            // first request.
             m_end.reset();
             m_bytesLeft = m_bounds.transferBytes;
         }
     }
 
 private:
-    // Another client taking the clipboard, or its owner going, is told by
-    // XFixes; without it a new owner during the read goes unseen.
-    void watchOwner()
-    {
-        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(m_c, &xcb_xfixes_id);
-        if (!fixes || !fixes->present)
-            return;
-        // The extension answers nothing before its version is asked.
-        auto version = adopt(xcb_xfixes_query_version_reply(
-            m_c, xcb_xfixes_query_version(m_c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-        if (!version)
-            return;
-        xcb_xfixes_select_selection_input(m_c, m_root, m_clipboard,
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        m_ownerChanged = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-    }
+    Clock::time_point whole() const { return m_whole.value_or(Clock::time_point::max()); }
 
     snapshot readOnce()
     {
         // A window of its own for each owner: what an earlier owner still
         // sends goes to one that is gone.
-        if (m_window != XCB_NONE)
-            xcb_destroy_window(m_c, m_window);
-        m_window = xcb_generate_id(m_c);
-        // Data in pieces is announced by changes of our window's property.
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        newWindow();
         // A change told before the owner is asked below is one the answer
         // already has: at worst it costs one more round.
         m_moved = false;
 
         snapshot taken;
+        // Only the X server is asked here; the owner's time starts with its
+        // first request.
+        const Clock::time_point known =
+            m_whole ? *m_whole : Clock::now() + std::chrono::milliseconds(m_bounds.answerMs);
         auto owner = boundedReply<xcb_get_selection_owner_reply_t>(
-            xcb_get_selection_owner(m_c, m_clipboard).sequence, m_whole);
+            xcb_get_selection_owner(m_c, m_d.clipboard).sequence, known);
         if (!owner) {
             taken.owned = true;  // not known in time: nothing is put back
             return taken;
@@ -198,7 +262,7 @@ private:
                 continue;
             }
             taken.complete = false;
-            if (data.result != outcome::refused)
+            if (data.result != outcome::refused && data.result != outcome::leftOut)
                 break;
         }
         // A change already on its way ends this round too.
@@ -216,20 +280,37 @@ private:
         return 2;
     }
 
+    // A window to be handed data on: changes of its property tell of data in
+    // pieces. The one before, if any, goes, and with it whatever its owner
+    // still sends there.
+    void newWindow()
+    {
+        if (m_window != XCB_NONE)
+            xcb_destroy_window(m_c, m_window);
+        m_window = xcb_generate_id(m_c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_d.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    }
+
     // The owner's data for `target`, at most `longs` 32-bit units of it when
     // it comes at once.
     answer convert(xcb_atom_t target, uint32_t longs = kWhole)
     {
         if (m_moved)
             return {outcome::moved, {}};
-        xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+        xcb_convert_selection(m_c, m_window, m_d.clipboard, target, m_d.property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
+        // The owner's time is counted from here, its request sent.
+        const Clock::time_point asked = Clock::now();
+        if (!m_whole)
+            m_whole = asked + std::chrono::milliseconds(m_bounds.answerMs) + std::chrono::milliseconds(m_bounds.transferMs);
         xcb_atom_t property = XCB_NONE;
         // The owner's first answer shows it is there; each later one wakes it
         // again, as the first piece of data in pieces does.
         const Clock::time_point waitUntil =
-            m_end ? std::min(Clock::now() + std::chrono::milliseconds(m_bounds.replyMs), *m_end) : m_answerDeadline;
-        const waited answered = await(waitUntil, m_end ? *m_end : m_whole, [&](const xcb_generic_event_t* event) {
+            std::min(asked + std::chrono::milliseconds(m_end ? m_bounds.replyMs : m_bounds.answerMs), m_end ? *m_end : *m_whole);
+        const waited answered = await(waitUntil, m_end ? *m_end : *m_whole, [&](const xcb_generic_event_t* event) {
             if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
@@ -239,25 +320,38 @@ private:
             return true;
         });
         if (answered == waited::matched && !m_end)
-            m_end = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.transferMs), m_whole);
+            m_end = std::min(Clock::now() + std::chrono::milliseconds(m_bounds.transferMs), *m_whole);
         if (answered == waited::moved)
             return {outcome::moved, {}};
         if (answered == waited::timedOut)
             return {outcome::late, {}};
         if (property == XCB_NONE)
             return {outcome::refused, {}};
-        auto value = takeProperty(*m_end, longs);
+        // Looked at before it is deleted: deleting an announcement of data in
+        // pieces asks for the first piece.
+        auto value = boundedReply<xcb_get_property_reply_t>(
+            xcb_get_property(m_c, 0, m_window, m_d.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs).sequence, *m_end);
         if (!value)
             return {outcome::cut, {}};
         if (value->bytes_after != 0 && longs == kWhole)
             return {outcome::refused, {}};
-        if (value->type == m_incr) {
-            // Its value is at least the size to come.
-            const int announced = xcb_get_property_value_length(value.get()) == 4
-                ? int(std::min<uint32_t>(*static_cast<const uint32_t*>(xcb_get_property_value(value.get())), INT_MAX))
+        if (value->type == m_d.incr) {
+            // Its value is at least the size to come. Past what is left of
+            // the cap it would be cut all the same, after all the time it
+            // takes: it is not asked for, and the next format goes to a new
+            // window, where the pieces this owner may still send do not land.
+            const uint32_t announced = xcb_get_property_value_length(value.get()) == 4
+                ? *static_cast<const uint32_t*>(xcb_get_property_value(value.get()))
                 : 0;
-            return inPieces(announced);
+            if (announced > uint32_t(std::max(0, m_bytesLeft))) {
+                newWindow();
+                return {outcome::leftOut, {}};
+            }
+            xcb_delete_property(m_c, m_window, m_d.property);
+            xcb_flush(m_c);
+            return inPieces();
         }
+        xcb_delete_property(m_c, m_window, m_d.property);
         const int length = xcb_get_property_value_length(value.get());
         if (length > m_bytesLeft)
             return {outcome::cut, {}};
@@ -273,7 +367,7 @@ private:
     {
         *all = false;
         const size_t most = size_t(std::max(0, m_bounds.listed));
-        const answer list = convert(m_targets, uint32_t(std::min(most, size_t(kWhole))));
+        const answer list = convert(m_d.targets, uint32_t(std::min(most, size_t(kWhole))));
         if (list.result != outcome::came)
             return {};
         // Only the first entries are looked at, however the list came.
@@ -288,9 +382,9 @@ private:
         std::vector<xcb_atom_t> others;
         std::unordered_set<xcb_atom_t> seen;
         for (xcb_atom_t a : listed) {
-            if (a == XCB_NONE || m_notContent.count(a))
+            if (a == XCB_NONE || m_d.notContent.count(a))
                 continue;
-            if (m_text.count(a)) {
+            if (m_d.text.count(a)) {
                 if (seen.insert(a).second)
                     kept.push_back(a);
             } else if (others.size() <= cap && seen.insert(a).second) {
@@ -303,21 +397,6 @@ private:
         others.resize(std::min(others.size(), room));
         kept.insert(kept.end(), others.begin(), others.end());
         return named(kept);
-    }
-
-    // The atoms of these names, all asked before the first answer is read.
-    template <typename It>
-    std::vector<xcb_atom_t> atoms(It first, It last, bool onlyIfExists)
-    {
-        std::vector<xcb_intern_atom_cookie_t> cookies;
-        for (It name = first; name != last; ++name)
-            cookies.push_back(xcb_intern_atom(m_c, onlyIfExists, uint16_t(std::strlen(*name)), *name));
-        std::vector<xcb_atom_t> found;
-        for (const auto& cookie : cookies) {
-            auto atom = adopt(xcb_intern_atom_reply(m_c, cookie, nullptr));
-            found.push_back(atom ? atom->atom : XCB_NONE);
-        }
-        return found;
     }
 
     // The names of `atoms`, all asked before the first answer is read; an
@@ -343,10 +422,10 @@ private:
     // Our property's value, deleted as it is read (for data in pieces the
     // deletion asks for the next piece), or null when the X server has not
     // handed it over by `until`: a busy server sends a large value slowly.
-    reply<xcb_get_property_reply_t> takeProperty(Clock::time_point until, uint32_t longs = kWhole)
+    reply<xcb_get_property_reply_t> takeProperty(Clock::time_point until)
     {
         return boundedReply<xcb_get_property_reply_t>(
-            xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs).sequence, until);
+            xcb_get_property(m_c, 1, m_window, m_d.property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWhole).sequence, until);
     }
 
     // The reply to request `sequence`, or null when it has not come by `until`
@@ -383,15 +462,12 @@ private:
 
     // Data in pieces: the INCR property just read was deleted, which asks for
     // the first piece; each piece read asks for the next; an empty one ends.
-    answer inPieces(int announced)
+    // The data grows with what comes, never by what was announced: any
+    // client can announce any size.
+    answer inPieces()
     {
-        // Its size is at least what was announced: past the cap it would be
-        // cut all the same, after all the time it takes.
-        if (announced > m_bytesLeft)
-            return {outcome::cut, {}};
         const Clock::time_point end = *m_end;
         QByteArray data;
-        data.reserve(announced);
         outcome result = outcome::cut;
         // The owner starts sending as it starts answering, once it is run
         // again: on a busy machine that takes longer than the pause allowed
@@ -404,7 +480,7 @@ private:
                                               return false;
                                           const auto* change =
                                               reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                                          return change->window == m_window && change->atom == m_property
+                                          return change->window == m_window && change->atom == m_d.property
                                               && change->state == XCB_PROPERTY_NEW_VALUE;
                                       });
             if (sent == waited::moved)
@@ -433,9 +509,9 @@ private:
     // Whether `event` tells that the clipboard changed hands.
     bool movesClipboard(const xcb_generic_event_t* event) const
     {
-        if (m_ownerChanged == 0 || (event->response_type & 0x7f) != m_ownerChanged)
+        if (m_d.ownerChanged == 0 || (event->response_type & 0x7f) != m_d.ownerChanged)
             return false;
-        return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event)->selection == m_clipboard;
+        return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event)->selection == m_d.clipboard;
     }
 
     // The next event, those read while waiting for a reply first.
@@ -485,23 +561,16 @@ private:
         }
     }
 
-    xcb_connection_t* m_c;
+    const display& m_d;
+    xcb_connection_t* const m_c;
     const bounds m_bounds;
-    const Clock::time_point m_whole;  // nothing waits past it
-    Clock::time_point m_answerDeadline;  // of the owner's first answer
+    // Nothing waits past it; none: the owner has not been asked yet.
+    std::optional<Clock::time_point> m_whole;
     // Of all the rest, from the owner's first answer on; none: not yet.
     std::optional<Clock::time_point> m_end;
     int m_bytesLeft;
-    xcb_window_t m_root = XCB_NONE;
     xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_clipboard = XCB_NONE;
-    xcb_atom_t m_targets = XCB_NONE;
-    xcb_atom_t m_incr = XCB_NONE;
-    xcb_atom_t m_property = XCB_NONE;
-    std::unordered_set<xcb_atom_t> m_notContent;
-    std::unordered_set<xcb_atom_t> m_text;
-    uint8_t m_ownerChanged = 0;  // the XFixes event's type; 0: not watched
-    bool m_moved = false;        // the clipboard changed hands since its owner was asked
+    bool m_moved = false;  // the clipboard changed hands since its owner was asked
     std::deque<xcb_generic_event_t*> m_pending;
 };
 
@@ -509,14 +578,15 @@ private:
 
 std::optional<snapshot> take(const bounds& within)
 {
-    const Clock::time_point start = Clock::now();
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                             &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
+    thread_local std::unique_ptr<display> server;
+    // Made again once the server went (or ended the connection).
+    if (server && xcb_connection_has_error(server->c))
+        server.reset();
+    if (!server)
+        server = display::open();
+    if (!server)
         return std::nullopt;
-    request ask(connection.get(), within, start);
-    if (!ask.open())
-        return std::nullopt;
+    request ask(*server, within);
     return ask.read();
 }
 

@@ -3,17 +3,23 @@
 // Reading a clipboard that another X client owns is a request to that client,
 // and one that is hung (or a remote-desktop or virtual-machine bridge)
 // answers late or never; Qt's clipboard then waits 5 s for each format. This
-// asks on an X connection of its own and leaves out whatever does not come
-// within the bounds below. A format cut by a bound is left out whole, and
-// nothing more is asked: an owner that stopped sending would only be waited
-// on again. No wait, on the owner or on a busy X server handing data over,
-// goes past answerMs plus transferMs from the start: a hung owner costs at
-// most answerMs, one that stops later the time it took so far plus replyMs
-// or idleMs, a prompt one at most both bounds together. The data is kept as
-// the bytes the owner sent. When the clipboard changes hands during the read
-// (told by XFixes), what was read is dropped and the new owner asked, within
-// the same whole.
-// Any thread; it shares nothing.
+// asks on an X connection of its own (one for each thread, made at its first
+// read and kept: a busy machine takes tens of milliseconds to make one) and
+// leaves out whatever does not come within the bounds below. A format cut by
+// a bound is left out whole, and nothing more is asked: an owner that stopped
+// sending would only be waited on again. One whose size, as announced, is
+// past what is left of transferBytes is left out without being asked for,
+// and the formats after it are read. The owner's time is counted from its
+// first request; before it only the X server is asked (who owns the
+// clipboard), for at most answerMs. No wait, on the owner or on a busy X
+// server handing data over, goes past answerMs plus transferMs from that
+// request: a hung owner costs at most answerMs, one that stops later the
+// time it took so far plus replyMs or idleMs, a prompt one at most both
+// bounds together. The data is kept as the bytes the owner sent, and held
+// as it comes, never by a size announced. When the clipboard changes hands
+// during the read (told by XFixes), what was read is dropped and the new
+// owner asked, within the same whole.
+// Any thread; threads share nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -26,16 +32,18 @@ namespace clipboardSnapshot {
 // The bounds of a read; the defaults are the program's.
 struct bounds {
     // The owner's first answer (its list of formats) must come within this
-    // of the start: one that is hung costs no more.
+    // of asking for it: one that is hung costs no more.
     int answerMs = 40;
     // From then on everything must come within transferMs: each later answer
     // (a format asked for) within replyMs of asking, and so must the first
     // piece of data too large to come at once, which comes in pieces (INCR,
     // which toolkits use above about 256 KB); each next piece within idleMs.
-    // An owner is run again for each answer and for the first piece, which
-    // on a busy machine takes longer than a transfer under way may pause.
+    // An owner is run again for each answer and for each piece: on a machine
+    // busy with other work that alone takes tens of milliseconds, in the
+    // middle of a transfer as at its start (a pause of 15 ms cut most of the
+    // prompt owners' transfers lost there).
     int replyMs = 40;
-    int idleMs = 15;
+    int idleMs = 40;
     int transferMs = 250;
     // All data taken, at once or in pieces.
     int transferBytes = 64 * 1024 * 1024;

@@ -16,9 +16,14 @@
 
 #include <QElapsedTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 using clipboardtest::ClipboardOwner;
@@ -60,6 +65,37 @@ std::vector<QString> targetsOf(const clipboardSnapshot::snapshot& taken)
     return targets;
 }
 
+// Another X client that has the X server to itself (a grab) from its
+// making until release().
+class serverHold
+{
+public:
+    serverHold()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_c))
+            return;
+        xcb_grab_server(m_c);
+        // Held once the server has answered a request sent after the grab.
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        m_held = !xcb_connection_has_error(m_c);
+    }
+    ~serverHold() { xcb_disconnect(m_c); }
+    serverHold(const serverHold&) = delete;
+    serverHold& operator=(const serverHold&) = delete;
+
+    bool held() const { return m_held; }
+    void release()
+    {
+        xcb_ungrab_server(m_c);
+        xcb_flush(m_c);
+    }
+
+private:
+    xcb_connection_t* m_c;
+    bool m_held = false;
+};
+
 } // namespace
 
 TEST(ClipboardSnapshot, DataInPiecesComesBackByteForByte)
@@ -69,7 +105,7 @@ TEST(ClipboardSnapshot, DataInPiecesComesBackByteForByte)
     OwnerSettings settings;
     settings.formats = {{"image/png", picture}, {"UTF8_STRING", text}};
     ClipboardOwner owner(settings);
-    ASSERT_TRUE(owner.waitOwning());
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
 
     const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
 
@@ -96,7 +132,7 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
                             {"image/png", patternBytes(3 * 1024 * 1024, 4), stopAfterPieces},
                             {"image/bmp", "never asked"}};
         ClipboardOwner owner(settings);
-        ASSERT_TRUE(owner.waitOwning());
+        ASSERT_TRUE(owner.waitOwning()) << owner.why();
 
         QElapsedTimer clock;
         clock.start();
@@ -115,39 +151,84 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
     }
 }
 
-// Data in pieces past the size or the time all data may take is left out
-// whole; what came before it stays, and nothing is asked after it.
-TEST(ClipboardSnapshot, DataPastTheCapsIsLeftOutWhole)
+// Data in pieces longer than all data may take is left out whole; what came
+// before it stays, and nothing is asked after it.
+TEST(ClipboardSnapshot, DataPastTheTimeCapIsLeftOutWhole)
 {
+    OwnerSettings settings;
+    settings.formats = {{"UTF8_STRING", "what was copied"},
+                        {"image/png", patternBytes(3 * 1024 * 1024, 5)},
+                        {"image/bmp", "never asked"}};
+    settings.pieceAfterMs = 100;
+    ClipboardOwner owner(settings);
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
+    clipboardSnapshot::bounds within = patient();
+    within.transferMs = 300;
+
+    const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
+
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->complete);
+    EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
+    EXPECT_EQ(3, owner.requests) << "TARGETS, the text, the picture: nothing after the cut";
+    EXPECT_LT(owner.pieces, 12) << "the picture's 12 pieces were not all taken";
+}
+
+// What an owner announces of data in pieces is taken as a promise of nothing:
+// the data grows with what comes, and a format announced past what is left
+// of the cap on all data is left out without being asked for, while the
+// formats after it are still read, whole, in pieces or at once.
+TEST(ClipboardSnapshot, AnAnnouncedSizeIsNotTakenOnTrust)
+{
+    constexpr int kMiB = 1024 * 1024;
+    std::vector<Offered> boasting;
+    for (int i = 0; i < 64; ++i) {
+        Offered f{"application/x-quorix-test-" + QByteArray::number(i), "16 bytes of data", -1};
+        f.announcedBytes = 32 * kMiB;
+        boasting.push_back(f);
+    }
+    Offered pastTheCap{"image/png", patternBytes(3 * kMiB, 21)};
+    Offered liePastTheCap{"image/png", "sixteen bytes..."};
+    liePastTheCap.announcedBytes = 100 * kMiB;
+    const Offered atOnce{"text/html", "<b>after it</b>"};
+    const Offered inPieces{"image/bmp", patternBytes(kMiB, 22)};
     const struct {
         const char* name;
+        std::vector<Offered> formats;
         int transferBytes;
-        int transferMs;
-        int pieceAfterMs;
+        std::vector<Offered> back;  // in this order
     } cases[] = {
-        {"more than all data may take", 1024 * 1024, 30000, 0},
-        {"longer than all pieces may take", 64 * 1024 * 1024, 300, 100},
+        {"64 formats announcing 32 MiB each, sending 16 bytes", boasting, 64 * kMiB, boasting},
+        {"one past what is left, then one at once and one in pieces", {pastTheCap, atOnce, inPieces}, 2 * kMiB,
+         {atOnce, inPieces}},
+        {"one announcing past the cap, sending 16 bytes, then the others", {liePastTheCap, atOnce, inPieces},
+         64 * kMiB, {atOnce, inPieces}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OwnerSettings settings;
-        settings.formats = {{"UTF8_STRING", "what was copied"},
-                            {"image/png", patternBytes(3 * 1024 * 1024, 5)},
-                            {"image/bmp", "never asked"}};
-        settings.pieceAfterMs = c.pieceAfterMs;
+        settings.formats = c.formats;
         ClipboardOwner owner(settings);
-        ASSERT_TRUE(owner.waitOwning());
+        ASSERT_TRUE(owner.waitOwning()) << owner.why();
         clipboardSnapshot::bounds within = patient();
         within.transferBytes = c.transferBytes;
-        within.transferMs = c.transferMs;
 
         const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
 
         ASSERT_TRUE(taken);
-        EXPECT_FALSE(taken->complete);
-        EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
-        EXPECT_EQ(3, owner.requests) << "TARGETS, the text, the picture: nothing after the cut";
-        EXPECT_LT(owner.pieces, 12) << "the picture's 12 pieces were not all taken";
+        EXPECT_EQ(c.back.size() == c.formats.size(), taken->complete);
+        std::vector<QString> expected;
+        qint64 bytes = 0;
+        for (const Offered& f : c.back) {
+            expected.push_back(QString::fromLatin1(f.target));
+            EXPECT_TRUE(sameBytes(f.data, formatOf(*taken, f.target.constData()))) << f.target.constData();
+            bytes += f.data.size();
+        }
+        EXPECT_EQ(expected, targetsOf(*taken));
+        qint64 held = 0;
+        for (const clipboardSnapshot::format& f : taken->formats)
+            held += f.data.capacity();
+        EXPECT_LE(held, 2 * bytes + 64 * 1024) << "bytes held for " << bytes << " that came";
     }
 }
 
@@ -161,7 +242,7 @@ TEST(ClipboardSnapshot, TheFirstPieceHasLongerThanThePauseBetweenPieces)
     settings.formats = {{"image/png", picture}};
     settings.firstPieceAfterMs = 3 * patient().idleMs;
     ClipboardOwner owner(settings);
-    ASSERT_TRUE(owner.waitOwning());
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
 
     const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
 
@@ -180,7 +261,7 @@ TEST(ClipboardSnapshot, APieceTheServerHoldsBackIsNotWaitedForPastTheBounds)
     settings.holdServerAfterPieces = 2;
     settings.holdServerMs = 60000;
     ClipboardOwner owner(settings);
-    ASSERT_TRUE(owner.waitOwning());
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
     clipboardSnapshot::bounds within = patient();
     within.transferMs = 500;
 
@@ -207,7 +288,7 @@ TEST(ClipboardSnapshot, ACopyMadeDuringTheReadIsWhatComesBack)
                          {"image/png", patternBytes(3 * 1024 * 1024, 11), stopAfterPieces}};
         first.pieceAfterMs = 20;
         ClipboardOwner owner(first);
-        ASSERT_TRUE(owner.waitOwning());
+        ASSERT_TRUE(owner.waitOwning()) << owner.why();
         OwnerSettings second;
         second.formats = {{"UTF8_STRING", "copied meanwhile"}, {"text/html", "<b>meanwhile</b>"}};
         ClipboardOwner copier(second, [&] { return owner.pieces >= 1; });
@@ -217,7 +298,7 @@ TEST(ClipboardSnapshot, ACopyMadeDuringTheReadIsWhatComesBack)
 
         const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(within);
 
-        ASSERT_TRUE(copier.waitOwning());
+        ASSERT_TRUE(copier.waitOwning()) << copier.why();
         ASSERT_TRUE(taken);
         EXPECT_TRUE(taken->complete);
         EXPECT_EQ((std::vector<QString>{"UTF8_STRING", "text/html"}), targetsOf(*taken));
@@ -247,7 +328,7 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
                                                          : settings.formats[settings.formats.size() - 1 - (pick - distinct.size())].target);
     }
     ClipboardOwner owner(settings);
-    ASSERT_TRUE(owner.waitOwning());
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
 
     clipboardSnapshot::bounds within;
     within.answerMs = 1000;
@@ -268,4 +349,78 @@ TEST(ClipboardSnapshot, AVeryLongListOfFormatsIsReadWithinTheBound)
             EXPECT_EQ("data of " + f.target.toLatin1(), f.data);
         }
     }
+}
+
+// The owner's time is counted from its request: a read whose own set-up the
+// X server holds up (another client has it to itself, as a busy server
+// would) still takes what a prompt owner hands over.
+TEST(ClipboardSnapshot, TheOwnersTimeIsCountedFromItsRequest)
+{
+    OwnerSettings settings;
+    settings.formats = {{"UTF8_STRING", "what was copied"}};
+    ClipboardOwner owner(settings);
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
+    clipboardSnapshot::bounds within = patient();
+    within.answerMs = 1000;
+
+    serverHold hold;
+    ASSERT_TRUE(hold.held());
+    std::optional<clipboardSnapshot::snapshot> taken;
+    // A thread of its own, whose connection is made now, under the hold.
+    std::thread reader([&] { taken = clipboardSnapshot::take(within); });
+    // The time held is the point: longer than the owner may take.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * within.answerMs));
+    hold.release();
+    reader.join();
+
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->complete);
+    EXPECT_TRUE(sameBytes("what was copied", formatOf(*taken, "UTF8_STRING")));
+}
+
+// One X connection serves every read of a thread: a press does not pay for
+// making one. Each read asks from a window of its own; a connection made
+// for each read would ask from its first window each time, or from
+// another connection.
+TEST(ClipboardSnapshot, EveryReadOfAThreadIsMadeOnOneConnection)
+{
+    OwnerSettings settings;
+    settings.formats = {{"UTF8_STRING", "what was copied"}};
+    ClipboardOwner owner(settings);
+    ASSERT_TRUE(owner.waitOwning()) << owner.why();
+
+    for (int read = 0; read < 3; ++read) {
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(sameBytes("what was copied", formatOf(*taken, "UTF8_STRING")));
+    }
+
+    EXPECT_EQ(6, owner.requests) << "TARGETS and the text, three times";
+    EXPECT_EQ(3, owner.requestorWindows);
+    EXPECT_EQ(1, owner.requestorConnections);
+}
+
+// The targets that name no content are known as such on a connection kept
+// from read to read, also when the first owner to offer one comes after the
+// connection was made.
+TEST(ClipboardSnapshot, ATargetOfNoContentOfferedAfterTheFirstReadIsNotAskedFor)
+{
+    std::thread reader([] {
+        // This thread's connection is made by this read, before anyone
+        // names the target.
+        ASSERT_TRUE(clipboardSnapshot::take(patient()));
+
+        OwnerSettings settings;
+        settings.formats = {{"UTF8_STRING", "what was copied"}};
+        settings.listed = {"TARGETS", "INSERT_PROPERTY", "UTF8_STRING"};
+        ClipboardOwner owner(settings);
+        ASSERT_TRUE(owner.waitOwning()) << owner.why();
+        const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
+
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->complete);
+        EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
+        EXPECT_EQ(2, owner.requests) << "TARGETS and the text";
+    });
+    reader.join();
 }

@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace clipboardtest {
@@ -69,21 +71,40 @@ ClipboardOwner::~ClipboardOwner()
 
 bool ClipboardOwner::waitOwning() const
 {
-    // A condition polled until a deadline: the owner's thread sets the state
-    // once, and a millisecond's turn costs the tests nothing.
-    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
-    while (m_state == 0 && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The owner's thread settles the state whatever happens: it has a
+    // connection and the server's answer on who owns the clipboard, or it
+    // failed, or it was stopped waiting for its condition.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_state != 0; });
     return m_state == 1;
+}
+
+std::string ClipboardOwner::why() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_why;
+}
+
+void ClipboardOwner::settle(int state, std::string why)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = state;
+        m_why = std::move(why);
+    }
+    m_settled.notify_all();
 }
 
 void ClipboardOwner::run()
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t* screen = xcb_connection_has_error(c) ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const int error = xcb_connection_has_error(c);
+    const xcb_screen_t* screen = error ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) {
         xcb_disconnect(c);
-        m_state = 2;
+        const char* display = std::getenv("DISPLAY");
+        settle(2, "no connection to the X server " + std::string(display ? display : "(DISPLAY unset)") + ", error "
+                      + std::to_string(error));
         return;
     }
     const xcb_window_t window = xcb_generate_id(c);
@@ -121,7 +142,16 @@ void ClipboardOwner::run()
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr), &std::free);
-    m_state = owner && owner->owner == window ? 1 : 2;
+    if (owner && owner->owner == window)
+        settle(1, {});
+    else
+        settle(2, owner ? "another client owns the clipboard: window " + std::to_string(owner->owner)
+                        : std::string("no answer from the X server"));
+    // Every client of a server has the same mask; the bits outside it tell
+    // the client.
+    const uint32_t clientBits = ~xcb_get_setup(c)->resource_id_mask;
+    std::set<uint32_t> requestors;
+    std::set<xcb_window_t> windows;
 
     const auto answer = [&](const xcb_selection_request_event_t& request, std::vector<Transfer>& transfers) {
         xcb_atom_t property = request.property;
@@ -132,11 +162,11 @@ void ClipboardOwner::run()
         } else if (format != formatAtoms.end()) {
             const Offered& offered = m_settings.formats[size_t(format - formatAtoms.begin())];
             const QByteArray& data = offered.data;
-            if (data.size() > m_settings.pieceBytes) {
+            if (data.size() > m_settings.pieceBytes || offered.announcedBytes >= 0) {
                 // The requestor's deletions ask for each piece.
                 const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, request.requestor, XCB_CW_EVENT_MASK, &events);
-                const uint32_t size = uint32_t(data.size());
+                const uint32_t size = uint32_t(offered.announcedBytes >= 0 ? offered.announcedBytes : data.size());
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, incr, 32, 1, &size);
                 // One the requestor gave up on is over.
                 transfers.erase(std::remove_if(transfers.begin(), transfers.end(),
@@ -198,6 +228,11 @@ void ClipboardOwner::run()
             const int type = event->response_type & 0x7f;
             if (type == XCB_SELECTION_REQUEST) {
                 ++requests;
+                const xcb_window_t requestor = reinterpret_cast<const xcb_selection_request_event_t*>(event)->requestor;
+                windows.insert(requestor);
+                requestors.insert(requestor & clientBits);
+                requestorWindows = int(windows.size());
+                requestorConnections = int(requestors.size());
                 if (m_settings.answerAfterMs >= 0)
                     waiting.push_back({*reinterpret_cast<const xcb_selection_request_event_t*>(event),
                                        Clock::now() + std::chrono::milliseconds(m_settings.answerAfterMs)});

@@ -4,13 +4,18 @@
 // answers each request at once, late or never, hands data longer than a
 // piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
 // sending in the middle of such a transfer or hold the X server there, may
-// list any targets, repeats and all, and may take the clipboard only once a
-// condition holds (a copy made while another owner is being read).
+// announce any size for it, may list any targets, repeats and all, and may
+// take the clipboard only once a condition holds (a copy made while another
+// owner is being read). It counts what it was asked, and from which windows
+// and connections.
 
 #include <QByteArray>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +26,9 @@ struct Offered {
     QByteArray data;
     // A transfer of it in pieces stops after this many pieces; -1: never.
     int stopAfterPieces = -1;
+    // Set, it goes in pieces whatever its size, announced as this many
+    // bytes (what any client may say); -1: as its own size.
+    int announcedBytes = -1;
 };
 
 struct OwnerSettings {
@@ -53,20 +61,30 @@ public:
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
-    // Whether it has taken the clipboard (false when it could not).
+    // Whether it has taken the clipboard; false, with why(), when it could
+    // not. Waits until its thread has tried, however long that takes.
     bool waitOwning() const;
+    std::string why() const;
 
     std::atomic<int> requests{0};  // requests for a target, TARGETS included
     std::atomic<int> answered{0};
     std::atomic<int> pieces{0};    // pieces sent, the empty last one left out
+    // The requestors' windows the requests came from, and the X connections
+    // they belong to (told by the windows' resource bases).
+    std::atomic<int> requestorWindows{0};
+    std::atomic<int> requestorConnections{0};
 
 private:
     void run();
+    void settle(int state, std::string why);
 
     const OwnerSettings m_settings;
     const std::function<bool()> m_claimWhen;
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_state{0};  // 1 owns the clipboard, 2 could not take it
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_settled;
+    int m_state = 0;  // 1 owns the clipboard, 2 could not take it; guarded by m_mutex
+    std::string m_why;
     std::thread m_thread;
 };
 
