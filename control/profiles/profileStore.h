@@ -39,6 +39,8 @@ struct ProgramStore {
     xmlInterface* xml;
 };
 
+// What the pages call is profileEdits' (each method marked override), said
+// there.
 class ProfileStore : public profileEdits
 {
 public:
@@ -106,18 +108,9 @@ public:
     // (Created).
     [[nodiscard]] Outcome addProfile(int keyCount, int* added) override;
     [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application) override;
-    // Refused: the last profile stays. Done, without a save, when the file
-    // holds no such profile.
     [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey) override;
-    // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
     [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder) override;
-    // An import as read from its file, once: the profile it takes (the
-    // file's last; null when it has none) and that profile's launch keys,
-    // every item of that kind in file order. What the user is asked about is
-    // what the import adds, whatever becomes of the file meanwhile.
     Import readImport(const QString& source) const override;
-    // The import's profile, added after the others; without its launch keys
-    // unless the user has agreed to them.
     [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys) override;
     // readImport and importProfile in one.
     [[nodiscard]] bool importProfile(const QString& source, bool withLaunchKeys = true);
@@ -141,10 +134,7 @@ public:
     // index goes, one named `macroName` holding `events` comes.
     [[nodiscard]] bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
                        const QList<macroEventInfo>& events) override;
-    // The key's item removed; with the last key that plays a macro goes the
-    // profile's copy of that macro.
     [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode) override;
-    // The game-mode switches, feature1 to feature4.
     [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features) override;
     // The profile's copy of a library macro replaced by `events`, when a macro
     // key of the profile plays it; true without a write when none does.
@@ -161,15 +151,9 @@ public:
     [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name) override;
 
     // --- The effect editor's record, in the current profile -----------------------
-    // The record carries its zone (ledKeyboardOrSide) and mode (ledType).
-    // The mode's item as the file holds it; none when the profile has none.
     std::optional<colorInfoData> currentLight(int zone, int ledType) const override;
-    // An edit as it happens: kept only where the profile holds the mode's
-    // item (true without a write where it does not).
     [[nodiscard]] bool keepEditedLight(const colorInfoData& record) override;
-    // A mode chosen: its item, by the default rule, where the profile has none.
     [[nodiscard]] bool addLightMode(int zone, int ledType) override;
-    // OK: the record stored, its item added where the profile has none.
     [[nodiscard]] bool saveEditedLight(const colorInfoData& record) override;
     [[nodiscard]] bool addCustomColor(const customColorInfo& color) override;
     [[nodiscard]] bool deleteCustomColor(int index) override;
@@ -179,8 +163,6 @@ public:
     QList<customLedInfo> customLights() const;
     // The same, each with its index's number.
     QList<ProfileModel::CustomLight> customLightEntries() const override;
-    // The light's keys on the keyboard's grid; none painted when the current
-    // profile has no such light.
     ProfileModel::CustomLightGrid customLightGrid(const QByteArray& customLightIndex) const override;
     // The light's keyboard slot; true without a save when the current
     // profile has no such light.
