@@ -3,7 +3,7 @@
 // window show (the open keyboards' list entries, the current keyboard, its
 // profile and assigned keys, its lighting) and what they forward (a keyboard
 // or a profile chosen, a key saved or reset, a profile reset, a macro
-// renamed). The device controller (control/devicepage/) implements it; only
+// renamed). The device controller (control/devicecontroller/) implements it; only
 // the program's device side (app/) knows that class. A page reaches no
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
