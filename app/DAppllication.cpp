@@ -206,8 +206,7 @@ void DAppllication::onLoginFinished(bool bok)
         return;
     m_loginWidget->fadeOutAndHide();
     m_deviceSide = std::make_unique<DeviceSide>();
-    m_mainWidget = new DMainWidget(DMainWidget::DeviceParts{m_deviceSide->controller(), m_deviceSide->enumerator(),
-                                                            m_deviceSide->macroLibrary()});
+    m_mainWidget = new DMainWidget(*m_deviceSide);
     // A signal that came while the window was built is taken now: the build
     // cut its keyboard exchange short for it, and the event loop, which
     // would read it only after the window is shown, has not run yet.

@@ -3,19 +3,21 @@
 // window show (the open keyboards' list entries, the current keyboard, its
 // profile and assigned keys, its lighting) and what they forward (a keyboard
 // or a profile chosen, a key saved or reset, a profile reset, a macro
-// renamed). The device controller (control/devicepage/) implements it; only
+// renamed). The device controller (control/devicecontroller/) implements it; only
 // the program's device side (app/) knows that class. A page reaches no
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
 //
-// The profile store is the one object handed out whole: the profile panel,
-// the custom-light list and the key-function pages read and write the
-// profile file through it, and its header is of records and the store only.
+// The profile panel, the custom-light list and the key-function pages read
+// and edit the profile file through profileEdits, an interface of records
+// that the profile store implements: no session and no XML store is named in
+// it.
 //
 // GUI thread only.
 
 #include "deviceLightingView.h"
 #include "hidStructInfo.h"
+#include "profileEdits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,8 +26,6 @@
 
 #include <functional>
 #include <optional>
-
-class ProfileStore;
 
 class deviceView : public QObject
 {
@@ -73,10 +73,11 @@ public:
     virtual QString profileName() const = 0;
     virtual bool hasProfile() const = 0;
     // The macro library's and the profile file's paths (local 8-bit
-    // encoding), which the key-function pages read.
+    // encoding), handed to the key-function pages with the key they edit;
+    // the pages read and write the profile file through profileStore().
     virtual QByteArray macroXmlPath() const = 0;
     virtual QByteArray profileXmlPath() const = 0;
-    virtual ProfileStore& profileStore() = 0;
+    virtual profileEdits& profileStore() = 0;
     // Resets the current profile in the store, switches to it again and
     // tells the keyboard; false when the store or the keyboard refused.
     virtual bool resetProfileInStore() = 0;

@@ -3,9 +3,11 @@
 // each plug and unplug, and the search for a keyboard whose handle failed.
 // It owns the one transport object that only enumerates (never opened) and
 // hands every result to the device controller, which opens, closes and makes
-// current. The main window only tells it what happened (a keyboard's device
-// came or went, the user's session left or came back to the front) and shows
-// what it says.
+// current. The program's device side tells it what happened (a keyboard's
+// device came or went, the user's session left or came back to the front),
+// from the sources of that news it owns; the window asks, through the device
+// side, only for the start-up enumeration and each keyboard's device
+// information.
 //
 // Plug notices come in bursts (a keyboard has several interfaces): a change
 // waits a moment, so the device's interfaces can be enumerated, and a change

@@ -79,11 +79,6 @@ void keyFunctionEngine::loadKeyTable(const keyFunctionTable& table)
     handOverTable(table);
 }
 
-void keyFunctionEngine::updateKeyTable(const keyFunctionTable& table)
-{
-    handOverTable(table);
-}
-
 void keyFunctionEngine::updateKeyFunction(int code, const keyFunctionItem& item)
 {
     keyFunctionTable table = m_functions.table();

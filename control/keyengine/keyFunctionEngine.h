@@ -100,10 +100,8 @@ public:
     // The table of a profile made current: count, toggle and hold plays of
     // the old table stop.
     void loadKeyTable(const keyFunctionTable& table);
-    // The same profile's table with keys saved from a page; plays go on.
-    void updateKeyTable(const keyFunctionTable& table);
-    // updateKeyTable of the present table with one key changed; nothing
-    // for a code outside 0-255.
+    // The same profile's table with one key saved from a page, handed over
+    // whole; plays go on. Nothing for a code outside 0-255.
     void updateKeyFunction(int code, const keyFunctionItem& item);
     // The table keys are answered from now.
     const keyFunctionTable& keyTable() const { return m_functions.table(); }

@@ -215,13 +215,6 @@ bool ProfileStore::addDefaultCustomLights(int profileIndex, int keyCount)
                        [&](TiXmlElement* profile) { return addDefaultCustomLights(profile, keyCount); });
 }
 
-bool ProfileStore::loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount)
-{
-    return editProfile(profileIndex, [&](TiXmlElement* profile) {
-        return addDefaultCustomLightKeys(profile, customLightIndex, keyCount);
-    });
-}
-
 const ProfileModel& ProfileStore::cached(CachedModel& cache, ProfileModel::Parts parts, const FileIdentity& now) const
 {
     if (!cache.of || !(*cache.of == now)) {

@@ -10,6 +10,7 @@
 // every write fails.
 
 #include "keyTable.h"
+#include "profileEdits.h"
 #include "profileModel.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
@@ -38,14 +39,16 @@ struct ProgramStore {
     xmlInterface* xml;
 };
 
-class ProfileStore
+// What the pages call is profileEdits' (each method marked override), said
+// there.
+class ProfileStore : public profileEdits
 {
 public:
     explicit ProfileStore(ProfileSession& session);
 
     void setXml(xmlInterface* xml) { m_xml = xml; }
     xmlInterface* xml() const { return m_xml; }
-    bool hasStore() const { return m_xml != nullptr; }
+    bool hasStore() const override { return m_xml != nullptr; }
 
     // The built-in file a model's default custom-light colours come from, by
     // its key count.
@@ -66,7 +69,6 @@ public:
     // when the store refused.
     [[nodiscard]] bool addDefaultLightRecords(int profileIndex);
     [[nodiscard]] bool addDefaultCustomLights(int profileIndex, int keyCount);
-    [[nodiscard]] bool loadDefaultCustomLightKeys(int profileIndex, int customLightIndex, int keyCount);
 
     // --- Reads ------------------------------------------------------------------
     // Every read below answers from the profile file as last read. The file
@@ -74,14 +76,14 @@ public:
     // time or inode) or the store saved a file since: a write through the
     // store is seen by the next read, and a switch costs at most one read.
     // The custom lights, most of a large file, are read only when asked for.
-    const ProfileModel& model() const;
+    const ProfileModel& model() const override;
     // Forgets the read, so the next read reads the file again.
     void refreshModel();
     // True only when the profile file was read and holds no profile of that
     // number.
     bool isProfileMissing(int profileIndex) const;
-    xmlNodeMap profiles() const;
-    proFileInfo profileInfo(const QByteArray& profileKey) const;
+    xmlNodeMap profiles() const override;
+    proFileInfo profileInfo(const QByteArray& profileKey) const override;
     QString profileName(const QByteArray& profileKey) const;
     // The profile's light item of that zone and type, when it has one.
     std::optional<colorInfoData> lightItem(const QByteArray& profileKey, int zone, int ledType) const;
@@ -95,39 +97,21 @@ public:
     // The current profile's game-mode switches over what `info` holds; fields
     // the profile has no value for stay.
     void gameModeSettings(functionSettingInfo* info) const;
-    QList<customColorInfo> customColors() const;
+    QList<customColorInfo> customColors() const override;
 
     // --- Profile operations -------------------------------------------------------
-    enum class Outcome { Done, Failed, Refused, Created };
     // Every operation below builds its result in memory and saves the file
     // once: on a failure it is byte for byte as it was.
     //
     // A profile after the last one, named "Profile<n>"; its index in `added`.
     // Without a profile file the file is made with its first profile instead
     // (Created).
-    [[nodiscard]] Outcome addProfile(int keyCount, int* added);
-    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
-    // Refused: the last profile stays. Done, without a save, when the file
-    // holds no such profile.
-    [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey);
-    // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
-    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
-    struct LaunchKey {
-        int usage = 0;
-        customKeyInfo item;
-    };
-    // An import as read from its file, once: the profile it takes (the
-    // file's last; null when it has none) and that profile's launch keys,
-    // every item of that kind in file order. What the user is asked about is
-    // what the import adds, whatever becomes of the file meanwhile.
-    struct Import {
-        std::shared_ptr<TiXmlElement> profile;
-        QList<LaunchKey> launchKeys;
-    };
-    Import readImport(const QString& source) const;
-    // The import's profile, added after the others; without its launch keys
-    // unless the user has agreed to them.
-    [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys);
+    [[nodiscard]] Outcome addProfile(int keyCount, int* added) override;
+    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application) override;
+    [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey) override;
+    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder) override;
+    Import readImport(const QString& source) const override;
+    [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys) override;
     // readImport and importProfile in one.
     [[nodiscard]] bool importProfile(const QString& source, bool withLaunchKeys = true);
     // The profile emptied to its name with the default lights; false (and
@@ -138,24 +122,20 @@ public:
     [[nodiscard]] bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
     // --- What the pages of the profile store -------------------------------------
-    using KeyItem = profileXml::KeyItem;
     // Each below is one save of the profile file, built on the document as
     // read and written only when all of it went in; false, and the file byte
     // for byte as it was, when the profile lacks the part it changes or the
     // store refused. The model then holds the change without a read.
     //
     // The key's item replaced by this one, at the end of the profile's items.
-    [[nodiscard]] bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item);
+    [[nodiscard]] bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item) override;
     // A macro key's item, with the profile's copy of its macro (item.value)
     // when no key of the profile plays that macro yet: a stale copy of that
     // index goes, one named `macroName` holding `events` comes.
     [[nodiscard]] bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
-                       const QList<macroEventInfo>& events);
-    // The key's item removed; with the last key that plays a macro goes the
-    // profile's copy of that macro.
-    [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode);
-    // The game-mode switches, feature1 to feature4.
-    [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features);
+                       const QList<macroEventInfo>& events) override;
+    [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode) override;
+    [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features) override;
     // The profile's copy of a library macro replaced by `events`, when a macro
     // key of the profile plays it; true without a write when none does.
     [[nodiscard]] bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
@@ -168,31 +148,22 @@ public:
     [[nodiscard]] bool storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
     [[nodiscard]] bool addCustomColor(const QByteArray& profileKey, const customColorInfo& color);
     [[nodiscard]] bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
-    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
+    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name) override;
 
     // --- The effect editor's record, in the current profile -----------------------
-    // The record carries its zone (ledKeyboardOrSide) and mode (ledType).
-    // The mode's item as the file holds it; none when the profile has none.
-    std::optional<colorInfoData> currentLight(int zone, int ledType) const;
-    // An edit as it happens: kept only where the profile holds the mode's
-    // item (true without a write where it does not), the one rule for which
-    // edits are kept.
-    [[nodiscard]] bool keepEditedLight(const colorInfoData& record);
-    // A mode chosen: its item, by the default rule, where the profile has none.
-    [[nodiscard]] bool addLightMode(int zone, int ledType);
-    // OK: the record stored, its item added where the profile has none.
-    [[nodiscard]] bool saveEditedLight(const colorInfoData& record);
-    [[nodiscard]] bool addCustomColor(const customColorInfo& color);
-    [[nodiscard]] bool deleteCustomColor(int index);
+    std::optional<colorInfoData> currentLight(int zone, int ledType) const override;
+    [[nodiscard]] bool keepEditedLight(const colorInfoData& record) override;
+    [[nodiscard]] bool addLightMode(int zone, int ledType) override;
+    [[nodiscard]] bool saveEditedLight(const colorInfoData& record) override;
+    [[nodiscard]] bool addCustomColor(const customColorInfo& color) override;
+    [[nodiscard]] bool deleteCustomColor(int index) override;
 
     // --- Custom lights of the current profile --------------------------------------
-    int usingCustomLight() const;
+    int usingCustomLight() const override;
     QList<customLedInfo> customLights() const;
     // The same, each with its index's number.
-    QList<ProfileModel::CustomLight> customLightEntries() const;
-    // The light's keys on the keyboard's grid; none painted when the current
-    // profile has no such light.
-    ProfileModel::CustomLightGrid customLightGrid(const QByteArray& customLightIndex) const;
+    QList<ProfileModel::CustomLight> customLightEntries() const override;
+    ProfileModel::CustomLightGrid customLightGrid(const QByteArray& customLightIndex) const override;
     // The light's keyboard slot; true without a save when the current
     // profile has no such light.
     [[nodiscard]] bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);

@@ -210,6 +210,11 @@ std::optional<bool> handShakeGameMode(const unsigned char* report64)
     return report64[6] == 1;
 }
 
+CapturedKeys capturedKeys(const unsigned char* report64)
+{
+    return {report64[1] == CmdKeyboard, report64[6], report64[8]};
+}
+
 SerialReply parseSerialReply(const unsigned char* report64)
 {
     const char* text = reinterpret_cast<const char*>(report64 + kPayloadOffset);

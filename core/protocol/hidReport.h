@@ -122,6 +122,15 @@ LightModeList parseLightModeList(const unsigned char* report64);
 // (also for a report that is not a hand-shake reply).
 std::optional<bool> handShakeGameMode(const unsigned char* report64);
 
+// What a key-capture page takes of a keyboard's key report: whether it is
+// one (command 0x04), its modifier bits [6] and its first key usage [8].
+struct CapturedKeys {
+    bool keyReport = false;
+    unsigned char modifiers = 0;
+    unsigned char firstKey = 0;
+};
+CapturedKeys capturedKeys(const unsigned char* report64);
+
 // A 0x15 reply: [6..37] as Latin-1 up to the first zero byte, at most 32
 // characters. `complete` tells whether it holds a whole serial number of 32.
 struct SerialReply {

@@ -2,6 +2,8 @@
 
 #include "macroLibraryStore.h"
 
+#include "xmlInterface.h"
+
 #include <QFile>
 #include <QFileInfo>
 

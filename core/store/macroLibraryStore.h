@@ -17,7 +17,6 @@
 #include "macroLibrarySource.h"
 #include "storeRecords.h"
 #include "xmlFileIo.h"
-#include "xmlInterface.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,6 +27,7 @@
 
 class TiXmlDocument;
 class TiXmlElement;
+class xmlInterface;
 
 // The library as read: one entry per child element of the root, in file
 // order. Holds no TinyXML node.

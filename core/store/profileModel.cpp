@@ -1,6 +1,7 @@
 #include "profileModel.h"
 
 #include "diagnostics.h"
+#include "xmlInterface.h"
 
 #include <QFile>
 #include <QMutex>

@@ -15,7 +15,6 @@
 #include "keyTable.h"
 #include "storeRecords.h"
 #include "xmlFileIo.h"
-#include "xmlInterface.h"
 
 #include <QByteArray>
 #include <QHash>

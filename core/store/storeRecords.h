@@ -8,6 +8,30 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <map>
+
+// Orders index texts by their numeric value (decimal from the start of the
+// text, blanks and a sign allowed, 0 without digits); equal values by bytes.
+struct xmlIndexLess {
+    bool operator()(const QByteArray& a, const QByteArray& b) const;
+};
+
+// Index text to name text, one entry per distinct index, in index order.
+using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
+
+// How an import of a macro file ended.
+enum class macroImportResult {
+    Imported,
+    NoMacro,       // the file is not there, not XML, nested too deeply, not UTF-8, or holds no macro
+    TooManyEvents, // its macro holds more than macroLimits::maxEvents events
+    TooLarge,      // the library would grow past what the store reads back
+    NotWritten,    // the library could not be loaded or saved
+};
+
+// A key item's attributes, as the profile file keeps them.
+struct profileKeyItem {
+    QByteArray keyCode, keyChar, operateType, repeatNum, mode, value;
+};
 
 // The numeric value of a stored number or index text, as the store reads it;
 // saturates at the limits of int.

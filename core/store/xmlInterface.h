@@ -44,27 +44,9 @@
 #include <utility>
 #include <tinyxml.h>
 
-// Orders index texts by their numeric value (decimal from the start of the
-// text, blanks and a sign allowed, 0 without digits); equal values by bytes.
-struct xmlIndexLess {
-    bool operator()(const QByteArray& a, const QByteArray& b) const;
-};
-
-// Index text to name text, one entry per distinct index, in index order.
-using xmlNodeMap = std::map<QByteArray, QByteArray, xmlIndexLess>;
-
 // Brings the repeat count of a macro key item (operateType "1") into the
 // player's range; other items are left. Says whether it changed anything.
 bool clampMacroKeyItem(customKeyInfo* info);
-
-// How an import of a macro file ended.
-enum class macroImportResult {
-    Imported,
-    NoMacro,       // the file is not there, not XML, nested too deeply, not UTF-8, or holds no macro
-    TooManyEvents, // its macro holds more than macroLimits::maxEvents events
-    TooLarge,      // the library would grow past what the store reads back
-    NotWritten,    // the library could not be loaded or saved
-};
 
 class xmlInterface : public QObject {
     Q_OBJECT
@@ -286,10 +268,7 @@ bool appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByte
 bool appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey, const customLedItemInfo& item);
 // The preset's items replaced by items; false when it has no such preset.
 bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, const QList<customLedItemInfo>& items);
-// A key item's attributes, as the file keeps them.
-struct KeyItem {
-    QByteArray keyCode, keyChar, operateType, repeatNum, mode, value;
-};
+using KeyItem = profileKeyItem;
 // At the end of the profile's key items; false when it has no list of them.
 bool appendKeyItem(TiXmlElement* profile, const KeyItem& item);
 // The first key item of that keyCode text; null when none.

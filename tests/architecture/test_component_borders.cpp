@@ -7,6 +7,8 @@
 // the page does link. And the window's components link of the device side
 // only what it is meant to see, so a page cannot be given the controller's
 // own headers by a link added to make an include pass.
+#include "includeLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,8 +81,7 @@ TEST(ComponentBorders, EveryIncludeIsOfTheComponentItselfOrOfOneItsTargetLinks)
     for (auto it = listedIn.cbegin(); it != listedIn.cend(); ++it)
         ownersOf[it.key()] |= it.value();
 
-    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""),
-                                     QRegularExpression::MultilineOption);
+    const QRegularExpression include = includeLine();
     QStringList crossings;
     for (const component& c : components) {
         for (const QString& path : c.files) {
@@ -112,12 +113,10 @@ TEST(ComponentBorders, TheWindowSeesTheDeviceSideOnlyThroughItsView)
     const QVector<component> components = readComponentMap();
     ASSERT_GT(components.size(), 20) << "the build's component map " QUORIX_COMPONENT_MAP " is missing or short";
 
-    // Of control/ the window sees the device side's view, and uses the
-    // enumerator it tells of plugs, the profile store the pages write
-    // through and the lighting engine's view interface its key buttons
-    // implement; the transport it never sees.
-    const QSet<QString> seen{QStringLiteral("quorix_deviceview"), QStringLiteral("quorix_enumerator"),
-                             QStringLiteral("quorix_profiles"), QStringLiteral("quorix_lighting_engine")};
+    // Of control/ the window sees the device side's view alone: the profile
+    // edits the pages make and the light view its key buttons implement are
+    // interfaces there; the transport it never sees.
+    const QSet<QString> seen{QStringLiteral("quorix_deviceview")};
     QHash<QString, QString> folderOf;
     for (const component& c : components)
         folderOf.insert(c.name, relative(c.folder));
@@ -137,6 +136,77 @@ TEST(ComponentBorders, TheWindowSeesTheDeviceSideOnlyThroughItsView)
                                + QStringLiteral(")");
         }
     }
+    reached.sort();
+    EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char('\n')).toStdString();
+}
+
+// A header reached through another counts as included: a page that includes
+// a header of its own, or of the view, that includes the engine's reaches the
+// engine all the same.
+TEST(ComponentBorders, NoWindowFileReachesAnEngineTheSessionOrTheRawStore)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_GT(components.size(), 20) << "the build's component map " QUORIX_COMPONENT_MAP " is missing or short";
+
+    // Every header of these components, and the XML store with its library.
+    const QSet<QString> closedComponents{QStringLiteral("quorix_lighting_engine"), QStringLiteral("quorix_keyengine"),
+                                         QStringLiteral("quorix_profiles")};
+    QSet<QString> closed{QStringLiteral("xmlInterface.h"), QStringLiteral("tinyxml.h")};
+    QHash<QString, QString> pathOf;
+    for (const component& c : components) {
+        for (const QFileInfo& header : QDir(c.folder).entryInfoList({QStringLiteral("*.h")}, QDir::Files)) {
+            pathOf.insert(header.fileName(), header.canonicalFilePath());
+            if (closedComponents.contains(c.name))
+                closed.insert(header.fileName());
+        }
+    }
+    ASSERT_TRUE(closed.contains(QStringLiteral("lightDealEngine.h")) && closed.contains(QStringLiteral("profileSession.h"))
+                && closed.contains(QStringLiteral("keyFunctionEngine.h")));
+
+    const QRegularExpression include = includeLine();
+    QHash<QString, QStringList> includesOf;
+    const auto includes = [&](const QString& path) -> const QStringList& {
+        auto it = includesOf.find(path);
+        if (it == includesOf.end()) {
+            QStringList names;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString text = QString::fromUtf8(file.readAll());
+                for (auto match = include.globalMatch(text); match.hasNext();)
+                    names << QFileInfo(match.next().captured(1)).fileName();
+            }
+            it = includesOf.insert(path, names);
+        }
+        return *it;
+    };
+
+    QStringList reached;
+    for (const component& c : components) {
+        if (!relative(c.folder).startsWith(QLatin1String("ui/")))
+            continue;
+        for (const QString& path : c.files) {
+            if (!path.endsWith(QLatin1String(".h")) && !path.endsWith(QLatin1String(".cpp")))
+                continue;
+            // Breadth first, each header once, with the way it was reached.
+            QHash<QString, QString> via{{path, relative(path)}};
+            QStringList queue{path};
+            while (!queue.isEmpty()) {
+                const QString from = queue.takeFirst();
+                for (const QString& name : includes(from)) {
+                    if (closed.contains(name)) {
+                        reached << via.value(from) + QStringLiteral(" -> ") + name;
+                        continue;
+                    }
+                    const QString next = pathOf.value(name);
+                    if (next.isEmpty() || via.contains(next))
+                        continue;
+                    via.insert(next, via.value(from) + QStringLiteral(" -> ") + name);
+                    queue << next;
+                }
+            }
+        }
+    }
+    reached.removeDuplicates();
     reached.sort();
     EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char('\n')).toStdString();
 }

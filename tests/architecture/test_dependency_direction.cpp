@@ -3,6 +3,8 @@
 // reads every source file of the program's folders and fails for an include
 // of a header that only a folder above it has: the platform layer naming a
 // Quorix type, a generator including a header of the window.
+#include "includeLine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,8 +51,7 @@ TEST(DependencyDirection, NoFileIncludesAHeaderOfAFolderAboveIt)
         }
     }
     ASSERT_GT(rankOf.size(), 100);
-    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""),
-                                     QRegularExpression::MultilineOption);
+    const QRegularExpression include = includeLine();
     QStringList upward;
     for (auto it = rankOfFile.cbegin(); it != rankOfFile.cend(); ++it) {
         QFile file(it.key());

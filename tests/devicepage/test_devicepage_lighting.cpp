@@ -2,6 +2,7 @@
 // its profile page and its key routing, against the simulated keyboard.
 
 #include "devicePageFixture.h"
+#include "pageController.h"
 #include "dailyLogTestSupport.h"
 #include "redQCustomLight.h"
 #include "DKeyFunctionPageBase.h"
@@ -163,7 +164,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Two", "", ""));
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(10)));
-    ASSERT_TRUE(page->controller().profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount()));
+    ASSERT_TRUE(quorixtest::controllerOf(*page).profileStore().addDefaultCustomLights(2, page->controller().currentKeyCount()));
     // Light 0 of profile 2: only Q, red.
     ASSERT_TRUE(quorixtest::storeRedQCustomLight(xml, file, "2", "0"));
     openLightingPanel();
@@ -621,7 +622,7 @@ TEST_F(DevicePageLightingTest, DeletingTheCurrentProfileMakesTheSmallestCurrent)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "5", "Five", "", ""));
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
-    ASSERT_TRUE(page->controller().profileStore().addDefaultLightRecords(3));
+    ASSERT_TRUE(quorixtest::controllerOf(*page).profileStore().addDefaultLightRecords(3));
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     ASSERT_EQ(probe->profileItems().size(), 3);
     forgetWrites(id);

@@ -295,7 +295,7 @@ private slots:
         DebugCapture debug;
         auto w = makeWindow();
         QCOMPARE(debug.count(QStringLiteral("mainThread hidStructInfoList.size():2")), 1);
-        QCOMPARE(namesOf(w->enumerator()->hidStructInfoList()), (QStringList{"Board26", "Board25"}));
+        QCOMPARE(namesOf(w.deviceSide().enumerator().hidStructInfoList()), (QStringList{"Board26", "Board25"}));
         QCOMPARE(namesOf(w->devicePage()->hidStructInfoList()), (QStringList{"Board26", "Board25"}));
     }
 
@@ -328,7 +328,7 @@ private slots:
         else
             hidsim::unplug(second);
 
-        QSignalSpy enumerations(w->enumerator(), &KeyboardEnumerator::enumerated);
+        QSignalSpy enumerations(&w.deviceSide().enumerator(), &KeyboardEnumerator::enumerated);
         QSignalSpy toDevicePage(w->devicePage(), &DDevicePage::sigHidDeviceListUpdate);
         QSignalSpy toHomePage(w->homePage(), &DHomePage::sigHidDeviceListUpdateHome);
         DebugCapture debug;
@@ -370,7 +370,7 @@ private slots:
     {
         QFETCH(QString, name);
         auto w = makeWindow();
-        QSignalSpy enumerations(w->enumerator(), &KeyboardEnumerator::enumerated);
+        QSignalSpy enumerations(&w.deviceSide().enumerator(), &KeyboardEnumerator::enumerated);
         DebugCapture debug;
         m_source->injectArrival(name);
         m_source->injectRemoval(name);
@@ -727,7 +727,7 @@ private slots:
         w->move(200, 100);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(!w->enumerator()->deviceInfoMap().isEmpty());
+        QVERIFY(!w.deviceSide().enumerator().deviceInfoMap().isEmpty());
 
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
@@ -737,7 +737,7 @@ private slots:
                 return;
             checked = cover->isVisible() && cover->size() == w->size() && cover->objectName() == "widget"
                       && dialog->isModal() && dialog->windowModality() == Qt::WindowModal
-                      && dialog->firmwareInfoMap() == w->enumerator()->deviceInfoMap()
+                      && dialog->firmwareInfoMap() == w.deviceSide().enumerator().deviceInfoMap()
                       && dialog->pos() == QPoint(w->x() + (w->width() - dialog->width()) / 2,
                                                  w->y() + (w->height() - dialog->height()) / 2);
             emit dialog->sigSettingsWindowClose();

@@ -17,7 +17,7 @@ namespace quorixtest {
 class ProgramWindow
 {
 public:
-    // The sources are taken over by the window, as DMainWidget's are.
+    // The sources are taken over by the device side, as DeviceSide's are.
     explicit ProgramWindow(DeviceChangeSource* deviceChangeSource = nullptr,
                            PowerStateSource* powerStateSource = nullptr,
                            SessionActivitySource* sessionSource = nullptr,

@@ -9,16 +9,9 @@
 #include "DSettingsDia.h"
 #include "appPlatformAutostart.h"
 #include "appPlatformSystem.h"
-#include "builtInDeviceList.h"
-#include "deviceChangeSource.h"
-#include "deviceChangeUdev.h"
 #include "diagnostics.h"
-#include "deviceView.h"
-#include "keyboardEnumerator.h"
+#include "deviceSideView.h"
 #include "macroLibraryStore.h"
-#include "powerStateSource.h"
-#include "sessionActivitySource.h"
-#include "storeRecords.h"
 #include "trayHost.h"
 
 #include <QAction>
@@ -59,22 +52,11 @@ QString maxButtonStyle(const char* picture)
 
 } // namespace
 
-DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource* deviceChangeSource,
-                         PowerStateSource* powerStateSource, SessionActivitySource* sessionSource)
+DMainWidget::DMainWidget(deviceSideView& device, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::DMainWidget)
     , m_device(device)
-    , m_deviceChangeSource(deviceChangeSource)
-    , m_powerStateSource(powerStateSource)
-    , m_sessionSource(sessionSource)
 {
-    if (m_deviceChangeSource)
-        m_deviceChangeSource->setParent(this);
-    if (m_powerStateSource)
-        m_powerStateSource->setParent(this);
-    if (m_sessionSource)
-        m_sessionSource->setParent(this);
-
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
 
@@ -115,21 +97,7 @@ DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource
     ui->appLogo->hide();
 
     // Supported models, from the built-in device list.
-    {
-        const QList<hidListItem> items = readBuiltInDeviceList();
-        QStringList names;
-        QMap<QString, QString> aliases;
-        QMap<QString, int> keyCounts;
-        for (const hidListItem& item : items) {
-            const QString name = QString::fromLatin1(item.hidName);
-            names << name;
-            aliases.insert(name, QString::fromLatin1(item.likeName));
-            keyCounts.insert(name, item.keyNum);
-        }
-        DDataManager::instance()->setHidNameList(names);
-        DDataManager::instance()->setLikeNameMap(aliases);
-        DDataManager::instance()->setKeyNumMap(keyCounts);
-    }
+    m_device.readSupportedModels();
 
     // User settings and their first-run defaults.
     m_userSettingsPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
@@ -141,9 +109,7 @@ DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource
     }
 
     createTrayIcon();
-    registerUsbDeviceNotification();
-    registerPowerNotification();
-    registerSessionNotification();
+    m_device.followChanges();
 
     m_pageButtons = new QButtonGroup(this);
     m_pageButtons->setExclusive(true);
@@ -159,7 +125,7 @@ DMainWidget::DMainWidget(DeviceParts device, QWidget* parent, DeviceChangeSource
     // Once the pages show the controller: the enumeration runs here, on the
     // GUI thread, and hands the keyboards to the controller before the call
     // returns.
-    m_device.enumerator.enumerateNow(DDataManager::instance()->hidNameList());
+    m_device.enumerateNow();
 
     diagnostics::log(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
 }
@@ -179,7 +145,7 @@ DMainWidget::~DMainWidget()
 
 QByteArray DMainWidget::macroXmlPath() const
 {
-    return m_device.controller.macroXmlPath();
+    return m_device.controller().macroXmlPath();
 }
 
 QSize DMainWidget::minimumSizeFor(const QSize& available)
@@ -312,58 +278,9 @@ void DMainWidget::startTrayRetry()
     m_trayRetryTimer->start();
 }
 
-void DMainWidget::registerUsbDeviceNotification()
-{
-    if (!m_deviceChangeSource)
-        m_deviceChangeSource = new UdevDeviceChangeSource(this);
-    connect(m_deviceChangeSource, &DeviceChangeSource::deviceArrived, this, &DMainWidget::onUsbDeviceArrived);
-    connect(m_deviceChangeSource, &DeviceChangeSource::deviceRemoved, this, &DMainWidget::onUsbDeviceRemoved);
-    if (!m_deviceChangeSource->start()) {
-        diagnostics::debug(QStringLiteral("注册USB设备通知失败 GetLastError:%1\n")
-                               .arg(m_deviceChangeSource->errorString()));
-    }
-}
-
-void DMainWidget::registerPowerNotification()
-{
-    if (!m_powerStateSource)
-        m_powerStateSource = new PowerStateSource(this);
-    connect(m_powerStateSource, &PowerStateSource::aboutToSleep, this, [] {
-        diagnostics::debug(QStringLiteral("------------------------ Computer is sleep -------------------------"));
-    });
-    connect(m_powerStateSource, &PowerStateSource::resumed, this, [] {
-        diagnostics::debug(
-            QStringLiteral("------------------------ Computer is regain consciousness -------------------------"));
-    });
-    // Without a system bus (a container, a minimal session) the program runs
-    // on without these lines.
-    if (!m_powerStateSource->start())
-        diagnostics::debug(QStringLiteral("sleep and resume not followed: %1").arg(m_powerStateSource->errorString()));
-}
-
-void DMainWidget::registerSessionNotification()
-{
-    if (!m_sessionSource)
-        m_sessionSource = new SessionActivitySource(this);
-    // Its news comes through the event loop, once the pages exist.
-    connect(m_sessionSource, &SessionActivitySource::activeChanged, this, &DMainWidget::onSessionActiveChanged);
-    // Kept in the daily log: while user switches are not followed, keys are
-    // read and answered whichever session is in front.
-    const auto notFollowed = [](const QString& reason) {
-        diagnostics::log(QStringLiteral("user switches not followed: %1").arg(reason));
-    };
-    connect(m_sessionSource, &SessionActivitySource::unavailable, this, notFollowed);
-    connect(m_sessionSource, &SessionActivitySource::stateUnreadable, this, [](const QString& reason) {
-        diagnostics::log(QStringLiteral("user switches: the session's state could not be read, reading it again: %1")
-                             .arg(reason));
-    });
-    if (!m_sessionSource->start())
-        notFollowed(m_sessionSource->errorString());
-}
-
 void DMainWidget::createPages()
 {
-    m_devicePage = new DDevicePage(m_device.controller, &m_device.macroLibrary, ui->page_Device);
+    m_devicePage = new DDevicePage(m_device.controller(), &m_device.macroLibrary(), ui->page_Device);
     ui->page_Device->layout()->addWidget(m_devicePage);
 
     m_homePage = new DHomePage(ui->page_Home);
@@ -375,7 +292,7 @@ void DMainWidget::createPages()
 
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
-    m_macroPage->setMacroFile(&m_device.macroLibrary);
+    m_macroPage->setMacroFile(&m_device.macroLibrary());
     connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
             &DDevicePage::sigMacroListHaveChangedSendToDevice);
 
@@ -578,7 +495,7 @@ void DMainWidget::on_pushButton_Setting_clicked()
     m_settingsCover = cover;
 
     auto* dialog = new DSettingsDia(this);
-    dialog->setFirmwareInfoMap(m_device.enumerator.deviceInfoMap());
+    dialog->setFirmwareInfoMap(m_device.deviceInfoMap());
     connect(dialog, &DSettingsDia::sigSettingsWindowClose, this, &DMainWidget::onSettingsWindowClose);
     connect(dialog, &DSettingsDia::sigUpdataAllUI, this, &DMainWidget::omUpdataAllUI);
     connect(dialog, &DSettingsDia::sigUpdateApp, this, &DMainWidget::onUpdateApp);
@@ -677,28 +594,4 @@ void DMainWidget::omUpdataAllUI()
 
 void DMainWidget::onUpdateApp()
 {
-}
-
-// ---- Hot-plug and enumeration ----
-
-void DMainWidget::onUsbDeviceArrived(const QString& deviceName)
-{
-    handleUsbDeviceChange(true, deviceName);
-}
-
-void DMainWidget::onUsbDeviceRemoved(const QString& deviceName)
-{
-    handleUsbDeviceChange(false, deviceName);
-}
-
-void DMainWidget::onSessionActiveChanged(bool active)
-{
-    m_device.enumerator.setSessionActive(active);
-}
-
-void DMainWidget::handleUsbDeviceChange(bool arrival, const QString& deviceName)
-{
-    if (!DeviceChangeSource::isKeyboardDeviceName(deviceName))
-        return;
-    m_device.enumerator.deviceChanged(arrival, deviceName);
 }

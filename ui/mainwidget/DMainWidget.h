@@ -18,12 +18,7 @@ class QTimer;
 class DHomePage;
 class DLinkagePage;
 class DMacroPage;
-class DeviceChangeSource;
-class PowerStateSource;
-class SessionActivitySource;
-class MacroLibraryStore;
-class KeyboardEnumerator;
-class deviceView;
+class deviceSideView;
 class QAction;
 class QButtonGroup;
 class QMenu;
@@ -35,38 +30,23 @@ class DMainWidget;
 
 // The program's one top-level window: a frameless window with its own title
 // bar, four pages and the tray icon. It is handed the device side, which the
-// program builds before it and tears down after it; it asks the keyboard
-// enumerator for the start-up enumeration and tells it of every plug, unplug
-// and user switch, and what it finds goes to the device controller.
+// program builds before it and tears down after it, through its view: the
+// window tells it when, in the window's start, it reads the supported models,
+// starts following plugs, sleep and the user's session, and enumerates; what
+// it finds goes to the device controller, which the pages show.
 class DMainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // What the window shows and forwards to. Each outlives the window, and
-    // the controller is shut down before the window goes: its keyboards' list
-    // entries and the keyboard view it lights are the device page's widgets.
-    struct DeviceParts {
-        // The device controller, seen through its view: the window reaches
-        // no transport, registry, loader or engine.
-        deviceView& controller;
-        KeyboardEnumerator& enumerator;
-        // The macro page edits it, the key pages list it.
-        MacroLibraryStore& macroLibrary;
-    };
     enum PageId { PageHome = 10, PageDevice = 11, PageMacro = 12, PageLinkage = 13 };
     // Resize regions of the 2-pixel border.
     enum Region { Top = 0, Bottom = 1, Left = 2, Right = 3, TopLeft = 4, BottomLeft = 5, BottomRight = 6,
                   TopRight = 7, NoRegion = 8 };
 
-    // deviceChangeSource: where plug and unplug notices come from; the window
-    // takes it over. Without one it watches udev. powerStateSource: where
-    // sleep and resume notices come from, taken over likewise; without one
-    // the window listens to logind on the system bus. sessionSource: whether
-    // the user's session is in front, likewise.
-    explicit DMainWidget(DeviceParts device, QWidget* parent = nullptr,
-                         DeviceChangeSource* deviceChangeSource = nullptr,
-                         PowerStateSource* powerStateSource = nullptr,
-                         SessionActivitySource* sessionSource = nullptr);
+    // The device side outlives the window, and is shut down before the window
+    // goes: its keyboards' list entries and the keyboard view it lights are
+    // the device page's widgets.
+    explicit DMainWidget(deviceSideView& device, QWidget* parent = nullptr);
     ~DMainWidget() override;
 
     // The window's minimum size for the screen's available area.
@@ -91,7 +71,6 @@ public:
     DHomePage* homePage() const { return m_homePage; }
     DMacroPage* macroPage() const { return m_macroPage; }
     DLinkagePage* linkagePage() const { return m_linkagePage; }
-    KeyboardEnumerator* enumerator() const { return &m_device.enumerator; }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     // Whether the desktop shows tray icons; tests replace it. Without a tray,
     // hiding the window would leave nothing to bring it back, so the tray
@@ -122,11 +101,6 @@ public slots:
     void onSettingsWindowClose();
     void omUpdataAllUI();
     void onUpdateApp();
-    void onUsbDeviceArrived(const QString& deviceName);
-    void onUsbDeviceRemoved(const QString& deviceName);
-    // Another user took the seat (false) or gave it back (true): every
-    // keyboard is closed, then enumerated and opened as at start.
-    void onSessionActiveChanged(bool active);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,13 +115,9 @@ private:
     void showTrayIconWhenAvailable();
     void showTrayIconIfHostAnswers(trayHost::Answer answer);
     void startTrayRetry();
-    void registerUsbDeviceNotification();
-    void registerPowerNotification();
-    void registerSessionNotification();
     void createPages();
     void updateResizeRegion(const QPoint& globalPos);
     void stopMacroRecordingIfActive();
-    void handleUsbDeviceChange(bool arrival, const QString& deviceName);
     void retranslateTrayActions();
     bool readUserFlag(const QString& key) const;
 
@@ -161,7 +131,7 @@ private:
     bool m_quitRequested = false;
 
     QWidget* m_settingsCover = nullptr;
-    const DeviceParts m_device;
+    deviceSideView& m_device;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayRetryTimer = nullptr;
@@ -177,9 +147,6 @@ private:
     QString m_userSettingsPath;
     QSettings* m_settings = nullptr;
     QButtonGroup* m_pageButtons = nullptr;
-    DeviceChangeSource* m_deviceChangeSource = nullptr;
-    PowerStateSource* m_powerStateSource = nullptr;
-    SessionActivitySource* m_sessionSource = nullptr;
 
     DHomePage* m_homePage = nullptr;
     DDevicePage* m_devicePage = nullptr;

@@ -7,7 +7,7 @@
 #include "DCustomLightPanel.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 
 #include "DCustomLightListItem.h"
 #include "keyboardButCustom.h"

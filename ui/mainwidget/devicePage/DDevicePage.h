@@ -62,7 +62,7 @@ class keyboardPage;
 class keyLightViewAdapter;
 class sideLightButtonCustom;
 class profileListItem;
-class ProfileStore;
+class profileEdits;
 class macroLibrarySource;
 
 class DDevicePage : public QWidget
@@ -257,7 +257,7 @@ private:
     void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
     void showCustomLightEditing(bool on);
-    ProfileStore& store() { return m_controller->profileStore(); }
+    profileEdits& store() { return m_controller->profileStore(); }
     QByteArray profileKey() const { return m_controller->profileKey(); }
 
     Ui::DDevicePage* ui;

@@ -69,7 +69,7 @@ void DProfilePanel::retranslate()
     m_form->pushButton_Add->setToolTip(tr("Add"));
 }
 
-QString DProfilePanel::launchKeyLine(const ProfileStore::LaunchKey& launch) const
+QString DProfilePanel::launchKeyLine(const profileEdits::LaunchKey& launch) const
 {
     // The key by the program's own name for it, never by the file's caption.
     const int code = launch.usage;
@@ -196,9 +196,9 @@ void DProfilePanel::addProfile()
         return;
     int added = 0;
     switch (m_controller.profileStore().addProfile(m_controller.currentKeyCount(), &added)) {
-    case ProfileStore::Outcome::Created:
+    case profileEdits::Outcome::Created:
         return;
-    case ProfileStore::Outcome::Done:
+    case profileEdits::Outcome::Done:
         break;
     default:
         m_host.notice(tr("Add profile failed"));
@@ -241,10 +241,10 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
     if (!entry || !m_controller.profileStore().hasStore())
         return;
     switch (m_controller.profileStore().deleteProfile(strProfileIndex.toLatin1())) {
-    case ProfileStore::Outcome::Refused:
+    case profileEdits::Outcome::Refused:
         m_host.notice(tr("Need keep at least one profile"));
         return;
-    case ProfileStore::Outcome::Done:
+    case profileEdits::Outcome::Done:
         break;
     default:
         m_host.notice(tr("Delete profile failed"));
@@ -294,11 +294,11 @@ void DProfilePanel::importProfile()
         return;
     // A key that starts a program is the user's to allow, never the file's;
     // the file is read once, so what comes in is what was asked about.
-    const ProfileStore::Import import = m_controller.profileStore().readImport(source);
+    const profileEdits::Import import = m_controller.profileStore().readImport(source);
     bool withLaunchKeys = false;
     if (!import.launchKeys.isEmpty()) {
         QStringList listed;
-        for (const ProfileStore::LaunchKey& key : import.launchKeys)
+        for (const profileEdits::LaunchKey& key : import.launchKeys)
             listed.append(launchKeyLine(key));
         withLaunchKeys = m_dialogs.confirmImportLaunchKeys(m_page, listed);
     }

@@ -6,6 +6,7 @@
 
 #include "DDataManager.h"
 #include "DMacroListItem.h"
+#include "boundMacros.h"
 #include "fileDialogStart.h"
 #include "macroLibraryStore.h"
 #include "ui_DMacroPage.h"
@@ -19,7 +20,7 @@ QList<int> DMacroPage::takenIndices() const
         indices.append(macro.number);
     // A number that keys still play stays theirs after its macro is deleted:
     // a new macro under it would replace their copies at its first edit.
-    indices += macroLibrary::boundMacroNumbers(QString::fromLocal8Bit(library->path()));
+    indices += boundMacroNumbers(QString::fromLocal8Bit(library->path()));
     return indices;
 }
 

@@ -22,14 +22,6 @@ std::optional<int> firstFreeIndex(const QList<int>& indices);
 // largest int, the smallest free number instead; none when none is free.
 std::optional<int> nextIndex(const QList<int>& indices);
 
-// The macro numbers that keys play in any profile of the keyboards' profile
-// files, which lie beside the library in <model>/<serial number> folders.
-// A key plays the copy its profile holds under that number, and that copy
-// follows every later change of the library macro with the number: a new
-// macro must not take one of these, or it would take over the keys of a
-// deleted macro.
-QList<int> boundMacroNumbers(const QString& libraryPath);
-
 // The name of a macro imported from that file: its file name cut before the
 // first ".", within maxNameBytes, "Macro<index>" when nothing is left.
 QString importName(const QString& filePath, int index);

@@ -4,7 +4,7 @@
 
 #include "DChangProfilePage.h"
 
-#include "profileStore.h"
+#include "profileEdits.h"
 #include "storeRecords.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 
 #include "DChangeKeyPage.h"
 
+#include "hidReport.h"
 #include "storeRecords.h"
 
 #include <QLabel>
@@ -59,9 +60,10 @@ void DChangeKeyPage::loadKeyFunction()
 void DChangeKeyPage::recordFromDeviceReport(unsigned char* data, int length)
 {
     Q_UNUSED(length)
-    const unsigned char modifiers = data[6];
-    const unsigned char firstKey = data[8];
-    if (!isCapturing() || data[1] != 0x04 || (modifiers == 0 && firstKey == 0))
+    const hidReport::CapturedKeys keys = hidReport::capturedKeys(data);
+    const unsigned char modifiers = keys.modifiers;
+    const unsigned char firstKey = keys.firstKey;
+    if (!isCapturing() || !keys.keyReport || (modifiers == 0 && firstKey == 0))
         return;
     if (!m_field->hasFocus()) {
         stopCapture();

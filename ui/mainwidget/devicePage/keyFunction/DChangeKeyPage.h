@@ -17,12 +17,11 @@ public:
     void loadKeyFunction() override;
     void recordFromDeviceReport(unsigned char* data, int length) override;
     void recordKeyUsage(int usage) override;
-    // The usage OK stores; -1 while the key has none.
-    int targetUsage() const { return m_targetUsage; }
 
 public slots:
     void on_pushButton_OK_clicked() override;
 
 private:
+    // The usage OK stores; -1 while the key has none.
     int m_targetUsage = -1;
 };

@@ -6,6 +6,7 @@
 #include "DKeyCombinationPage.h"
 
 #include "diagnostics.h"
+#include "hidReport.h"
 #include "storeRecords.h"
 
 #include <QEvent>
@@ -181,8 +182,9 @@ void DKeyCombinationPage::recordFromDeviceReport(unsigned char* data, int length
     Q_UNUSED(length)
     if (!isCapturing())
         return;
-    const unsigned char modifiers = data[6];
-    const unsigned char firstKey = data[8];
+    const hidReport::CapturedKeys keys = hidReport::capturedKeys(data);
+    const unsigned char modifiers = keys.modifiers;
+    const unsigned char firstKey = keys.firstKey;
     if (modifiers == 0 && firstKey == 0) {
         m_recording = false;
         diagnostics::reportTrace(

@@ -5,7 +5,7 @@
 #include "DKeyFunctionPageBase.h"
 
 #include "formBuild.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 #include "storeRecords.h"
 
 #include <QFrame>
@@ -155,7 +155,7 @@ bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value,
     return written;
 }
 
-ProfileStore::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QByteArray& value,
+profileEdits::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QByteArray& value,
                                                       const QByteArray& repeatNum, const QByteArray& mode) const
 {
     return {keyCodeText(), keyCharText(), QByteArray::number(operateType), repeatNum, mode, value};

@@ -11,7 +11,7 @@
 
 #include "keyFunctionKinds.h"
 #include "keyFunctionPageState.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 #include "storeRecords.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ public:
     // Reads the key's item of the current profile into the page's fields.
     virtual void loadKeyFunction();
 
-    void setProfileStore(ProfileStore* store)
+    void setProfileStore(profileEdits* store)
     {
         m_state.store = store;
         onStoreHandedOver();
@@ -83,7 +83,7 @@ protected:
     bool saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum = "1",
                      const QByteArray& mode = "1");
     // The key's item as the file keeps it.
-    ProfileStore::KeyItem keyItemOf(int operateType, const QByteArray& value, const QByteArray& repeatNum,
+    profileEdits::KeyItem keyItemOf(int operateType, const QByteArray& value, const QByteArray& repeatNum,
                                   const QByteArray& mode) const;
     // Tells the device page the outcome of a write already made.
     void reportSaved(bool written);

@@ -4,7 +4,7 @@
 
 #include "diagnostics.h"
 #include "processSpawn.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 
 #include <QCheckBox>
 #include <QFrame>

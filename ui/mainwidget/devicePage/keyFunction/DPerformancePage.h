@@ -27,7 +27,7 @@ public:
     ~DPerformancePage() override;
 
     void retranslate();
-    void setProfileStore(ProfileStore* store) { m_state.store = store; }
+    void setProfileStore(profileEdits* store) { m_state.store = store; }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
     void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
     {

@@ -3,7 +3,7 @@
 #include "DResetDefaultPage.h"
 
 #include "diagnostics.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-class ProfileStore;
+class profileEdits;
 class macroLibrarySource;
 
 struct keyFunctionPageState {
@@ -15,7 +15,7 @@ struct keyFunctionPageState {
     QString keyCharacter;
     // Every read and write of the profile file; borrowed, may be null (then
     // a page reads nothing and every save fails).
-    ProfileStore* store = nullptr;
+    profileEdits* store = nullptr;
     // The macro library, as the macro page lists it; borrowed, may be null.
     const macroLibrarySource* macros = nullptr;
     int profileIndex = 1;

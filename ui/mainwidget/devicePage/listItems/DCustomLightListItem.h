@@ -10,7 +10,7 @@
 namespace Ui {
 class DCustomLightListItem;
 }
-class ProfileStore;
+class profileEdits;
 
 class DCustomLightListItem : public QWidget
 {
@@ -20,7 +20,7 @@ public:
     ~DCustomLightListItem() override;
 
     // Where a new name is stored (borrowed; without one no name is taken).
-    void setProfileStore(ProfileStore* store);
+    void setProfileStore(profileEdits* store);
     void setItemInfo(QString profileIndex, QString customLightIndex, QString name, bool inUse, int usingFlagIndex);
     void setSelected(bool selected);
     void setUsing(bool isUsing);
@@ -49,7 +49,7 @@ protected:
 
 private:
     Ui::DCustomLightListItem* ui;
-    ProfileStore* m_store = nullptr;
+    profileEdits* m_store = nullptr;
     QString m_profileIndex = QStringLiteral("-1");
     QString m_customLightIndex = QStringLiteral("-1");
     QString m_name;

@@ -1,7 +1,7 @@
 #include "DCustomLightListItem.h"
 
 #include "ui_DCustomLightListItem.h"
-#include "profileStore.h"
+#include "profileEdits.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ DCustomLightListItem::~DCustomLightListItem()
     delete ui;
 }
 
-void DCustomLightListItem::setProfileStore(ProfileStore* store)
+void DCustomLightListItem::setProfileStore(profileEdits* store)
 {
     m_store = store;
 }
