@@ -93,16 +93,8 @@ public:
     // --- The effect editor's record, in the current profile -----------------------
     // The record carries its zone (ledKeyboardOrSide) and mode (ledType).
     // The mode's item as the file holds it; none when the profile has none.
+    // (What the editor's edits and OK keep is the lighting's to write.)
     virtual std::optional<colorInfoData> currentLight(int zone, int ledType) const = 0;
-    // An edit as it happens: kept only where the profile holds the mode's
-    // item (true without a write where it does not).
-    [[nodiscard]] virtual bool keepEditedLight(const colorInfoData& record) = 0;
-    // A mode chosen: its item, by the default rule, where the profile has none.
-    [[nodiscard]] virtual bool addLightMode(int zone, int ledType) = 0;
-    // OK: the record stored, its item added where the profile has none.
-    [[nodiscard]] virtual bool saveEditedLight(const colorInfoData& record) = 0;
-    [[nodiscard]] virtual bool addCustomColor(const customColorInfo& color) = 0;
-    [[nodiscard]] virtual bool deleteCustomColor(int index) = 0;
 
     // --- Custom lights of the current profile --------------------------------------
     virtual int usingCustomLight() const = 0;

@@ -152,11 +152,16 @@ public:
 
     // --- The effect editor's record, in the current profile -----------------------
     std::optional<colorInfoData> currentLight(int zone, int ledType) const override;
-    [[nodiscard]] bool keepEditedLight(const colorInfoData& record) override;
-    [[nodiscard]] bool addLightMode(int zone, int ledType) override;
-    [[nodiscard]] bool saveEditedLight(const colorInfoData& record) override;
-    [[nodiscard]] bool addCustomColor(const customColorInfo& color) override;
-    [[nodiscard]] bool deleteCustomColor(int index) override;
+    // An edit as it happens: kept only where the profile holds the mode's
+    // item (true without a write where it does not), the one rule for which
+    // edits are kept.
+    [[nodiscard]] bool keepEditedLight(const colorInfoData& record);
+    // A mode chosen: its item, by the default rule, where the profile has none.
+    [[nodiscard]] bool addLightMode(int zone, int ledType);
+    // OK: the record stored, its item added where the profile has none.
+    [[nodiscard]] bool saveEditedLight(const colorInfoData& record);
+    [[nodiscard]] bool addCustomColor(const customColorInfo& color);
+    [[nodiscard]] bool deleteCustomColor(int index);
 
     // --- Custom lights of the current profile --------------------------------------
     int usingCustomLight() const override;

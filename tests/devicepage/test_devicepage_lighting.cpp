@@ -279,7 +279,7 @@ TEST_F(DevicePageLightingTest, MusicRhythmChosenInTheProfileListSendsTheSameWhic
         start({id});
         const QByteArray file = profileFile(kSerialA);
         ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Music", "", ""));
-        ASSERT_TRUE(page->controller().profileStore().addDefaultLightRecords(2));
+        ASSERT_TRUE(quorixtest::controllerOf(*page).profileStore().addDefaultLightRecords(2));
         ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboardLight(LedMusicalRhythm)));
         profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), int(LedMusicalRhythm));
         restart({id});
