@@ -134,19 +134,23 @@ TEST_F(TickMailbox, RefreshesPauseWhileTheViewIsHidden)
     runQueuedCalls();
     EXPECT_TRUE(engine.viewShown());
 
+    // An effect tick gives the key a colour its button has not shown.
     keys.view->hide();
     EXPECT_FALSE(engine.viewShown());
-    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.onDviceUpdateAllKeyColor();
+    const QColor ticked = engine.keyDisplayGrid()[1][1];
+    ASSERT_NE(keys.buttons[1][1]->color(), ticked);
     engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
-    EXPECT_NE(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
+    EXPECT_NE(keys.buttons[1][1]->color(), ticked);
 
     keys.view->show();
     EXPECT_TRUE(engine.viewShown());
-    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.onDviceUpdateAllKeyColor();
+    const QColor next = engine.keyDisplayGrid()[1][1];
     engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
-    EXPECT_EQ(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
+    EXPECT_EQ(keys.buttons[1][1]->color(), next);
 }
 
 // A new effect refreshes until it has found the view again, so a view that
