@@ -162,16 +162,9 @@ public:
     // Whether the key and side effects tick.
     bool keyEffectTicking() const { return keyTicking; }
     bool sideEffectTicking() const { return sideTicking; }
-    void setEffectsTicking(bool key, bool side)
-    {
-        keyTicking = key;
-        sideTicking = side;
-    }
     bool musicDisplayShown() const { return musicDisplayOn; }
-    // The pause bit and its counter, shared by Breath and both Neons.
+    // The pause bit, shared by Breath and both Neons.
     uint8_t effectFlagBits() const { return effectFlags; }
-    void setEffectFlagBits(uint8_t bits) { effectFlags = bits; }
-    void setPauseTicks(uint8_t ticks) { pauseCount = ticks; }
     // Origins of the Aurora and Ripple presses.
     const std::array<uint8_t, kOriginSlots>& originRowSlots() const { return originRows; }
     const std::array<uint8_t, kOriginSlots>& originColumnSlots() const { return originColumns; }

@@ -34,6 +34,11 @@ protected:
     void SetUp() override
     {
         keys.attach(engine);
+        // The test is the clock: the engine's own pacing would count ticks of
+        // its own, which a press runs first, as many as a slow machine lets
+        // pass before it. Retired as at the quit, the pacing threads never
+        // start, while a set-up still lets the effects tick.
+        engine.retire();
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
         lightDealEngine::setAuroraSteps(0);
         lightDealEngine::setRippleSteps(0);
@@ -48,14 +53,7 @@ protected:
         l.color1 = color1;
         l.color2 = color2;
         engine.setKeyboardLightConfig(record(l));
-        // The test is the clock: the engine's own pacing would count ticks of
-        // its own, which a press runs first, as many as a slow machine lets
-        // pass before it.
-        engine.setEffectsTicking(false, false);
-        engine.keyPacing()->stopPacing();
-        engine.sidePacing()->stopPacing();
-        engine.runCountedEffectTicks();   // drops what it counted: nothing runs while not ticking
-        engine.setEffectsTicking(true, true);
+        ASSERT_TRUE(engine.keyEffectTicking());
     }
     void tick(int n = 1)
     {
