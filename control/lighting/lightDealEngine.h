@@ -176,7 +176,6 @@ public:
     static uint16_t rippleSteps() { return rippleStepCount; }
     static void setRippleSteps(uint16_t steps) { rippleStepCount = steps; }
     int snakeHeadPosition() const { return snakePosition; }
-    void setSnakeHeadPosition(int position) { snakePosition = position; }
     int litRespondRows() const { return respondRows; }
     // The four pacing threads.
     lightPacingThread* keyPacing() const { return keyTimer.get(); }

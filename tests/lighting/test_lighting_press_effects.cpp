@@ -227,10 +227,13 @@ TEST_F(Effects, SnackWrapsFromTheLastStepToTheFirst)
     for (const Case& c : {Case{0, 5, 14, 1, 0}, Case{1, 1, 0, 5, 14}}) {
         engine.setKeyboardKeyCount(61);
         configure(5, true, c.direction);
+        // The head walks the whole path to its last step.
+        for (int i = 0; i < 20000 && engine.snakeHeadPosition() != engine.modelLedCount(); ++i)
+            tick();
+        ASSERT_EQ(engine.snakeHeadPosition(), engine.modelLedCount()) << "direction " << c.direction;
         for (auto& row : engine.keyCellGrid())
             for (lightCell& x : row)
                 x.counter = 0;
-        engine.setSnakeHeadPosition(engine.modelLedCount());
         lightCell& head = engine.keyCellGrid()[c.headRow][c.headColumn];
         head.counter = 9;
         head.level = 250;
