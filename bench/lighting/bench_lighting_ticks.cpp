@@ -49,12 +49,12 @@ const SideEffect kSideEffects[] = {
     {"Wave/single", 2, false}, {"Wave/full", 2, true},
 };
 
-// Ticks with the engine's own pacing stopped, so nothing queues behind the
-// benchmark loop.
-void runTicksWithoutPacing(viewedLightEngine& engine)
+// The engine's pacing threads retired as at the quit, before the set-up: the
+// set-up still lets the key and side effects tick, and nothing queues behind
+// the benchmark loop.
+void retirePacing(viewedLightEngine& engine)
 {
-    engine.stopLightThreads();
-    engine.setEffectsTicking(true, engine.sideEffectTicking());
+    engine.retire();
 }
 
 void BM_EffectTick(benchmark::State& state, Effect effect, int brightness)
@@ -63,8 +63,8 @@ void BM_EffectTick(benchmark::State& state, Effect effect, int brightness)
     viewedLightEngine engine;
     keys.attach(engine);
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
+    retirePacing(engine);
     engine.setKeyboardLightConfig(light(effect.type, effect.fullColor, effect.direction, brightness));
-    runTicksWithoutPacing(engine);
     // The key-press effects get a press every fourth tick, walking the grid,
     // so their ticks have lit cells and moving origins to work on.
     int n = 0;
@@ -87,10 +87,9 @@ void BM_SideTick(benchmark::State& state, SideEffect effect)
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     colorInfoData side = light(effect.type, effect.fullColor);
     side.ledKeyboardOrSide = 1;
+    retirePacing(engine);
     engine.setSideLightConfig(side);
     engine.setKeyboardLightConfig(light(0, false));
-    runTicksWithoutPacing(engine);
-    engine.setEffectsTicking(engine.keyEffectTicking(), true);
     for (auto _ : state) {
         engine.onDviceUpdateAllSideLightColor();
         benchmark::DoNotOptimize(engine.sideDisplayStrip()[20]);
@@ -103,8 +102,8 @@ void BM_ViewRefresh(benchmark::State& state)
     viewedLightEngine engine;
     keys.attach(engine);
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
+    retirePacing(engine);
     engine.setKeyboardLightConfig(light(2, true));
-    runTicksWithoutPacing(engine);
     for (auto _ : state) {
         engine.onDviceUpdateAllKeyColor();
         engine.onDviceUpdateAllKeyColorUI();
@@ -115,8 +114,8 @@ void BM_StreamFrameBuildOnly(benchmark::State& state)
 {
     viewedLightEngine engine;
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
+    retirePacing(engine);
     engine.setKeyboardLightConfig(light(2, true));
-    runTicksWithoutPacing(engine);
     engine.onDviceUpdateAllKeyColor();
     for (auto _ : state)
         engine.sendColorFrame();
@@ -134,8 +133,8 @@ void BM_StreamFrameIntoTransport(benchmark::State& state)
     }
     viewedLightEngine engine;
     engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
+    retirePacing(engine);
     engine.setKeyboardLightConfig(light(2, true));
-    runTicksWithoutPacing(engine);
     engine.onDviceUpdateAllKeyColor();
     engine.setHidInterface(transport.hid.get());
     for (auto _ : state)

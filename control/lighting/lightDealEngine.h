@@ -145,8 +145,6 @@ public:
     // --- What the engine holds, as its owner and its tests read and set it --
     int keyEffect() const { return keyEffectId; }
     int sideEffect() const { return sideEffectId; }
-    // The key effect's id alone: no set-up, no ticks.
-    void markKeyEffect(int id) { keyEffectId = id; }
     int keyEffectDirection() const { return keyDirection; }
     int modelKeyCount() const { return keyCount; }
     int modelLedCount() const { return ledCount; }
@@ -160,36 +158,24 @@ public:
     const std::array<lightCell, kSideCells>& sideCellStrip() const { return sideCells; }
     std::array<lightCell, kSideCells>& sideCellStrip() { return sideCells; }
     const grid<QColor>& keyDisplayGrid() const { return keyDisplayColors; }
-    grid<QColor>& keyDisplayGrid() { return keyDisplayColors; }
     const std::array<QColor, kSideCells>& sideDisplayStrip() const { return sideDisplayColors; }
-    std::array<QColor, kSideCells>& sideDisplayStrip() { return sideDisplayColors; }
     // Whether the key and side effects tick.
     bool keyEffectTicking() const { return keyTicking; }
     bool sideEffectTicking() const { return sideTicking; }
-    void setEffectsTicking(bool key, bool side)
-    {
-        keyTicking = key;
-        sideTicking = side;
-    }
     bool musicDisplayShown() const { return musicDisplayOn; }
-    // The pause bit and its counter, shared by Breath and both Neons.
+    // The pause bit, shared by Breath and both Neons.
     uint8_t effectFlagBits() const { return effectFlags; }
-    void setEffectFlagBits(uint8_t bits) { effectFlags = bits; }
-    void setPauseTicks(uint8_t ticks) { pauseCount = ticks; }
     // Origins of the Aurora and Ripple presses.
     const std::array<uint8_t, kOriginSlots>& originRowSlots() const { return originRows; }
     const std::array<uint8_t, kOriginSlots>& originColumnSlots() const { return originColumns; }
-    std::array<uint8_t, kOriginSlots>& originColumnSlots() { return originColumns; }
     const std::array<uint8_t, kOriginSlots>& originRadiusSlots() const { return originRadii; }
     uint8_t nextOriginSlot() const { return originNext; }
-    void setNextOriginSlot(uint8_t slot) { originNext = slot; }
     uint16_t auroraLitThreshold() const { return auroraThreshold; }
     static uint16_t auroraSteps() { return auroraStepCount; }
     static void setAuroraSteps(uint16_t steps) { auroraStepCount = steps; }
     static uint16_t rippleSteps() { return rippleStepCount; }
     static void setRippleSteps(uint16_t steps) { rippleStepCount = steps; }
     int snakeHeadPosition() const { return snakePosition; }
-    void setSnakeHeadPosition(int position) { snakePosition = position; }
     int litRespondRows() const { return respondRows; }
     // The four pacing threads.
     lightPacingThread* keyPacing() const { return keyTimer.get(); }

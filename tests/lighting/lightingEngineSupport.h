@@ -5,6 +5,7 @@
 
 #include "colorInfoData.h"
 #include "colourFrameSink.h"
+#include "lightColorTables.h"
 #include "lightDealEngine.h"
 #include "lightView.h"
 
@@ -67,6 +68,18 @@ inline void stopPacingKeepTicking(lightDealEngine& engine)
         t->stopPacing();
         t->wait();
     }
+}
+
+// What the side Wave of "Board16" in full colour shows after one side tick:
+// the colour of its table walked one step for each shown LED (8 to 21 of
+// 33), black elsewhere.
+inline QColor sideWaveAfterOneTick(int n)
+{
+    const int v = n - 7;
+    if (v < 0 || v >= 14)
+        return QColor(0, 0, 0);
+    const lightRgb c = hueWalkStep(lightTables::sideWaveColorsA[size_t(v)], 0, 9);
+    return QColor(c.red, c.green, c.blue);
 }
 
 inline lightRgb rgbOf(const QColor& c)

@@ -618,9 +618,14 @@ TEST_F(Engine, RadarSingleColourStartLevels)
 
 TEST_F(Engine, KeyPressWithoutTickingChangesNothing)
 {
+    // Reactive set up, then its ticks stopped as the program stops them.
     viewedLightEngine idle;
+    Light l;
+    l.type = 6;
+    idle.setKeyboardLightConfig(record(l));
+    idle.stopLightThreads();
+    ASSERT_EQ(idle.keyEffect(), 6);
     const auto before = idle.keyCellGrid();
-    idle.markKeyEffect(6);
     idle.onDeviceKeyPressed(2, 3);
     EXPECT_EQ(idle.keyCellGrid()[2][3].level, before[2][3].level);
     EXPECT_EQ(idle.nextOriginSlot(), 19);
@@ -669,9 +674,10 @@ TEST_F(Engine, AuroraAndRippleOriginRing)
             Light l;
             l.type = type;
             l.direction = direction;
-            configure(l);
-            engine.setNextOriginSlot(19);
-            engine.originColumnSlots().fill(viewedLightEngine::kEmptyOrigin);
+            configure(l);   // the set-up empties the ring the last round filled
+            ASSERT_EQ(engine.nextOriginSlot(), 19);
+            for (int slot = 0; slot < viewedLightEngine::kOriginSlots; ++slot)
+                ASSERT_EQ(engine.originColumnSlots()[slot], viewedLightEngine::kEmptyOrigin) << "slot " << slot;
             for (int i = 0; i < 20; ++i)
                 engine.onDeviceKeyPressed(i % 6, i);
             EXPECT_EQ(engine.nextOriginSlot(), 0);

@@ -59,23 +59,40 @@ protected:
         }
     }
 
+    // The side-light model "Board16" with its side Wave in full colour, beside
+    // a red keyboard Static that starts the ticks.
+    void showSideWave(RecordingView& strip)
+    {
+        engine.setView(&strip);
+        engine.setKeyboardModelName(QStringLiteral("Board16"));
+        engine.setSideLightPresent(true);
+        Light side;
+        side.type = 2;
+        side.fullColor = true;
+        engine.setSideLightConfig(record(side, 1));
+        engine.setKeyboardLightConfig(record(Light{}));
+    }
     RecordingFrameSink sink;
     lightDealEngine engine;
 };
 
 // The frame is the display colours as they are, one frame per call; without
-// a sink nothing is built into a frame that could leave later.
+// a sink nothing is built into a frame that could leave later. The keys show
+// a custom colour per slot, the side LEDs the side Wave of "Board16".
 TEST_F(Frames, EachFrameIsTheDisplayColoursOfItsMoment)
 {
+    RecordingView strip(kSidePositions, kFirstShown, kShown);
+    showSideWave(strip);
+    QVector<lightDealEngine::customCellColor> cells;
     for (int r = 0; r < lightDealEngine::kRows; ++r)
         for (int c = 0; c < lightDealEngine::kColumns; ++c)
-            engine.keyDisplayGrid()[r][c] = lightingtest::slotPattern(r * lightDealEngine::kColumns + c);
-    for (int n = 0; n < lightDealEngine::kSideCells; ++n)
-        engine.sideDisplayStrip()[n] = QColor(n * 7, 255 - n, 100 + n, 250);
+            cells.append({r, c, lightingtest::slotPattern(r * lightDealEngine::kColumns + c, 250)});
+    engine.applyCustomCellColors(cells);
+    engine.onDviceUpdateAllKeyColor();
+    engine.onDviceUpdateAllSideLightColor();
     engine.sendColorFrame();
     ASSERT_EQ(sink.frames.size(), 1u);
-    expectFrame(sink.frames[0], [](int slot) { return lightingtest::slotPattern(slot); },
-                [](int n) { return QColor(n * 7, 255 - n, 100 + n); });
+    expectFrame(sink.frames[0], [](int slot) { return lightingtest::slotPattern(slot); }, lightingtest::sideWaveAfterOneTick);
 
     engine.setFrameSink(nullptr);
     engine.sendColorFrame();
@@ -83,8 +100,8 @@ TEST_F(Frames, EachFrameIsTheDisplayColoursOfItsMoment)
     engine.clearLed_WaveFullColor_TabSaveUpdateAll();
     engine.sendColorFrame();
     ASSERT_EQ(sink.frames.size(), 2u);
-    expectFrame(sink.frames[1], [](int) { return QColor(0, 0, 0); },
-                [](int n) { return QColor(n * 7, 255 - n, 100 + n); });
+    expectFrame(sink.frames[1], [](int) { return QColor(0, 0, 0); }, lightingtest::sideWaveAfterOneTick);
+    engine.setView(nullptr);
 }
 
 // One frame of each effect after a few ticks, worked out from the effects'
@@ -159,25 +176,11 @@ TEST_F(Frames, GoldenFramesOfTheKeyAndSideEffects)
     // The side Wave of "Board16" after one side tick, beside a red Static.
     SCOPED_TRACE("side Wave");
     RecordingView strip(kSidePositions, kFirstShown, kShown);
-    engine.setView(&strip);
-    engine.setKeyboardModelName(QStringLiteral("Board16"));
-    engine.setSideLightPresent(true);
-    Light side;
-    side.type = 2;
-    side.fullColor = true;
-    engine.setSideLightConfig(record(side, 1));
-    engine.setKeyboardLightConfig(record(Light{}));
+    showSideWave(strip);
     engine.onDviceUpdateAllKeyColor();
     engine.onDviceUpdateAllSideLightColor();
     engine.sendColorFrame();
-    const auto sideColour = [](int n) {
-        const int v = n - kFirstShown;
-        if (v < 0 || v >= kShown)
-            return QColor(0, 0, 0);
-        const lightRgb c = hueWalkStep(lightTables::sideWaveColorsA[v], 0, 9);
-        return QColor(c.red, c.green, c.blue);
-    };
-    expectFrame(sink.frames.back(), [](int) { return QColor(255, 0, 0); }, sideColour);
+    expectFrame(sink.frames.back(), [](int) { return QColor(255, 0, 0); }, lightingtest::sideWaveAfterOneTick);
     engine.setView(nullptr);
 }
 

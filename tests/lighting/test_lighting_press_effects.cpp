@@ -34,6 +34,11 @@ protected:
     void SetUp() override
     {
         keys.attach(engine);
+        // The test is the clock: the engine's own pacing would count ticks of
+        // its own, which a press runs first, as many as a slow machine lets
+        // pass before it. Retired as at the quit, the pacing threads never
+        // start, while a set-up still lets the effects tick.
+        engine.retire();
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
         lightDealEngine::setAuroraSteps(0);
         lightDealEngine::setRippleSteps(0);
@@ -48,14 +53,7 @@ protected:
         l.color1 = color1;
         l.color2 = color2;
         engine.setKeyboardLightConfig(record(l));
-        // The test is the clock: the engine's own pacing would count ticks of
-        // its own, which a press runs first, as many as a slow machine lets
-        // pass before it.
-        engine.setEffectsTicking(false, false);
-        engine.keyPacing()->stopPacing();
-        engine.sidePacing()->stopPacing();
-        engine.runCountedEffectTicks();   // drops what it counted: nothing runs while not ticking
-        engine.setEffectsTicking(true, true);
+        ASSERT_TRUE(engine.keyEffectTicking());
     }
     void tick(int n = 1)
     {
@@ -229,10 +227,13 @@ TEST_F(Effects, SnackWrapsFromTheLastStepToTheFirst)
     for (const Case& c : {Case{0, 5, 14, 1, 0}, Case{1, 1, 0, 5, 14}}) {
         engine.setKeyboardKeyCount(61);
         configure(5, true, c.direction);
+        // The head walks the whole path to its last step.
+        for (int i = 0; i < 20000 && engine.snakeHeadPosition() != engine.modelLedCount(); ++i)
+            tick();
+        ASSERT_EQ(engine.snakeHeadPosition(), engine.modelLedCount()) << "direction " << c.direction;
         for (auto& row : engine.keyCellGrid())
             for (lightCell& x : row)
                 x.counter = 0;
-        engine.setSnakeHeadPosition(engine.modelLedCount());
         lightCell& head = engine.keyCellGrid()[c.headRow][c.headColumn];
         head.counter = 9;
         head.level = 250;

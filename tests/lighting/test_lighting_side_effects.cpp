@@ -186,11 +186,17 @@ TEST_F(Side, NeonSingleColourSharesThePause)
 {
     SideStrip strip(QStringLiteral("Board16"));
     configure(strip, QStringLiteral("Board16"), 4, false);
+    Light breath;
+    breath.type = 1;
+    engine.setKeyboardLightConfig(record(breath));
     tick(10);
     EXPECT_EQ(engine.sideCellStrip()[0].level, 10);
     EXPECT_EQ(shown(0), blend(kRed, kBlue, 10));
-    engine.setEffectFlagBits(engine.effectFlagBits() | 1);
-    engine.setPauseTicks(0);
+    // The keyboard's Breath rises and falls until a key reaches the bottom
+    // and pauses, its counter at 0.
+    for (int i = 0; i < 1000 && (engine.effectFlagBits() & 1) == 0; ++i)
+        engine.onDviceUpdateAllKeyColor();
+    ASSERT_EQ(engine.effectFlagBits() & 1, 1);
     tick();
     // Seven LEDs pass while the counter runs; the eighth ramps again.
     for (int n = 0; n < 7; ++n)

@@ -30,11 +30,6 @@ using lightingtest::record;
 
 constexpr int kColourCommand = 0x0F;
 
-QColor sidePattern(int n)
-{
-    return QColor(n * 7, 255 - n, 100 + n, 250);
-}
-
 class Stream : public ::testing::Test
 {
 protected:
@@ -114,19 +109,27 @@ protected:
 
 TEST_F(Stream, FrameCarriesTheDisplayColoursInTenReports)
 {
+    // The keys in Custom show the buttons' colours, the side LEDs of
+    // "Board16" its side Wave.
+    const lightingtest::SideStrip strip(QStringLiteral("Board16"));
+    strip.attach(engine, QStringLiteral("Board16"));
+    Light side;
+    side.type = 2;
+    side.fullColor = true;
+    engine.setSideLightConfig(record(side, 1));
     keys.paintPattern();
     Light l;
     l.type = 10;
     engine.setKeyboardLightConfig(record(l));
     engine.onDviceUpdateAllKeyColor();
-    for (int n = 0; n < viewedLightEngine::kSideCells; ++n)
-        engine.sideDisplayStrip()[n] = sidePattern(n);
+    engine.onDviceUpdateAllSideLightColor();
 
     engine.sendColorFrame();
     ASSERT_TRUE(waitColourReports(10));
     const std::vector<hidsim::Report> reports = colourReports();
     ASSERT_EQ(reports.size(), 10u);
-    expectFrame(reports, 0, [](int slot) { return lightingtest::slotPattern(slot); }, sidePattern);
+    expectFrame(reports, 0, [](int slot) { return lightingtest::slotPattern(slot); },
+                lightingtest::sideWaveAfterOneTick);
 
     // The last key packet, whole: grid slots 126-131 (row 5, columns 16-21).
     hidsim::Report golden{};

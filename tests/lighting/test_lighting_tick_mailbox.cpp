@@ -3,7 +3,7 @@
 // refresh, frame or press that reads them (the frame's own order is tested
 // with the stream); view refreshes only while a view
 // can be seen. The ticks are counted here as a pacing thread counts them, with
-// the threads themselves stopped, so nothing depends on the clock.
+// the threads themselves retired, so nothing depends on the clock.
 
 #include "lightingTestSupport.h"
 
@@ -27,23 +27,19 @@ protected:
     {
         keys.attach(engine);
         keys.view->show();
-        for (viewedLightEngine* e : {&engine, &reference})
+        // Retired as at the quit, the pacing threads never start: a set-up
+        // still lets the effects tick, and the test counts every tick.
+        for (viewedLightEngine* e : {&engine, &reference}) {
+            e->retire();
             e->setSpeedAndBrightnessMax(4, 4, 4, 4);
+        }
     }
-    // Both engines set up alike, their pacing threads stopped with the effect
-    // still ticking and whatever the threads counted run; from there on the
-    // test counts the ticks.
+    // Both engines set up alike.
     void configure(const Light& l)
     {
-        for (viewedLightEngine* e : {&engine, &reference}) {
+        for (viewedLightEngine* e : {&engine, &reference})
             e->setKeyboardLightConfig(record(l));
-            lightingtest::stopPacingKeepTicking(*e);
-        }
-        // A call the threads queued runs first; ticks they left waiting after it.
-        QCoreApplication::processEvents();
-        engine.runCountedTicks();
-        reference.runCountedTicks();
-        reference.keyCellGrid() = engine.keyCellGrid();
+        ASSERT_TRUE(cellsMatchReference());
     }
     void countKeyTicks(int n)
     {
@@ -134,19 +130,23 @@ TEST_F(TickMailbox, RefreshesPauseWhileTheViewIsHidden)
     runQueuedCalls();
     EXPECT_TRUE(engine.viewShown());
 
+    // An effect tick gives the key a colour its button has not shown.
     keys.view->hide();
     EXPECT_FALSE(engine.viewShown());
-    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.onDviceUpdateAllKeyColor();
+    const QColor ticked = engine.keyDisplayGrid()[1][1];
+    ASSERT_NE(keys.buttons[1][1]->color(), ticked);
     engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
-    EXPECT_NE(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
+    EXPECT_NE(keys.buttons[1][1]->color(), ticked);
 
     keys.view->show();
     EXPECT_TRUE(engine.viewShown());
-    engine.keyDisplayGrid()[1][1] = QColor(1, 2, 3, 180);
+    engine.onDviceUpdateAllKeyColor();
+    const QColor next = engine.keyDisplayGrid()[1][1];
     engine.countTick(viewedLightEngine::ViewTick);
     runQueuedCalls();
-    EXPECT_EQ(keys.buttons[1][1]->color(), QColor(1, 2, 3, 180));
+    EXPECT_EQ(keys.buttons[1][1]->color(), next);
 }
 
 // A new effect refreshes until it has found the view again, so a view that
