@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <utility>
 
@@ -45,6 +46,23 @@ protected:
     }
     QColor shown(int r, int c) const { return engine.keyDisplayGrid()[r][c]; }
     const lightCell& cell(int r, int c) const { return engine.keyCellGrid()[r][c]; }
+    // Musical Rhythm in colour 1 of `l` on 104 keys, where each of the eleven
+    // bands from 30 to 930 Hz owns two columns, raising its bars for one
+    // spectrum of (frequency, amplitude) elements.
+    void showMusicBars(Light l, std::initializer_list<std::pair<double, double>> bins)
+    {
+        engine.initMusicalRhythm(104, 11, 30.0, 930.0);
+        l.type = 20;
+        configure(l);
+        FrequencySpectrum spectrum(int(bins.size()));
+        int i = 0;
+        for (const auto& [frequency, amplitude] : bins) {
+            spectrum[i].frequency = frequency;
+            spectrum[i].amplitude = amplitude;
+            ++i;
+        }
+        engine.onSpectrumChanged(spectrum);
+    }
     // The colour the display step gives at full brightness.
     static QColor display(const lightRgb& c) { return QColor(c.red, c.green, c.blue, 180); }
 
@@ -282,21 +300,12 @@ TEST_F(Engine, StaticAndCustomIgnoreTheLevel)
 
 TEST_F(Engine, CustomTakesTheButtonColours)
 {
-    // Musical Rhythm runs first and its bars leave cells behind: 104 keys
-    // give each of the eleven bands two columns, so a full 150 Hz raises
-    // columns 2 and 3 to the top (bar height 5) and a half 60 Hz columns 0
-    // and 1 to height 3, which leaves (1, 1) dark.
-    engine.initMusicalRhythm(104, 11, 30.0, 930.0);
+    // Musical Rhythm runs first and its bars leave cells behind: a full
+    // 150 Hz raises columns 2 and 3 to the top (bar height 5) and a half
+    // 60 Hz columns 0 and 1 to height 3, which leaves (1, 1) dark.
     Light l;
-    l.type = 20;
     l.color1 = {1, 2, 3};
-    configure(l);
-    FrequencySpectrum spectrum(2);
-    spectrum[0].frequency = 60.0;
-    spectrum[0].amplitude = 0.5;
-    spectrum[1].frequency = 150.0;
-    spectrum[1].amplitude = 1.0;
-    engine.onSpectrumChanged(spectrum);
+    showMusicBars(l, {{60.0, 0.5}, {150.0, 1.0}});
     const lightCell left = cell(1, 1);
     ASSERT_EQ(left.color(), (lightRgb{1, 2, 3}));
     ASSERT_EQ(left.level, 0);
@@ -328,14 +337,8 @@ TEST_F(Engine, AppliedCustomColoursReachTheirCells)
     // The cell at (4, 9) holds what two effects left: a full 400 Hz bar of
     // Musical Rhythm (band 4, columns 8 and 9) its height, then Reactive in
     // full colour, whose set-up keeps that, a fresh press.
-    engine.initMusicalRhythm(104, 11, 30.0, 930.0);
     Light l;
-    l.type = 20;
-    configure(l);
-    FrequencySpectrum spectrum(1);
-    spectrum[0].frequency = 400.0;
-    spectrum[0].amplitude = 1.0;
-    engine.onSpectrumChanged(spectrum);
+    showMusicBars(l, {{400.0, 1.0}});
     l.type = 6;
     l.fullColor = true;
     l.color2 = kRed;
