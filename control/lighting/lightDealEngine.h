@@ -142,21 +142,18 @@ public:
     // Height 0-5 of a bar for a band amplitude.
     static int musicBandHeight(double amplitude);
 
-    // --- What the engine holds, as its owner and its tests read and set it --
+    // --- What the engine holds, as its owner and its tests read it ---------
     int keyEffect() const { return keyEffectId; }
     int sideEffect() const { return sideEffectId; }
     int keyEffectDirection() const { return keyDirection; }
     int modelKeyCount() const { return keyCount; }
     int modelLedCount() const { return ledCount; }
-    void setModelLedCount(int count) { ledCount = count; }
     // The present colour of a key's cell (the custom effect's cells hold the
     // colours as painted).
     lightRgb keyCellColor(int row, int column) const { return keyCells[row][column].color(); }
     // The effects' cells and display colours.
     const grid<lightCell>& keyCellGrid() const { return keyCells; }
-    grid<lightCell>& keyCellGrid() { return keyCells; }
     const std::array<lightCell, kSideCells>& sideCellStrip() const { return sideCells; }
-    std::array<lightCell, kSideCells>& sideCellStrip() { return sideCells; }
     const grid<QColor>& keyDisplayGrid() const { return keyDisplayColors; }
     const std::array<QColor, kSideCells>& sideDisplayStrip() const { return sideDisplayColors; }
     // Whether the key and side effects tick.
@@ -172,9 +169,7 @@ public:
     uint8_t nextOriginSlot() const { return originNext; }
     uint16_t auroraLitThreshold() const { return auroraThreshold; }
     static uint16_t auroraSteps() { return auroraStepCount; }
-    static void setAuroraSteps(uint16_t steps) { auroraStepCount = steps; }
     static uint16_t rippleSteps() { return rippleStepCount; }
-    static void setRippleSteps(uint16_t steps) { rippleStepCount = steps; }
     int snakeHeadPosition() const { return snakePosition; }
     int litRespondRows() const { return respondRows; }
     // The four pacing threads.
@@ -189,6 +184,10 @@ public:
     const QMap<int, int>& musicColumnBands() const { return columnBand; }
 
 private:
+    // The lighting tests' way to cell states and counters no call above
+    // produces; defined with those tests, never in the program.
+    friend struct lightEngineTestAccess;
+
     // --- State (GUI thread only) ------------------------------------------------
 
     // Borrowed outputs; null for none.

@@ -3,6 +3,8 @@
 
 #include "lightingTestSupport.h"
 
+#include "lightEngineTestAccess.h"
+
 #include "lightColorTables.h"
 #include "sideLightButtonCustom.h"
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <utility>
 
@@ -43,6 +46,23 @@ protected:
     }
     QColor shown(int r, int c) const { return engine.keyDisplayGrid()[r][c]; }
     const lightCell& cell(int r, int c) const { return engine.keyCellGrid()[r][c]; }
+    // Musical Rhythm in colour 1 of `l` on 104 keys, where each of the eleven
+    // bands from 30 to 930 Hz owns two columns, raising its bars for one
+    // spectrum of (frequency, amplitude) elements.
+    void showMusicBars(Light l, std::initializer_list<std::pair<double, double>> bins)
+    {
+        engine.initMusicalRhythm(104, 11, 30.0, 930.0);
+        l.type = 20;
+        configure(l);
+        FrequencySpectrum spectrum(int(bins.size()));
+        int i = 0;
+        for (const auto& [frequency, amplitude] : bins) {
+            spectrum[i].frequency = frequency;
+            spectrum[i].amplitude = amplitude;
+            ++i;
+        }
+        engine.onSpectrumChanged(spectrum);
+    }
     // The colour the display step gives at full brightness.
     static QColor display(const lightRgb& c) { return QColor(c.red, c.green, c.blue, 180); }
 
@@ -270,7 +290,8 @@ TEST_F(Engine, StaticAndCustomIgnoreTheLevel)
         l.type = type;
         l.color1 = {10, 200, 30};
         configure(l);
-        engine.keyCellGrid()[1][1].level = 0;
+        // No set-up leaves a Static or Custom cell below full level.
+        lightEngineTestAccess::keyCell(engine, 1, 1).level = 0;
         tick();
         const lightRgb expected = type == 0 ? l.color1 : rgbOf(lightingtest::slotPattern(kColumns + 1));
         EXPECT_EQ(shown(1, 1), display(expected)) << "type " << type;
@@ -279,25 +300,33 @@ TEST_F(Engine, StaticAndCustomIgnoreTheLevel)
 
 TEST_F(Engine, CustomTakesTheButtonColours)
 {
-    keys.paintPattern();
+    // Musical Rhythm runs first and its bars leave cells behind: a full
+    // 150 Hz raises columns 2 and 3 to the top (bar height 5) and a half
+    // 60 Hz columns 0 and 1 to height 3, which leaves (1, 1) dark.
     Light l;
-    l.type = 0;
-    configure(l);   // something else runs first
+    l.color1 = {1, 2, 3};
+    showMusicBars(l, {{60.0, 0.5}, {150.0, 1.0}});
+    const lightCell left = cell(1, 1);
+    ASSERT_EQ(left.color(), (lightRgb{1, 2, 3}));
+    ASSERT_EQ(left.level, 0);
+    ASSERT_EQ(cell(0, 2).spare, 5);
     keys.paintPattern();
     engine.keyButtonGrid[1][1] = nullptr;   // an empty slot keeps its cell
-    engine.keyCellGrid()[1][1] = lightCell{1, 2, 3, 4, 1, 5, 6};
-    engine.keyCellGrid()[0][2].spare = 77;
     l.type = 10;
     configure(l);
     EXPECT_EQ(engine.keyEffect(), 10);
     EXPECT_EQ(cell(0, 2).color(), rgbOf(lightingtest::slotPattern(2)));
     EXPECT_EQ(cell(0, 2).level, 255);
     EXPECT_EQ(cell(0, 2).ramp, 0);
-    EXPECT_EQ(cell(0, 2).spare, 77);   // travels along untouched
-    EXPECT_EQ(cell(1, 1).color(), (lightRgb{1, 2, 3}));
-    EXPECT_EQ(cell(1, 1).level, 4);
-    // The set-up publishes nothing: the display colours are still Static's.
-    EXPECT_EQ(shown(0, 2), QColor(255, 0, 0, 255));
+    EXPECT_EQ(cell(0, 2).spare, 5);   // travels along untouched
+    EXPECT_EQ(cell(1, 1).color(), left.color());
+    EXPECT_EQ(cell(1, 1).level, left.level);
+    EXPECT_EQ(cell(1, 1).ramp, left.ramp);
+    EXPECT_EQ(cell(1, 1).counter, left.counter);
+    EXPECT_EQ(cell(1, 1).spare, left.spare);
+    // The set-up publishes nothing: the display colours are still Musical
+    // Rhythm's.
+    EXPECT_EQ(shown(0, 2), QColor(1, 2, 3, 255));
     tick();
     EXPECT_EQ(shown(0, 2), display(rgbOf(lightingtest::slotPattern(2))));
     EXPECT_EQ(keys.buttons[0][2]->color(), lightingtest::slotPattern(2));
@@ -305,12 +334,24 @@ TEST_F(Engine, CustomTakesTheButtonColours)
 
 TEST_F(Engine, AppliedCustomColoursReachTheirCells)
 {
+    // The cell at (4, 9) holds what two effects left: a full 400 Hz bar of
+    // Musical Rhythm (band 4, columns 8 and 9) its height, then Reactive in
+    // full colour, whose set-up keeps that, a fresh press.
     Light l;
+    showMusicBars(l, {{400.0, 1.0}});
+    l.type = 6;
+    l.fullColor = true;
+    l.color2 = kRed;
     configure(l);
     tick();
+    const QColor shownBefore = shown(4, 9);
+    ASSERT_NE(shownBefore, display({1, 2, 3}));
+    engine.onDeviceKeyPressed(4, 9);
+    ASSERT_EQ(cell(4, 9).spare, 5);
+    ASSERT_EQ(cell(4, 9).counter, 9);
+    ASSERT_EQ(cell(4, 9).ramp, RampRising);
     keys.buttons[4][9]->setColor(QColor(1, 2, 3, 180));
     keys.buttons[0][21]->setColor(QColor(250, 251, 252, 180));
-    engine.keyCellGrid()[4][9] = lightCell{9, 9, 9, 0, 2, 5, 8};
     engine.applyCustomLightColors({keys.buttons[4][9], keys.buttons[0][21], nullptr});
     EXPECT_EQ(engine.keyEffect(), 10);
     const lightCell& c = cell(4, 9);
@@ -321,7 +362,7 @@ TEST_F(Engine, AppliedCustomColoursReachTheirCells)
     EXPECT_EQ(c.spare, 0);
     EXPECT_EQ(cell(0, 21).color(), (lightRgb{250, 251, 252}));
     EXPECT_EQ(cell(0, 20).color(), kRed);   // not listed
-    EXPECT_EQ(shown(4, 9), display(kRed)); // until the next tick
+    EXPECT_EQ(shown(4, 9), shownBefore);   // until the next tick
     tick();
     EXPECT_EQ(shown(4, 9), display({1, 2, 3}));
 }
@@ -644,9 +685,18 @@ TEST_F(Engine, ReactiveAndCrossLightThePressedCells)
         l.fullColor = c.fullColor;
         l.color1 = {10, 20, 30};
         configure(l);
-        for (auto& row : engine.keyCellGrid())
-            for (lightCell& x : row)
-                x = lightCell{0, 0, 0, 0, 0, 4, 0};
+        if (c.type == 11 && !c.fullColor) {
+            // Counters a full-colour press left, kept by a live change to
+            // single colour.
+            Light full = l;
+            full.fullColor = true;
+            engine.updateKeyboardLightConfig(record(full));
+            engine.onDeviceKeyPressed(2, 3);
+            tick();
+            engine.updateKeyboardLightConfig(record(l));
+            ASSERT_EQ(cell(2, 3).counter, 8);
+        }
+        const auto before = engine.keyCellGrid();
         engine.onDeviceKeyPressed(2, 3);
         int lit = 0;
         for (int r = 0; r < kRows; ++r) {
@@ -660,7 +710,7 @@ TEST_F(Engine, ReactiveAndCrossLightThePressedCells)
                 EXPECT_EQ(x.color(), (c.fullColor ? lightTables::keyPressPalette[9] : lightRgb{10, 20, 30}));
                 EXPECT_EQ(x.ramp, c.fullColor ? 1 : 2);
                 // Cross in single colour leaves the counter as it was.
-                EXPECT_EQ(x.counter, c.type == 11 && !c.fullColor ? 4 : 9);
+                EXPECT_EQ(x.counter, c.type == 11 && !c.fullColor ? before[r][col].counter : 9);
             }
         }
         EXPECT_EQ(lit, c.litCells) << "type " << c.type << " full " << c.fullColor;
@@ -838,7 +888,10 @@ TEST_F(Engine, StopAndRestartTheThreads)
                                  static_cast<lightPacingThread*>(engine.viewPacing()),
                                  static_cast<lightPacingThread*>(engine.streamPacing())})
         EXPECT_FALSE(t->isPacing());
-    engine.keyCellGrid()[0][0].setColor(kBlue);
+    // Custom colours taken while stopped go into the cells, not on show.
+    keys.buttons[0][0]->setColor(QColor(0, 0, 255, 180));
+    engine.takeCustomColorsFromKeys();
+    ASSERT_EQ(cell(0, 0).color(), kBlue);
     tick();   // a late tick after the stop changes nothing
     EXPECT_EQ(shown(0, 0), display(kRed));
 

@@ -4,6 +4,8 @@
 
 #include "lightingTestSupport.h"
 
+#include "lightEngineTestAccess.h"
+
 #include "lightColorTables.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +42,8 @@ protected:
         // start, while a set-up still lets the effects tick.
         engine.retire();
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
-        lightDealEngine::setAuroraSteps(0);
-        lightDealEngine::setRippleSteps(0);
+        lightEngineTestAccess::setAuroraSteps(0);
+        lightEngineTestAccess::setRippleSteps(0);
     }
     void TearDown() override { engine.stopLightThreads(); }
     void configure(int type, bool fullColor, int direction = 0, lightRgb color1 = kWhite, lightRgb color2 = kBlack)
@@ -73,7 +75,7 @@ protected:
     // Forces the next origin step of Aurora.
     void stepAuroraNow()
     {
-        lightDealEngine::setAuroraSteps(static_cast<uint16_t>(engine.auroraLitThreshold()));
+        lightEngineTestAccess::setAuroraSteps(static_cast<uint16_t>(engine.auroraLitThreshold()));
         engine.stepAuroraOrigins();
     }
 
@@ -120,24 +122,28 @@ TEST_F(Effects, TwinkleFlashRisesAndFallsByFour)
         done = s.ticksAfterStart;
         EXPECT_EQ(cell(1, 18).level, s.level) << "after " << s.ticksAfterStart;
         EXPECT_EQ(cell(1, 18).ramp, s.ramp) << "after " << s.ticksAfterStart;
+        // White over black by the level.
+        EXPECT_EQ(shown(1, 18), blend(kWhite, kBlack, s.level)) << "after " << s.ticksAfterStart;
     }
-    // White over black by the level.
-    engine.keyCellGrid()[1][18].level = 0;
-    engine.keyCellGrid()[1][18].ramp = RampRising;
-    tick();
-    EXPECT_EQ(shown(1, 18), blend(kWhite, kBlack, 4));
 }
 
 TEST_F(Effects, TwinkleCounterZeroFlashesWhite)
 {
     configure(9, true, 0, kWhite, kBlue);
-    engine.keyCellGrid()[1][18].counter = 0;
-    tick(3);
+    // Each flash of (1, 18) counts its colour down; wait out the one that
+    // reaches 0, then tick to the start of the next and one step into it.
+    for (int i = 0; i < 20000 && !(cell(1, 18).counter == 0 && cell(1, 18).ramp == RampStill); ++i)
+        tick();
+    ASSERT_EQ(cell(1, 18).counter, 0);
+    ASSERT_EQ(cell(1, 18).ramp, RampStill);
+    for (int i = 0; i < 20000 && cell(1, 18).ramp == RampStill; ++i)
+        tick();
+    tick();
     EXPECT_EQ(cell(1, 18).counter, 7);
     EXPECT_EQ(cell(1, 18).level, 4);
     EXPECT_EQ(shown(1, 18), blend(kWhite, kBlue, 4));
     // A counter no table entry has (left by another effect) ends the step safely.
-    engine.keyCellGrid()[0][0].counter = 40;
+    lightEngineTestAccess::keyCell(engine, 0, 0).counter = 40;
     tick();
 }
 
@@ -231,14 +237,10 @@ TEST_F(Effects, SnackWrapsFromTheLastStepToTheFirst)
         for (int i = 0; i < 20000 && engine.snakeHeadPosition() != engine.modelLedCount(); ++i)
             tick();
         ASSERT_EQ(engine.snakeHeadPosition(), engine.modelLedCount()) << "direction " << c.direction;
-        for (auto& row : engine.keyCellGrid())
-            for (lightCell& x : row)
-                x.counter = 0;
-        lightCell& head = engine.keyCellGrid()[c.headRow][c.headColumn];
-        head.counter = 9;
-        head.level = 250;
-        head.ramp = RampRising;
-        tick();
+        ASSERT_EQ(cell(c.headRow, c.headColumn).counter, 9) << "direction " << c.direction;
+        // Once the head there reaches full level, it wraps to the other end.
+        for (int i = 0; i < 100 && engine.snakeHeadPosition() == engine.modelLedCount(); ++i)
+            tick();
         EXPECT_EQ(engine.snakeHeadPosition(), 0);
         EXPECT_EQ(cell(c.nextRow, c.nextColumn).counter, 9) << "direction " << c.direction;
         EXPECT_EQ(cell(c.headRow, c.headColumn).counter, 8) << "direction " << c.direction;
@@ -251,7 +253,7 @@ TEST_F(Effects, SnackStepPastThePathEndIsSkipped)
 {
     engine.setKeyboardKeyCount(104);   // ledCount 131
     engine.setKeyboardKeyCount(61);    // 61-key path, 75 steps
-    engine.setModelLedCount(131);
+    lightEngineTestAccess::setLedCount(engine, 131);
     configure(5, true, 1);             // odd: starts at step 131
     tick(50);
     for (const auto& row : engine.keyCellGrid())
@@ -337,13 +339,14 @@ TEST_F(Effects, AuroraGatheringFromColumnFive)
     engine.onDeviceKeyPressed(3, 5);
     EXPECT_EQ(engine.originRadiusSlots()[19], 16);
     for (int radius = 16; radius >= 0; --radius) {
-        for (auto& row : engine.keyCellGrid())
-            for (lightCell& x : row)
-                x.ramp = RampStill;
+        // A tick between the steps fades what the earlier steps lit (its six
+        // origin calls stay below the forty of a step), so only the cells
+        // this step lit are falling from full level.
+        tick();
         stepAuroraNow();
         std::vector<int> lit;
         for (int c = 0; c < kColumns; ++c)
-            if (cell(3, c).ramp == RampFalling)
+            if (cell(3, c).ramp == RampFalling && cell(3, c).level == 255)
                 lit.push_back(c);
         std::vector<int> expected;
         if (radius <= 5)
@@ -366,7 +369,7 @@ TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
     };
     for (const Case& c : {Case{true, 32}, Case{false, 40}}) {
         configure(7, c.full, 0);
-        lightDealEngine::setAuroraSteps(0);
+        lightEngineTestAccess::setAuroraSteps(0);
         engine.onDeviceKeyPressed(1, 10);
         for (int i = 1; i < c.calls; ++i)
             engine.stepAuroraOrigins();
@@ -381,8 +384,8 @@ TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
 TEST_F(Effects, StepCountersSurviveASetUp)
 {
     configure(7, true, 0);
-    lightDealEngine::setAuroraSteps(200);
-    lightDealEngine::setRippleSteps(40);
+    lightEngineTestAccess::setAuroraSteps(200);
+    lightEngineTestAccess::setRippleSteps(40);
     configure(8, true, 0);
     configure(7, true, 0);
     EXPECT_EQ(lightDealEngine::auroraSteps(), 200);
@@ -478,7 +481,7 @@ TEST_F(Effects, RippleOriginsStepEverySixTicksInFullColourAndFiveInSingle)
     };
     for (const Case& c : {Case{true, 6}, Case{false, 5}}) {
         configure(8, c.full, 0, kWhite, kBlack);
-        lightDealEngine::setRippleSteps(0);
+        lightEngineTestAccess::setRippleSteps(0);
         engine.onDeviceKeyPressed(2, 7);
         tick(c.ticks - 1);
         EXPECT_EQ(litCells(), 0) << "full " << c.full;

@@ -4,6 +4,8 @@
 
 #include "lightingTestSupport.h"
 
+#include "lightEngineTestAccess.h"
+
 #include "lightColorTables.h"
 
 #include <QImage>
@@ -77,7 +79,8 @@ TEST_F(Side, StaticShowsColourOneWhateverTheLevel)
         // Published with alpha 128 on the LEDs and the display colours.
         EXPECT_EQ(strip.leds[10]->color(), QColor(255, 0, 0, 128));
         EXPECT_EQ(engine.sideDisplayStrip()[10], QColor(255, 0, 0, 128));
-        engine.sideCellStrip()[10].level = 0;
+        // The side Static set-up leaves every cell at full level.
+        lightEngineTestAccess::sideCell(engine, 10).level = 0;
         tick();
         for (int n = 0; n < SideStrip::kPositions; ++n)
             EXPECT_EQ(engine.sideDisplayStrip()[n], c.expected) << "LED " << n << " brightness " << c.brightness;

@@ -1,0 +1,21 @@
+#pragma once
+// What the lighting tests set in the engine that no call of the program sets:
+// cell states no effect leaves, an LED count no key count gives, and the
+// origins' step counters, which exist once for the whole program and are never
+// reset, so a test needs a known start. Everything the program can reach, the
+// tests reach through the engine's own calls instead.
+
+#include "lightDealEngine.h"
+
+#include <cstdint>
+
+struct lightEngineTestAccess {
+    static lightCell& keyCell(lightDealEngine& engine, int row, int column)
+    {
+        return engine.keyCells[row][column];
+    }
+    static lightCell& sideCell(lightDealEngine& engine, int n) { return engine.sideCells[n]; }
+    static void setLedCount(lightDealEngine& engine, int count) { engine.ledCount = count; }
+    static void setAuroraSteps(uint16_t steps) { lightDealEngine::auroraStepCount = steps; }
+    static void setRippleSteps(uint16_t steps) { lightDealEngine::rippleStepCount = steps; }
+};
