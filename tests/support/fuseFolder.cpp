@@ -190,6 +190,8 @@ bool FuseFolder::mount(const QString& backing, const QString& mountPoint, Behavi
     static char* argv[] = {program, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
     m_fs = fuse_new(&args, &ops, sizeof ops, this);
+    // The library copied the arguments it parses and keeps nothing of them.
+    fuse_opt_free_args(&args);
     if (!m_fs)
         return false;
     if (fuse_mount(m_fs, QFile::encodeName(mountPoint).constData()) != 0) {
