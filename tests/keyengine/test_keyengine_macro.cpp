@@ -63,7 +63,8 @@ TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
     bindKey(F2, 7, 1);
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(keyEngineProbe::macroRunning(*engine));
+    // The play holds One for a second: pressed again meanwhile, the key finds it running.
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {One}); }));
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitIdle());
@@ -101,7 +102,6 @@ TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
     keys(0, {F2});
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
-    EXPECT_EQ(kEmpty, lastKeyAnswer());
     const size_t written = writtenWith(hidReport::CmdKeyboard).size();
     runEvents(100);
     EXPECT_EQ(written, writtenWith(hidReport::CmdKeyboard).size());
@@ -130,7 +130,6 @@ TEST_F(Macro, ReleaseStopsTheHoldPlayInTheMiddle)
     ASSERT_TRUE(waitUntil([this] { return presses(B) == 1; }));
     keys(0, {});
     EXPECT_EQ(0, presses(C));
-    EXPECT_EQ(kEmpty, lastKeyAnswer());
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
@@ -420,7 +419,6 @@ TEST_P(PlayStop, StoppedHoldPlayKeepsWhatTheUserHolds)
 
     keys(c.modsAfter, c.after);
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
-    EXPECT_EQ(c.expected, lastKeyAnswer());
     EXPECT_EQ(c.expected, lastKeyAnswer());
     runEvents(60);
     EXPECT_EQ(c.expected, lastKeyAnswer());
