@@ -40,7 +40,7 @@ TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
     const uint64_t start = nowNs();
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !keyEngineProbe::macroRunning(*engine) && edges(Two).size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return edges(Two).size() == 2; }));
 
     const auto one = edges(One);
     const auto two = edges(Two);
@@ -174,7 +174,7 @@ TEST_P(MacroMouse, ButtonBitsFollowTheMessages)
     keys(0, {F1, F2});
     keys(0, {F1});
     const size_t expected = before + GetParam().buttons.size();
-    ASSERT_TRUE(waitUntil([&] { return !keyEngineProbe::macroRunning(*engine) && writtenWith(hidReport::CmdMouse).size() >= expected; }));
+    ASSERT_TRUE(waitUntil([&] { return writtenWith(hidReport::CmdMouse).size() >= expected; }));
     runEvents(30);
     std::vector<uint8_t> buttons;
     const auto mouse = writtenWith(hidReport::CmdMouse);

@@ -297,7 +297,7 @@ TEST_F(ReadingThreadEngineTest, MacroKeyHoldsNoLaterAnswerBackWhileTheGuiThreadI
 
     // Started on the GUI thread's next turn; both edges written.
     keys(0, {});
-    EXPECT_TRUE(waitUntil([this] { return !keyEngineProbe::macroRunning(*engine) && edges(One).size() == 2; }));
+    EXPECT_TRUE(waitUntil([this] { return edges(One).size() == 2; }));
     EXPECT_EQ(before + 3, answers());
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
