@@ -83,12 +83,6 @@ public:
     // Key reports the reading thread left to the GUI thread and that have
     // not been decoded there yet.
     size_t reportsLeftToGuiThread() const { return m_handOver.reportsLeftToGuiThread(); }
-    // Answers given on the reading thread so far.
-    quint64 readingThreadAnswers() const { return m_readingThreadAnswers; }
-    // For tests: called on the GUI thread each time a key table has just
-    // become the one the reading thread answers from, so a test can stop the
-    // GUI thread at that point.
-    void setPublishedTableProbe(std::function<void()> probe) { m_handOver.setPublishedProbe(std::move(probe)); }
 
     // ---- Key table ---------------------------------------------------------
 
@@ -108,17 +102,10 @@ public:
 
     // ---- Output reports (GUI thread) ---------------------------------------
 
-    void pressReportKey(int usage, int pressed) { m_output.pressKey(usage, pressed); }
-    void pressMouseFunction(int value, int pressed) { m_functions.pressMouse(value, pressed); }
-    void sendKeyReport() { m_output.sendKeyReport(); }
-    void sendMultimediaWebToolData(const unsigned char consumer[3]) { m_output.sendConsumerReport(consumer); }
-    KeyboardReport outputKeyReport() const { return m_output.keyReport(); }
     std::array<unsigned char, 2> mouseReport() const { return m_output.mouseReport(); }
 
     // ---- Macro playback (GUI thread) ---------------------------------------
 
-    // A play has been started and has neither been stopped nor ended.
-    bool isMacroRunning() const { return m_macros.running(); }
     // Stops whatever play runs (once and count plays included) and releases
     // what it held pressed; never waits for the play's thread.
     void stopMacroPlays() { m_macros.stop(); }
@@ -140,6 +127,13 @@ signals:
     void sigSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
 
 private:
+    // Reads for the tests what no report shows: which thread answered, whether
+    // a play that writes nothing for a while still runs, and the moment a
+    // table becomes the reading thread's (to stop the GUI thread there). It
+    // lives with the tests (tests/support/keyEngineProbe.h); the program
+    // drives the engine through its input reports and key tables only.
+    friend struct keyEngineProbe;
+
     // keyStateWork: what the owner of the key state runs.
     bool answer(const unsigned char* report, const decodeOutput& out, guiJob* job) override;
     void decode(const unsigned char* data, int length, const decodeOutput& out) override;

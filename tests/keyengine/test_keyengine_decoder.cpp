@@ -392,12 +392,13 @@ TEST_F(EngineTest, NoCurrentKeyboardQueuesNothing)
     keys(0, {A});
     consumer(0x01);
     deliver(report(hidReport::CmdFullKey, {0x15, 1}));
-    // The state moved on all the same, and nothing failed.
-    EXPECT_EQ(keyReport(0, {A}), engine->outputKeyReport());
+    // Nothing failed.
     EXPECT_FALSE(debug.contains(QStringLiteral("USB serial port [Write Key] Failed ...")));
 
+    // The state moved on all the same: A, held since then, keeps the first
+    // slot, where a fresh press of both would put B first.
     engine->setCurrentHid(&sink);
-    keys(0, {A, B});
+    keys(0, {B, A});
     EXPECT_TRUE(writtenWith(hidReport::CmdConsumer).empty());
     EXPECT_TRUE(writtenWith(hidReport::CmdFullKey).empty());
     const std::vector<Sent> keyAnswers = writtenWith(hidReport::CmdKeyboard);
@@ -407,13 +408,12 @@ TEST_F(EngineTest, NoCurrentKeyboardQueuesNothing)
 
 TEST_F(EngineTest, ClosedKeyboardRefusalIsLogged)
 {
+    assign(F1, "4", "0");   // the left mouse button
     sink.refuse = true;
     transporttest::DebugCapture debug;
-    engine->pressReportKey(A, 1);
-    engine->sendKeyReport();
-    const unsigned char consumerBytes[3] = {1, 0, 0};
-    engine->sendMultimediaWebToolData(consumerBytes);
-    engine->pressMouseFunction(0, 1);
+    keys(0, {A});
+    consumer(0x01);
+    keys(0, {A, F1});
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Key] Failed ...")));
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write Multimedia] Failed ...")));
     EXPECT_TRUE(debug.contains(QStringLiteral("USB serial port [Write MouseKey] Failed ...")));
@@ -442,7 +442,7 @@ TEST_F(EngineTest, ReportArrivingInsideAProfileSwitchWaitsItsTurn)
     EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
     EXPECT_EQ(keyReport(0, {A}), keyBytes(keyAnswers[1]));
     EXPECT_EQ(kEmpty, keyBytes(keyAnswers[2]));
-    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
     // The previous state is the last report, not the interrupted one: F1,
     // a plain key in profile 2, is pressed anew.
     EXPECT_EQ(keyReport(0, {F1}), keyBytes(keys(0, {F1}).front()));

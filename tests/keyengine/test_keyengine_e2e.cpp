@@ -48,7 +48,7 @@ TEST_F(TransportEngineTest, MacroIsPlayedOntoTheKeyboard)
     const uint64_t start = hidsim::nowNs();
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(Two).size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return edges(Two).size() == 2; }));
     const auto one = edges(One);
     ASSERT_EQ(2u, one.size());
     // Written no sooner than the sleeps before it: 10, 30.

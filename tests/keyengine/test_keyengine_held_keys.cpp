@@ -108,7 +108,7 @@ TEST_P(HeldKeyChange, ReleaseAfterTheChangeLeavesNothingHeld)
     if (c.from.mode && std::string(c.from.mode) == "4")
         ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
     else
-        ASSERT_TRUE(engine->outputKeyReport() != kEmpty || lastMouseButtons() != 0 || !lastConsumerEmpty())
+        ASSERT_TRUE(lastKeyAnswer() != kEmpty || lastMouseButtons() != 0 || !lastConsumerEmpty())
             << "the press changed nothing";
 
     switch (change) {
@@ -127,8 +127,7 @@ TEST_P(HeldKeyChange, ReleaseAfterTheChangeLeavesNothingHeld)
     turnEventLoop();
 
     keys(0, {});
-    EXPECT_FALSE(engine->isMacroRunning());
-    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     EXPECT_EQ(0, engine->mouseReport()[0]);
     EXPECT_EQ(0, lastMouseButtons());

@@ -40,7 +40,7 @@ TEST_F(Macro, DelaysSleepBeforeTheirEventsWithAFloorOfTenMs)
     const uint64_t start = nowNs();
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(Two).size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return edges(Two).size() == 2; }));
 
     const auto one = edges(One);
     const auto two = edges(Two);
@@ -63,7 +63,8 @@ TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
     bindKey(F2, 7, 1);
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(engine->isMacroRunning());
+    // The play holds One for a second: pressed again meanwhile, the key finds it running.
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {One}); }));
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitIdle());
@@ -97,10 +98,9 @@ TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
     bindKey(F2, 7, 3);
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport()[4] == One; }));
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer()[4] == One; }));
     keys(0, {F2});
-    EXPECT_FALSE(engine->isMacroRunning());
-    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const size_t written = writtenWith(hidReport::CmdKeyboard).size();
     runEvents(100);
@@ -113,9 +113,9 @@ TEST_F(Macro, HoldPlayRunsWhileTheKeyIsHeld)
     bindKey(F2, 7, 4);
     keys(0, {F2});
     ASSERT_TRUE(waitUntil([this] { return presses(One) >= 3; }));
-    EXPECT_TRUE(engine->isMacroRunning());
+    EXPECT_TRUE(keyEngineProbe::macroRunning(*engine));
     keys(0, {});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const int played = presses(One);
     runEvents(100);
@@ -130,7 +130,6 @@ TEST_F(Macro, ReleaseStopsTheHoldPlayInTheMiddle)
     ASSERT_TRUE(waitUntil([this] { return presses(B) == 1; }));
     keys(0, {});
     EXPECT_EQ(0, presses(C));
-    EXPECT_EQ(kEmpty, engine->outputKeyReport());
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
@@ -145,7 +144,7 @@ TEST_F(Macro, StoppedPlayReleasesItsMouseButtons)
         return !mouse.empty() && mouse.back().data[6] == 0x01;
     }));
     keys(0, {});
-    ASSERT_FALSE(engine->isMacroRunning());
+    ASSERT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(0, engine->mouseReport()[0]);
     const auto mouse = writtenWith(hidReport::CmdMouse);
     EXPECT_EQ(0, mouse.back().data[6]);
@@ -168,13 +167,14 @@ TEST_P(MacroMouse, ButtonBitsFollowTheMessages)
         events << macroEvent("0", "mouse", e.first, e.second);
     bindMacro(7, events);
     bindKey(F2, 7, 1);
-    engine->pressMouseFunction(4, 1);   // a wheel step left over from a wheel key
+    assign(F1, "4", "4");   // a wheel key, held while the macro plays
+    keys(0, {F1});
     ASSERT_TRUE(waitUntil([this] { return writtenWith(hidReport::CmdMouse).size() == 1; }));
     const size_t before = 1;
-    keys(0, {F2});
-    keys(0, {});
+    keys(0, {F1, F2});
+    keys(0, {F1});
     const size_t expected = before + GetParam().buttons.size();
-    ASSERT_TRUE(waitUntil([&] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdMouse).size() >= expected; }));
+    ASSERT_TRUE(waitUntil([&] { return writtenWith(hidReport::CmdMouse).size() >= expected; }));
     runEvents(30);
     std::vector<uint8_t> buttons;
     const auto mouse = writtenWith(hidReport::CmdMouse);
@@ -224,7 +224,7 @@ TEST_F(Macro, SecondHoldKeyTakesOverAndEitherReleaseEndsIt)
     ASSERT_TRUE(waitUntil([this] { return presses(Two) >= 2; }));
     EXPECT_EQ(onePlayed, presses(One));
     keys(0, {F2});   // F1 goes up: the running play ends, whichever key started it
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const int twoPlayed = presses(Two);
     runEvents(100);
     EXPECT_EQ(twoPlayed, presses(Two));
@@ -277,7 +277,7 @@ TEST_F(Macro, HoldReleaseEndsATogglePlayStartedWhileTheHoldKeyWasDown)
         HangGuard guard(30, "the hold key's release waits for a toggle play that goes on");
         keys(0, {F2});    // F1 goes up
     }
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const int played = presses(Two);
     runEvents(100);
@@ -293,7 +293,7 @@ TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
     keys(0, {F1});
     ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
     keys(0, {F1, F2});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     runEvents(100);
     EXPECT_EQ(0, presses(Two));
 }
@@ -319,7 +319,7 @@ TEST_F(Macro, ContinuousPlayKeyIsAnsweredAtOnceWhileAOnceOrCountPlaySleeps)
         bindKey(F2, 8, c.pressedMode);
         keys(0, {F1});
         keys(0, {});
-        ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+        ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {One}); }));
         const int twoBefore = presses(Two);
         {
             HangGuard guard(30, "a continuous-play key waits for a sleeping play");
@@ -329,13 +329,13 @@ TEST_F(Macro, ContinuousPlayKeyIsAnsweredAtOnceWhileAOnceOrCountPlaySleeps)
         const KeyboardReport answer = lastKeyAnswer();
         EXPECT_EQ(answer.end(), std::find(answer.begin() + 2, answer.end(), One));
         if (c.pressedMode == 4) {
-            EXPECT_TRUE(engine->isMacroRunning());
+            EXPECT_TRUE(keyEngineProbe::macroRunning(*engine));
             EXPECT_TRUE(waitUntil([&] { return presses(Two) >= twoBefore + 2; }));
         } else {
-            EXPECT_FALSE(engine->isMacroRunning());
+            EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         }
         keys(0, {});
-        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         EXPECT_EQ(kEmpty, lastKeyAnswer());
         const int onePlayed = presses(One);
         runEvents(60);
@@ -351,12 +351,12 @@ TEST_F(Macro, CountPlayStopsWhenItsKeyIsPressedAgain)
     bindKey(F2, 7, 2, 1000);
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+    ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {One}); }));
     {
         HangGuard guard(30, "the count play's key waits for its play");
         keys(0, {F2});
     }
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(keyReport(0, {}), lastKeyAnswer());
     keys(0, {});
     runEvents(60);
@@ -370,10 +370,10 @@ TEST_F(Macro, CountPlayStopsWhenItsKeyIsPressedAgain)
     ASSERT_TRUE(waitUntil([this] { return presses(One) == 2; }));
     keys(0, {F1});
     keys(0, {});
-    EXPECT_TRUE(engine->isMacroRunning());
+    EXPECT_TRUE(keyEngineProbe::macroRunning(*engine));
     keys(0, {F2});
     keys(0, {});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
 }
 
 // ---- What a stopped play leaves ----------------------------------------------------------
@@ -418,9 +418,8 @@ TEST_P(PlayStop, StoppedHoldPlayKeepsWhatTheUserHolds)
     ASSERT_TRUE(waitUntil([this] { return edges(One).size() >= 2; }));
 
     keys(c.modsAfter, c.after);
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(c.expected, lastKeyAnswer());
-    EXPECT_EQ(c.expected, engine->outputKeyReport());
     runEvents(60);
     EXPECT_EQ(c.expected, lastKeyAnswer());
 
@@ -448,7 +447,7 @@ TEST_F(Macro, StoppedPlayKeepsTheMouseButtonAKeyHolds)
     keys(0, {F1, F2});
     ASSERT_TRUE(waitUntil([this] { return writtenWith(hidReport::CmdMouse).size() >= 2; }));
     keys(0, {F1});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(0x01, engine->mouseReport()[0]);
     EXPECT_EQ(0x01, writtenWith(hidReport::CmdMouse).back().data[6]);
     keys(0, {});
@@ -502,9 +501,9 @@ TEST_F(Macro, TogglePlayWithoutBoundCopyDoesNotSpin)
     // may be slow to schedule.
     ASSERT_TRUE(waitUntil([&] { return opens.count() > 0; }));
     runEvents(500);
-    ASSERT_TRUE(engine->isMacroRunning());
+    ASSERT_TRUE(keyEngineProbe::macroRunning(*engine));
     keys(0, {F2});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     // One read of the file per pass; with the 10 ms floor about 50 in half a
     // second, thousands without it.
     EXPECT_LT(opens.count(), 200);
@@ -525,7 +524,7 @@ TEST_F(Macro, PlayKeepsTheProfileItStartedWith)
     host.path = profilePath;
     host.index = 1;
     keys(0, {F2});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
 }
 
 TEST_F(Macro, EngineGoneStopsAPlayAtOnce)
@@ -558,12 +557,12 @@ TEST_F(Macro, StopWakesThePlayFromItsDelay)
         keys(0, {F2});
         if (c.mode == 3)
             keys(0, {});
-        ASSERT_TRUE(waitUntil([this] { return engine->outputKeyReport() == keyReport(0, {One}); }));
+        ASSERT_TRUE(waitUntil([this] { return lastKeyAnswer() == keyReport(0, {One}); }));
         const auto start = std::chrono::steady_clock::now();
         keys(0, c.stopKeys);
         keys(0, {});
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         EXPECT_EQ(kEmpty, lastKeyAnswer());
     }
 }
@@ -591,7 +590,7 @@ TEST_F(Macro, PlayStopsWhenItsKeyboardStopsBeingCurrent)
 
         RecordingSink other;
         engine->setCurrentHid(c.closed ? nullptr : &other);
-        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         // The old keyboard was left with nothing held.
         EXPECT_EQ(kEmpty, lastKeyAnswer());
         const size_t before = sink.sent().size();
@@ -612,7 +611,7 @@ TEST_F(Macro, HoldPlayEndsOnTheReleaseOfItsKeyWhateverTheTableSaysThen)
     // The key lost its function while held (its record was rewritten).
     engine->updateKeyFunction(F2, keyFunctionItem::unassigned(F2));
     keys(0, {});
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const int played = presses(One);
     runEvents(100);
     EXPECT_EQ(played, presses(One));
@@ -631,7 +630,7 @@ TEST_F(Macro, ProfileSwitchStopsCountToggleAndHoldPlays)
             keys(0, {});
         ASSERT_TRUE(waitUntil([this] { return presses(One) >= 2; }));
         loadProfile(2);
-        EXPECT_FALSE(engine->isMacroRunning());
+        EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         const int played = presses(One);
         runEvents(100);
         EXPECT_EQ(played, presses(One));

@@ -4,6 +4,7 @@
 // lighting page, and an edited macro's bound copy follows the macro page.
 
 #include "devicePageFixture.h"
+#include "keyEngineProbe.h"
 
 #include "hidReport.h"
 
@@ -213,7 +214,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
         answerTo({X, F2});
         answerTo({X});
     }
-    ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyFunctions()->isMacroRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !keyEngineProbe::macroRunning(*controllerOf(*page).keyFunctions()); }));
     // Whatever a stopped play still sends has gone out by now.
     const hidsim::Report last = answerTo({X});
 

@@ -130,7 +130,7 @@ TEST_P(Equivalence, ReadingThreadAnswersAsTheGuiThreadDoes)
     ASSERT_FALSE(onGuiThread.empty());
     EXPECT_EQ(onGuiThread, onReadingThread);
     // Nothing left held either way.
-    EXPECT_EQ(kEmpty, engine->outputKeyReport());
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +289,7 @@ TEST_F(ReadingThreadEngineTest, MacroKeyHoldsNoLaterAnswerBackWhileTheGuiThreadI
     auto holdsA = [](const Report& r) { return isKeyboardReport(r) && holds(keyState(r), A); };
     EXPECT_TRUE(writtenWhileBusy(from, holdsA, 5000));
     EXPECT_TRUE(quorixtest::waitWithoutEvents([&] { return answers() >= before + 2; }, 5000));
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const std::vector<Sent> keyAnswers = withCommand(since(allSent(), sentBefore), hidReport::CmdKeyboard);
     ASSERT_EQ(2u, keyAnswers.size());
     EXPECT_EQ(kEmpty, keyBytes(keyAnswers[0]));
@@ -297,7 +297,7 @@ TEST_F(ReadingThreadEngineTest, MacroKeyHoldsNoLaterAnswerBackWhileTheGuiThreadI
 
     // Started on the GUI thread's next turn; both edges written.
     keys(0, {});
-    EXPECT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && edges(One).size() == 2; }));
+    EXPECT_TRUE(waitUntil([this] { return edges(One).size() == 2; }));
     EXPECT_EQ(before + 3, answers());
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
@@ -659,7 +659,7 @@ TEST_F(ReadingThreadEngineTest, HoldPlayLeavesKeyReportsOnTheReadingThreadAndIts
 
     keys(0, {A});   // the hold key's release ends the play
     EXPECT_EQ(before + 2, answers());
-    EXPECT_FALSE(engine->isMacroRunning());
+    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const int played = presses(One);
     runEvents(100);
     EXPECT_EQ(played, presses(One));
@@ -981,7 +981,7 @@ TEST_P(NewTable, ReleasesWhatItChangedBeforeItsFirstAnswer)
         return std::any_of(sent.begin(), sent.end(), [&](const Sent& s) { return answersT(s.data); });
     };
     bool probed = false;
-    engine->setPublishedTableProbe([&] {
+    keyEngineProbe::setPublishedTableProbe(*engine, [&] {
         if (probed)
             return;
         probed = true;
@@ -997,7 +997,7 @@ TEST_P(NewTable, ReleasesWhatItChangedBeforeItsFirstAnswer)
         engine->updateKeyFunction(A, item);
     }
     ASSERT_TRUE(waitUntil(tAnswered));
-    engine->setPublishedTableProbe(nullptr);
+    keyEngineProbe::setPublishedTableProbe(*engine, nullptr);
     ASSERT_TRUE(probed);
 
     // What the keyboard report held when T's answer went out.

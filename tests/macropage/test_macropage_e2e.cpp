@@ -163,7 +163,7 @@ TEST_F(RecordedMacro, RecordedMacroPlaysAndFollowsEdits)
     bindToKey(F2, "1");
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdMouse).size() >= 2; }));
+    ASSERT_TRUE(waitUntil([this] { return !keyEngineProbe::macroRunning(*engine) && writtenWith(hidReport::CmdMouse).size() >= 2; }));
     QStringList got = played();
     // The key's own press and release are answered with empty reports.
     got.removeAll(QStringLiteral("keys "));
@@ -180,7 +180,7 @@ TEST_F(RecordedMacro, RecordedMacroPlaysAndFollowsEdits)
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitUntil([&] {
-        return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= keysBefore + 4;
+        return !keyEngineProbe::macroRunning(*engine) && writtenWith(hidReport::CmdKeyboard).size() >= keysBefore + 4;
     }));
     EXPECT_EQ(writtenWith(hidReport::CmdMouse).size(), mouseBefore);
 }
@@ -210,7 +210,7 @@ TEST_F(RecordedMacro, EnterKeysAndTheEndingClickPlayAsRecorded)
     bindToKey(F2, "1");
     keys(0, {F2});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
+    ASSERT_TRUE(waitUntil([this] { return !keyEngineProbe::macroRunning(*engine) && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
     QStringList got = played();
     got.removeAll(QStringLiteral("keys "));
     EXPECT_EQ(got, (QStringList{"keys 40", "keys 40,88", "keys 88"})) << got.join(QLatin1Char('|')).toStdString();
@@ -257,7 +257,7 @@ TEST_F(RecordedMacro, NewMacroLeavesKeysOfADeletedMacroAlone)
 
     keys(0, {P});
     keys(0, {});
-    ASSERT_TRUE(waitUntil([this] { return !engine->isMacroRunning() && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
+    ASSERT_TRUE(waitUntil([this] { return !keyEngineProbe::macroRunning(*engine) && writtenWith(hidReport::CmdKeyboard).size() >= 6; }));
     QStringList got = played();
     got.removeAll(QStringLiteral("keys "));
     EXPECT_EQ(got, (QStringList{QStringLiteral("keys %1").arg(X), QStringLiteral("keys %1").arg(Y)}))

@@ -267,7 +267,7 @@ int EngineFixture::presses(uint8_t usage) const
 
 bool EngineFixture::waitIdle()
 {
-    return transporttest::waitUntil([this] { return !engine->isMacroRunning(); });
+    return transporttest::waitUntil([this] { return !keyEngineProbe::macroRunning(*engine); });
 }
 
 // ---- Recording sink ----------------------------------------------------------------

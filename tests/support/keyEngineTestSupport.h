@@ -9,6 +9,7 @@
 // device page does for the current keyboard.
 
 #include "appLauncher.h"
+#include "keyEngineProbe.h"
 #include "hidReport.h"
 #include "keyFunctionEngine.h"
 #include "keyReportSink.h"
@@ -235,7 +236,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    quint64 answers() const { return engine->readingThreadAnswers(); }
+    quint64 answers() const { return keyEngineProbe::readingThreadAnswers(*engine); }
     // One turn of the GUI thread's event loop: what it had queued runs.
     void turnEventLoop();
     // Reports written to the keyboard so far, the transport's own included.
