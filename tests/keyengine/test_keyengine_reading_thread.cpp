@@ -659,12 +659,20 @@ TEST_F(ReadingThreadEngineTest, HoldPlayLeavesKeyReportsOnTheReadingThreadAndIts
 
     keys(0, {A});   // the hold key's release ends the play
     EXPECT_EQ(before + 2, answers());
-    EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
+    // The release is answered here; the play ends at the GUI thread's next
+    // turn, which the answer does not wait for, and what it held is let go
+    // through the writing side.
+    EXPECT_TRUE(waitUntil([this] {
+        return !keyEngineProbe::macroRunning(*engine) && !holds(lastKeyAnswer(), One);
+    }));
     const int played = presses(One);
     runEvents(100);
     EXPECT_EQ(played, presses(One));
 
-    EXPECT_EQ(kEmpty, keyBytes(keys(0, {}).front()));
+    // What the play let go may be written after the last answer's fence, so
+    // it can lead what this release brings: the answer is the last written.
+    keys(0, {});
+    EXPECT_EQ(kEmpty, lastKeyAnswer());
     EXPECT_EQ(before + 3, answers());
 }
 
