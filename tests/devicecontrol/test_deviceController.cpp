@@ -673,6 +673,8 @@ TEST_F(DeviceControllerTest, EveryKeyReportReadDuringItsShutdownIsAnswered)
                 std::lock_guard<std::mutex> lock(injectedMutex);
                 injected.insert(readable);
             }
+            // The pace of a typist's reports is the point: faster than a
+            // quit takes, so reports are read while the keyboards close.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });

@@ -64,6 +64,7 @@ struct FuseFolderOps {
     {
         FuseFolder& f = folder();
         f.m_syncsAsked.fetch_add(1);
+        // The time a sync takes is what this file system is for: a slow disk.
         if (const int delay = f.m_syncDelayMs.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         return result(::fsync(int(fi->fh)));
