@@ -1,14 +1,18 @@
 // A program whose main thread, after a quit signal it never takes, either
 // keeps working, is held in a call it cannot leave, or saves a file, for the
-// quit watch's test. Usage: frame_quit_watch_subject working|held|saving
-// [path]. "working" works for several of the watch's bounds and then ends by
-// itself with exit code 7; "held" waits for good; "saving" saves "<saved/>"
-// to path through the save layer and then ends with exit code 7 when it was
-// saved (8 when not). The watch's forced end prints "forced end".
+// quit watch's test. Usage: frame_quit_watch_subject
+// working|held|saving|quitting [path]. "working" works for several of the
+// watch's bounds and then ends by itself with exit code 7; "held" waits for
+// good; "saving" saves "<saved/>" to path through the save layer and then
+// ends with exit code 7 when it was saved (8 when not). The watch's forced
+// end prints "forced end". "quitting" starts no watch: its quit, under way,
+// prints "quitting" and goes on until its standard input closes, then ends
+// with exit code 7, for a test that sends it signals meanwhile.
 
 #include "appPlatformQuitSignals.h"
 #include "wholeFileSave.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -33,6 +37,17 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     appPlatform::installQuitSignalHandlers();
+    if (std::strcmp(argv[1], "quitting") == 0) {
+        ::raise(SIGTERM);
+        static const char kQuitting[] = "quitting\n";
+        (void)!::write(STDOUT_FILENO, kQuitting, sizeof kQuitting - 1);
+        for (;;) {
+            char ignored;
+            const ssize_t got = ::read(STDIN_FILENO, &ignored, 1);
+            if (got == 0 || (got < 0 && errno != EINTR))
+                return 7;
+        }
+    }
     if (!appPlatform::startQuitWatch(kStillMs, kSaveMs, forcedEnd, kForcedEndMs))
         return 3;
     ::raise(SIGTERM);

@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ostream>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -351,6 +354,70 @@ TEST(QuitSignals, SignalsThatKeepComingLetTheLoopTheyEndReturn)
 }
 
 namespace {
+
+// The real-time signals that wait in a process for a thread to take them
+// (its shared queue or a thread's own), from its /proc status, as a mask
+// over SIGRTMIN..SIGRTMAX; and the line that counts what its user has queued.
+struct Waiting {
+    qulonglong realTime = 0;
+    QByteArray queued;
+};
+
+Waiting waitingIn(qint64 pid)
+{
+    Waiting found;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks + QLatin1Char('/') + thread + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigQ:"))
+                found.queued = line;
+            if (!line.startsWith("SigPnd:") && !line.startsWith("ShdPnd:"))
+                continue;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            found.realTime |= mask >> (SIGRTMIN - 1);
+        }
+    }
+    return found;
+}
+
+// While a quit runs, further real-time quit signals are not kept: held back
+// for the quit that takes them, a flood of them (a script that kills in a
+// loop) filled the queue every process of the user shares, and the user's
+// other programs could not make a timer until the program had ended. Each
+// is one quit more than the one under way, and goes at once.
+TEST(QuitSignals, RealTimeOnesThatComeDuringTheQuitAreNotKept)
+{
+    QProcess subject;
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QStringLiteral("quitting")});
+    ASSERT_TRUE(subject.waitForStarted(30000));
+    QByteArray out;
+    while (!out.contains("quitting\n") && subject.waitForReadyRead(30000))
+        out += subject.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("quitting\n"));
+    // The queue is the user's: the flood keeps to a share of it, so the
+    // other tests' signals still go.
+    constexpr rlim_t kShare = 1024;
+    const rlimit share{kShare, kShare};
+    ASSERT_EQ(::prlimit(pid_t(subject.processId()), RLIMIT_SIGPENDING, &share, nullptr), 0) << std::strerror(errno);
+    int sent = 0;
+    for (int round = 0; sent < int(2 * kShare); ++round) {
+        for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+            // The third is the transport's wake, no quit.
+            if (signalNumber != SIGRTMIN + 2 && ::kill(pid_t(subject.processId()), signalNumber) == 0)
+                ++sent;
+        }
+        ASSERT_LT(round, int(kShare)) << "the queue was full after " << sent << " signals";
+    }
+    const Waiting left = waitingIn(subject.processId());
+    EXPECT_EQ(left.realTime, 0u) << "real-time signals left waiting; " << left.queued.constData();
+    subject.closeWriteChannel();
+    ASSERT_TRUE(subject.waitForFinished(30000));
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), 7);
+}
 
 // After a quit signal nobody takes, the quit watch ends the process only
 // when the main thread is held: one that keeps working, however slowly (a
