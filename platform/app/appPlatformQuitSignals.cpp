@@ -37,6 +37,12 @@ const int kQuitSignals[] = {SIGTERM, SIGINT,    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR
 // reader has gone: EPIPE; a write past the file-size limit: EFBIG).
 const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
+// No library of the program's uses the real-time signals.
+int threadWakeSignal()
+{
+    return SIGRTMIN + 2;
+}
+
 int g_pipe[2] = {-1, -1};
 // Read by the quit watch only: it must learn of a quit without the GUI thread.
 int g_watchPipe[2] = {-1, -1};
@@ -48,6 +54,8 @@ sigset_t g_handled;
 sigset_t g_handledRealTime;
 sigset_t g_handledStandard;
 std::atomic<bool> g_realTimeIgnored{false};
+// The transport's wake; set before the first handler is.
+int g_wake = 0;
 
 // Once a quit is on its way, every further quit signal asks for what is
 // under way already. The real-time ones are queued one by one, as fast as a
@@ -84,6 +92,12 @@ void onQuitSignal(int sig, siginfo_t*, void* context)
         if (sigismember(&g_handledStandard, held) == 1)
             sigaddset(returnMask, held);
     }
+    // The wake, sent from outside in a stream, would keep the thread that
+    // takes it running its handler and ending its calls early, with the
+    // quit under way: from here on another thread takes it (the quit
+    // watch, a keyboard's reading threads), and the reader of the pipe
+    // never lets it through again.
+    sigaddset(returnMask, g_wake);
     errno = saved;
 }
 
@@ -136,6 +150,8 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 // bound however far it came: what it waits for may be held too.
 [[noreturn]] void endWithoutTheGuiThread(const QuitWatch& watch)
 {
+    // Nothing from outside cuts the line or the wait short from here on.
+    appPlatform::blockAsyncSignals();
     static const char kLine[] = "quit signal: the GUI thread is held and cannot take it; what the keyboards "
                                 "hold is released and the program ends here\n";
     (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
@@ -170,6 +186,10 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 void watchQuit(QuitWatch watch)
 {
     appPlatform::blockAsyncSignals();
+    // The GUI thread holds the wake back from the quit on (see
+    // onQuitSignal): one sent from outside then comes here, where it only
+    // ends a wait that is made again, rather than waiting in the queue.
+    appPlatform::allowThreadWake();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
@@ -189,12 +209,6 @@ void watchQuit(QuitWatch watch)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
-
-// No library of the program's uses the real-time signals.
-int threadWakeSignal()
-{
-    return SIGRTMIN + 2;
-}
 
 sigset_t quitSignalSet()
 {
@@ -252,6 +266,7 @@ void installQuitSignalHandlers()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    g_wake = threadWakeSignal();
     if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_watchPipe[0] = g_watchPipe[1] = -1;
     const sigset_t quitSignals = quitSignalSet();

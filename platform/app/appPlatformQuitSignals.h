@@ -7,8 +7,11 @@
 // the signal. The handler only writes a byte to a pipe; a socket notifier
 // reads it in the event loop. The handlers stay until the process ends, so a
 // second signal during the quit is taken like the first; the thread one came
-// to holds the next back until the event loop has read the pipe, so a flood
-// (queued real-time signals) is taken once per look. SIGPIPE and SIGXFSZ
+// to holds the next back until the event loop has read the pipe, so a kill
+// in a loop is taken once per look. The real-time ones, which the kernel
+// queues one by one in a queue the user's processes share, are ignored from
+// the first quit signal on: a flood of them is dropped as it comes instead
+// of filling that queue while the quit runs. SIGPIPE and SIGXFSZ
 // are ignored: the write that raised them fails and says so. A signal that
 // the program inherited ignored (nohup's SIGHUP) stays ignored.
 

@@ -5,9 +5,11 @@
 // watch's bounds and then ends by itself with exit code 7; "held" waits for
 // good; "saving" saves "<saved/>" to path through the save layer and then
 // ends with exit code 7 when it was saved (8 when not). The watch's forced
-// end prints "forced end". "quitting" starts no watch: its quit, under way,
-// prints "quitting" and goes on until its standard input closes, then ends
-// with exit code 7, for a test that sends it signals meanwhile.
+// end prints "forced end". Each prints "quit taken" once its quit signal has
+// been taken. "quitting" starts no watch: its quit, under way, prints
+// "quitting" and goes on until its standard input closes, then ends with
+// exit code 7, for a test that sends it signals meanwhile. The transport's
+// wake is installed first, as the program does.
 
 #include "appPlatformQuitSignals.h"
 #include "wholeFileSave.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    appPlatform::installThreadWake();
     appPlatform::installQuitSignalHandlers();
     if (std::strcmp(argv[1], "quitting") == 0) {
         ::raise(SIGTERM);
@@ -51,6 +54,8 @@ int main(int argc, char** argv)
     if (!appPlatform::startQuitWatch(kStillMs, kSaveMs, forcedEnd, kForcedEndMs))
         return 3;
     ::raise(SIGTERM);
+    static const char kTaken[] = "quit taken\n";
+    (void)!::write(STDOUT_FILENO, kTaken, sizeof kTaken - 1);
     if (std::strcmp(argv[1], "working") == 0) {
         // However slowly it is run: what counts is that it runs at all.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6 * kStillMs);

@@ -19,10 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ostream>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -451,6 +455,37 @@ TEST_P(QuitWatch, EndsTheProcessOnlyWhenTheMainThreadIsHeld)
     EXPECT_EQ(subject.exitCode(), c.exitCode);
     EXPECT_EQ(subject.readAllStandardOutput().contains("forced end"), c.forced);
     EXPECT_EQ(subject.readAllStandardError().contains("the GUI thread is held"), c.forced);
+}
+
+// The transport's wake sent from outside in a stream to a process whose
+// main thread is held after a quit signal: each one ran its handler on that
+// thread, and the watch, seeing it use the processor, took it for a thread
+// that works and never ended the process while the stream went on.
+TEST(QuitWatchAndWakes, AStreamOfWakesKeepsNoHeldMainThreadFromItsEnd)
+{
+    QProcess subject;
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QStringLiteral("held")});
+    ASSERT_TRUE(subject.waitForStarted(30000));
+    QByteArray out;
+    while (!out.contains("quit taken\n") && subject.waitForReadyRead(30000))
+        out += subject.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("quit taken\n"));
+    // Through a descriptor of the process: once it has ended and been
+    // reaped, its number may be another's, which the descriptor never reaches.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(subject.processId()), 0));
+    ASSERT_GE(process, 0) << std::strerror(errno);
+    const auto began = std::chrono::steady_clock::now();
+    const auto streamBound = std::chrono::seconds(20);
+    pollfd ended{process, POLLIN, 0};
+    bool endedInStream = false;
+    while (!(endedInStream = ::poll(&ended, 1, 0) > 0) && std::chrono::steady_clock::now() - began < streamBound)
+        ::syscall(SYS_pidfd_send_signal, process, SIGRTMIN + 2, nullptr, 0);
+    ::close(process);
+    EXPECT_TRUE(endedInStream) << "still running after " << streamBound.count() << " s of wakes";
+    ASSERT_TRUE(subject.waitForFinished(30000));
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), 0);
+    EXPECT_TRUE((out + subject.readAllStandardOutput()).contains("forced end"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainThread, QuitWatch,
