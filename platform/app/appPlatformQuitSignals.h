@@ -94,8 +94,10 @@ private:
 // (a keyboard read then ends with EINTR) and does nothing else: a thread lets
 // it through with allowThreadWake, another sends it with wakeThread. Its
 // handler is installed by installThreadWake, at the very start of main: the
-// main thread does not block it, and one sent from outside before a reading
-// thread exists would otherwise end the program. Repeated calls do nothing.
+// main thread does not block it until the first quit signal (from then on
+// the quit watch's thread takes one sent from outside), and one sent before
+// a reading thread exists would otherwise end the program. Repeated calls
+// do nothing.
 void installThreadWake();
 void allowThreadWake();
 void wakeThread(pthread_t thread);
