@@ -6,10 +6,10 @@
 // good; "saving" saves "<saved/>" to path through the save layer and then
 // ends with exit code 7 when it was saved (8 when not). The watch's forced
 // end prints "forced end". Each prints "quit taken" once its quit signal has
-// been taken. "quitting" starts no watch: its quit, under way, prints
-// "quitting" and goes on until its standard input closes, then ends with
-// exit code 7, for a test that sends it signals meanwhile. The transport's
-// wake is installed first, as the program does.
+// been taken. "quitting" starts no watch: its quit, under way, goes on until
+// its standard input closes, then ends with exit code 7, for a test that
+// sends it signals meanwhile. The transport's wake is installed first, as
+// the program does.
 
 #include "appPlatformQuitSignals.h"
 #include "wholeFileSave.h"
@@ -40,10 +40,10 @@ int main(int argc, char** argv)
         return 2;
     appPlatform::installThreadWake();
     appPlatform::installQuitSignalHandlers();
+    static const char kTaken[] = "quit taken\n";
     if (std::strcmp(argv[1], "quitting") == 0) {
         ::raise(SIGTERM);
-        static const char kQuitting[] = "quitting\n";
-        (void)!::write(STDOUT_FILENO, kQuitting, sizeof kQuitting - 1);
+        (void)!::write(STDOUT_FILENO, kTaken, sizeof kTaken - 1);
         for (;;) {
             char ignored;
             const ssize_t got = ::read(STDIN_FILENO, &ignored, 1);
@@ -54,7 +54,6 @@ int main(int argc, char** argv)
     if (!appPlatform::startQuitWatch(kStillMs, kSaveMs, forcedEnd, kForcedEndMs))
         return 3;
     ::raise(SIGTERM);
-    static const char kTaken[] = "quit taken\n";
     (void)!::write(STDOUT_FILENO, kTaken, sizeof kTaken - 1);
     if (std::strcmp(argv[1], "working") == 0) {
         // However slowly it is run: what counts is that it runs at all.

@@ -367,6 +367,21 @@ struct Waiting {
     QByteArray queued;
 };
 
+const char kQuitTaken[] = "quit taken\n";
+
+// Starts the quit watch's subject in `mode` and reads its output until its
+// quit signal has been taken; what it read.
+QByteArray startedWithItsQuitTaken(QProcess& subject, const char* mode)
+{
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QLatin1String(mode)});
+    QByteArray out;
+    if (!subject.waitForStarted(30000))
+        return out;
+    while (!out.contains(kQuitTaken) && subject.waitForReadyRead(30000))
+        out += subject.readAllStandardOutput();
+    return out;
+}
+
 Waiting waitingIn(qint64 pid)
 {
     Waiting found;
@@ -395,12 +410,7 @@ Waiting waitingIn(qint64 pid)
 TEST(QuitSignals, RealTimeOnesThatComeDuringTheQuitAreNotKept)
 {
     QProcess subject;
-    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QStringLiteral("quitting")});
-    ASSERT_TRUE(subject.waitForStarted(30000));
-    QByteArray out;
-    while (!out.contains("quitting\n") && subject.waitForReadyRead(30000))
-        out += subject.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("quitting\n"));
+    ASSERT_TRUE(startedWithItsQuitTaken(subject, "quitting").contains(kQuitTaken));
     // The queue is the user's: the flood keeps to a share of it, so the
     // other tests' signals still go.
     constexpr rlim_t kShare = 1024;
@@ -464,12 +474,8 @@ TEST_P(QuitWatch, EndsTheProcessOnlyWhenTheMainThreadIsHeld)
 TEST(QuitWatchAndWakes, AStreamOfWakesKeepsNoHeldMainThreadFromItsEnd)
 {
     QProcess subject;
-    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QStringLiteral("held")});
-    ASSERT_TRUE(subject.waitForStarted(30000));
-    QByteArray out;
-    while (!out.contains("quit taken\n") && subject.waitForReadyRead(30000))
-        out += subject.readAllStandardOutput();
-    ASSERT_TRUE(out.contains("quit taken\n"));
+    const QByteArray out = startedWithItsQuitTaken(subject, "held");
+    ASSERT_TRUE(out.contains(kQuitTaken));
     // Through a descriptor of the process: once it has ended and been
     // reaped, its number may be another's, which the descriptor never reaches.
     const int process = int(::syscall(SYS_pidfd_open, pid_t(subject.processId()), 0));
