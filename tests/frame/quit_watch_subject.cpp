@@ -38,6 +38,11 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    // A child keeps the signals its parent ignores, and the test process's
+    // own quit signals left it ignoring the real-time ones: this starts as
+    // the program is started, with them at their default.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        ::signal(sig, SIG_DFL);
     appPlatform::installThreadWake();
     appPlatform::installQuitSignalHandlers();
     static const char kTaken[] = "quit taken\n";
