@@ -30,7 +30,7 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     }
     // Only now is the data folder known; the crash handler has been waiting
     // for it since main installed it.
-    appPlatform::setCrashDataFolder(dataFolder());
+    appPlatform::setCrashDataFolder(dataFolder(), heldDataFolder::shown(dataFolder()));
     // Before the first QSettings: an empty lock a kill left would hold it for
     // Qt's stale-lock time. main holds the single-instance lock by now.
     startLeftovers::removeAll(userSettingsFolder(dataFolder()));

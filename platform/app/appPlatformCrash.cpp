@@ -24,6 +24,8 @@ const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // Everything the handler reads is prepared beforehand in static storage.
 char g_dataDir[kPathMax];
 char g_dumpDir[kPathMax];
+// The dump folder as the user knows it, for the standard error output.
+char g_shownDumpDir[kPathMax];
 std::atomic<bool> g_ready{false};
 std::atomic<long> g_utcOffset{0};
 std::atomic_flag g_inHandler = ATOMIC_FLAG_INIT;
@@ -220,7 +222,8 @@ void crashHandler(int sig, siginfo_t* info, void*)
     if (dumpPath.len) {
         Buffer where;
         where.add("dump: ");
-        where.add(dumpPath.data);
+        where.add(g_shownDumpDir);
+        where.add(dumpPath.data + std::strlen(g_dumpDir));
         where.add("\n");
         writeText(STDERR_FILENO, where);
     }
@@ -268,12 +271,15 @@ QString crashDumpFolder(const QString& dataFolder)
     return QStringLiteral("%1/dump").arg(dataFolder);
 }
 
-void setCrashDataFolder(const QString& dataFolder)
+void setCrashDataFolder(const QString& dataFolder, const QString& shownFolder)
 {
     g_ready.store(false);
     g_utcOffset.store(QDateTime::currentDateTime().offsetFromUtc());
-    if (copyPath(dataFolder, g_dataDir) && copyPath(crashDumpFolder(dataFolder), g_dumpDir))
-        g_ready.store(true);
+    if (!copyPath(dataFolder, g_dataDir) || !copyPath(crashDumpFolder(dataFolder), g_dumpDir))
+        return;
+    if (shownFolder.isEmpty() || !copyPath(crashDumpFolder(shownFolder), g_shownDumpDir))
+        std::memcpy(g_shownDumpDir, g_dumpDir, sizeof g_shownDumpDir);
+    g_ready.store(true);
 }
 
 QString takeCrashNotice(const QString& dataFolder)

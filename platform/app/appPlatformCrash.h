@@ -14,8 +14,11 @@ namespace appPlatform {
 bool installCrashHandler();
 
 // Prepares everything the handler needs for the data folder (paths, the
-// local time offset), so nothing is allocated at crash time.
-void setCrashDataFolder(const QString& dataFolder);
+// local time offset), so nothing is allocated at crash time. The dump is
+// written below dataFolder, which may be a name only this process resolves
+// (the held folder's in /proc/self/fd); the standard error output names it
+// below shownFolder, the path the user knows (none: dataFolder).
+void setCrashDataFolder(const QString& dataFolder, const QString& shownFolder = QString());
 
 // The dump folder of a data folder: "%1/dump".
 QString crashDumpFolder(const QString& dataFolder);

@@ -37,6 +37,12 @@ const int kQuitSignals[] = {SIGTERM, SIGINT,    SIGHUP, SIGQUIT, SIGUSR1, SIGUSR
 // reader has gone: EPIPE; a write past the file-size limit: EFBIG).
 const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
+// No library of the program's uses the real-time signals.
+int threadWakeSignal()
+{
+    return SIGRTMIN + 2;
+}
+
 int g_pipe[2] = {-1, -1};
 // Read by the quit watch only: it must learn of a quit without the GUI thread.
 int g_watchPipe[2] = {-1, -1};
@@ -44,14 +50,25 @@ std::atomic<bool> g_received{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 // The quit signals whose handler is ours; set before the first handler is.
 sigset_t g_handled;
+// Of them, the real-time ones and the others.
+sigset_t g_handledRealTime;
+sigset_t g_handledStandard;
+std::atomic<bool> g_realTimeIgnored{false};
+// The transport's wake; set before the first handler is.
+int g_wake = 0;
 
-// The real-time signals are queued one by one, as fast as a sender sends
-// them: a thread that took each at once would run nothing but this handler
-// for as long as a flood lasts, and the quit it asks for would never run.
-// So the thread it came to holds the quit signals back from its return on
-// (the mask it returns to), until the reader has taken what the pipe holds
-// (QuitSignals::deliverPending): one quit signal per look of the event loop,
-// however many are sent.
+// Once a quit is on its way, every further quit signal asks for what is
+// under way already. The real-time ones are queued one by one, as fast as a
+// sender sends them, in a queue the user's processes share: held back, a
+// flood (scripts that kill in a loop until the program is gone) filled it,
+// and the user's other programs could not make a timer while the quit ran.
+// So the first quit signal has them ignored from then on: the kernel drops
+// those pending at once and every later one as it is sent, as long as the
+// main thread does not block them. The others are pending once each at
+// most; the thread a quit signal came to holds them back from its return on
+// (the mask it returns to) until the reader has taken what the pipe holds
+// (QuitSignals::deliverPending), so a kill in a loop is taken once per look
+// of the event loop and never keeps the GUI thread running this handler.
 void onQuitSignal(int sig, siginfo_t*, void* context)
 {
     const int saved = errno;
@@ -61,11 +78,26 @@ void onQuitSignal(int sig, siginfo_t*, void* context)
     (void)!::write(g_pipe[1], &byte, 1);
     if (g_watchPipe[1] >= 0)
         (void)!::write(g_watchPipe[1], &byte, 1);
+    if (!g_realTimeIgnored.exchange(true, std::memory_order_relaxed)) {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (int realTime = 1; realTime < NSIG; ++realTime) {
+            if (sigismember(&g_handledRealTime, realTime) == 1)
+                ::sigaction(realTime, &ignore, nullptr);
+        }
+    }
     sigset_t* returnMask = &static_cast<ucontext_t*>(context)->uc_sigmask;
     for (int held = 1; held < NSIG; ++held) {
-        if (sigismember(&g_handled, held) == 1)
+        if (sigismember(&g_handledStandard, held) == 1)
             sigaddset(returnMask, held);
     }
+    // The wake, sent from outside in a stream, would keep the thread that
+    // takes it running its handler and ending its calls early, with the
+    // quit under way: from here on another thread takes it (the quit
+    // watch, a keyboard's reading threads), and the reader of the pipe
+    // never lets it through again.
+    sigaddset(returnMask, g_wake);
     errno = saved;
 }
 
@@ -118,6 +150,8 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 // bound however far it came: what it waits for may be held too.
 [[noreturn]] void endWithoutTheGuiThread(const QuitWatch& watch)
 {
+    // Nothing from outside cuts the line or the wait short from here on.
+    appPlatform::blockAsyncSignals();
     static const char kLine[] = "quit signal: the GUI thread is held and cannot take it; what the keyboards "
                                 "hold is released and the program ends here\n";
     (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
@@ -152,6 +186,10 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 void watchQuit(QuitWatch watch)
 {
     appPlatform::blockAsyncSignals();
+    // The GUI thread holds the wake back from the quit on (see
+    // onQuitSignal): one sent from outside then comes here, where it only
+    // ends a wait that is made again, rather than waiting in the queue.
+    appPlatform::allowThreadWake();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
@@ -171,12 +209,6 @@ void watchQuit(QuitWatch watch)
 }
 
 bool g_notified = false;   // a QuitSignals object reads the pipe
-
-// No library of the program's uses the real-time signals.
-int threadWakeSignal()
-{
-    return SIGRTMIN + 2;
-}
 
 sigset_t quitSignalSet()
 {
@@ -234,13 +266,18 @@ void installQuitSignalHandlers()
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    g_wake = threadWakeSignal();
     if (::pipe2(g_watchPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         g_watchPipe[0] = g_watchPipe[1] = -1;
     const sigset_t quitSignals = quitSignalSet();
     sigemptyset(&g_handled);
+    sigemptyset(&g_handledRealTime);
+    sigemptyset(&g_handledStandard);
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&quitSignals, sig) == 1 && !inheritedIgnored(sig))
+        if (sigismember(&quitSignals, sig) == 1 && !inheritedIgnored(sig)) {
             sigaddset(&g_handled, sig);
+            sigaddset(sig >= SIGRTMIN ? &g_handledRealTime : &g_handledStandard, sig);
+        }
     }
     struct sigaction sa{};
     sa.sa_sigaction = onQuitSignal;
@@ -249,8 +286,11 @@ void installQuitSignalHandlers()
     sa.sa_mask = g_handled;
     sa.sa_flags = SA_RESTART | SA_SIGINFO;
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (sigismember(&g_handled, sig) == 1 && ::sigaction(sig, &sa, nullptr) != 0)
+        if (sigismember(&g_handled, sig) == 1 && ::sigaction(sig, &sa, nullptr) != 0) {
             sigdelset(&g_handled, sig);
+            sigdelset(&g_handledRealTime, sig);
+            sigdelset(&g_handledStandard, sig);
+        }
     }
     // A signal that was pending while blocked arrives here, in the handler.
     ::sigprocmask(SIG_UNBLOCK, &g_handled, nullptr);

@@ -7,8 +7,11 @@
 // the signal. The handler only writes a byte to a pipe; a socket notifier
 // reads it in the event loop. The handlers stay until the process ends, so a
 // second signal during the quit is taken like the first; the thread one came
-// to holds the next back until the event loop has read the pipe, so a flood
-// (queued real-time signals) is taken once per look. SIGPIPE and SIGXFSZ
+// to holds the next back until the event loop has read the pipe, so a kill
+// in a loop is taken once per look. The real-time ones, which the kernel
+// queues one by one in a queue the user's processes share, are ignored from
+// the first quit signal on: a flood of them is dropped as it comes instead
+// of filling that queue while the quit runs. SIGPIPE and SIGXFSZ
 // are ignored: the write that raised them fails and says so. A signal that
 // the program inherited ignored (nohup's SIGHUP) stays ignored.
 
@@ -91,8 +94,10 @@ private:
 // (a keyboard read then ends with EINTR) and does nothing else: a thread lets
 // it through with allowThreadWake, another sends it with wakeThread. Its
 // handler is installed by installThreadWake, at the very start of main: the
-// main thread does not block it, and one sent from outside before a reading
-// thread exists would otherwise end the program. Repeated calls do nothing.
+// main thread does not block it until the first quit signal (from then on
+// the quit watch's thread takes one sent from outside), and one sent before
+// a reading thread exists would otherwise end the program. Repeated calls
+// do nothing.
 void installThreadWake();
 void allowThreadWake();
 void wakeThread(pthread_t thread);

@@ -202,6 +202,10 @@ public:
     request(const request&) = delete;
     request& operator=(const request&) = delete;
 
+    // Whether an answer of the X server was given up on: it comes later, into
+    // this connection, however large, and nothing would ever take it.
+    bool leftAnAnswer() const { return m_answerLeft; }
+
     // The clipboard as its present owner hands it over within what is left
     // of the bounds. When it changes hands during the read, what was read is
     // dropped and the new owner asked, until the bounds end.
@@ -408,9 +412,9 @@ private:
             cookies.push_back(xcb_get_atom_name(m_c, a));
         std::vector<offer> found;
         for (size_t i = 0; i < cookies.size(); ++i) {
-            xcb_generic_error_t* error = nullptr;
-            auto name = adopt(xcb_get_atom_name_reply(m_c, cookies[i], &error));
-            std::free(error);
+            // A server that another client holds (a grab) hands them over
+            // late: what has not come within the bounds is left out.
+            auto name = boundedReply<xcb_get_atom_name_reply_t>(cookies[i].sequence, *m_end);
             if (!name || xcb_get_atom_name_name_length(name.get()) == 0)
                 continue;
             found.push_back({atoms[i], QString::fromLatin1(xcb_get_atom_name_name(name.get()),
@@ -430,6 +434,7 @@ private:
 
     // The reply to request `sequence`, or null when it has not come by `until`
     // (or came as an error). The events read meanwhile are kept for await().
+    // One not come in time is noted (see leftAnAnswer).
     template <typename Reply>
     reply<Reply> boundedReply(unsigned int sequence, Clock::time_point until)
     {
@@ -446,9 +451,13 @@ private:
                 std::free(error);
                 return adopt(static_cast<Reply*>(answer));
             }
-            const Clock::duration left = until - Clock::now();
-            if (xcb_connection_has_error(m_c) || left <= Clock::duration::zero())
+            if (xcb_connection_has_error(m_c))
                 return adopt<Reply>(nullptr);
+            const Clock::duration left = until - Clock::now();
+            if (left <= Clock::duration::zero()) {
+                m_answerLeft = true;
+                return adopt<Reply>(nullptr);
+            }
             pollfd wait{xcb_get_file_descriptor(m_c), POLLIN, 0};
             poll(&wait, 1, pollMs(left));
         }
@@ -571,6 +580,7 @@ private:
     int m_bytesLeft;
     xcb_window_t m_window = XCB_NONE;
     bool m_moved = false;  // the clipboard changed hands since its owner was asked
+    bool m_answerLeft = false;
     std::deque<xcb_generic_event_t*> m_pending;
 };
 
@@ -586,8 +596,20 @@ std::optional<snapshot> take(const bounds& within)
         server = display::open();
     if (!server)
         return std::nullopt;
-    request ask(*server, within);
-    return ask.read();
+    std::optional<snapshot> taken;
+    bool answerLeft = false;
+    {
+        request ask(*server, within);
+        taken = ask.read();
+        answerLeft = ask.leftAnAnswer();
+    }
+    // An answer given up on would come into the kept connection later (an
+    // owner that holds the X server while it writes megabytes for the read)
+    // and stay there, read past by every later read and never freed: the
+    // connection goes with it, and the next read makes a new one.
+    if (answerLeft)
+        server.reset();
+    return taken;
 }
 
 bool heldByThisProcess()

@@ -4,7 +4,9 @@
 // and one that is hung (or a remote-desktop or virtual-machine bridge)
 // answers late or never; Qt's clipboard then waits 5 s for each format. This
 // asks on an X connection of its own (one for each thread, made at its first
-// read and kept: a busy machine takes tens of milliseconds to make one) and
+// read and kept: a busy machine takes tens of milliseconds to make one; one
+// on which a read gave up waiting for an answer goes with that read, since
+// the answer would come into it later and stay) and
 // leaves out whatever does not come within the bounds below. A format cut by
 // a bound is left out whole, and nothing more is asked: an owner that stopped
 // sending would only be waited on again. One whose size, as announced, is

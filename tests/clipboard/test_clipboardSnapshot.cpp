@@ -5,7 +5,8 @@
 // data past the caps on all data is left out whole, and so is a piece the X
 // server does not hand over in time; the first piece has longer than the
 // pause between pieces; a list of formats hundreds of thousands long is read
-// well within the bound; and a copy made during the read is what comes back.
+// well within the bound; a copy made during the read is what comes back; and
+// nothing of a read that gave up stays for the next.
 
 #include "clipboardOwner.h"
 #include "clipboardSnapshot.h"
@@ -14,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <QElapsedTimer>
 
 #include <xcb/xcb.h>
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 #include <set>
 #include <thread>
@@ -63,6 +69,17 @@ std::vector<QString> targetsOf(const clipboardSnapshot::snapshot& taken)
     for (const clipboardSnapshot::format& f : taken.formats)
         targets.push_back(f.target);
     return targets;
+}
+
+// What this process holds allocated, in bytes.
+size_t heldBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 held = mallinfo2();
+    return held.uordblks + held.hblkhd;
+#endif
 }
 
 // Another X client that has the X server to itself (a grab) from its
@@ -421,6 +438,80 @@ TEST(ClipboardSnapshot, ATargetOfNoContentOfferedAfterTheFirstReadIsNotAskedFor)
         EXPECT_TRUE(taken->complete);
         EXPECT_EQ((std::vector<QString>{"UTF8_STRING"}), targetsOf(*taken));
         EXPECT_EQ(2, owner.requests) << "TARGETS and the text";
+    });
+    reader.join();
+}
+
+// After a read that gave up on an owner, however it failed, nothing of it
+// stays on the thread's connection: the next owner's text comes back, and
+// what the process holds does not grow with each such read. The owner that
+// answers with 32 MiB while holding the X server past the bound left the
+// whole answer to come later, into the kept connection, for good.
+TEST(ClipboardSnapshot, NothingOfAReadThatGaveUpStaysForTheNext)
+{
+    constexpr int kMiB = 1024 * 1024;
+    const QByteArray large = patternText(32 * kMiB, 31);
+    OwnerSettings neverAnswers;
+    neverAnswers.formats = {{"UTF8_STRING", large}};
+    neverAnswers.answerAfterMs = -1;
+    OwnerSettings stopsSending;
+    stopsSending.formats = {{"UTF8_STRING", large, 1}};
+    OwnerSettings holdsAPiece;
+    holdsAPiece.formats = {{"UTF8_STRING", large}};
+    holdsAPiece.holdServerAfterPieces = 2;
+    holdsAPiece.holdServerMs = 60000;
+    OwnerSettings answersLate;
+    answersLate.formats = {{"UTF8_STRING", large}};
+    answersLate.pieceBytes = large.size();
+    answersLate.holdServerWithAnswer = true;
+    answersLate.holdServerMs = 60000;
+    const struct {
+        const char* name;
+        OwnerSettings settings;
+    } cases[] = {
+        {"an owner that never answers", neverAnswers},
+        {"an owner that stops sending in the middle", stopsSending},
+        {"an owner that holds the X server in the middle", holdsAPiece},
+        {"an owner that holds the X server as it answers with 32 MiB", answersLate},
+    };
+    constexpr int kRounds = 3;
+    // A thread of its own: its connection is made by its first read here.
+    std::thread reader([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            size_t heldAfterFirst = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                SCOPED_TRACE(round);
+                {
+                    ClipboardOwner owner(c.settings);
+                    ASSERT_TRUE(owner.waitOwning()) << owner.why();
+                    clipboardSnapshot::bounds within = patient();
+                    within.answerMs = 500;
+                    within.idleMs = 500;
+                    within.transferMs = 1000;
+                    const std::optional<clipboardSnapshot::snapshot> gaveUp = clipboardSnapshot::take(within);
+                    ASSERT_TRUE(gaveUp);
+                    EXPECT_FALSE(gaveUp->complete);
+                    EXPECT_TRUE(gaveUp->formats.empty());
+                }
+                // The owner is gone, its hold with it: what the read gave up
+                // on is sent now.
+                const QByteArray text = "the next owner's text, round " + QByteArray::number(round);
+                OwnerSettings nextSettings;
+                nextSettings.formats = {{"UTF8_STRING", text}};
+                ClipboardOwner next(nextSettings);
+                ASSERT_TRUE(next.waitOwning()) << next.why();
+                const std::optional<clipboardSnapshot::snapshot> taken = clipboardSnapshot::take(patient());
+                ASSERT_TRUE(taken);
+                EXPECT_TRUE(sameBytes(text, formatOf(*taken, "UTF8_STRING")));
+                if (round == 0)
+                    heldAfterFirst = heldBytes();
+            }
+            const size_t heldAfterLast = heldBytes();
+            EXPECT_LT(heldAfterLast, heldAfterFirst + size_t(large.size()) / 2)
+                << "held after the first round " << heldAfterFirst << " bytes, after round " << kRounds << " "
+                << heldAfterLast;
+        }
     });
     reader.join();
 }

@@ -221,4 +221,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"WithoutSerial", QStringLiteral("model=Board26"), QString()}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
+// A crash's line on the standard error output names the dump by the data
+// folder's path, as the daily log does: the program opens the folder through
+// the descriptor it holds, whose name in /proc means nothing to the reader.
+TEST(ProgramCrash, TheStandardErrorNamesTheDumpByTheDataFoldersPath)
+{
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs));
+    ASSERT_EQ(::kill(pid_t(program.pid()), SIGSEGV), 0);
+    ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
+    EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
+
+    const QStringList dumps = QDir(program.dataFolder() + QStringLiteral("/dump")).entryList({QStringLiteral("*.dmp")});
+    ASSERT_EQ(dumps.size(), 1);
+    const QString output = program.errorText();
+    EXPECT_TRUE(output.contains(QStringLiteral("dump: %1/dump/%2\n").arg(program.dataFolder(), dumps.first())))
+        << output.right(3000).toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("/proc/self/fd/"))) << output.right(3000).toStdString();
+}
+
 } // namespace

@@ -292,12 +292,29 @@ INSTANTIATE_TEST_SUITE_P(RealTime, QuitSignals, ::testing::ValuesIn(realTimeQuit
 // A flood of quit signals of every kind (scripts that kill in a loop until
 // the program is gone): the real-time ones are queued one by one, faster than
 // a handler runs, and the program kept running for as long as it lasted. It
-// is one quit, ended as any other while the flood goes on.
-TEST(QuitSignalsOfTheProgram, AFloodOfEveryKindIsOneQuit)
+// is one quit, ended as any other while the flood goes on, also when the
+// flood takes in the transport's wake, whose handler the main thread runs.
+struct FloodCase {
+    const char* name;
+    bool withTheWake;
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuitSignalFlood : public ::testing::TestWithParam<FloodCase>
+{
+};
+
+TEST_P(QuitSignalFlood, IsOneQuit)
 {
     std::vector<int> kinds{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR};
     for (const SignalCase& c : realTimeQuits())
         kinds.push_back(c.signalNumber);
+    if (GetParam().withTheWake)
+        kinds.push_back(SIGRTMIN + 2);
     QuorixProcess program(keyboards());
     size_t from = 0;
     startHoldingD(program, &from);
@@ -330,6 +347,10 @@ TEST(QuitSignalsOfTheProgram, AFloodOfEveryKindIsOneQuit)
     EXPECT_FALSE(program.errorText().contains(QLatin1String("the GUI thread is held")))
         << program.errorText().right(2000).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QuitSignalFlood,
+                         ::testing::Values(FloodCase{"QuitSignalsAlone", false}, FloodCase{"WithTheThreadWake", true}),
+                         [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
 class IgnoredSignals : public ::testing::TestWithParam<SignalCase>
 {

@@ -18,8 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <ostream>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -352,6 +359,80 @@ TEST(QuitSignals, SignalsThatKeepComingLetTheLoopTheyEndReturn)
 
 namespace {
 
+// The real-time signals that wait in a process for a thread to take them
+// (its shared queue or a thread's own), from its /proc status, as a mask
+// over SIGRTMIN..SIGRTMAX; and the line that counts what its user has queued.
+struct Waiting {
+    qulonglong realTime = 0;
+    QByteArray queued;
+};
+
+const char kQuitTaken[] = "quit taken\n";
+
+// Starts the quit watch's subject in `mode` and reads its output until its
+// quit signal has been taken; what it read.
+QByteArray startedWithItsQuitTaken(QProcess& subject, const char* mode)
+{
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT), {QLatin1String(mode)});
+    QByteArray out;
+    if (!subject.waitForStarted(30000))
+        return out;
+    while (!out.contains(kQuitTaken) && subject.waitForReadyRead(30000))
+        out += subject.readAllStandardOutput();
+    return out;
+}
+
+Waiting waitingIn(qint64 pid)
+{
+    Waiting found;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks + QLatin1Char('/') + thread + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigQ:"))
+                found.queued = line;
+            if (!line.startsWith("SigPnd:") && !line.startsWith("ShdPnd:"))
+                continue;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            found.realTime |= mask >> (SIGRTMIN - 1);
+        }
+    }
+    return found;
+}
+
+// While a quit runs, further real-time quit signals are not kept: held back
+// for the quit that takes them, a flood of them (a script that kills in a
+// loop) filled the queue every process of the user shares, and the user's
+// other programs could not make a timer until the program had ended. Each
+// is one quit more than the one under way, and goes at once.
+TEST(QuitSignals, RealTimeOnesThatComeDuringTheQuitAreNotKept)
+{
+    QProcess subject;
+    ASSERT_TRUE(startedWithItsQuitTaken(subject, "quitting").contains(kQuitTaken));
+    // The queue is the user's: the flood keeps to a share of it, so the
+    // other tests' signals still go.
+    constexpr rlim_t kShare = 1024;
+    const rlimit share{kShare, kShare};
+    ASSERT_EQ(::prlimit(pid_t(subject.processId()), RLIMIT_SIGPENDING, &share, nullptr), 0) << std::strerror(errno);
+    int sent = 0;
+    for (int round = 0; sent < int(2 * kShare); ++round) {
+        for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+            // The third is the transport's wake, no quit.
+            if (signalNumber != SIGRTMIN + 2 && ::kill(pid_t(subject.processId()), signalNumber) == 0)
+                ++sent;
+        }
+        ASSERT_LT(round, int(kShare)) << "the queue was full after " << sent << " signals";
+    }
+    const Waiting left = waitingIn(subject.processId());
+    EXPECT_EQ(left.realTime, 0u) << "real-time signals left waiting; " << left.queued.constData();
+    subject.closeWriteChannel();
+    ASSERT_TRUE(subject.waitForFinished(30000));
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), 7);
+}
+
 // After a quit signal nobody takes, the quit watch ends the process only
 // when the main thread is held: one that keeps working, however slowly (a
 // window build under a sanitizer), is left to end by itself.
@@ -384,6 +465,33 @@ TEST_P(QuitWatch, EndsTheProcessOnlyWhenTheMainThreadIsHeld)
     EXPECT_EQ(subject.exitCode(), c.exitCode);
     EXPECT_EQ(subject.readAllStandardOutput().contains("forced end"), c.forced);
     EXPECT_EQ(subject.readAllStandardError().contains("the GUI thread is held"), c.forced);
+}
+
+// The transport's wake sent from outside in a stream to a process whose
+// main thread is held after a quit signal: each one ran its handler on that
+// thread, and the watch, seeing it use the processor, took it for a thread
+// that works and never ended the process while the stream went on.
+TEST(QuitWatchAndWakes, AStreamOfWakesKeepsNoHeldMainThreadFromItsEnd)
+{
+    QProcess subject;
+    const QByteArray out = startedWithItsQuitTaken(subject, "held");
+    ASSERT_TRUE(out.contains(kQuitTaken));
+    // Through a descriptor of the process: once it has ended and been
+    // reaped, its number may be another's, which the descriptor never reaches.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(subject.processId()), 0));
+    ASSERT_GE(process, 0) << std::strerror(errno);
+    const auto began = std::chrono::steady_clock::now();
+    const auto streamBound = std::chrono::seconds(20);
+    pollfd ended{process, POLLIN, 0};
+    bool endedInStream = false;
+    while (!(endedInStream = ::poll(&ended, 1, 0) > 0) && std::chrono::steady_clock::now() - began < streamBound)
+        ::syscall(SYS_pidfd_send_signal, process, SIGRTMIN + 2, nullptr, 0);
+    ::close(process);
+    EXPECT_TRUE(endedInStream) << "still running after " << streamBound.count() << " s of wakes";
+    ASSERT_TRUE(subject.waitForFinished(30000));
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), 0);
+    EXPECT_TRUE((out + subject.readAllStandardOutput()).contains("forced end"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainThread, QuitWatch,

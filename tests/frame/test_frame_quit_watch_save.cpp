@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +75,45 @@ TEST(QuitWatch, WaitsForASaveOnASlowDiskWithinItsBound)
             EXPECT_EQ(QDir(backing.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), c.left);
         }
     }
+}
+
+// A save whose sync outlasts its bound: the forced end comes at the bound,
+// while the sync is still under way, and releases what the keyboards hold;
+// but the process is gone only once the sync has returned, since the kernel
+// ends no thread in the middle of a sync it waits for, not even for _exit.
+TEST(QuitWatch, ASaveHeldPastItsBoundIsForcedThereAndTheProcessEndsWithTheSync)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    }
+    QTemporaryDir backing;
+    QTemporaryDir mountPoint;
+    quorixtest::FuseFolder slow;
+    ASSERT_TRUE(slow.mount(backing.path(), mountPoint.path(), {}));
+    // Twice the subject's save bound of 3 s.
+    slow.setSyncDelay(milliseconds(6000));
+    QProcess subject;
+    subject.start(QStringLiteral(FRAME_QUIT_WATCH_SUBJECT),
+                  {QStringLiteral("saving"), mountPoint.filePath(QStringLiteral("file.xml"))});
+    ASSERT_TRUE(subject.waitForStarted(30000));
+    // Through a descriptor of the process: its end is seen the moment it
+    // comes, without waiting for QProcess to notice.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(subject.processId()), 0));
+    ASSERT_GE(process, 0) << std::strerror(errno);
+    QByteArray out;
+    while (!out.contains("forced end") && subject.waitForReadyRead(30000))
+        out += subject.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("forced end"));
+    EXPECT_EQ(slow.syncsAsked(), 1);
+    EXPECT_EQ(slow.syncsAnswered(), 0) << "forced only after the sync";
+
+    pollfd ended{process, POLLIN, 0};
+    ASSERT_EQ(::poll(&ended, 1, 30000), 1) << "still running";
+    EXPECT_EQ(slow.syncsAnswered(), 1) << "the process ended in the middle of the sync";
+    ::close(process);
+    ASSERT_TRUE(subject.waitForFinished(30000));
+    EXPECT_EQ(subject.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(subject.exitCode(), 0);
 }
 
 } // namespace

@@ -153,6 +153,21 @@ void ClipboardOwner::run()
     std::set<uint32_t> requestors;
     std::set<xcb_window_t> windows;
 
+    const auto holdServer = [&] {
+        xcb_grab_server(c);
+        xcb_flush(c);
+        // The time held is the point: an owner that keeps the X server from
+        // everyone else for that long.
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
+        while (!m_stop && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    };
+
+    // Data given at once goes in parts no longer than one request may be.
+    const int mostInOneRequest = int(std::min<uint64_t>(4u << 20, uint64_t(xcb_get_maximum_request_length(c)) * 4 - 1024));
+
     const auto answer = [&](const xcb_selection_request_event_t& request, std::vector<Transfer>& transfers) {
         xcb_atom_t property = request.property;
         const auto format = std::find(formatAtoms.begin(), formatAtoms.end(), request.target);
@@ -176,8 +191,13 @@ void ClipboardOwner::run()
                                 transfers.end());
                 transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces, 0, 0, std::nullopt});
             } else {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
-                                    uint32_t(data.size()), data.constData());
+                int at = 0;
+                do {
+                    const int part = std::min(mostInOneRequest, data.size() - at);
+                    xcb_change_property(c, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, request.requestor,
+                                        property, request.target, 8, uint32_t(part), data.constData() + at);
+                    at += part;
+                } while (at < data.size());
             }
         } else {
             property = XCB_NONE;
@@ -189,20 +209,15 @@ void ClipboardOwner::run()
         notify.selection = request.selection;
         notify.target = request.target;
         notify.property = property;
+        // Held before the answer is sent: the requestor's read of the data
+        // waits behind the hold, whichever of the two the server runs first.
+        const bool hold = m_settings.holdServerWithAnswer && format != formatAtoms.end();
+        if (hold)
+            xcb_grab_server(c);
         xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
         xcb_flush(c);
-    };
-
-    const auto holdServer = [&] {
-        xcb_grab_server(c);
-        xcb_flush(c);
-        // The time held is the point: an owner that keeps the X server from
-        // everyone else for that long.
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
-        while (!m_stop && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        xcb_ungrab_server(c);
-        xcb_flush(c);
+        if (hold)
+            holdServer();
     };
 
     const auto sendPiece = [&](Transfer& t) {

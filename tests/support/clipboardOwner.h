@@ -3,7 +3,8 @@
 // of its own, for the clipboard tests and benchmark: it offers formats,
 // answers each request at once, late or never, hands data longer than a
 // piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
-// sending in the middle of such a transfer or hold the X server there, may
+// sending in the middle of such a transfer or hold the X server there or as
+// it answers (so that the requestor's read of the answer comes late), may
 // announce any size for it, may list any targets, repeats and all, and may
 // take the clipboard only once a condition holds (a copy made while another
 // owner is being read). It counts what it was asked, and from which windows
@@ -46,6 +47,11 @@ struct OwnerSettings {
     // owner goes; -1: never.
     int holdServerAfterPieces = -1;
     int holdServerMs = 0;
+    // A format asked for (TARGETS aside) is answered with its data written
+    // at once, the X server held as the answer is sent, for holdServerMs or
+    // until the owner goes: the requestor learns that the data is there but
+    // gets it only once the hold ends, however late that is.
+    bool holdServerWithAnswer = false;
     // What TARGETS answers, by name, repeats and all; empty: TARGETS and the
     // formats' targets.
     std::vector<QByteArray> listed;

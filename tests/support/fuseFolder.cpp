@@ -67,7 +67,9 @@ struct FuseFolderOps {
         // The time a sync takes is what this file system is for: a slow disk.
         if (const int delay = f.m_syncDelayMs.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        return result(::fsync(int(fi->fh)));
+        const int made = result(::fsync(int(fi->fh)));
+        f.m_syncsAnswered.fetch_add(1);
+        return made;
     }
 
     static int rename(const char* from, const char* to, unsigned int flags)

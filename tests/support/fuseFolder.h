@@ -46,6 +46,8 @@ public:
     void setSyncDelay(std::chrono::milliseconds delay) { m_syncDelayMs.store(int(delay.count())); }
     // The syncs asked of it so far.
     int syncsAsked() const { return m_syncsAsked.load(); }
+    // The syncs it has made and is answering, the delay over.
+    int syncsAnswered() const { return m_syncsAnswered.load(); }
 
 private:
     friend struct FuseFolderOps;
@@ -53,6 +55,7 @@ private:
     Behaviour m_behaviour;
     std::atomic<int> m_syncDelayMs{0};
     std::atomic<int> m_syncsAsked{0};
+    std::atomic<int> m_syncsAnswered{0};
     fuse* m_fs = nullptr;
     std::thread m_server;
 };
