@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "smallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,29 +129,6 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// In a child: a small file system of its own over folder, with the file in
-// it, full but for the pages left: as on a full disk.
-bool fullFileSystem(const QString& folder, const QString& file, const QByteArray& content, int pagesLeft)
-{
-    const QByteArray at = QFile::encodeName(folder);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
-        return false;
-    QFile user(file);
-    if (!content.isEmpty()
-        && (!user.open(QIODevice::WriteOnly) || user.write(content) != content.size() || !user.flush()))
-        return false;
-    QFile filler(folder + QStringLiteral("/filler"));
-    QFile room(folder + QStringLiteral("/room"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !room.open(QIODevice::WriteOnly)
-        || room.write(QByteArray(pagesLeft * 4096, 'r')) != pagesLeft * 4096 || !room.flush())
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    return room.remove();
-}
-
 } // namespace
 
 // A profile switch on a nearly full disk left ProfileConfig.ini at 0 bytes
@@ -167,8 +143,7 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
     DDataManager::instance(); // its start line belongs to no test
     const QByteArray before = usersSettings();
     ASSERT_EQ(before.size(), 6400);
-    constexpr int kPage = 4096;
-    const int filePages = (before.size() + kPage - 1) / kPage;
+    const int filePages = quorixtest::SmallDisk::pagesOf(before.size());
     struct Case {
         QString name;
         int pagesLeft; // -1: no full disk, a folder at the name; -2: a FIFO
@@ -193,8 +168,13 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
         // The new text is one byte longer; it fits where its pages are free.
         const bool fits = full && c.pagesLeft >= filePages;
         const dailyLogTest::Mark logged = dailyLogTest::mark();
+        quorixtest::SmallDisk disk;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return !full || fullFileSystem(dir.path(), path, before, c.pagesLeft); },
+            [&] {
+                return !full
+                    || (disk.mount(dir.path()) && disk.put(QStringLiteral("ProfileConfig.ini"), before)
+                        && disk.fillBut(c.pagesLeft));
+            },
             [&] {
                 const bool written = diagnostics::writeSettings(
                     path, {{QStringLiteral("Profile/lastProfileIndex"), 3}}, QStringLiteral("Keyboard settings"));
@@ -325,9 +305,10 @@ TEST(Diagnostics, ASettingsFileIsWrittenWhateverTheTemporaryFolder)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         const dailyLogTest::Mark logged = dailyLogTest::mark();
+        quorixtest::SmallDisk disk;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
             [&] {
-                return (!c.full || fullFileSystem(tmpdir, QString(), QByteArray(), 0))
+                return (!c.full || (disk.mount(tmpdir) && disk.fillBut(0)))
                     && ::setenv("TMPDIR", QFile::encodeName(tmpdir).constData(), 1) == 0;
             },
             [&] {

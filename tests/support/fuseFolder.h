@@ -10,9 +10,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 struct fuse;
@@ -46,6 +48,13 @@ public:
     void setSyncDelay(std::chrono::milliseconds delay) { m_syncDelayMs.store(int(delay.count())); }
     // The syncs asked of it so far.
     int syncsAsked() const { return m_syncsAsked.load(); }
+    // The file of each sync asked so far, in order: its path below the
+    // mount point, from "/".
+    QStringList syncedFiles() const
+    {
+        const std::lock_guard<std::mutex> lock(m_syncedMutex);
+        return m_synced;
+    }
 
 private:
     friend struct FuseFolderOps;
@@ -53,6 +62,8 @@ private:
     Behaviour m_behaviour;
     std::atomic<int> m_syncDelayMs{0};
     std::atomic<int> m_syncsAsked{0};
+    mutable std::mutex m_syncedMutex;
+    QStringList m_synced;
     fuse* m_fs = nullptr;
     std::thread m_server;
 };
