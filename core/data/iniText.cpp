@@ -350,8 +350,9 @@ bool valueText(const QVariant& value, QByteArray* text)
     }
 }
 
-} // namespace
-
+// What QSettings' INI format reads from text: each key with the raw bytes
+// of its value as they stand (the last line of a key counts, as it does for
+// QSettings), or false where that cannot be said for sure.
 bool readRawValues(const QByteArray& text, QMap<QString, QByteArray>* values)
 {
     Parsed parsed;
@@ -360,6 +361,8 @@ bool readRawValues(const QByteArray& text, QMap<QString, QByteArray>* values)
     *values = rawValues(text, parsed);
     return true;
 }
+
+} // namespace
 
 QString withValues(const QByteArray& users, const QList<QPair<QString, QVariant>>& values, QByteArray* text)
 {

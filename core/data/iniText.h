@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -20,16 +19,11 @@ namespace iniText {
 // already there has its line replaced (its own line end kept); a key not
 // there goes right below the last key under the last header of its section
 // (below the header when it has none), with that line's line end; a section
-// not there is added at the end, with the file's own line end. Returns a null string and sets *text, or the reason nothing can
-// be made: a value of a type not written here (bools and ints are), a key
-// that is not one plain group and one plain name, or "not in INI format"
-// where it cannot be said for sure how QSettings reads the result as meant.
+// not there is added at the end, with the file's own line end. Returns a
+// null string and sets *text, or the reason nothing can be made: a value of
+// a type not written here (bools and ints are), a key that is not one plain
+// group and one plain name, or "not in INI format" where it cannot be said
+// for sure how QSettings reads the result as meant.
 QString withValues(const QByteArray& users, const QList<QPair<QString, QVariant>>& values, QByteArray* text);
-
-// What QSettings' INI format reads from text: each key ("Group/key") with
-// the raw bytes of its value as they stand in the text (the last line of a
-// key counts, as it does for QSettings), or false where the text has what
-// this reader cannot say for sure how QSettings reads.
-bool readRawValues(const QByteArray& text, QMap<QString, QByteArray>* values);
 
 } // namespace iniText
