@@ -380,6 +380,7 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
          "[profile]\nlastProfileIndex=2\n\n[Profile]\nlastProfileIndex=3\n"},
         {"an empty file", "", "[Profile]\nlastProfileIndex=3\n"},
         {"our key spelled outside its section", "Profile\\lastProfileIndex=2\n[Mine]\nnote=1\n", ""},
+        {"a key QSettings looks up as ours", "[Profile]\n\\lastProfileIndex=2\n", ""},
         {"a quote left open at the end", "[Mine]\nnote=\"open\n", ""},
         {"a byte 0", QByteArray("[Profile]\nnote=a\0b\n", 19), ""},
         {"a header escape a number reader might take", "[Pro%+6ile]\nx=1\n", ""},
