@@ -283,12 +283,14 @@ QString setOne(QByteArray* data, const QString& group, const QByteArray& ours)
         return QLatin1String(kNotIni);
     const QString section = group + QLatin1Char('/');
     const QString key = section + QLatin1String(ours.left(ours.indexOf('=')));
-    for (int i = parsed.keys.size() - 1; i >= 0; --i) {
-        const KeyLine& found = parsed.keys[i];
-        // A key with slashes doubled or at its ends ("Profile//key") is
-        // looked up as ours: which one QSettings then answers is not sure.
+    // A key with slashes doubled or at its ends ("Profile//key") is looked
+    // up as ours: which one QSettings then answers is not sure.
+    for (const KeyLine& found : parsed.keys) {
         if (found.key != key && found.key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')) == key)
             return QLatin1String(kNotIni);
+    }
+    for (int i = parsed.keys.size() - 1; i >= 0; --i) {
+        const KeyLine& found = parsed.keys[i];
         if (found.key != key)
             continue;
         // The key spelled in another section ("Profile\key" in [General]):
