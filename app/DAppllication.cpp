@@ -47,7 +47,10 @@ DAppllication::DAppllication(const QString& appId, int& argc, char** argv)
     // The settings dialog switches the language through this object.
     DSettingsDia::setLanguageSwitcher([](int code) {
         DAppllication* app = DAppllication::instance();
-        return app && app->setLanguage(code);
+        if (!app || !app->setLanguage(code))
+            return false;
+        DSettingsDia::setLanguageInForce(code);
+        return true;
     });
 
     initConfig();
@@ -96,6 +99,7 @@ DAppllication::~DAppllication()
     delete m_linguist;
     m_linguist = nullptr;
     DSettingsDia::setLanguageSwitcher(nullptr);
+    DSettingsDia::setLanguageInForce(-1);
 }
 
 DAppllication* DAppllication::instance()
@@ -172,7 +176,8 @@ void DAppllication::initConfig()
     // A tray program ends only when asked: a dialog closed while the main
     // window is hidden must not end it with every key function.
     setQuitOnLastWindowClosed(false);
-    selectStartLanguage(linguist(), dataFolder());
+    // The dialog shows the language in force, whether the file took it or not.
+    DSettingsDia::setLanguageInForce(selectStartLanguage(linguist(), dataFolder()));
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 

@@ -53,18 +53,19 @@ bool makeFolder(const QString& path);
 bool copyFile(const QString& source, const QString& target);
 
 // Sets the values ("Group/key" to value) in the settings file at path and
-// saves the file whole through the one save layer (wholeFileSave.h), or not
-// at all: its text is what QSettings' own INI format makes of the file as it
-// is with these values set, so QSettings reads it as before. QSettings makes
-// it in a folder of the program's own beside the file (".<file>.quorix-save-"
-// and six letters, removed at once), never in the temporary folder. A file
-// that is there but cannot be read, or that QSettings cannot read whole (a
-// line of the user's without "=", which it would leave out), is left as it
-// is. A failure leaves the file as it was and is said in the daily log:
-// "<what> not written: <file> (<reason>)", with the system's reason ("No
-// space left on device (errno 28)") or "not in INI format". Settings objects
-// of the path read the new file after their next sync(). The program writes
-// no settings file otherwise.
+// saves the file whole with one save of the one save layer (wholeFileSave.h),
+// or not at all. The new text is made in memory (iniText.h): the user's bytes
+// as they are, lines QSettings cannot read among them, with only our lines
+// set, written as QSettings' INI format writes a bool or an int, so QSettings
+// reads the result as the user's values with ours set; nothing else is
+// written on any disk, so the save is all a quit signal during it waits for.
+// A file that is there but cannot be read is left as it is. A failure leaves
+// the file as it was and is said in the daily log: "<what> not written:
+// <file> (<reason>)", with the system's reason ("No space left on device
+// (errno 28)"), "not in INI format" where how QSettings would read the
+// result cannot be said for sure, or the value or key not written. Settings
+// objects of the path read the new file after their next sync(). The
+// program writes no settings file otherwise.
 bool writeSettings(const QString& path, const QList<QPair<QString, QVariant>>& values, const QString& what);
 
 // Why no settings object may be made of the file at path, or a null string

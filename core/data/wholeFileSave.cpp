@@ -429,20 +429,18 @@ private:
     // chmod with success and sets nothing is one that refuses it.
     QString setMode(mode_t wanted, bool ownerOnly)
     {
-        int error = ::fchmod(m_file.get(), wanted) == 0 ? 0 : errno;
+        const int error = ::fchmod(m_file.get(), wanted) == 0 ? 0 : errno;
         struct stat now {};
         if (::fstat(m_file.get(), &now) != 0)
             return diagnostics::errnoText(error != 0 ? error : errno);
-        if (error == 0) {
-            if ((now.st_mode & 07777) == wanted)
-                return QString();
-            error = EPERM;
-        }
+        if ((now.st_mode & 07777) == wanted)
+            return QString();
+        // Answered with success and nothing set: no errno says why.
+        const QString why = error != 0 ? diagnostics::errnoText(error) : QStringLiteral("the file system did not set it");
         if (ownerOnly && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-            return diagnostics::errnoText(error);
-        if ((now.st_mode & 07777) != wanted)
-            m_modeNotKept = QStringLiteral("%1 asked, %2 set: %3")
-                                .arg(octal(wanted), octal(now.st_mode), diagnostics::errnoText(error));
+            return QStringLiteral("the file system cannot keep the owner-only mode")
+                + (error != 0 ? QStringLiteral(": ") + why : QString());
+        m_modeNotKept = QStringLiteral("%1 asked, %2 set: %3").arg(octal(wanted), octal(now.st_mode), why);
         return QString();
     }
 

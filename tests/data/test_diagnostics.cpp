@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "childProcess.h"
 #include "dailyLogTestSupport.h"
+#include "smallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,61 +123,39 @@ QByteArray usersSettings()
     return "[Mine]\nnote=" + QByteArray(kNoteBytes, 'm') + "\n\n[Profile]\nlastProfileIndex=2\n";
 }
 
-// In a child: a small file system of its own over folder, with the file in
-// it, full but for the pages left: as on a full disk.
-bool fullFileSystem(const QString& folder, const QString& file, const QByteArray& content, int pagesLeft)
+// The entries of a folder, hidden ones too.
+QStringList entries(const QString& folder)
 {
-    const QByteArray at = QFile::encodeName(folder);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
-        return false;
-    QFile user(file);
-    if (!content.isEmpty()
-        && (!user.open(QIODevice::WriteOnly) || user.write(content) != content.size() || !user.flush()))
-        return false;
-    QFile filler(folder + QStringLiteral("/filler"));
-    QFile room(folder + QStringLiteral("/room"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !room.open(QIODevice::WriteOnly)
-        || room.write(QByteArray(pagesLeft * 4096, 'r')) != pagesLeft * 4096 || !room.flush())
-        return false;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    return room.remove();
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
 
 // A profile switch on a nearly full disk left ProfileConfig.ini at 0 bytes
-// (4 KiB free) or 4,096 (8 KiB free), the user's own section gone, and the
-// loss was said only after the fact. The file is now replaced whole or not
-// at all: where the new text and its working copy fit it is there whole, with
-// the user's section; where they do not, the file is byte for byte as it was
-// and the failure is said. Neither a folder nor a FIFO at the name is
-// replaced or waited on.
+// or cut mid-line, and nothing was said: QSettings made the text in a copy on
+// the same disk and did not report its short write. The text is now made in
+// memory and the file replaced whole or not at all: at every fill level, from
+// no free page to a few past the file's size, it is whole with the new value
+// or byte for byte as it was, the failure said with the system's reason.
+// Neither a folder nor a FIFO at the name is replaced or waited on.
 TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
 {
     DDataManager::instance(); // its start line belongs to no test
     const QByteArray before = usersSettings();
     ASSERT_EQ(before.size(), 6400);
-    const struct {
-        const char* name;
+    const int filePages = quorixtest::SmallDisk::pagesOf(before.size());
+    struct Case {
+        QString name;
         int pagesLeft; // -1: no full disk, a folder at the name; -2: a FIFO
-        bool written;
-        const char* reason;
-    } cases[] = {
-        {"no room at all", 0, false, "No space left on device (errno 28)"},
-        {"4 KiB free", 1, false, "No space left on device (errno 28)"},
-        {"room for the new file but not its working copy", 2, false, "no copy made"},
-        {"room for the working copy, then the new file beside the old", 5, true, ""},
-        {"a folder at its name", -1, false, "not a regular file"},
-        {"a FIFO at its name", -2, false, "not a regular file"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    QList<Case> cases{{QStringLiteral("a folder at its name"), -1}, {QStringLiteral("a FIFO at its name"), -2}};
+    for (int pages = 0; pages <= filePages + 3; ++pages)
+        cases.append({QStringLiteral("%1 pages free").arg(pages), pages});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         const bool full = c.pagesLeft >= 0;
         if (full && ::geteuid() != 0) {
-            std::printf("skipped without root (no file system of its own can be mounted): %s\n", c.name);
+            std::printf("skipped without root (no file system of its own can be mounted): %s\n", qPrintable(c.name));
             continue;
         }
         QTemporaryDir dir;
@@ -188,59 +165,63 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
         } else if (c.pagesLeft == -2) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
+        // The new text is one byte longer; it fits where its pages are free.
+        const bool fits = full && c.pagesLeft >= filePages;
         const dailyLogTest::Mark logged = dailyLogTest::mark();
+        quorixtest::SmallDisk disk;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
-            [&] { return !full || fullFileSystem(dir.path(), path, before, c.pagesLeft); },
+            [&] {
+                return !full
+                    || (disk.mount(dir.path()) && disk.put(QStringLiteral("ProfileConfig.ini"), before)
+                        && disk.fillBut(c.pagesLeft));
+            },
             [&] {
                 const bool written = diagnostics::writeSettings(
                     path, {{QStringLiteral("Profile/lastProfileIndex"), 3}}, QStringLiteral("Keyboard settings"));
+                if (written != fits)
+                    return false;
                 if (!full)
-                    return written == c.written;
+                    return true;
                 const QByteArray after = fileBytes(path);
                 if (!written)
-                    return !c.written && after == before;
-                const QSettings read(path, QSettings::IniFormat);
-                return c.written && read.value(QStringLiteral("Profile/lastProfileIndex")).toInt() == 3
-                    && read.value(QStringLiteral("Mine/note")).toString() == QString(kNoteBytes, QLatin1Char('m'));
+                    return after == before;
+                return after == QByteArray(before).replace("lastProfileIndex=2", "lastProfileIndex=3")
+                    && entries(dir.path()).filter(QStringLiteral("ProfileConfig")).size() == 1;
             });
         ASSERT_FALSE(end.setUpFailed) << "no file system of its own here";
         EXPECT_TRUE(end.exited && end.result);
         const QStringList lines = dailyLogTest::textsSince(logged);
-        if (c.written) {
+        if (fits) {
             EXPECT_EQ(lines, QStringList());
         } else {
             ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
             EXPECT_EQ(lines.first().toStdString(),
-                      QStringLiteral("Keyboard settings not written: %1 (%2)").arg(path, QLatin1String(c.reason)).toStdString());
+                      QStringLiteral("Keyboard settings not written: %1 (%2)")
+                          .arg(path, full ? diagnostics::errnoText(ENOSPC) : QStringLiteral("not a regular file"))
+                          .toStdString());
         }
     }
 }
 
-// The text written is QSettings' own: the same bytes a settings object makes
-// of the same file and values, whatever the values are held as, so what
-// QSettings read before it reads again. A write that changes nothing leaves
-// the file untouched.
+// Our lines are QSettings' own: a new file holds the bytes a settings object
+// makes of the same bools and ints (set in the order it sorts them in), and
+// what it reads back is what was set.
+// A value of a type not written here, or a key that is not one plain group
+// and name, is refused and said, and the file left as it was. A write that
+// changes nothing leaves the file untouched.
 TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
 {
     DDataManager::instance(); // its start line belongs to no test
     QTemporaryDir dir;
     const QString byQt = dir.filePath(QStringLiteral("qt.ini"));
     const QString byUs = dir.filePath(QStringLiteral("QuorixConfig.ini"));
-    const QByteArray earlier = "[Kept]\nold=\"from before, with = and ; and \\\"quotes\\\"\"\n\n[Mine]\nmy%20own=1\n";
-    for (const QString& path : {byQt, byUs}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-    }
     const QList<QPair<QString, QVariant>> values{
-        {QStringLiteral("Language/language"), 3},
         {QStringLiteral("AutoStart/isAutoStart"), true},
-        {QStringLiteral("General/ratio"), 0.1},
-        {QStringLiteral("General/list"), QStringList{QStringLiteral("a"), QStringLiteral("b,c")}},
-        {QStringLiteral("General/one"), QStringList{QStringLiteral("only")}},
-        {QStringLiteral("General/bytes"), QByteArray("\x01\x02 raw", 6)},
-        {QStringLiteral("General/empty"), QString()},
-        {QStringLiteral("Names/K\u00e9y with spaces/and\\slash"), QStringLiteral("\u4e2d\u6587 \u00e9")},
-        {QStringLiteral("Profile/lightOpenOrClose"), 1},
+        {QStringLiteral("CloseToTray/isCloseToTray"), false},
+        {QStringLiteral("Language/selectLanguageIndex"), -1},
+        {QStringLiteral("Profile/lastKeyboardLightType"), 2147483647},
+        {QStringLiteral("Profile/lastProfileIndex"), 0},
+        {QStringLiteral("Profile/lightOpenOrClose"), -2147483647 - 1},
     };
     {
         QSettings qt(byQt, QSettings::IniFormat);
@@ -249,10 +230,12 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
     }
     const dailyLogTest::Mark logged = dailyLogTest::mark();
     EXPECT_TRUE(diagnostics::writeSettings(byUs, values, QStringLiteral("User settings")));
-    EXPECT_EQ(fileBytes(byUs), fileBytes(byQt));
-    const QSettings read(byUs, QSettings::IniFormat);
-    for (const auto& value : values)
-        EXPECT_EQ(read.value(value.first).toString(), value.second.toString()) << value.first.toStdString();
+    EXPECT_EQ(fileBytes(byUs).toStdString(), fileBytes(byQt).toStdString());
+    {
+        const QSettings read(byUs, QSettings::IniFormat);
+        for (const auto& value : values)
+            EXPECT_EQ(read.value(value.first).toString(), value.second.toString()) << value.first.toStdString();
+    }
 
     struct stat was {};
     ASSERT_EQ(::stat(QFile::encodeName(byUs).constData(), &was), 0);
@@ -261,17 +244,32 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
     ASSERT_EQ(::stat(QFile::encodeName(byUs).constData(), &now), 0);
     EXPECT_EQ(now.st_ino, was.st_ino);
     EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
+
+    const QByteArray kept = fileBytes(byUs);
+    const struct {
+        const char* key;
+        QVariant value;
+        const char* reason;
+    } refused[] = {
+        {"Profile/ratio", 0.5, "Profile/ratio is held as double, which is not written here"},
+        {"Profile/name", QStringLiteral("mine"), "Profile/name is held as QString, which is not written here"},
+        {"Profile/big", qlonglong(1) << 40, "Profile/big is held as qlonglong, which is not written here"},
+        {"General/x", 1, "key General/x is not written here"},
+        {"Profile/a/b", 1, "key Profile/a/b is not written here"},
+        {"Profile/K\u00e9y", 1, "key Profile/K\u00e9y is not written here"},
+        {"lonely", 1, "key lonely is not written here"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.key);
+        const dailyLogTest::Mark mark = dailyLogTest::mark();
+        EXPECT_FALSE(diagnostics::writeSettings(byUs, {{QStringLiteral("AutoStart/isAutoStart"), false},
+                                                       {QString::fromUtf8(c.key), c.value}},
+                                                QStringLiteral("User settings")));
+        EXPECT_EQ(fileBytes(byUs), kept);
+        EXPECT_EQ(dailyLogTest::textsSince(mark),
+                  QStringList{QStringLiteral("User settings not written: %1 (%2)").arg(byUs, QString::fromUtf8(c.reason))});
+    }
 }
-
-namespace {
-
-// The entries of a folder, hidden ones too.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-} // namespace
 
 // The text was made in a folder under TMPDIR: with TMPDIR full and room on
 // the data disk every settings write failed ("no copy made: No space left on
@@ -307,9 +305,10 @@ TEST(Diagnostics, ASettingsFileIsWrittenWhateverTheTemporaryFolder)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         const dailyLogTest::Mark logged = dailyLogTest::mark();
+        quorixtest::SmallDisk disk;
         const quorixtest::ChildEnd end = quorixtest::runInChild(
             [&] {
-                return (!c.full || fullFileSystem(tmpdir, QString(), QByteArray(), 0))
+                return (!c.full || (disk.mount(tmpdir) && disk.fillBut(0)))
                     && ::setenv("TMPDIR", QFile::encodeName(tmpdir).constData(), 1) == 0;
             },
             [&] {
@@ -327,13 +326,14 @@ TEST(Diagnostics, ASettingsFileIsWrittenWhateverTheTemporaryFolder)
     }
 }
 
-// A line of the user's own without "=" stopped every settings write, said as
-// "(no copy made)", and lastProfileIndex was never stored: QSettings finds
-// such a line only as it reads the whole file to write it, and leaves it out
-// of what it writes. The user's lines now stay byte for byte; the value is
-// set in its own line where QSettings reads the result as meant, else
-// nothing is written and the true reason is said.
-TEST(Diagnostics, AUsersLineWithoutEqualsIsKeptAndSaid)
+// The user's text stays byte for byte but for our lines, found as QSettings
+// finds them: a line of the user's without "=" (QSettings leaves such a line
+// out of what it writes) stopped every settings write; a CRLF file lost the
+// CR of the lines rewritten; a BOM or a comment after "[Profile]" made a
+// second [Profile] section. Whatever is written, QSettings reads it as the
+// user's values with ours set; where that cannot be said for sure, nothing
+// is written and "not in INI format" is said.
+TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
 {
     DDataManager::instance(); // its start line belongs to no test
     const struct {
@@ -345,20 +345,54 @@ TEST(Diagnostics, AUsersLineWithoutEqualsIsKeptAndSaid)
          "[Mine]\nmy own line\nnote=1\n\n[Profile]\nlastProfileIndex=3\nlightOpenOrClose=1\n"},
         {"a line of its section broken", "[Profile]\nlightOpenOrClose=1\nmy own line\nlastProfileIndex = 2\n",
          "[Profile]\nlightOpenOrClose=1\nmy own line\nlastProfileIndex=3\n"},
-        {"its line added to its section", "[Profile]\r\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n",
-         "[Profile]\r\nlastProfileIndex=3\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n"},
-        {"its section added", "[Mine]\nmy own line\nnote=\"\\u00e9\"", "[Mine]\nmy own line\nnote=\"\\u00e9\"\n\n[Profile]\nlastProfileIndex=3\n"},
-        {"its section twice", "[Profile]\nlastProfileIndex=2\n[Mine]\nmy own line\n[Profile]\nx=1\n", ""},
-        {"its line twice", "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=1\n", ""},
-        {"its line carried on", "[Profile]\nlastProfileIndex=2\\\n4\nmy own line\n", ""},
+        {"CRLF, its line replaced", "[Profile]\r\nlastProfileIndex=2\r\nlightOpenOrClose=1\r\n",
+         "[Profile]\r\nlastProfileIndex=3\r\nlightOpenOrClose=1\r\n"},
+        {"CRLF, its line added to its section", "[Profile]\r\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n",
+         "[Profile]\r\nlightOpenOrClose=1\r\nlastProfileIndex=3\r\n[Mine]\r\nmy own line\r\n"},
+        {"CR, its section added", "[Mine]\rnote=1\r", "[Mine]\rnote=1\r\r[Profile]\rlastProfileIndex=3\r"},
+        {"its section added after a last line without an end", "[Mine]\nmy own line\nnote=\"\\u00e9\"",
+         "[Mine]\nmy own line\nnote=\"\\u00e9\"\n\n[Profile]\nlastProfileIndex=3\n"},
+        {"a BOM before its section", "\xEF\xBB\xBF[Profile]\nlastProfileIndex=2\n",
+         "\xEF\xBB\xBF[Profile]\nlastProfileIndex=3\n"},
+        {"a BOM before a key of no section", "\xEF\xBB\xBFnote=1\n[Profile]\nx=1\n",
+         "\xEF\xBB\xBFnote=1\n[Profile]\nx=1\nlastProfileIndex=3\n"},
+        {"a comment after its header", "[Profile] ; mine\r\n", "[Profile] ; mine\r\nlastProfileIndex=3\r\n"},
+        {"a comment after its last key", "[Profile]\nx=1 ; mine\r\n; more\n", "[Profile]\nx=1 ; mine\r\nlastProfileIndex=3\r\n; more\n"},
+        {"a comment after its value", "[Profile]\nlastProfileIndex=2 ; mine\n", "[Profile]\nlastProfileIndex=3; mine\n"},
+        {"comments and spaces", "; top\n  [ Profile ]  \n\t; between\n  lastProfileIndex\t=\t2\n",
+         "; top\n  [ Profile ]  \n\t; between\n  lastProfileIndex=3\n"},
+        {"its header escaped", "[Pro%66ile]\nlastProfile%49ndex=2\n", "[Pro%66ile]\nlastProfileIndex=3\n"},
+        {"its header at the end without a line end", "[Mine]\nnote=1\n[Profile]",
+         "[Mine]\nnote=1\n[Profile]\nlastProfileIndex=3"},
+        {"its section twice", "[Profile]\nlastProfileIndex=2\n[Mine]\nmy own line\n[Profile]\nx=1\n",
+         "[Profile]\nlastProfileIndex=3\n[Mine]\nmy own line\n[Profile]\nx=1\n"},
+        {"its section twice, the key in neither", "[Profile]\nx=1\n[Mine]\nnote=1\n[Profile]\ny=2\n",
+         "[Profile]\nx=1\n[Mine]\nnote=1\n[Profile]\ny=2\nlastProfileIndex=3\n"},
+        {"its line twice: the last one counts", "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=1\n",
+         "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=3\n"},
+        {"its line carried on", "[Profile]\nlastProfileIndex=2\\\n4\nmy own line\n",
+         "[Profile]\nlastProfileIndex=3\nmy own line\n"},
+        {"a quoted value over two lines before it", "[Profile]\nnote=\"a\n[Mine]\"\n",
+         "[Profile]\nnote=\"a\n[Mine]\"\nlastProfileIndex=3\n"},
+        {"a line of the user's after its last key", "[Profile]\nx=1\nmy own line\n", "[Profile]\nx=1\nlastProfileIndex=3\nmy own line\n"},
+        {"[General] and a lower-case general", "[general]\nnote=1\n", "[general]\nnote=1\n\n[Profile]\nlastProfileIndex=3\n"},
+        {"a section named like ours in another case", "[profile]\nlastProfileIndex=2\n",
+         "[profile]\nlastProfileIndex=2\n\n[Profile]\nlastProfileIndex=3\n"},
+        {"an empty file", "", "[Profile]\nlastProfileIndex=3\n"},
+        {"our key spelled outside its section", "Profile\\lastProfileIndex=2\n[Mine]\nnote=1\n", ""},
+        {"a key QSettings looks up as ours", "[Profile]\n\\lastProfileIndex=2\n", ""},
+        {"a quote left open at the end", "[Mine]\nnote=\"open\n", ""},
+        {"a byte 0", QByteArray("[Profile]\nnote=a\0b\n", 19), ""},
+        {"a header escape a number reader might take", "[Pro%+6ile]\nx=1\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ProfileConfig.ini"));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.users) == c.users.size());
+        const QString meantPath = dir.filePath(QStringLiteral("meant.ini"));
+        for (const QString& file : {path, meantPath}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.users) == c.users.size());
         }
         const dailyLogTest::Mark logged = dailyLogTest::mark();
         const bool written = diagnostics::writeSettings(path, {{QStringLiteral("Profile/lastProfileIndex"), 3}},
@@ -366,14 +400,27 @@ TEST(Diagnostics, AUsersLineWithoutEqualsIsKeptAndSaid)
         EXPECT_EQ(written, !c.written.isEmpty());
         EXPECT_EQ(fileBytes(path).toStdString(), (written ? c.written : c.users).toStdString());
         if (written) {
+            // What QSettings reads: the user's values, as it read them before, with ours set.
+            QMap<QString, QVariant> meant;
+            {
+                QSettings user(meantPath, QSettings::IniFormat);
+                for (const QString& key : user.allKeys())
+                    meant.insert(key, user.value(key));
+            }
+            meant.insert(QStringLiteral("Profile/lastProfileIndex"), QStringLiteral("3"));
             const QSettings read(path, QSettings::IniFormat);
-            EXPECT_EQ(read.value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 3);
+            QMap<QString, QVariant> got;
+            for (const QString& key : read.allKeys())
+                got.insert(key, read.value(key));
+            EXPECT_EQ(got, meant);
             EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
         } else {
             EXPECT_EQ(dailyLogTest::textsSince(logged),
                       QStringList{QStringLiteral("Keyboard settings not written: %1 (not in INI format)").arg(path)});
         }
-        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("ProfileConfig.ini")});
+        QStringList left = entries(dir.path());
+        left.sort();
+        EXPECT_EQ(left, (QStringList{QStringLiteral("ProfileConfig.ini"), QStringLiteral("meant.ini")}));
     }
 }
 

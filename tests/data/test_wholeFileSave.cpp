@@ -46,7 +46,9 @@ mode_t modeOf(const QString& path)
 // chmod with success and changes nothing, an export for its owner alone was
 // written 0644, where others may read it, and a profile kept 0640 was said
 // to keep it: the mode the side file has is looked at, and such a file
-// system is taken as one that refuses chmod.
+// system is taken as one that refuses chmod. What no call answered is not
+// said as an errno ("Operation not permitted" was): the export's refusal says
+// that the file system cannot keep the owner-only mode.
 TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
 {
     if (::geteuid() != 0) {
@@ -71,7 +73,7 @@ TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
         {"chmod ignored: an export for its owner alone", Modes::Ignored, 0640, wholeFile::Access::OwnerOnly, false,
          ""},
         {"chmod ignored: a profile kept 0640", Modes::Ignored, 0640, wholeFile::Access::AsBefore, true,
-         "0640 asked, 0644 set: Operation not permitted (errno 1)"},
+         "0640 asked, 0644 set: the file system did not set it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +93,7 @@ TEST(WholeFileSave, AFileSystemThatSetsNoModesStillGetsTheText)
             [&] {
                 const wholeFile::SaveResult result = wholeFile::save(QFile::encodeName(seen), "<new/>\n", c.access);
                 return result.saved == c.saved
-                    && (c.saved || result.reason == QStringLiteral("Operation not permitted (errno 1)"));
+                    && (c.saved || result.reason == QStringLiteral("the file system cannot keep the owner-only mode"));
             });
         ASSERT_FALSE(end.setUpFailed) << "no FUSE mount here";
         EXPECT_TRUE(end.exited && end.result);

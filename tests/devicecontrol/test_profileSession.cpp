@@ -4,6 +4,10 @@
 
 #include "profileSession.h"
 
+#include "DDataManager.h"
+#include "dailyLogTestSupport.h"
+#include "diagnostics.h"
+#include "smallDisk.h"
 #include "xmlInterface.h"
 
 #include <gtest/gtest.h>
@@ -302,3 +306,56 @@ TEST_F(ProfileSessionTest, KeyItemsReadInOnePassAreThoseEachKeyWouldReadAlone)
     EXPECT_EQ(read.keys[2].record, -1);                             // "05": no item has "5"
     EXPECT_STREQ(read.records.at(read.keys[3].record).keyChar, "-1"); // absent as in a key without a function
 }
+
+namespace {
+
+// A user's ProfileConfig.ini of 150 lines, the program's section among them.
+QByteArray usersProfileConfig()
+{
+    QByteArray text = "[Mine]\n";
+    for (int i = 0; i < 146; ++i)
+        text += "note" + QByteArray::number(i) + "=" + QByteArray(40, 'm') + "\n";
+    return text + "\n[Profile]\nlastProfileIndex=2\n";
+}
+
+// A profile switch on a nearly full data disk left the user's file at 0
+// bytes, or cut mid-line at 4,096, and said nothing. At every fill level,
+// from no free page to a few past the file's size, the file is now whole
+// with the switch's profile, or as it was with the system's reason said.
+TEST_F(ProfileSessionTest, ASwitchOnANearlyFullDiskKeepsTheFileWholeOrAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    DDataManager::instance(); // its start line belongs to no test
+    const QByteArray before = usersProfileConfig();
+    const QByteArray after = QByteArray(before).replace("lastProfileIndex=2", "lastProfileIndex=3");
+    const QString path = folder() + QStringLiteral("/ProfileConfig.ini");
+    for (int pages = 0; pages <= quorixtest::SmallDisk::pagesOf(before.size()) + 3; ++pages) {
+        SCOPED_TRACE(pages);
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        quorixtest::SmallDisk disk;
+        ASSERT_TRUE(disk.mount(folder()) && disk.put(QStringLiteral("ProfileConfig.ini"), before)
+                    && disk.fillBut(pages));
+        const dailyLogTest::Mark logged = dailyLogTest::mark();
+        ProfileSession s;
+        s.open(dir.path(), kModel, kSerial);
+        s.writeValue("lastProfileIndex", 3);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        const QStringList lines = dailyLogTest::textsSince(logged);
+        if (now == after) {
+            EXPECT_EQ(lines, QStringList());
+            EXPECT_EQ(s.readValue("lastProfileIndex"), 3);
+        } else {
+            EXPECT_EQ(now.toStdString(), before.toStdString());
+            EXPECT_EQ(lines, QStringList{diagnostics::failure(QStringLiteral("Keyboard settings not written"), path,
+                                                              diagnostics::errnoText(ENOSPC))});
+            EXPECT_EQ(s.readValue("lastProfileIndex"), 2);
+        }
+        // Where the new text fits, it is there.
+        EXPECT_EQ(now == after, pages >= quorixtest::SmallDisk::pagesOf(after.size()));
+    }
+}
+
+} // namespace

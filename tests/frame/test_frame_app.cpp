@@ -11,6 +11,7 @@
 #include "QtLinguist.h"
 #include "appPlatformCrash.h"
 #include "dailyLogTestSupport.h"
+#include "smallDisk.h"
 #include "hidsim.h"
 
 #include <QDir>
@@ -24,7 +25,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -381,6 +384,52 @@ private slots:
         // The language in use is the one written: its texts are translated.
         QCOMPARE(QCoreApplication::translate("DSettingsDia", "Settings"),
                  want == QtLinguist::Japanese ? QString::fromUtf8("設定") : QStringLiteral("Settings"));
+    }
+
+    // A start on a nearly full data disk left the user's QuorixConfig.ini at
+    // 0 bytes, their isAutoStart=false gone (the window then made an
+    // autostart entry), and said nothing. At every fill level, from no free
+    // page to a few past the file's size, the file is now whole with the
+    // language written back, or as it was with the system's reason said.
+    void startOnANearlyFullDiskKeepsTheUsersSettings()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a file system of its own");
+        QByteArray before = "[AutoStart]\nisAutoStart=false\n\n[Mine]\n";
+        for (int i = 0; i < 120; ++i)
+            before += "note" + QByteArray::number(i) + "=" + QByteArray(40, 'm') + "\n";
+        before += "\n[Language]\nselectLanguageIndex=-1\n";
+        QtLinguist linguist;
+        const QByteArray after = QByteArray(before).replace(
+            "selectLanguageIndex=-1", "selectLanguageIndex=" + QByteArray::number(linguist.defaultLanguage()));
+        for (int pages = 0; pages <= quorixtest::SmallDisk::pagesOf(before.size()) + 3; ++pages) {
+            QTemporaryDir tmp;
+            const QString data = tmp.path() + QStringLiteral("/data");
+            const QString path = DAppllication::userSettingsFile(data);
+            QVERIFY(QDir().mkpath(DAppllication::userSettingsFolder(data)));
+            quorixtest::SmallDisk disk;
+            QVERIFY(disk.mount(DAppllication::userSettingsFolder(data)));
+            QVERIFY(disk.put(QStringLiteral("QuorixConfig.ini"), before) && disk.fillBut(pages));
+            const dailyLogTest::Mark logged = dailyLogTest::mark();
+            QCOMPARE(DAppllication::selectStartLanguage(&linguist, data), linguist.defaultLanguage());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray now = file.readAll();
+            const QStringList lines = dailyLogTest::textsSince(logged);
+            const QString at = QStringLiteral("%1 pages free").arg(pages);
+            if (now == after) {
+                QCOMPARE(lines, QStringList());
+            } else {
+                QVERIFY2(now == before, qPrintable(at));
+                QCOMPARE(lines, QStringList{QStringLiteral("User settings not written: %1 (%2)")
+                                                .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                                               + QStringLiteral(" (errno 28)"))});
+            }
+            // Where the new text fits, it is there.
+            QVERIFY2((now == after) == (pages >= quorixtest::SmallDisk::pagesOf(after.size())), qPrintable(at));
+            QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("AutoStart/isAutoStart")).toBool(),
+                     false);
+        }
     }
 
     void trayStartRule_data()

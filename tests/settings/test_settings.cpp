@@ -9,6 +9,8 @@
 #include "appLauncher.h"
 #include "appPlatformAutostart.h"
 
+#include "dailyLogTestSupport.h"
+#include "smallDisk.h"
 #include "testSupport.h"
 #include "urlCatcher.h"
 
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +37,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,16 +284,28 @@ private slots:
     // The dialog made a settings object of QuorixConfig.ini, which opened a
     // FIFO put there and waited for a writer for good. It shows the switches
     // off and the FIFO stays as it stands. Held longer than a dialog ever
-    // takes, the test ends by the alarm.
+    // takes, the test ends by the alarm. It showed Simplified Chinese while
+    // the program ran in English, and a switch on after its save had failed:
+    // it shows what is in force, the language the program runs in and the
+    // switch as the program reads it, off, with no autostart entry made.
     void aFifoAtTheSettingsFileHoldsNothing()
     {
         QVERIFY(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600) == 0);
+        DSettingsDia::setLanguageInForce(3);
+        const auto inForceSaid = qScopeGuard([] { DSettingsDia::setLanguageInForce(-1); });
         ::alarm(60);
         {
             DSettingsDia dia;
             QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->isChecked());
             QVERIFY(!quorixtest::child<QCheckBox>(&dia, "checkBox_Close")->isChecked());
-            QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), QString::fromUtf8("简体中文"));
+            QCOMPARE(quorixtest::child<QComboBox>(&dia, "comboBox_Language")->currentText(), QStringLiteral("English"));
+            for (const char* name : {"checkBox_Close", "checkBox_AutoStart"}) {
+                auto* box = dia.findChild<QCheckBox*>(QLatin1String(name));
+                box->click();
+                QCOMPARE(dia.notice()->text(), QStringLiteral("Set config failed"));
+                QVERIFY2(!box->isChecked(), name);
+            }
+            QVERIFY(!QFile::exists(appPlatform::autostartEntryPath(QCoreApplication::applicationName())));
         }
         ::alarm(0);
         struct stat st {};
@@ -403,6 +421,46 @@ private slots:
         quorixtest::child<QCheckBox>(&dia, "checkBox_AutoStart")->click();
         QCOMPARE(dia.notice()->text(), QStringLiteral("Set config success"));
         QCOMPARE(stored("AutoStart/isAutoStart"), QVariant(true));
+    }
+
+    // A switch on a nearly full data disk could empty or cut the user's
+    // QuorixConfig.ini. At every fill level, from no free page to a few past
+    // the file's size, the file is now whole with the switch on, or as it
+    // was, said as a failure, with the switch shown as it is in force.
+    void aSwitchOnANearlyFullDiskKeepsTheFileWholeOrAsItWas()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a file system of its own");
+        QByteArray before = "[CloseToTray]\nisCloseToTray=false\n\n[Mine]\n";
+        for (int i = 0; i < 150; ++i)
+            before += "note" + QByteArray::number(i) + "=" + QByteArray(40, 'm') + "\n";
+        const QByteArray after = QByteArray(before).replace("isCloseToTray=false", "isCloseToTray=true");
+        const QString folder = QFileInfo(settingsPath()).absolutePath();
+        for (int pages = 0; pages <= quorixtest::SmallDisk::pagesOf(before.size()) + 3; ++pages) {
+            const QString at = QStringLiteral("%1 pages free").arg(pages);
+            quorixtest::SmallDisk disk;
+            QVERIFY(disk.mount(folder));
+            QVERIFY(disk.put(QStringLiteral("QuorixConfig.ini"), before) && disk.fillBut(pages));
+            DSettingsDia dia;
+            auto* close = quorixtest::child<QCheckBox>(&dia, "checkBox_Close");
+            const dailyLogTest::Mark logged = dailyLogTest::mark();
+            close->click();
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray now = file.readAll();
+            const bool written = now == after;
+            QVERIFY2(written || now == before, qPrintable(at));
+            QVERIFY2(written == (pages >= quorixtest::SmallDisk::pagesOf(after.size())), qPrintable(at));
+            QCOMPARE(close->isChecked(), written);
+            QCOMPARE(dia.notice()->text(), written ? QStringLiteral("Set config success") : QStringLiteral("Set config failed"));
+            const QStringList lines = dailyLogTest::textsSince(logged);
+            if (written)
+                QCOMPARE(lines, QStringList());
+            else
+                QCOMPARE(lines, QStringList{QStringLiteral("User settings not written: %1 (%2)")
+                                                .arg(settingsPath(), QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                                                         + QStringLiteral(" (errno 28)"))});
+        }
     }
 
     void languageIsStoredThenSwitched_data()

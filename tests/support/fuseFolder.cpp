@@ -60,9 +60,13 @@ struct FuseFolderOps {
 
     static int release(const char*, fuse_file_info* fi) { return result(::close(int(fi->fh))); }
 
-    static int fsync(const char*, int, fuse_file_info* fi)
+    static int fsync(const char* path, int, fuse_file_info* fi)
     {
         FuseFolder& f = folder();
+        {
+            const std::lock_guard<std::mutex> lock(f.m_syncedMutex);
+            f.m_synced.append(path ? QFile::decodeName(path) : QString());
+        }
         f.m_syncsAsked.fetch_add(1);
         // The time a sync takes is what this file system is for: a slow disk.
         if (const int delay = f.m_syncDelayMs.load())

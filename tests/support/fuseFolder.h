@@ -10,9 +10,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 struct fuse;
@@ -48,6 +50,13 @@ public:
     int syncsAsked() const { return m_syncsAsked.load(); }
     // The syncs it has made and is answering, the delay over.
     int syncsAnswered() const { return m_syncsAnswered.load(); }
+    // The file of each sync asked so far, in order: its path below the
+    // mount point, from "/".
+    QStringList syncedFiles() const
+    {
+        const std::lock_guard<std::mutex> lock(m_syncedMutex);
+        return m_synced;
+    }
 
 private:
     friend struct FuseFolderOps;
@@ -56,6 +65,8 @@ private:
     std::atomic<int> m_syncDelayMs{0};
     std::atomic<int> m_syncsAsked{0};
     std::atomic<int> m_syncsAnswered{0};
+    mutable std::mutex m_syncedMutex;
+    QStringList m_synced;
     fuse* m_fs = nullptr;
     std::thread m_server;
 };

@@ -37,6 +37,13 @@ bool readFlag(const QSettings& s, const QString& key)
     return s.contains(key) && s.value(key, false).toBool();
 }
 
+// The code of the language the program runs in; -1 while nobody said.
+int& languageInForce()
+{
+    static int code = -1;
+    return code;
+}
+
 } // namespace
 
 DSettingsDia::DSettingsDia(QWidget* parent)
@@ -94,8 +101,10 @@ DSettingsDia::DSettingsDia(QWidget* parent)
                                      m_strKorean, m_strRussian, QString::fromUtf8("日本語"), m_strSpanish});
     ui->comboBox_Theme->addItem(tr("Dark"));
 
-    int code = -1;
-    if (readable) {
+    // The language the program runs in, whatever the file holds (a FIFO
+    // there, or a write of it that failed); the file's when nobody said.
+    int code = languageInForce();
+    if (code == -1 && readable) {
         const QSettings read(m_strConfigPath, QSettings::IniFormat);
         if (read.contains(QStringLiteral("Language/selectLanguageIndex")))
             code = read.value(QStringLiteral("Language/selectLanguageIndex"), -1).toInt();
@@ -133,6 +142,11 @@ void DSettingsDia::setFirmwareInfoMap(QMap<QString, QString> map)
 void DSettingsDia::setLanguageSwitcher(LanguageSwitcher switcher)
 {
     languageSwitcher() = std::move(switcher);
+}
+
+void DSettingsDia::setLanguageInForce(int code)
+{
+    languageInForce() = code;
 }
 
 int DSettingsDia::languageCodeForText(const QString& text)
@@ -226,6 +240,19 @@ bool DSettingsDia::writeSetting(const QString& key, const QVariant& value)
     return diagnostics::writeSettings(m_strConfigPath, {{key, value}}, QStringLiteral("User settings"));
 }
 
+bool DSettingsDia::writeSwitch(QCheckBox* box, const QString& key)
+{
+    if (writeSetting(key, box->isChecked()))
+        return true;
+    // Not stored, so not in force: the switch shows what the program reads,
+    // off where the file cannot be read.
+    bool stored = false;
+    if (diagnostics::settingsFileRefusal(m_strConfigPath).isNull())
+        stored = readFlag(QSettings(m_strConfigPath, QSettings::IniFormat), key);
+    box->setChecked(stored);
+    return false;
+}
+
 void DSettingsDia::reportSwitch(bool ok)
 {
     m_notice->showNotice(ok ? tr("Set config success") : tr("Set config failed"), rect().center());
@@ -233,8 +260,13 @@ void DSettingsDia::reportSwitch(bool ok)
 
 void DSettingsDia::on_checkBox_AutoStart_clicked()
 {
+    // The entry follows the stored switch only: one the next start does not
+    // read as on must not start the program.
+    if (!writeSwitch(ui->checkBox_AutoStart, QStringLiteral("AutoStart/isAutoStart"))) {
+        reportSwitch(false);
+        return;
+    }
     const bool on = ui->checkBox_AutoStart->isChecked();
-    bool ok = writeSetting(QStringLiteral("AutoStart/isAutoStart"), on);
     const QString app = QCoreApplication::applicationName();
     const bool entryOk = on ? appPlatform::writeAutostartEntry(app, QCoreApplication::applicationFilePath(),
                                                                {QStringLiteral("--AutoUp")})
@@ -243,17 +275,17 @@ void DSettingsDia::on_checkBox_AutoStart_clicked()
         diagnostics::logFailure(on ? QStringLiteral("Autostart entry not written")
                                    : QStringLiteral("Autostart entry not removed"),
                                 appPlatform::autostartEntryPath(app), QString());
-    reportSwitch(ok && entryOk);
+    reportSwitch(entryOk);
 }
 
 void DSettingsDia::on_checkBox_Minimize_clicked()
 {
-    reportSwitch(writeSetting(QStringLiteral("MinimizeToTray/isMinimizeToTray"), ui->checkBox_Minimize->isChecked()));
+    reportSwitch(writeSwitch(ui->checkBox_Minimize, QStringLiteral("MinimizeToTray/isMinimizeToTray")));
 }
 
 void DSettingsDia::on_checkBox_Close_clicked()
 {
-    reportSwitch(writeSetting(QStringLiteral("CloseToTray/isCloseToTray"), ui->checkBox_Close->isChecked()));
+    reportSwitch(writeSwitch(ui->checkBox_Close, QStringLiteral("CloseToTray/isCloseToTray")));
 }
 
 void DSettingsDia::on_pushButton_CheckUpdate_clicked()

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CbNotice;
+class QCheckBox;
 class appLauncher;
 class QSettings;
 class Ui_DSettingsDia;
@@ -38,6 +39,10 @@ public:
     // order, so the application hands its switch in at start-up.
     using LanguageSwitcher = std::function<bool(int code)>;
     static void setLanguageSwitcher(LanguageSwitcher switcher);
+    // The code of the language the program runs in, which the dialog shows
+    // whatever the settings file holds; the application object says it at
+    // start-up and after each switch. -1 (the default): the file's.
+    static void setLanguageInForce(int code);
 
     CbNotice* notice() const { return m_notice; }
     QString companyLink() const { return m_strCompanyLink; }
@@ -71,6 +76,9 @@ protected:
 private:
     // Writes one value; false when the file could not be written.
     bool writeSetting(const QString& key, const QVariant& value);
+    // Writes the switch's state; where that fails, the switch is put back to
+    // what is in force, and false.
+    bool writeSwitch(QCheckBox* box, const QString& key);
     void reportSwitch(bool ok);
 
     Ui_DSettingsDia* ui;
