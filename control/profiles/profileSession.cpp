@@ -58,6 +58,7 @@ bool ProfileSession::open(const QString& userConfigDir, const QString& model, co
     // block the GUI thread for good. Without it the values read as absent.
     const QString configPath = m_folder + QStringLiteral("/ProfileConfig.ini");
     m_config.reset();
+    m_written.clear();
     if (diagnostics::settingsFileReadable(configPath, QStringLiteral("Keyboard settings")))
         m_config = std::make_unique<QSettings>(configPath, QSettings::IniFormat);
     m_profileXmlPath = QFile::encodeName(m_folder + QLatin1Char('/') + DDataManager::profileFileName());
@@ -121,9 +122,9 @@ void ProfileSession::writeValue(const char* key, int value)
     if (!m_config)
         return;
     // On disk at once: the keyboard may be unplugged or the program killed.
-    diagnostics::writeSettings(m_config->fileName(),
-                               {{QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key), value}},
-                               QStringLiteral("Keyboard settings"));
+    const QString name = QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key);
+    if (diagnostics::writeSettings(m_config->fileName(), {{name, value}}, QStringLiteral("Keyboard settings")))
+        m_written.insert(name, value);
     // Reads the file as it is now, written or not.
     m_config->sync();
 }
@@ -133,6 +134,9 @@ std::optional<int> ProfileSession::readValue(const char* key) const
     if (!m_config)
         return std::nullopt;
     const QString name = QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key);
+    const auto written = m_written.constFind(name);
+    if (written != m_written.cend())
+        return *written;
     if (!m_config->contains(name))
         return std::nullopt;
     return m_config->value(name).toInt();

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QSettings>
 #include <QString>
 
@@ -103,6 +104,12 @@ public:
 private:
     QString m_folder;
     std::unique_ptr<QSettings> m_config;
+    // Each value this session wrote and the file took. A settings object
+    // sees a rewrite of its file only by a new size or time stamp, and two
+    // rewrites of one size within the file system's time step (a switch's
+    // index, then its light type) look to it like none: it would go on
+    // reading the value before.
+    QHash<QString, int> m_written;
     QByteArray m_profileXmlPath;
     int m_profileIndex = 1;
 };

@@ -80,6 +80,33 @@ TEST_F(ProfileSessionTest, ValuesAreWrittenThroughAndADefaultIsStoredWhenNoneIsT
     EXPECT_EQ(session.readValue("lastKeyboardLightType"), 11);
 }
 
+// A switch writes its index and then its light types, each a rewrite of the
+// same size, often within one step of the file system's clock, which is all
+// a settings object tells a new file by: each value reads back as written.
+// On a disk whose syncs take no time (tmpfs), as a quick disk's nearly do.
+TEST_F(ProfileSessionTest, QuickRewritesOfOneSizeEachReadBackAsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    quorixtest::SmallDisk disk;
+    ASSERT_TRUE(disk.mount(folder(), 1024 * 1024));
+    ASSERT_TRUE(session.open(dir.path(), kModel, kSerial));
+    session.writeValue("lastProfileIndex", 1);
+    session.writeValue("lastKeyboardLightType", 1);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const int value = 2 + i % 2;
+        session.writeValue(i % 4 < 2 ? "lastProfileIndex" : "lastKeyboardLightType", value);
+        EXPECT_EQ(session.readValue(i % 4 < 2 ? "lastProfileIndex" : "lastKeyboardLightType"), value);
+    }
+    // What the file holds: a new settings object may be handed the same
+    // stale reading, for Qt keeps one per file.
+    QFile file(folder() + QStringLiteral("/ProfileConfig.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "[Profile]\nlastProfileIndex=3\nlastKeyboardLightType=3\n");
+}
+
 TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileElseUnchanged)
 {
     struct Case {
