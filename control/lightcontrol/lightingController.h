@@ -67,6 +67,9 @@ public:
     static constexpr int kLightSyncKeepAliveMs = 3000;
     // The slot a custom light in no slot is sent to: shown, not kept.
     static constexpr int kShownOnlySlot = 2;
+    // The brightness maximum of a keyboard that has not told its own: the
+    // scale the effect editor offers until it does.
+    static constexpr int kUntoldBrightnessMax = 4;
 
     LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
                        LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
@@ -141,7 +144,8 @@ public:
     void showKeyboardLight(const colorInfoData& data) override;
     void showSideLight(const colorInfoData& data) override;
     // The keyboard made current: its model, key count (with the music
-    // rhythm's band layout) and whether its layout has side LEDs to tick.
+    // rhythm's band layout), whether its layout has side LEDs to tick, and
+    // its brightness counted on the editor's scale until it tells its own.
     void keyboardBecameCurrent(const QString& model, int keyCount);
     // The current keyboard goes (another one made current, or it closes):
     // light sync, which belongs to it, ends; the effects and the capture stop.
