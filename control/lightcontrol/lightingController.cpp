@@ -27,6 +27,10 @@ namespace {
 
 inline constexpr auto& diag = diagnostics::debug;
 
+// The brightness maximum of a keyboard that has not told its own: the scale
+// the effect editor offers until it does.
+constexpr int kUntoldBrightnessMax = 4;
+
 } // namespace
 
 LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,

@@ -67,9 +67,6 @@ public:
     static constexpr int kLightSyncKeepAliveMs = 3000;
     // The slot a custom light in no slot is sent to: shown, not kept.
     static constexpr int kShownOnlySlot = 2;
-    // The brightness maximum of a keyboard that has not told its own: the
-    // scale the effect editor offers until it does.
-    static constexpr int kUntoldBrightnessMax = 4;
 
     LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
                        LightingCommands& commands, KeyboardLoader& loader, keyEngineHost& keyHost,
