@@ -245,9 +245,9 @@ void LightingController::keyboardBecameCurrent(const QString& model, int keyCoun
     setKeyboardKeyCount(keyCount);
     // Its ranges are its own to tell, when the lighting panel asks. A light
     // streamed before that (music rhythm from the profile panel) shows the
-    // brightness it was stored with, on the scale the editor gave it, never
-    // at full brightness nor on the scale another keyboard told; the speed
-    // plays no part in a streamed light.
+    // brightness it was stored with, on the editor's scale until then, never
+    // at full brightness nor on the scale another keyboard told. No speed
+    // range is known yet either; music rhythm ticks at its own pace.
     m_engine->setSpeedAndBrightnessMax(0, kUntoldBrightnessMax, 0, kUntoldBrightnessMax);
     // The side LEDs ticked are those its layout file shows, as the keyboard
     // view draws them; a model without a readable layout has none.
