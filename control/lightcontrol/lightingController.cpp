@@ -27,6 +27,10 @@ namespace {
 
 inline constexpr auto& diag = diagnostics::debug;
 
+// The brightness maximum of a keyboard that has not told its own: the scale
+// the effect editor offers until it does.
+constexpr int kUntoldBrightnessMax = 4;
+
 } // namespace
 
 LightingController::LightingController(OpenKeyboardRegistry& keyboards, ProfileSession& session, ProfileStore& store,
@@ -239,6 +243,12 @@ void LightingController::keyboardBecameCurrent(const QString& model, int keyCoun
 {
     m_engine->setKeyboardModelName(model);
     setKeyboardKeyCount(keyCount);
+    // Its ranges are its own to tell, when the lighting panel asks. A light
+    // streamed before that (music rhythm from the profile panel) shows the
+    // brightness it was stored with, on the editor's scale until then, never
+    // at full brightness nor on the scale another keyboard told. No speed
+    // range is known yet either; music rhythm ticks at its own pace.
+    m_engine->setSpeedAndBrightnessMax(0, kUntoldBrightnessMax, 0, kUntoldBrightnessMax);
     // The side LEDs ticked are those its layout file shows, as the keyboard
     // view draws them; a model without a readable layout has none.
     KeyLayout::Layout layout;

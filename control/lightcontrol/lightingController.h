@@ -141,7 +141,8 @@ public:
     void showKeyboardLight(const colorInfoData& data) override;
     void showSideLight(const colorInfoData& data) override;
     // The keyboard made current: its model, key count (with the music
-    // rhythm's band layout) and whether its layout has side LEDs to tick.
+    // rhythm's band layout), whether its layout has side LEDs to tick, and
+    // its brightness counted on the editor's scale until it tells its own.
     void keyboardBecameCurrent(const QString& model, int keyCount);
     // The current keyboard goes (another one made current, or it closes):
     // light sync, which belongs to it, ends; the effects and the capture stop.

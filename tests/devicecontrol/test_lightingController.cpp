@@ -1,9 +1,10 @@
 // The lighting controller of the device controller, without a widget, on the
 // simulated keyboard: light-synchronous mode, its keep-alive, its end with the
 // keyboard it ran on, a music-rhythm profile's step (the keyboard's light modes
-// asked for, the sound card listened to from a source of tones), and nothing
-// sent once the lighting has shut down. Time runs as it does for the program:
-// the tests wait on what the keyboard was written, never for a fixed time.
+// asked for, the sound card listened to from a source of tones, the frames
+// streamed at the stored brightness), and nothing sent once the lighting has
+// shut down. Time runs as it does for the program: the tests wait on what
+// the keyboard was written, never for a fixed time.
 
 #include "deviceControllerTest.h"
 
@@ -17,9 +18,11 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -259,6 +262,108 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     ASSERT_TRUE(waitForLoad());
     EXPECT_TRUE(waitUntil([&] { return sound->closes.load() == 1; }));
     EXPECT_FALSE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
+}
+
+// The first key's colour in each colour frame streamed, as the keyboard got
+// it; frames the stream sent before the effect's first tick (dark) left out.
+std::vector<std::array<int, 3>> streamedFirstKey(int keyboard)
+{
+    std::vector<std::array<int, 3>> colours;
+    for (const hidsim::Written& w : writtenWhere(keyboard, isFrame)) {
+        // Zone 0, packet 0: the grid's first cells, R, G, B from byte 6.
+        if (w.data[2] != 0 || w.data[4] != 0)
+            continue;
+        const std::array<int, 3> rgb{w.data[6], w.data[7], w.data[8]};
+        if (rgb != std::array<int, 3>{0, 0, 0})
+            colours.push_back(rgb);
+    }
+    return colours;
+}
+
+// A music-rhythm profile streams at its stored brightness, whichever panel
+// was in view when it was switched to and whether or not the keyboard was
+// asked for its light modes before: from the profile panel it streams
+// without asking, on the brightness scale the effect editor shows until the
+// keyboard tells its own (0 to 4, the simulated keyboard's too), never on
+// the scale another keyboard told. In silence every key shows the
+// background, (0x30, 0x60, 0x90) blended to (0x2f, 0x5f, 0x8f) and darkened
+// by the brightness.
+TEST_F(LightingControllerTest, AMusicRhythmProfileStreamsAtItsStoredBrightnessWhicheverPanelWasInView)
+{
+    struct Panel {
+        const char* what;
+        bool lightingOpenedBefore;
+        bool profilePanelShown;
+        // The lighting panel of a keyboard with ten brightness levels was
+        // opened before this one was made current.
+        bool anotherKeyboardsLightingOpened = false;
+    };
+    const Panel panels[] = {
+        {"profile panel, the lighting panel never opened", false, true},
+        {"profile panel, the lighting panel opened before", true, true},
+        {"key panel", false, false},
+        {"profile panel, another keyboard's lighting panel opened before", false, true, true},
+    };
+    struct Level {
+        int brightness;
+        std::array<int, 3> streamed;
+    };
+    const Level levels[] = {
+        {0, {0x15, 0x2a, 0x3f}},
+        {1, {0x18, 0x30, 0x49}},
+        {3, {0x24, 0x48, 0x6c}},
+        {4, {0x2f, 0x5f, 0x8f}},
+    };
+    for (const Panel& panel : panels) {
+        for (const Level& level : levels) {
+            SCOPED_TRACE(std::string(panel.what) + ", brightness " + std::to_string(level.brightness));
+            TearDown();
+            SetUp();
+            int keyboard = -1;
+            if (panel.anotherKeyboardsLightingOpened) {
+                hidsim::KeyboardConfig tenLevels;
+                tenLevels.serialNumber = kSerialB.toStdString();
+                tenLevels.firmwareText = std::string("x,y,") + kModel + ",z";
+                tenLevels.keyboardBrightnessMax = 9;
+                const int other = hidsim::addKeyboard(tenLevels);
+                keyboard = addKeyboard(kSerialA);
+                start({other, keyboard});
+                ASSERT_EQ(currentPath(), pathOf(other));
+                lighting().inquireLightModes();
+                ASSERT_TRUE(waitUntil([&] { return lighting().lightModesKnown(); }));
+                controller->switchToDevice(pathOf(keyboard));
+                ASSERT_TRUE(waitForLoad());
+            } else {
+                keyboard = addKeyboard(kSerialA);
+                start({keyboard});
+            }
+            auto sound = std::make_shared<audiotest::FakeToneSource::Record>();
+            lighting().setSoundSource(
+                [sound] { return std::make_unique<audiotest::FakeToneSource>(sound, 480.0, 0.0, false); });
+            colorInfoData music = defaultLightRecord(0, LedMusicalRhythm);
+            music.ledBrightness = level.brightness;
+            music.ledBgR = 0x30;
+            music.ledBgG = 0x60;
+            music.ledBgB = 0x90;
+            int added = 0;
+            ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+            ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, LedMusicalRhythm, music));
+            lighting().keepKeyboardLightType(LedMusicalRhythm);
+            if (panel.lightingOpenedBefore) {
+                lighting().inquireLightModes();
+                ASSERT_TRUE(waitUntil([&] { return lighting().lightModesKnown(); }));
+            }
+            lighting().setProfilePanelShown(panel.profilePanelShown);
+            hidsim::clearWritten(keyboard);
+
+            controller->switchProfile(2);
+            ASSERT_TRUE(waitForLoad());
+            ASSERT_TRUE(waitUntil([&] { return streamedFirstKey(keyboard).size() >= 5; }));
+            const std::vector<std::array<int, 3>> streamed = streamedFirstKey(keyboard);
+            using colours = std::set<std::array<int, 3>>;
+            EXPECT_EQ(colours(streamed.begin(), streamed.end()), colours{level.streamed});
+        }
+    }
 }
 
 // OK in the effect editor on a custom light while the keyboard has not told
