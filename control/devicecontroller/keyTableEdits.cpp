@@ -1,0 +1,31 @@
+#include "keyTableEdits.h"
+
+#include "storeRecords.h"
+
+KeyTableEdits::KeyTableEdits(profileEdits& store, std::function<void(int keyCode)> follow)
+    : m_store(store)
+    , m_follow(std::move(follow))
+{
+}
+
+bool KeyTableEdits::saveKey(const QByteArray& profileKey, const KeyItem& item)
+{
+    return followed(m_store.storeKeyItem(profileKey, item), xmlReadNumber(item.keyCode.constData()));
+}
+
+bool KeyTableEdits::saveMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
+                                 const QList<macroEventInfo>& events)
+{
+    return followed(m_store.storeMacroKey(profileKey, item, macroName, events), xmlReadNumber(item.keyCode.constData()));
+}
+
+bool KeyTableEdits::resetKey(const QByteArray& profileKey, int keyCode)
+{
+    return m_store.clearKeyItem(profileKey, QByteArray::number(keyCode)) && followed(true, keyCode);
+}
+
+bool KeyTableEdits::followed(bool written, int keyCode)
+{
+    m_follow(keyCode);
+    return written;
+}
