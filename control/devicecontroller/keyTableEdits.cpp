@@ -1,7 +1,5 @@
 #include "keyTableEdits.h"
 
-#include "storeRecords.h"
-
 KeyTableEdits::KeyTableEdits(profileEdits& store, std::function<void(int keyCode)> follow)
     : m_store(store)
     , m_follow(std::move(follow))
@@ -10,13 +8,13 @@ KeyTableEdits::KeyTableEdits(profileEdits& store, std::function<void(int keyCode
 
 bool KeyTableEdits::saveKey(const QByteArray& profileKey, const KeyItem& item)
 {
-    return followed(m_store.storeKeyItem(profileKey, item), xmlReadNumber(item.keyCode.constData()));
+    return followed(m_store.storeKeyItem(profileKey, item), item.keyCode.toInt());
 }
 
 bool KeyTableEdits::saveMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
                                  const QList<macroEventInfo>& events)
 {
-    return followed(m_store.storeMacroKey(profileKey, item, macroName, events), xmlReadNumber(item.keyCode.constData()));
+    return followed(m_store.storeMacroKey(profileKey, item, macroName, events), item.keyCode.toInt());
 }
 
 bool KeyTableEdits::resetKey(const QByteArray& profileKey, int keyCode)

@@ -169,9 +169,9 @@ public:
     QByteArray macroPath;
     ProfileSession session;
     ProfileStore profiles{session};
-    // The keys each save was followed for, in order.
-    QList<int> followed;
-    KeyTableEdits keys{profiles, [this](int keyCode) { followed.append(keyCode); }};
+    // The device side's key table is not here: the pages' saves are read
+    // from the file.
+    KeyTableEdits keys{profiles, [](int) {}};
     std::unique_ptr<MacroLibraryStore> macros;
 };
 
