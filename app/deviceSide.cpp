@@ -102,8 +102,12 @@ void DeviceSide::followChanges()
         notFollowed(m_session->errorString());
 }
 
-void DeviceSide::enumerateNow()
+// The models first: the enumeration looks for them, and the news of a plug
+// is handled only once the enumeration at start has run, in the event loop.
+void DeviceSide::start()
 {
+    readSupportedModels();
+    followChanges();
     m_enumerator.enumerateNow(DDataManager::instance()->hidNameList());
 }
 

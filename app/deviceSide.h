@@ -35,8 +35,8 @@ class DeviceSide : public deviceSideView
 public:
     // The news sources that tests hand in, each taken over; without one the
     // device side watches udev, and listens to logind on the system bus for
-    // sleep and resume and for the user's session. They start at
-    // followChanges(). {} hands in none.
+    // sleep and resume and for the user's session. They start at start().
+    // {} hands in none.
     struct Sources {
         DeviceChangeSource* deviceChanges;
         PowerStateSource* power;
@@ -55,15 +55,20 @@ public:
     KeyboardEnumerator& enumerator() { return m_enumerator; }
     MacroLibraryStore& macroLibrary() override { return m_macroLibrary; }
 
-    void readSupportedModels() override;
-    void followChanges() override;
-    void enumerateNow() override;
+    void start() override;
     QMap<QString, QString> deviceInfoMap() const override;
 
     // Before the window goes. Safe to run twice; the destructor runs it too.
     void shutDown() { m_controller.shutDown(); }
 
 private:
+    // The supported models, their display aliases and key counts, read from
+    // the built-in device list.
+    void readSupportedModels();
+    // From here on plugs and unplugs, sleep and resume, and the user's
+    // session leaving or coming back to the front are followed.
+    void followChanges();
+
     const QByteArray m_macroXmlPath;
     const std::shared_ptr<xmlInterface> m_store;
     // The macro library's typed model: the macro page edits it, the key pages list it.

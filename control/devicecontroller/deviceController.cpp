@@ -510,11 +510,6 @@ void deviceController::applyKeyTable()
     m_engine.use([this](keyFunctionEngine& engine) { m_assignedKeys = m_store.loadKeyTable(engine); });
 }
 
-bool deviceController::keyHasRecord(int keyCode) const
-{
-    return m_engine.get() && m_engine.get()->keyTable().key(keyCode);
-}
-
 std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
 {
     const std::optional<keyFunctionItem> item = m_store.keyItem(keyCode);
@@ -526,28 +521,58 @@ std::optional<int> deviceController::keyFunctionButtonOf(int keyCode) const
     return std::nullopt;
 }
 
-bool deviceController::refreshKey(int keyCode)
+// Every key the keyboard reports has a record, drawn on the keyboard view or
+// not: a key the layout has no button for does what was saved for it.
+void deviceController::followKey(int keyCode)
 {
-    if (!keyHasRecord(keyCode))
-        return false;
+    if (!m_engine.get() || !m_engine.get()->keyTable().key(keyCode))
+        return;
+    // After a save that did not reach the file the key may have no item; a
+    // key without one acts as a plain key.
     const keyFunctionItem item = m_store.keyFunction(keyCode);
-    // After a save that did not reach the file the key may have no item.
-    const bool assigned = item.operateType != OperateNone;
     m_assignedKeys.removeAll(keyCode);
-    if (assigned)
+    if (item.operateType != OperateNone)
         m_assignedKeys.append(keyCode);
     m_engine.use([&](keyFunctionEngine& engine) { engine.updateKeyFunction(keyCode, item); });
-    return assigned;
 }
 
-void deviceController::clearKey(int keyCode)
+// A click on the entry chosen already only sends its lights again; a click
+// on another switches to it first. The session takes the profile at once,
+// so what the user does next edits it even while its switch waits.
+void deviceController::chooseProfile(int profileIndex, bool chosenAlready)
 {
-    if (!keyHasRecord(keyCode))
+    if (m_shutDown)
         return;
-    m_assignedKeys.removeAll(keyCode);
-    m_engine.use([keyCode](keyFunctionEngine& engine) {
-        engine.updateKeyFunction(keyCode, keyFunctionItem::unassigned(keyCode));
-    });
+    if (!chosenAlready)
+        switchProfile(profileIndex);
+    m_session.setProfileIndex(profileIndex);
+    m_light.resendProfileLights(profileIndex);
+}
+
+deviceView::profileDeletion deviceController::deleteProfile(const QByteArray& profileKey)
+{
+    profileDeletion deletion;
+    const bool current = xmlReadNumber(profileKey.constData()) == profileIndex();
+    deletion.outcome = m_store.deleteProfile(profileKey);
+    if (deletion.outcome != profileEdits::Outcome::Done || !current)
+        return deletion;
+    // The current profile went: the remaining one with the smallest number
+    // is applied in full, even when it was the one last clicked (a profile
+    // key may have switched away from it since).
+    const QList<ProfileModel::Entry> remaining = m_store.model().entries();
+    if (remaining.isEmpty())
+        return deletion;
+    deletion.nowCurrent = remaining.first().number;
+    chooseProfile(deletion.nowCurrent, false);
+    return deletion;
+}
+
+bool deviceController::resetProfile()
+{
+    if (!resetProfileInStore())
+        return false;
+    emit profileReset();
+    return resetProfileOnKeyboard();
 }
 
 bool deviceController::resetProfileInStore()

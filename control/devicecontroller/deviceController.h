@@ -24,6 +24,7 @@
 #include "hidReport.h"
 #include "hidStructInfo.h"
 #include "keyEngineHost.h"
+#include "keyTableEdits.h"
 #include "keyboardLoader.h"
 #include "lightEffects.h"
 #include "lightingCommands.h"
@@ -88,19 +89,18 @@ public:
 
     // --- Profiles -------------------------------------------------------------
     void switchProfile(int profileIndex) override;
-    void setSessionProfile(int profileIndex) override { m_session.setProfileIndex(profileIndex); }
+    void chooseProfile(int profileIndex, bool chosenAlready) override;
+    profileDeletion deleteProfile(const QByteArray& profileKey) override;
+    bool resetProfile() override;
     int profileIndex() const override { return m_session.profileIndex(); }
     QByteArray profileKey() const override { return m_session.profileKey(); }
-    QByteArray profileXmlPath() const override { return m_session.profileXmlPath(); }
+    // The current keyboard's profile file (local 8-bit encoding), for tests.
+    QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
     bool hasProfile() const override { return m_store.hasStore() && m_session.hasProfileFile(); }
     QString profileName() const override { return m_store.profileName(profileKey()); }
     const QList<int>& assignedKeys() const override { return m_assignedKeys; }
-    bool refreshKey(int keyCode) override;
-    void clearKey(int keyCode) override;
-    bool keyHasRecord(int keyCode) const override;
+    keyEdits& keys() override { return m_keyEdits; }
     std::optional<int> keyFunctionButtonOf(int keyCode) const override;
-    bool resetProfileInStore() override;
-    bool resetProfileOnKeyboard() override;
     void onMacroListChanged(const QString& macroIndex, const QString& macroName) override;
 
     // The lighting engine, the light state and light-synchronous mode of the
@@ -169,6 +169,12 @@ private:
     // The current profile's key table into the engine, whole, in one call:
     // the engine never answers with half a table.
     void applyKeyTable();
+    // A key's item changed in the profile file: its record, and whether it
+    // is an assigned key, follow what the current profile holds.
+    void followKey(int keyCode);
+    // The two steps of a reset, around the page's.
+    bool resetProfileInStore();
+    bool resetProfileOnKeyboard();
 
     EntryFactory m_makeEntry;
     QByteArray m_macroXmlPath;
@@ -209,4 +215,6 @@ private:
     EngineSlot m_engine;
 
     QList<int> m_assignedKeys;
+    // The key-function pages' writes, each followed in the key table.
+    KeyTableEdits m_keyEdits{m_store, [this](int keyCode) { followKey(keyCode); }};
 };

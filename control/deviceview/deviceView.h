@@ -1,9 +1,11 @@
 #pragma once
 // The device side as the window sees it: what the device page and the main
 // window show (the open keyboards' list entries, the current keyboard, its
-// profile and assigned keys, its lighting) and what they forward (a keyboard
-// or a profile chosen, a key saved or reset, a profile reset, a macro
-// renamed). The device controller (control/devicecontroller/) implements it; only
+// profile and assigned keys, its lighting) and what they forward, one call
+// for each thing the user does (a keyboard or a profile chosen, a profile
+// deleted or reset, a key saved or reset, a macro renamed): the order of what
+// follows, the profile that becomes current and what the keyboard is told
+// are the device side's. The device controller (control/devicecontroller/) implements it; only
 // the program's device side (app/) knows that class. A page reaches no
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
@@ -26,6 +28,25 @@
 
 #include <functional>
 #include <optional>
+
+// What a key-function page does with its key, each in one call: the profile
+// file takes the key's item (or loses it), and the current key table follows
+// what the file then holds, for every key the keyboard reports, whether or
+// not the window draws a button for it. Each answers whether the file took
+// the change; the key table holds what the file holds either way.
+class keyEdits
+{
+public:
+    virtual ~keyEdits() = default;
+    using KeyItem = profileEdits::KeyItem;
+    // The key's item replaced by this one (profileEdits::storeKeyItem).
+    [[nodiscard]] virtual bool saveKey(const QByteArray& profileKey, const KeyItem& item) = 0;
+    // A macro key, with the profile's copy of its macro (profileEdits::storeMacroKey).
+    [[nodiscard]] virtual bool saveMacroKey(const QByteArray& profileKey, const KeyItem& item,
+                                            const QByteArray& macroName, const QList<macroEventInfo>& events) = 0;
+    // The key's item removed: the key acts as a plain key again.
+    [[nodiscard]] virtual bool resetKey(const QByteArray& profileKey, int keyCode) = 0;
+};
 
 class deviceView : public QObject
 {
@@ -65,32 +86,38 @@ public:
     // Makes another profile current. A switch asked for while another one
     // runs (a profile key, a list click) runs once that one is over.
     virtual void switchProfile(int profileIndex) = 0;
-    // The profile a list click chose becomes the session's at once; its
-    // switch follows through switchProfile().
-    virtual void setSessionProfile(int profileIndex) = 0;
+    // A profile clicked in the list; `chosenAlready` when its entry is the
+    // one chosen there last. Another one is switched to; either becomes the
+    // session's at once (its switch may wait for one that runs) and its
+    // stored lights are sent again.
+    virtual void chooseProfile(int profileIndex, bool chosenAlready) = 0;
+    // A profile deleted from the list. When it was the current one, the
+    // remaining profile with the smallest number is chosen as a click on
+    // another entry would (`nowCurrent`, -1 otherwise).
+    struct profileDeletion {
+        profileEdits::Outcome outcome = profileEdits::Outcome::Failed;
+        int nowCurrent = -1;
+    };
+    virtual profileDeletion deleteProfile(const QByteArray& profileKey) = 0;
+    // The current profile back to a new profile's items: stored, switched to
+    // again, profileReset() said, then the keyboard told. False when the
+    // store (nothing changed then, nothing said) or the keyboard refused.
+    virtual bool resetProfile() = 0;
     virtual int profileIndex() const = 0;
     virtual QByteArray profileKey() const = 0;
     virtual QString profileName() const = 0;
     virtual bool hasProfile() const = 0;
-    // The macro library's and the profile file's paths (local 8-bit
-    // encoding), handed to the key-function pages with the key they edit;
-    // the pages read and write the profile file through profileStore().
+    // The macro library's path (local 8-bit encoding). No page is handed a
+    // path: the pages read and write the profile file through
+    // profileStore() and keys().
     virtual QByteArray macroXmlPath() const = 0;
-    virtual QByteArray profileXmlPath() const = 0;
     virtual profileEdits& profileStore() = 0;
-    // Resets the current profile in the store, switches to it again and
-    // tells the keyboard; false when the store or the keyboard refused.
-    virtual bool resetProfileInStore() = 0;
-    virtual bool resetProfileOnKeyboard() = 0;
 
     // --- Keys -----------------------------------------------------------------
     // The key codes the current key table gives an item.
     virtual const QList<int>& assignedKeys() const = 0;
-    // A key's page saved it (or reset it): its record follows the store.
-    // Returns whether the key has an item now; false when it has no record.
-    virtual bool refreshKey(int keyCode) = 0;
-    virtual void clearKey(int keyCode) = 0;
-    virtual bool keyHasRecord(int keyCode) const = 0;
+    // What the key-function pages save and reset.
+    virtual keyEdits& keys() = 0;
     // The key-function button whose page shows the key's item in the current
     // profile: the default one for a key without an item, none for an item
     // of no kind the pages know.
@@ -126,6 +153,9 @@ signals:
     void keyboardLoadSettled();
     // The key table of the profile is in place; the light step follows.
     void profileSwitched(int profileIndex);
+    // The current profile was reset in the store and its switch asked for;
+    // the keyboard is told next.
+    void profileReset();
     // A keyboard is being closed; when it was current, what shows it ends.
     void keyboardClosing(QObject* entry, bool wasCurrent);
     // The keyboard's entry is forgotten: the view deletes it.

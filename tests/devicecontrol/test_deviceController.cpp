@@ -509,11 +509,10 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
              for (int i = 0; i < KeyboardLoader::lightInquiryAttempts; ++i)
                  clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
          }},
-        {"key refresh and clear", nothing,
+        {"key saved and reset", nothing,
          [&] {
-             controller->refreshKey(4);
-             controller->clearKey(4);
-             controller->keyHasRecord(4);
+             (void)controller->keys().saveKey("1", {"4", "A", "5", "1", "1", "-1"});
+             (void)controller->keys().resetKey("1", 4);
          }},
         {"macro list change",
          nothing, [&] { controller->onMacroListChanged(QStringLiteral("1"), QStringLiteral("First")); }},
@@ -544,8 +543,7 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
          }},
         {"reset", nothing,
          [&] {
-             controller->resetProfileInStore();
-             controller->resetProfileOnKeyboard();
+             controller->resetProfile();
          }},
         {"stores handed in again", nothing,
          [&] {

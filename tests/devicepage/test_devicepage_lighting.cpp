@@ -946,7 +946,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
         EXPECT_EQ(shown->state().keyDec, 4);
         EXPECT_EQ(shown->state().keyCharacter, QStringLiteral("A"));
         EXPECT_EQ(shown->state().store, &page->controller().profileStore());
-        EXPECT_EQ(shown->state().profileXmlPath, profileFile(kSerialA));
+        EXPECT_EQ(shown->state().keys, &page->controller().keys());
 
         // The shared signals reach the page whichever page sends them.
         probe->notice()->showNotice(QStringLiteral("-"));

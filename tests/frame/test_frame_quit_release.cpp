@@ -89,7 +89,7 @@ private slots:
 
         // B presses the left mouse button; F2 starts a toggle macro that
         // holds Shift+A for a minute.
-        const QByteArray file = page->controller().profileXmlPath();
+        const QByteArray file = quorixtest::controllerOf(*page).profileXmlPath();
         const QByteArray profile = QByteArray::number(page->controller().profileIndex());
         xmlInterface xml;
         QVERIFY(xml.InsertBindMacro(file, profile,

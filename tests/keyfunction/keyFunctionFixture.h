@@ -1,9 +1,11 @@
 #pragma once
 // What the key-function page tests share: a temporary profile file with two
 // profiles, a macro library, the real store with the profile store over it,
-// and readers of what the file holds for a key.
+// the device side's key writes over that, and readers of what the file holds
+// for a key.
 
 #include "profileSession.h"
+#include "keyTableEdits.h"
 #include "profileStore.h"
 #include "storeRecords.h"
 #include "testSupport.h"
@@ -55,9 +57,9 @@ public:
     {
         page.setProfileIndex(profile);
         page.setProfileStore(&profiles);
+        page.setKeyEdits(&keys);
         page.setMacroLibrary(macros.get());
         page.setCurrentKey(key, caption);
-        page.setXmlPaths(macroPath, profilePath);
     }
 
     StoredItem item(int key = kKey, int profile = 1)
@@ -167,6 +169,9 @@ public:
     QByteArray macroPath;
     ProfileSession session;
     ProfileStore profiles{session};
+    // The device side's key table is not here: the pages' saves are read
+    // from the file.
+    KeyTableEdits keys{profiles, [](int) {}};
     std::unique_ptr<MacroLibraryStore> macros;
 };
 

@@ -33,7 +33,6 @@ protected:
         KeyFunctionFixture::SetUp();
         page.setProfileStore(&profiles);
         page.setProfileIndex(1);
-        page.setXmlPaths(macroPath, profilePath);
         page.loadGameModeSettings();
     }
     QCheckBox* box(const char* name) { return page.findChild<QCheckBox*>(QLatin1String(name)); }

@@ -13,6 +13,7 @@
 #include "fakeInputHookBackend.h"
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
+#include "keyTableEdits.h"
 #include "macroLibraryStore.h"
 #include "profileSession.h"
 #include "profileStore.h"
@@ -99,12 +100,13 @@ protected:
         ProfileStore profiles(session);
         profiles.setXml(&store);
         const MacroLibraryStore macros(macroPath);
+        KeyTableEdits keys(profiles, [](int) {});
         DMacroCmdPage cmd;
         cmd.setProfileIndex(1);
         cmd.setProfileStore(&profiles);
+        cmd.setKeyEdits(&keys);
         cmd.setMacroLibrary(&macros);
         cmd.setCurrentKey(usage, caption);
-        cmd.setXmlPaths(macroPath, profilePath);
         cmd.loadKeyFunction();
         cmd.on_pushButton_OK_clicked();
         loadProfile(1);

@@ -96,9 +96,6 @@ DMainWidget::DMainWidget(deviceSideView& device, QWidget* parent)
     setWindowIcon(QIcon(kLogoPath));
     ui->appLogo->hide();
 
-    // Supported models, from the built-in device list.
-    m_device.readSupportedModels();
-
     // User settings and their first-run defaults.
     m_userSettingsPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
     // What is not a regular file is neither opened nor written (the start
@@ -109,7 +106,6 @@ DMainWidget::DMainWidget(deviceSideView& device, QWidget* parent)
     }
 
     createTrayIcon();
-    m_device.followChanges();
 
     m_pageButtons = new QButtonGroup(this);
     m_pageButtons->setExclusive(true);
@@ -122,10 +118,10 @@ DMainWidget::DMainWidget(deviceSideView& device, QWidget* parent)
 
     createPages();
 
-    // Once the pages show the controller: the enumeration runs here, on the
-    // GUI thread, and hands the keyboards to the controller before the call
-    // returns.
-    m_device.enumerateNow();
+    // Once the pages show the controller: the device side starts here, on
+    // the GUI thread, and hands the keyboards it finds to the controller
+    // before the call returns.
+    m_device.start();
 
     diagnostics::log(QStringLiteral("********************--------------------END DMainWidget INIT:") + now());
 }

@@ -65,12 +65,6 @@ DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macro
         [this](const QString& text) { showNotice(text); },
         [this](int code) { return m_keyNameMap.value(code); },
         [this] { markAssignedKeys(); },
-        [this](int profileIndex) { m_controller->lighting().resendProfileLights(profileIndex); },
-        [this] {
-            onCurIndexChanged_Key(kDefaultKind.buttonId);
-            if (isLightInfoLoading())
-                m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
-        },
         [this] {
             ui->pushButton_Performance->setChecked(true);
             ui->stackedWidget_Tool->setCurrentWidget(ui->page_Performance);
@@ -176,6 +170,13 @@ void DDevicePage::connectController()
     });
     connect(c, &deviceView::keyboardLoadSettled, this, &DDevicePage::showLoadSettled);
     connect(c, &deviceView::profileSwitched, this, &DDevicePage::showSwitchedProfile);
+    // Between the reset's store and its word to the keyboard: the default
+    // page for the key, and the side light the editor shows.
+    connect(c, &deviceView::profileReset, this, [this] {
+        onCurIndexChanged_Key(kDefaultKind.buttonId);
+        if (isLightInfoLoading())
+            m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
+    });
     connect(c, &deviceView::keyReportOffered, this, &DDevicePage::offerKeyReportToCapturePage,
             Qt::DirectConnection);
 }

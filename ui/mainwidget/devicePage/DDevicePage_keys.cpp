@@ -87,9 +87,9 @@ void DDevicePage::onCurIndexChanged_Key(int selIndex)
     // pages need the key names, and they put the soft keyboard in their mode.
     ui->stackedWidget_Customize->setCurrentWidget(slot.host);
     slot.page->setProfileStore(&store());
+    slot.page->setKeyEdits(&m_controller->keys());
     slot.page->setMacroLibrary(m_macroLibrary);
     slot.page->setCurrentKey(m_selectedKeyDec, m_selectedKeyCharacter);
-    slot.page->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());
     if (selIndex == kRemapKind.buttonId && m_changeKeyPage)
         m_changeKeyPage->setKeyNameMap(m_keyNameMap);
     else if (selIndex == kCombinationKind.buttonId && m_keyCombinationPage)
@@ -118,23 +118,20 @@ void DDevicePage::showAssignedKeys()
     m_customEventListPage->showCustomEvents(&store().model(), profileKey(), m_keyNameMap, keys);
 }
 
+// A page saved the key, and the device side's key table took what the file
+// holds: the key's mark on the keyboard view (when it has a button there)
+// and the list of assigned keys show it.
 void DDevicePage::onShoudUpdateKeyboard(int keyDec)
 {
-    keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    if (!button || !m_controller->keyHasRecord(keyDec))
-        return;
-    button->setAssigned(m_controller->refreshKey(keyDec));
+    if (keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr)
+        button->setAssigned(m_controller->assignedKeys().contains(keyDec));
     refreshAssignedKeyList();
 }
 
+// The default page took the key's item out: shown as any other save.
 void DDevicePage::onKeyboardAlreadyLoad(int keyDec)
 {
-    keyboardButCustom* button = m_keyboardPage ? m_keyboardPage->keyButtonMap().value(keyDec) : nullptr;
-    if (!button || !m_controller->keyHasRecord(keyDec))
-        return;
-    m_controller->clearKey(keyDec);
-    button->setAssigned(false);
-    refreshAssignedKeyList();
+    onShoudUpdateKeyboard(keyDec);
 }
 
 void DDevicePage::onCustomKeyInfoSaveSuccessful()

@@ -26,7 +26,6 @@ void DDevicePage::showOpenedProfileFile()
 
     m_performancePage->setProfileStore(&store());
     m_performancePage->setProfileIndex(m_controller->profileIndex());
-    m_performancePage->setXmlPaths(m_controller->macroXmlPath(), m_controller->profileXmlPath());
     m_performancePage->loadGameModeSettings();
 
     m_profiles->showCurrentProfile(QString::number(m_controller->profileIndex()), m_controller->profileName());

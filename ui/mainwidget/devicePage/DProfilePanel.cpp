@@ -1,7 +1,8 @@
 // The device page's profile panel: the list of the current keyboard's
 // profiles and what can be done with them (make current, add, rename,
 // delete, export, import, reset). Every change goes through the controller's
-// profile store; a profile takes effect through the controller's switch. Its
+// profile store; choosing, deleting and resetting a profile are one call each
+// to the controller, which decides what follows and in which order. Its
 // widgets are its own form's, but for the two of the page's header it shows;
 // its texts are its own.
 
@@ -174,20 +175,23 @@ void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProf
     if (!entry || !m_controller.profileStore().hasStore())
         return;
 
-    // The entry's own number: the first one's, or the clicked one's.
-    const int profileIndex = entry->profileNumber();
-    if (entry != m_selectedProfileItem) {
+    const bool chosenAlready = entry == m_selectedProfileItem;
+    m_controller.chooseProfile(entry->profileNumber(), chosenAlready);
+    showChosen(entry, strProfileIndex, strProfileName, !chosenAlready);
+}
+
+void DProfilePanel::showChosen(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName,
+                               bool another)
+{
+    if (another)
         showProfileInfo(strProfileIndex.toLatin1(), true);
-        m_controller.switchProfile(profileIndex);
-        m_host.showProfileTools();
-    }
     for (profileListItem* item : qAsConst(m_profileItemList))
         item->setSelected(item == entry);
     m_selectedProfileIndex = strProfileIndex;
     m_selectedProfileName = strProfileName;
     m_selectedProfileItem = entry;
-    m_controller.setSessionProfile(profileIndex);
-    m_host.resendProfileLights(profileIndex);
+    if (another)
+        m_host.showProfileTools();
 }
 
 void DProfilePanel::addProfile()
@@ -240,7 +244,8 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
 {
     if (!entry || !m_controller.profileStore().hasStore())
         return;
-    switch (m_controller.profileStore().deleteProfile(strProfileIndex.toLatin1())) {
+    const deviceView::profileDeletion deletion = m_controller.deleteProfile(strProfileIndex.toLatin1());
+    switch (deletion.outcome) {
     case profileEdits::Outcome::Refused:
         m_host.notice(tr("Need keep at least one profile"));
         return;
@@ -257,17 +262,15 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
         m_selectedProfileItem = nullptr;
     m_host.notice(tr("Delete profile successful"));
 
-    if (strProfileIndex != m_selectedProfileIndex)
+    // The current profile went, and the device side made another current.
+    if (deletion.nowCurrent < 0)
         return;
-    // The current profile went: the remaining one with the smallest index
-    // becomes current, applied in full even when its entry was the one last
-    // clicked (a profile key may have switched away from it since).
-    m_selectedProfileItem = nullptr;
-    const xmlNodeMap profiles = m_controller.profileStore().profiles();
-    if (profiles.empty())
-        return;
-    chooseProfile(m_profileItemList.isEmpty() ? nullptr : m_profileItemList.first(),
-                  QString::fromUtf8(profiles.begin()->first), QString::fromUtf8(profiles.begin()->second));
+    for (profileListItem* item : qAsConst(m_profileItemList)) {
+        if (item->profileNumber() == deletion.nowCurrent) {
+            showChosen(item, item->profileIndex(), item->profileName(), true);
+            return;
+        }
+    }
 }
 
 void DProfilePanel::exportProfile(const QString& strProfileIndex, const QString& strProfileName)
@@ -320,17 +323,8 @@ void DProfilePanel::resetProfile()
 
     // A store that refuses leaves the profile and ProfileConfig.ini as they
     // were, and the user is told.
-    if (!m_controller.resetProfileInStore()) {
-        m_host.notice(tr("Reset the current profile failed"));
-        return;
-    }
-    m_host.profileReset();
-
-    if (!m_controller.resetProfileOnKeyboard()) {
-        m_host.notice(tr("Reset the current profile failed"));
-        return;
-    }
-    m_host.notice(tr("Reset the current profile successful"));
+    m_host.notice(m_controller.resetProfile() ? tr("Reset the current profile successful")
+                                              : tr("Reset the current profile failed"));
 }
 
 void DProfilePanel::showMoreOperations()

@@ -2,7 +2,7 @@
 // The device page's profile panel: the current keyboard's profiles listed,
 // and the profile operations the user starts there, each through the device
 // controller. What the panel needs of the rest of the page (a notice, the
-// key marks, the lights of a chosen profile) it asks through its host.
+// key marks, the game-mode tools) it asks through its host.
 //
 // Its widgets are a form of its own (DProfilePanel.ui), set up on the page
 // of the side panel the page's form keeps for it, so they sit where the
@@ -60,10 +60,6 @@ public:
         // A key's name as the soft keyboard shows it; empty when it has none.
         std::function<QString(int code)> keyName;
         std::function<void()> markAssignedKeys;
-        // A profile chosen in the list: its stored lights go out again.
-        std::function<void(int profileIndex)> resendProfileLights;
-        // The current profile was reset in the store and switched to again.
-        std::function<void()> profileReset;
         // Another profile chosen in the list: the page's tools show its game mode.
         std::function<void()> showProfileTools;
         // The panel's close button: the page closes the side panel.
@@ -103,6 +99,10 @@ public:
 
 private:
     void chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName);
+    // The entry shown as the one chosen; `another` when it was not before
+    // (its name and program are shown, and its game mode).
+    void showChosen(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName,
+                    bool another);
     void deleteProfile(profileListItem* entry, const QString& strProfileIndex);
     void exportProfile(const QString& strProfileIndex, const QString& strProfileName);
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);

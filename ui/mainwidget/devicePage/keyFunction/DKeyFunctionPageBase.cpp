@@ -148,9 +148,8 @@ std::optional<keyFunctionItem> DKeyFunctionPageBase::ownItem(int operateType) co
 bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum,
                                        const QByteArray& mode)
 {
-    const bool written = m_state.store
-                         && m_state.store->storeKeyItem(m_state.profileKey(),
-                                                        keyItemOf(operateType, value, repeatNum, mode));
+    const bool written =
+        m_state.keys && m_state.keys->saveKey(m_state.profileKey(), keyItemOf(operateType, value, repeatNum, mode));
     reportSaved(written);
     return written;
 }
@@ -163,8 +162,8 @@ profileEdits::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QBy
 
 void DKeyFunctionPageBase::reportSaved(bool written)
 {
-    // The device page re-reads the key either way, so its engine holds what
-    // the file holds.
+    // The device side's key table holds what the file holds either way; the
+    // device page shows the key as it is now.
     emit sigShoudUpdateKeyboard(m_state.keyDec);
     if (written)
         emit sigCustomKeyInfoSaveSuccessful();

@@ -1,7 +1,7 @@
 #pragma once
 // What every key-function page shares: the record the device page hands it
-// before the page is shown (the key, the store, the profile number and the
-// file paths), the setters that fill it, the two steps the
+// before the page is shown (the key, the store, where the key is saved and
+// the profile number), the setters that fill it, the two steps the
 // device page runs on every page (retranslate after a language change, load
 // the key's function after a profile switch or when the page opens), the OK
 // and Cancel buttons with the one save protocol behind OK, and the signals
@@ -9,6 +9,7 @@
 // a notice for a choice the page refuses.
 // The device page keeps its pages in one table of this base and loops over it.
 
+#include "deviceView.h"
 #include "keyFunctionKinds.h"
 #include "keyFunctionPageState.h"
 #include "profileEdits.h"
@@ -39,12 +40,10 @@ public:
         m_state.store = store;
         onStoreHandedOver();
     }
+    // Where OK saves the key: the device side, whose key table follows.
+    void setKeyEdits(keyEdits* keys) { m_state.keys = keys; }
     void setMacroLibrary(const macroLibrarySource* macros) { m_state.macros = macros; }
     virtual void setCurrentKey(int keyDec, QString keyCharacter) { m_state.setCurrentKey(keyDec, keyCharacter); }
-    void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
-    {
-        m_state.setXmlPaths(macroXmlPath, profileXmlPath);
-    }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
 
     const keyFunctionPageState& state() const { return m_state; }
@@ -78,8 +77,9 @@ protected:
     // The key's item of the current profile when it is one of operateType;
     // false when the key has none, has another kind, or there is no store.
     std::optional<keyFunctionItem> ownItem(int operateType) const;
-    // Replaces the key's item by one of operateType, in one save, and emits
-    // what the device page needs: the changed key, then saved or not saved.
+    // Replaces the key's item by one of operateType, in one call to the
+    // device side, and emits what the device page needs: the changed key,
+    // then saved or not saved.
     bool saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum = "1",
                      const QByteArray& mode = "1");
     // The key's item as the file keeps it.

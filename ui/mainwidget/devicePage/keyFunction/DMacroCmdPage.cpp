@@ -195,11 +195,10 @@ bool DMacroCmdPage::saveMacroBinding(int count, int mode, int macro)
     // whose copy could not be stored would play nothing, so it keeps what it had.
     const QList<macroEventInfo> events = m_state.macros ? m_state.macros->macroEvents(index) : QList<macroEventInfo>();
     const bool written =
-        m_state.store
-        && m_state.store->storeMacroKey(m_state.profileKey(),
-                                        keyItemOf(OperateMacro, index, QByteArray::number(count),
-                                                  QByteArray::number(mode)),
-                                        QStringLiteral("Macro%1").arg(macro).toUtf8(), events);
+        m_state.keys
+        && m_state.keys->saveMacroKey(m_state.profileKey(),
+                                      keyItemOf(OperateMacro, index, QByteArray::number(count), QByteArray::number(mode)),
+                                      QStringLiteral("Macro%1").arg(macro).toUtf8(), events);
     reportSaved(written);
     return written;
 }

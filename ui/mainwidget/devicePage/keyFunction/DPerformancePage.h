@@ -29,10 +29,6 @@ public:
     void retranslate();
     void setProfileStore(profileEdits* store) { m_state.store = store; }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
-    void setXmlPaths(const QByteArray& macroXmlPath, const QByteArray& profileXmlPath)
-    {
-        m_state.setXmlPaths(macroXmlPath, profileXmlPath);
-    }
     void loadGameModeSettings();
     // Whether the file took the four switches.
     bool saveGameModeSettings();

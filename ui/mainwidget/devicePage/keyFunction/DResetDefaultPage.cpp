@@ -37,7 +37,7 @@ void DResetDefaultPage::on_pushButton_OK_clicked()
     // removal that was written clears it in the device page.
     // The key's item and, with the last key of a macro, the macro's copy go
     // in one save.
-    if (!m_state.store || !m_state.store->clearKeyItem(m_state.profileKey(), keyCodeText())) {
+    if (!m_state.keys || !m_state.keys->resetKey(m_state.profileKey(), m_state.keyDec)) {
         emit sigCustomKeyInfoSaveFailed();
         return;
     }
