@@ -183,6 +183,8 @@ struct KeyLine {
 
 struct Header {
     QString section;
+    // Where its line's text starts.
+    int start = 0;
     // Where the reader goes on after the header's line.
     int after = 0;
 };
@@ -219,6 +221,7 @@ bool parse(const QByteArray& data, Parsed* parsed)
         Header header;
         if (!sectionOf(data, line, &header.section))
             return false;
+        header.start = line.start;
         header.after = pos;
         parsed->headers.append(header);
         stretchFrom = pos;
@@ -272,6 +275,23 @@ QByteArray firstLineEnd(const QByteArray& data)
     return "\n";
 }
 
+// The end of the line that pos stands in (a comment after a value runs to
+// it): the position of its line end, or the text's end.
+int lineEnd(const QByteArray& data, int pos)
+{
+    while (pos < data.size() && data[pos] != '\n' && data[pos] != '\r')
+        ++pos;
+    return pos;
+}
+
+// The start of the line that pos stands in, its leading blanks included.
+int physicalLineStart(const QByteArray& data, int pos)
+{
+    while (pos > 0 && data[pos - 1] != '\n' && data[pos - 1] != '\r')
+        --pos;
+    return pos;
+}
+
 const char kNotIni[] = "not in INI format";
 
 // One value set in data: its line replaced, or added below the last key of
@@ -303,16 +323,23 @@ QString setOne(QByteArray* data, const QString& group, const QByteArray& ours)
     for (int i = parsed.headers.size() - 1; i >= 0; --i) {
         if (parsed.headers[i].section != section)
             continue;
-        // Below the section's last key, so keys added one after another
-        // stand in that order; below its header when it has none.
+        // Where QSettings would put it among the keys of the section's last
+        // header (they are in its order in every file the program made, so
+        // the program's own files come out as QSettings writes them): before
+        // the first key that sorts after it, else below the last one, else
+        // below the header.
         int at = parsed.headers[i].after;
         for (const KeyLine& other : parsed.keys) {
-            if (other.header == i)
-                at = other.line.start + other.line.length;
+            if (other.header != i)
+                continue;
+            if (other.key > key) {
+                const int lineStart = physicalLineStart(*data, other.line.start);
+                data->insert(lineStart, ours + lineEndAt(*data, lineEnd(*data, other.line.start)));
+                return QString();
+            }
+            at = other.line.start + other.line.length;
         }
-        // A comment after the line runs to the line's end.
-        while (at < data->size() && (*data)[at] != '\n' && (*data)[at] != '\r')
-            ++at;
+        at = lineEnd(*data, at);
         const QByteArray end = lineEndAt(*data, at);
         if (end.isEmpty()) {
             data->insert(at, firstLineEnd(*data) + ours);
@@ -322,6 +349,15 @@ QString setOne(QByteArray* data, const QString& group, const QByteArray& ours)
         return QString();
     }
     const QByteArray end = firstLineEnd(*data);
+    // A new section goes where QSettings would put it: before the first
+    // header of a section that sorts after it, with the blank line QSettings
+    // leaves between sections; else at the end.
+    for (const Header& header : parsed.headers) {
+        if (header.section.isEmpty() || header.section <= section)
+            continue;
+        data->insert(physicalLineStart(*data, header.start), '[' + group.toLatin1() + ']' + end + ours + end + end);
+        return QString();
+    }
     QByteArray added;
     if (!data->isEmpty()) {
         if (!data->endsWith('\n') && !data->endsWith('\r'))

@@ -17,9 +17,12 @@ namespace iniText {
 
 // The values ("Group/key" to value) set in the INI text users. A key
 // already there has its line replaced (its own line end kept); a key not
-// there goes right below the last key under the last header of its section
-// (below the header when it has none), with that line's line end; a section
-// not there is added at the end, with the file's own line end. Returns a
+// there goes among the keys under the last header of its section where
+// QSettings sorts it (before the first that sorts after it, else below the
+// last, else below the header), with that line's line end; a section not
+// there goes before the first section that sorts after it, else at the end,
+// with the file's own line end. So a file the program made alone holds the
+// bytes QSettings would have written. Returns a
 // null string and sets *text, or the reason nothing can be made: a value of
 // a type not written here (bools and ints are), a key that is not one plain
 // group and one plain name, or "not in INI format" where it cannot be said

@@ -204,8 +204,10 @@ TEST(Diagnostics, ASettingsFileIsWrittenWholeOrNotAtAll)
 }
 
 // Our lines are QSettings' own: a new file holds the bytes a settings object
-// makes of the same bools and ints (set in the order it sorts them in), and
-// what it reads back is what was set.
+// makes of the same bools and ints, whether they are set at once or one
+// write at a time in any order (each key and section goes where QSettings
+// sorts it, so the program's own files stay as they always were), and what
+// it reads back is what was set.
 // A value of a type not written here, or a key that is not one plain group
 // and name, is refused and said, and the file left as it was. A write that
 // changes nothing leaves the file untouched.
@@ -229,6 +231,19 @@ TEST(Diagnostics, ASettingsFileIsWrittenAsQSettingsWritesIt)
             qt.setValue(value.first, value.second);
     }
     const dailyLogTest::Mark logged = dailyLogTest::mark();
+    QList<QPair<QString, QVariant>> reversed;
+    for (const auto& value : values)
+        reversed.prepend(value);
+    QList<QPair<QString, QVariant>> outsideIn;
+    for (int i = 0; i < values.size(); ++i)
+        outsideIn << values[i % 2 ? values.size() - 1 - i / 2 : i / 2];
+    for (const auto& order : {reversed, outsideIn}) {
+        const QString oneByOne = dir.filePath(QStringLiteral("oneByOne.ini"));
+        QFile::remove(oneByOne);
+        for (const auto& value : order)
+            EXPECT_TRUE(diagnostics::writeSettings(oneByOne, {value}, QStringLiteral("User settings")));
+        EXPECT_EQ(fileBytes(oneByOne).toStdString(), fileBytes(byQt).toStdString());
+    }
     EXPECT_TRUE(diagnostics::writeSettings(byUs, values, QStringLiteral("User settings")));
     EXPECT_EQ(fileBytes(byUs).toStdString(), fileBytes(byQt).toStdString());
     {
@@ -348,16 +363,16 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
         {"CRLF, its line replaced", "[Profile]\r\nlastProfileIndex=2\r\nlightOpenOrClose=1\r\n",
          "[Profile]\r\nlastProfileIndex=3\r\nlightOpenOrClose=1\r\n"},
         {"CRLF, its line added to its section", "[Profile]\r\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n",
-         "[Profile]\r\nlightOpenOrClose=1\r\nlastProfileIndex=3\r\n[Mine]\r\nmy own line\r\n"},
+         "[Profile]\r\nlastProfileIndex=3\r\nlightOpenOrClose=1\r\n[Mine]\r\nmy own line\r\n"},
         {"CR, its section added", "[Mine]\rnote=1\r", "[Mine]\rnote=1\r\r[Profile]\rlastProfileIndex=3\r"},
         {"its section added after a last line without an end", "[Mine]\nmy own line\nnote=\"\\u00e9\"",
          "[Mine]\nmy own line\nnote=\"\\u00e9\"\n\n[Profile]\nlastProfileIndex=3\n"},
         {"a BOM before its section", "\xEF\xBB\xBF[Profile]\nlastProfileIndex=2\n",
          "\xEF\xBB\xBF[Profile]\nlastProfileIndex=3\n"},
         {"a BOM before a key of no section", "\xEF\xBB\xBFnote=1\n[Profile]\nx=1\n",
-         "\xEF\xBB\xBFnote=1\n[Profile]\nx=1\nlastProfileIndex=3\n"},
+         "\xEF\xBB\xBFnote=1\n[Profile]\nlastProfileIndex=3\nx=1\n"},
         {"a comment after its header", "[Profile] ; mine\r\n", "[Profile] ; mine\r\nlastProfileIndex=3\r\n"},
-        {"a comment after its last key", "[Profile]\nx=1 ; mine\r\n; more\n", "[Profile]\nx=1 ; mine\r\nlastProfileIndex=3\r\n; more\n"},
+        {"a comment after its last key", "[Profile]\nx=1 ; mine\r\n; more\n", "[Profile]\nlastProfileIndex=3\r\nx=1 ; mine\r\n; more\n"},
         {"a comment after its value", "[Profile]\nlastProfileIndex=2 ; mine\n", "[Profile]\nlastProfileIndex=3; mine\n"},
         {"comments and spaces", "; top\n  [ Profile ]  \n\t; between\n  lastProfileIndex\t=\t2\n",
          "; top\n  [ Profile ]  \n\t; between\n  lastProfileIndex=3\n"},
@@ -367,18 +382,20 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
         {"its section twice", "[Profile]\nlastProfileIndex=2\n[Mine]\nmy own line\n[Profile]\nx=1\n",
          "[Profile]\nlastProfileIndex=3\n[Mine]\nmy own line\n[Profile]\nx=1\n"},
         {"its section twice, the key in neither", "[Profile]\nx=1\n[Mine]\nnote=1\n[Profile]\ny=2\n",
-         "[Profile]\nx=1\n[Mine]\nnote=1\n[Profile]\ny=2\nlastProfileIndex=3\n"},
+         "[Profile]\nx=1\n[Mine]\nnote=1\n[Profile]\nlastProfileIndex=3\ny=2\n"},
         {"its line twice: the last one counts", "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=1\n",
          "[Profile]\nlastProfileIndex=2\nmy own line\nlastProfileIndex=3\n"},
         {"its line carried on", "[Profile]\nlastProfileIndex=2\\\n4\nmy own line\n",
          "[Profile]\nlastProfileIndex=3\nmy own line\n"},
         {"a quoted value over two lines before it", "[Profile]\nnote=\"a\n[Mine]\"\n",
-         "[Profile]\nnote=\"a\n[Mine]\"\nlastProfileIndex=3\n"},
-        {"a line of the user's after its last key", "[Profile]\nx=1\nmy own line\n", "[Profile]\nx=1\nlastProfileIndex=3\nmy own line\n"},
+         "[Profile]\nlastProfileIndex=3\nnote=\"a\n[Mine]\"\n"},
+        {"a line of the user's after its last key", "[Profile]\nx=1\nmy own line\n", "[Profile]\nlastProfileIndex=3\nx=1\nmy own line\n"},
         {"[General] and a lower-case general", "[general]\nnote=1\n", "[general]\nnote=1\n\n[Profile]\nlastProfileIndex=3\n"},
         {"a section named like ours in another case", "[profile]\nlastProfileIndex=2\n",
-         "[profile]\nlastProfileIndex=2\n\n[Profile]\nlastProfileIndex=3\n"},
+         "[Profile]\nlastProfileIndex=3\n\n[profile]\nlastProfileIndex=2\n"},
         {"an empty file", "", "[Profile]\nlastProfileIndex=3\n"},
+        {"its section added between others, in QSettings' order", "[AutoStart]\nisAutoStart=true\n\n[Zeta]\nz=1\n",
+         "[AutoStart]\nisAutoStart=true\n\n[Profile]\nlastProfileIndex=3\n\n[Zeta]\nz=1\n"},
         {"our key spelled outside its section", "Profile\\lastProfileIndex=2\n[Mine]\nnote=1\n", ""},
         {"a key QSettings looks up as ours", "[Profile]\n\\lastProfileIndex=2\n", ""},
         {"a quote left open at the end", "[Mine]\nnote=\"open\n", ""},

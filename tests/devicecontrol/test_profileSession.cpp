@@ -104,7 +104,7 @@ TEST_F(ProfileSessionTest, QuickRewritesOfOneSizeEachReadBackAsWritten)
     // stale reading, for Qt keeps one per file.
     QFile file(folder() + QStringLiteral("/ProfileConfig.ini"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), "[Profile]\nlastProfileIndex=3\nlastKeyboardLightType=3\n");
+    EXPECT_EQ(file.readAll().toStdString(), "[Profile]\nlastKeyboardLightType=3\nlastProfileIndex=3\n");
 }
 
 TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileElseUnchanged)
