@@ -122,9 +122,10 @@ public:
     // shutDownKeyPath(), then every keyboard closed: after it nothing calls
     // into the view (its list entries, the keyboard view), which may then go.
     // Until the keyboards' reading has stopped, the engine goes on answering
-    // what is read (all but what waits for the GUI thread), so no report read
-    // during the quit goes unanswered. The program's teardown runs it before
-    // the window goes; this object's destructor runs it too.
+    // what is read, a key whose function needs the GUI thread (a profile
+    // switch, a paste) without that function, so no report read during the
+    // quit goes unanswered. The program's teardown runs it before the window
+    // goes; this object's destructor runs it too.
     void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------

@@ -192,6 +192,11 @@ void keyFunctionEngine::runJob(const guiJob& job)
     m_decoder.runJob(job, decodeOutput::kGuiThread);
 }
 
+int keyFunctionEngine::answerWithoutGuiFunctions(const guiJob& job, const decodeOutput& out)
+{
+    return m_decoder.answerWithoutGuiFunctions(job, out);
+}
+
 void keyFunctionEngine::followAnswered(const unsigned char* data, int length)
 {
     m_decoder.followAnswered(data, length);

@@ -138,6 +138,7 @@ private:
     bool answer(const unsigned char* report, const decodeOutput& out, guiJob* job) override;
     void decode(const unsigned char* data, int length, const decodeOutput& out) override;
     void runJob(const guiJob& job) override;
+    int answerWithoutGuiFunctions(const guiJob& job, const decodeOutput& out) override;
     void followAnswered(const unsigned char* data, int length) override;
 
     // The one way a table comes in; see loadKeyTable.

@@ -2,6 +2,8 @@
 
 #include "keyStateHandOver.h"
 
+#include "diagnostics.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -170,7 +172,8 @@ void keyStateHandOver::answererAttached(const keyReportSink* source, bool attach
         if (wasOwner)
             m_stateOwner.store(nullptr, std::memory_order_release);
     }
-    if (wasOwner)
+    // After the key path's end this only drops what is left, and says it.
+    if (wasOwner || m_keyPathEnded)
         runAsGuiOwner();
 }
 
@@ -188,11 +191,39 @@ void keyStateHandOver::offerKeyStateToCurrent()
 void keyStateHandOver::endKeyPath()
 {
     m_keyPathEnded = true;
-    // What waits on this thread is dropped now; what the reading thread holds
-    // back comes here when the transport lets go and is dropped then. Until
-    // then the GUI jobs it waits for no longer run, so it holds back every
-    // report behind them.
+    // The jobs the reading thread waits for are answered here, without their
+    // functions, in order; from now on it answers such a report itself (see
+    // postGuiJob), so it holds nothing back for this thread any more and
+    // answers what it reads until the keyboards stop being read.
+    std::deque<queuedJob> jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_jobMutex);
+        m_jobsEnded = true;
+        jobs.swap(m_jobs);
+    }
+    for (const queuedJob& queued : jobs) {
+        if (m_output.isCurrent(queued.job.source))
+            m_leftOutAtQuit.fetch_add(m_work.answerWithoutGuiFunctions(queued.job, decodeOutput::kGuiThread),
+                                      std::memory_order_relaxed);
+        m_guiJobs.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    // What waits on this thread is dropped now; what the reading thread still
+    // holds back comes here when the transport lets go and is dropped then.
     runAsGuiOwner();
+}
+
+void keyStateHandOver::sayWhatTheQuitLeft(size_t reportsDropped)
+{
+    const int leftOut = m_leftOutAtQuit.exchange(0, std::memory_order_relaxed);
+    if (leftOut > 0)
+        diagnostics::log(QStringLiteral("Quit: %1 key function(s) read during the quit not run (a profile or text "
+                                        "key, or a kind this program does not know); the keys were answered without "
+                                        "them")
+                             .arg(leftOut));
+    if (reportsDropped > 0)
+        diagnostics::log(QStringLiteral("Quit: %1 key report(s) read during the quit not answered; the close lets go "
+                                        "of every key")
+                             .arg(reportsDropped));
 }
 
 void keyStateHandOver::runAsGuiOwner()
@@ -207,8 +238,12 @@ void keyStateHandOver::runAsGuiOwner()
             m_requests.clear();
             m_requestsPending.store(false, std::memory_order_release);
         }
+        const size_t dropped = m_heldBack.size()
+                               + size_t(std::count_if(m_pendingReports.begin(), m_pendingReports.end(),
+                                                      [](const pendingReport& p) { return !p.answerLater; }));
         m_heldBack.clear();
         m_pendingReports.clear();
+        sayWhatTheQuitLeft(dropped);
         return;
     }
     // Inside a decode whose function runs an event loop: its turn comes after it.
@@ -357,21 +392,30 @@ void keyStateHandOver::answerAsOwner(const unsigned char* report, const decodeOu
 {
     guiJob job;
     if (m_work.answer(report, out, &job))
-        postGuiJob(std::move(job), out.readingSink);
+        postGuiJob(std::move(job), out);
 }
 
 // ---- GUI jobs ----------------------------------------------------------------------------------
 
-void keyStateHandOver::postGuiJob(guiJob job, keyReportSink* ordered)
+void keyStateHandOver::postGuiJob(guiJob job, const decodeOutput& out)
 {
-    // Counted before it is posted: the owner answers nothing after it until
-    // the GUI thread has run it.
-    m_guiJobs.fetch_add(1, std::memory_order_acq_rel);
+    keyReportSink* const ordered = out.readingSink;
     quint64 sequence = 0;
     {
         std::lock_guard<std::mutex> lock(m_jobMutex);
-        sequence = ++m_jobSequence;
-        m_jobs.push_back(queuedJob{sequence, std::move(job)});
+        if (!m_jobsEnded) {
+            // Counted before it is posted: the owner answers nothing after it
+            // until the GUI thread has run it.
+            m_guiJobs.fetch_add(1, std::memory_order_acq_rel);
+            sequence = ++m_jobSequence;
+            m_jobs.push_back(queuedJob{sequence, std::move(job)});
+        }
+    }
+    if (!sequence) {
+        // The key path has ended: the GUI thread runs no function any more,
+        // and the report is answered here without it.
+        m_leftOutAtQuit.fetch_add(m_work.answerWithoutGuiFunctions(job, out), std::memory_order_relaxed);
+        return;
     }
     // The keyboard's own queue keeps the job ahead of the reports read after
     // it (a full-key report the GUI thread echoes must not overtake the

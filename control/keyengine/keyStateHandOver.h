@@ -48,6 +48,9 @@ public:
     virtual void decode(const unsigned char* data, int length, const decodeOutput& out) = 0;
     // The GUI thread: a job's functions and its answer, for a keyboard still current.
     virtual void runJob(const guiJob& job) = 0;
+    // Either thread, once the key path has ended: the job's answer without the
+    // functions only the GUI thread runs; returns how many were left out.
+    virtual int answerWithoutGuiFunctions(const guiJob& job, const decodeOutput& out) = 0;
     // The GUI thread: key capture and key-press lighting of a report the
     // reading thread answers.
     virtual void followAnswered(const unsigned char* data, int length) = 0;
@@ -103,7 +106,11 @@ public:
     // the reading thread: decoded here, or followed up and handed to the
     // reading thread that owns the state.
     void takeDelivered(const unsigned char* data, int length);
-    // The key path ends: nothing waiting is decoded any more.
+    // The key path ends: nothing waiting is decoded any more, and no function
+    // runs on the GUI thread any more. The jobs still waiting for it are
+    // answered now without those functions, and so is every later report
+    // whose function would need it, on the reading thread: nothing the
+    // reading thread reads from then on waits for the GUI thread.
     void endKeyPath();
     bool keyPathEnded() const { return m_keyPathEnded; }
 
@@ -164,9 +171,12 @@ private:
     // Queued to the GUI thread behind the reports `ordered` delivered so far
     // (when it keeps that order), and posted as well: it runs once, before
     // any report read after it.
-    void postGuiJob(guiJob job, keyReportSink* ordered);
+    void postGuiJob(guiJob job, const decodeOutput& out);
     // GUI thread: runs the queued jobs up to `sequence`, in order.
     void runGuiJobsThrough(quint64 sequence);
+    // GUI thread, once the key path has ended: says in the daily log what the
+    // quit left undone (functions not run, reports not answered).
+    void sayWhatTheQuitLeft(size_t reportsDropped);
     // Decodes on the GUI thread (once no decode runs there) and acknowledges the report.
     void decodeGuiOwned(const unsigned char* data, int length, bool followedUp);
     void decodeOnGuiThread(const unsigned char* data, int length, bool followedUp);
@@ -195,6 +205,10 @@ private:
     std::mutex m_jobMutex;
     std::deque<queuedJob> m_jobs;
     quint64 m_jobSequence = 0;      // guarded by m_jobMutex
+    // Set under m_jobMutex when the key path ends: no job is queued after it.
+    bool m_jobsEnded = false;       // guarded by m_jobMutex
+    // Functions the quit left out, on either thread; said by the GUI thread.
+    std::atomic<int> m_leftOutAtQuit{0};
     quint64 m_jobsDueThrough = 0;   // GUI thread
     bool m_runningJobs = false;     // GUI thread
     // Work queued behind a keyboard's reports may outlive the engine: it

@@ -194,8 +194,23 @@ reportDecoder::Answer reportDecoder::answer(const unsigned char* report, const d
 
 void reportDecoder::runJob(const guiJob& job, const decodeOutput& out)
 {
-    for (const keyStep& step : job.steps)
-        m_functions.runStep(step, out);
+    runSteps(job, out, true);
+}
+
+int reportDecoder::answerWithoutGuiFunctions(const guiJob& job, const decodeOutput& out)
+{
+    return runSteps(job, out, false);
+}
+
+int reportDecoder::runSteps(const guiJob& job, const decodeOutput& out, bool guiFunctions)
+{
+    int leftOut = 0;
+    for (const keyStep& step : job.steps) {
+        if (!guiFunctions && keyFunctions::needsGuiJob(step))
+            ++leftOut;
+        else
+            m_functions.runStep(step, out);
+    }
     if (job.command == hidReport::CmdKeyboard) {
         if (m_functions.gameModeOn())
             m_functions.applyGameModeFilter(out);
@@ -203,6 +218,7 @@ void reportDecoder::runJob(const guiJob& job, const decodeOutput& out)
     } else {
         m_output.sendConsumerBits(job.consumer, out);
     }
+    return leftOut;
 }
 
 // ---- The GUI thread's decode ------------------------------------------------------------

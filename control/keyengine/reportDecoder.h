@@ -62,6 +62,10 @@ public:
     Answer answer(const unsigned char* report, const decodeOutput& out, guiJob* job);
     // A job's functions in order, then its report's answer.
     void runJob(const guiJob& job, const decodeOutput& out);
+    // The job's answer once the GUI thread runs no more functions (the quit):
+    // the functions that need it are left out, the rest run as in runJob().
+    // Returns how many were left out.
+    int answerWithoutGuiFunctions(const guiJob& job, const decodeOutput& out);
     // The previous input state, as if no key had been down.
     void forget();
 
@@ -78,6 +82,7 @@ private:
     void updateAssignedMask(int group, int code, int pressed);
     std::array<unsigned char, 3> withheldConsumer(const unsigned char* data) const;
     keyStep take(int kind, int group, int code, int pressed, const answerSnapshot& answers);
+    int runSteps(const guiJob& job, const decodeOutput& out, bool guiFunctions);
 
     keyFunctionHost* m_host = nullptr;
     keyFunctions& m_functions;

@@ -818,6 +818,11 @@ void MainHidInterFace::readLoop(size_t index)
         retry = std::min(retry * 2, kLongestReadRetry);
     }
     std::lock_guard<std::mutex> lock(m_readMutex);
+    // The answerer's last turn: what it held back behind work that is over
+    // by now (the quit ends the GUI thread's part before it closes the
+    // keyboards) is answered before the close, not left to go with it.
+    if (emitData)
+        answerIdle();
     wakeForFollowUps(true);
 }
 

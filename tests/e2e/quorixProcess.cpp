@@ -75,10 +75,13 @@ bool QuorixProcess::start()
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HIDSIM_PRELOAD_LIBRARY));
     env.insert(QStringLiteral("HIDSIM_KEYBOARDS"), m_keyboards);
     env.insert(QStringLiteral("HIDSIM_CONTROL"), pathIn(m_home, "control"));
-    if (m_recordWritten)
+    if (m_recordWritten) {
         env.insert(QStringLiteral("HIDSIM_WRITTEN"), pathIn(m_home, "written"));
-    else
+        env.insert(QStringLiteral("HIDSIM_READ"), pathIn(m_home, "read"));
+    } else {
         env.remove(QStringLiteral("HIDSIM_WRITTEN"));
+        env.remove(QStringLiteral("HIDSIM_READ"));
+    }
     for (const auto& extra : m_extraEnvironment) {
         const bool preload = extra.first == QLatin1String("LD_PRELOAD");
         env.insert(extra.first, preload ? env.value(extra.first) + QLatin1Char(':') + extra.second : extra.second);
@@ -129,8 +132,18 @@ QString QuorixProcess::dataFolder() const
 
 QuorixProcess::Reports QuorixProcess::written() const
 {
+    return recordIn(pathIn(m_home, "written"));
+}
+
+QuorixProcess::Reports QuorixProcess::read() const
+{
+    return recordIn(pathIn(m_home, "read"));
+}
+
+QuorixProcess::Reports QuorixProcess::recordIn(const QString& path)
+{
     Reports reports;
-    QFile file(pathIn(m_home, "written"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reports;
     QByteArray text = file.readAll();

@@ -30,8 +30,9 @@ public:
     explicit QuorixProcess(const QString& keyboards);
     ~QuorixProcess();                  // kills the program if it still runs
 
-    // Off: no HIDSIM_WRITTEN record, and no thread of ours in the program
-    // that keeps it (for measuring the program alone). Set before start().
+    // Off: no HIDSIM_WRITTEN or HIDSIM_READ record, and no thread of ours in
+    // the program that keeps them (for measuring the program alone). Set
+    // before start().
     void setRecordWritten(bool on) { m_recordWritten = on; }
     // On: the program starts with SIGTERM, SIGINT and SIGHUP blocked, as a
     // parent may leave them, so a signal sent at once is still pending when
@@ -63,6 +64,9 @@ public:
     // The reports written so far, in time order; a line still being written
     // is left out.
     Reports written() const;
+    // The input reports the program's reads took so far, in the order read,
+    // each with the handle that read it (every handle reads its own copy).
+    Reports read() const;
     // Polls the record until `done` holds, the program ends or the time is up.
     bool waitWritten(const std::function<bool(const Reports&)>& done, int timeoutMs) const;
     // Polls until `done` holds or the time is up.
@@ -87,6 +91,8 @@ public:
     QString dailyLogText() const;
 
 private:
+    static Reports recordIn(const QString& path);
+
     QTemporaryDir m_home;
     QString m_keyboards;
     bool m_recordWritten = true;

@@ -4,7 +4,7 @@
 // comes as soon as the first switch has begun, so the presses behind it are
 // still waiting. Every way to quit ends the program normally, with exit code
 // 0, and leaves every key, media and mouse report it sent last empty: the
-// waiting presses are let go with the rest, never acted on.
+// waiting presses are answered without their switch, and let go with the rest.
 
 #include "hidReport.h"
 #include "quorixProcess.h"

@@ -942,7 +942,8 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
             size_t n = std::min(length, kReportSize);
             std::memcpy(data, dev->queue.front().data.data(), n);
             if (state().collectReads)
-                state().reads.push_back({dev->keyboard->id, dev->number, dev->queue.front().readableNs, now});
+                state().reads.push_back(
+                    {dev->keyboard->id, dev->number, dev->queue.front().readableNs, now, dev->queue.front().data});
             dev->queue.pop_front();
             return int(n);
         }

@@ -167,12 +167,14 @@ void collectWritten(bool collect);
 std::vector<WrittenTo> takeWritten();
 // While on (off by default), each input report a read hands out is noted:
 // when it became readable (what inject returned) and when the read took it,
-// so a benchmark can tell the wait for the reader from the reader's own work.
+// so a benchmark can tell the wait for the reader from the reader's own work,
+// and the report itself, so a test can tell which reports a reader took.
 struct ReadOf {
     int keyboard;
     int handle;
     uint64_t readableNs;
     uint64_t readNs;
+    Report data;
 };
 void collectReads(bool collect);
 // The reads noted since the last take, in the order they happened.

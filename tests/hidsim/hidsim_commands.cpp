@@ -217,4 +217,22 @@ std::string WrittenLines::takeNew()
     return text;
 }
 
+ReadLines::ReadLines()
+{
+    collectReads(true);
+}
+
+ReadLines::~ReadLines()
+{
+    collectReads(false);
+}
+
+std::string ReadLines::takeNew()
+{
+    std::string text;
+    for (const ReadOf& r : takeReads())
+        text += writtenLine(r.keyboard, Written{r.readNs, r.data, r.handle});
+    return text;
+}
+
 } // namespace hidsim

@@ -39,4 +39,17 @@ public:
     std::string takeNew();
 };
 
+// The same for the input reports the reads hand out (HIDSIM_READ): lines as
+// writtenLine makes them, with the time of the read, in the order read.
+class ReadLines
+{
+public:
+    ReadLines();
+    ~ReadLines();
+    ReadLines(const ReadLines&) = delete;
+    ReadLines& operator=(const ReadLines&) = delete;
+
+    std::string takeNew();
+};
+
 } // namespace hidsim

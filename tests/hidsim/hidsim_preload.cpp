@@ -1,9 +1,10 @@
 // Start-up of the preload build: the keyboards come from HIDSIM_KEYBOARDS, a
 // background thread reads control lines from the FIFO named by HIDSIM_CONTROL,
 // and another appends every report the program writes to the file named by
-// HIDSIM_WRITTEN (see README.md). The last two start when the process first
-// looks for a keyboard, so a wrapper that starts the program (a shell, env,
-// setsid) leaves them to it.
+// HIDSIM_WRITTEN, and every input report it reads to the one named by
+// HIDSIM_READ (see README.md). They start when the process first looks for a
+// keyboard, so a wrapper that starts the program (a shell, env, setsid)
+// leaves them to it.
 
 #include "hidsim_commands.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <pthread.h>
 #include <string>
@@ -36,9 +38,11 @@ Control* control = nullptr;
 
 struct WrittenRecord {
     pid_t owner = -1;                  // a child forked later has no watcher
-    int file = -1;
+    int file = -1;                     // HIDSIM_WRITTEN's, or -1
+    int readFile = -1;                 // HIDSIM_READ's, or -1
     std::atomic<bool> stop{false};
-    hidsim::WrittenLines lines;
+    std::unique_ptr<hidsim::WrittenLines> lines;
+    std::unique_ptr<hidsim::ReadLines> readLines;
     std::thread watcher;
 };
 
@@ -139,18 +143,25 @@ void closeAll(Control* c)
             close(fd);
 }
 
-void appendNewLines(WrittenRecord* r)
+void appendText(int file, const std::string& text)
 {
-    const std::string text = r->lines.takeNew();
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = write(r->file, text.data() + done, text.size() - done);
+        ssize_t n = write(file, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return;
         done += size_t(n);
     }
+}
+
+void appendNewLines(WrittenRecord* r)
+{
+    if (r->lines)
+        appendText(r->file, r->lines->takeNew());
+    if (r->readLines)
+        appendText(r->readFile, r->readLines->takeNew());
 }
 
 // True on the next write by the program, false when none came in time.
@@ -191,16 +202,27 @@ std::string takeVariable(const char* name)
     return text;
 }
 
+int openRecordFile(const std::string& filePath)
+{
+    const int file = open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0)
+        complain("cannot open " + filePath + ": " + std::strerror(errno));
+    return file;
+}
+
 // A report is kept in memory only for the record's next sweep.
 void startWrittenRecord()
 {
     const std::string filePath = takeVariable("HIDSIM_WRITTEN");
-    if (filePath.empty())
+    const std::string readPath = takeVariable("HIDSIM_READ");
+    if (filePath.empty() && readPath.empty())
         return;
     auto* r = new WrittenRecord;
-    r->file = open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (r->file < 0) {
-        complain("cannot open " + filePath + ": " + std::strerror(errno));
+    if (!filePath.empty() && (r->file = openRecordFile(filePath)) >= 0)
+        r->lines = std::make_unique<hidsim::WrittenLines>();
+    if (!readPath.empty() && (r->readFile = openRecordFile(readPath)) >= 0)
+        r->readLines = std::make_unique<hidsim::ReadLines>();
+    if (!r->lines && !r->readLines) {
         delete r;
         return;
     }
@@ -216,7 +238,9 @@ void stopWrittenRecord()
     record->stop = true;
     record->watcher.join();
     appendNewLines(record);            // what came after the last sweep
-    close(record->file);
+    for (int file : {record->file, record->readFile})
+        if (file >= 0)
+            close(file);
     delete record;
     record = nullptr;
 }

@@ -910,11 +910,12 @@ TEST_F(ReadingThreadEngineTest, GuiThreadFunctionAnswersInTheOrderOfTheReports)
 
 // The page goes while presses of a profile-switch key wait (the GUI thread is
 // away from its event loop): B types X and is held, F2 switches profiles and
-// is pressed twice. The engine is told the key path ends, then the transport
-// lets go of it and the event loop turns, as at a quit. No press is acted on:
-// no switch runs and nothing more is written; a report that comes later is
-// dropped as well. Closing the keyboard releases X.
-TEST_F(ReadingThreadEngineTest, EndedKeyPathActsOnNoReportStillWaiting)
+// is pressed twice. The engine is told the key path ends, as at a quit: no
+// switch runs, but every report read is answered, the presses of F2 and the
+// reports behind them alike, from the table in force (B still types X), in
+// order. Then the transport lets go of the engine and the event loop turns: a
+// report that comes later is dropped. Closing the keyboard releases X.
+TEST_F(ReadingThreadEngineTest, EndedKeyPathAnswersWhatWaitedWithoutSwitching)
 {
     constexpr uint8_t X = 0x1B;
     addProfile(2);
@@ -926,15 +927,23 @@ TEST_F(ReadingThreadEngineTest, EndedKeyPathActsOnNoReportStillWaiting)
     int switches = 0;
     host.onSwitchProfile = [&](int) { ++switches; };
 
+    const size_t before = writtenWith(hidReport::CmdKeyboard).size();
     for (int i = 0; i < 2; ++i) {
         hidsim::inject(keyboard, keyInput(0, {B, F2}));
         hidsim::inject(keyboard, keyInput(0, {B}));
     }
     ASSERT_TRUE(quorixtest::waitWithoutEvents([&] { return hidsim::unreadReports(keyboard) == 0; }, 5000));
+    // The first F2 waits for the GUI thread, and everything behind it.
+    EXPECT_LE(writtenWith(hidReport::CmdKeyboard).size(), before);
     engine->endKeyPath();
+    EXPECT_TRUE(quorixtest::waitWithoutEvents(
+        [&] { return writtenWith(hidReport::CmdKeyboard).size() >= before + 4; }, 5000));
+    const std::vector<Sent> answers = since(writtenWith(hidReport::CmdKeyboard), before);
+    ASSERT_EQ(answers.size(), 4u);
+    for (const Sent& answer : answers)
+        EXPECT_EQ(keyReport(0, {X}), keyBytes(answer));
+
     hid->setAnswerer(nullptr);
-    // Counted once the reading side is out of the engine: an answer to a
-    // report it read before the end is written inside its turn there.
     const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {B, F2}));
     runEvents(100);
