@@ -428,7 +428,9 @@ TEST_F(DeviceControllerTest, CustomLightTakesAFreeSlotAndTheLightOfSlotOneMakesR
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const LightingController::slotChange change = controller->lighting().useCustomLight(step.light, step.use);
+        const colorInfoData wave = controller->lighting().storedLight(0).value_or(colorInfoData());
+        const LightingController::slotChange change =
+            controller->lighting().useCustomLight(step.light, step.use, wave, wave);
         EXPECT_FALSE(change.ignored);
         EXPECT_TRUE(change.stored);
         EXPECT_EQ(change.slot, step.slot);

@@ -102,7 +102,7 @@ DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macro
         [this](const QString& text) { showNotice(text); },
         [this] { return m_keyboardPage; },
         [this](const lightGrid<keyboardButCustom*>& keys) { m_lightKeys = keys; },
-        [this](int slot, const QByteArray& customLightIndex) { sendCustomLightSlot(slot, customLightIndex); }});
+        [this](const QByteArray& customLightIndex, bool use) { return useCustomLight(customLightIndex, use); }});
     // Otherwise the keys would just go dark, said only in the log. The
     // lighting panel keeps saying it, for a capture started while another
     // page was shown (a profile loaded at start).

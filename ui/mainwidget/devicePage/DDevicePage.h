@@ -109,10 +109,10 @@ public:
     void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
-    // A custom light put into a slot (or taken out: no light): the editor's
-    // setting stored, then the slot's colours and the effect sent, by the
-    // controller's lighting.
-    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex);
+    // A custom light's check box, with the editor's records: the use, the
+    // editor's setting, the slot's colours and the effect are the
+    // controller's lighting's.
+    deviceLightingView::slotChange useCustomLight(const QByteArray& customLightIndex, bool use);
 
     // --- Modal questions, file choices and messages (the profile panel's) ----
     using Dialogs = DProfilePanel::Dialogs;
