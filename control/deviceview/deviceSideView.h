@@ -1,6 +1,7 @@
 #pragma once
 // The program's device side as the main window sees it: the device
-// controller's view, the macro library its pages edit and list, and the three
+// controller's view, the macro library its pages edit and list (as its view:
+// no store), and the three
 // moments of the window's start that the device side's own work is timed by.
 // The device side (app/) implements it: it reads the supported models, owns
 // the keyboard enumerator and the sources of plug, sleep and session news,
@@ -14,7 +15,7 @@
 #include <QMap>
 #include <QString>
 
-class MacroLibraryStore;
+class macroLibraryView;
 
 class deviceSideView
 {
@@ -22,8 +23,9 @@ public:
     virtual ~deviceSideView() = default;
 
     virtual deviceView& controller() = 0;
-    // The macro page edits it, the key pages list it.
-    virtual MacroLibraryStore& macroLibrary() = 0;
+    // The macro page edits it, the key pages list it; a change of a macro's
+    // events reaches the controller from here, not through the pages.
+    virtual macroLibraryView& macroLibrary() = 0;
 
     // The supported models, their display aliases and key counts, read from
     // the built-in device list.

@@ -2,8 +2,7 @@
 // The device side as the window sees it: what the device page and the main
 // window show (the open keyboards' list entries, the current keyboard, its
 // profile and assigned keys, its lighting) and what they forward (a keyboard
-// or a profile chosen, a key saved or reset, a profile reset, a macro
-// renamed). The device controller (control/devicecontroller/) implements it; only
+// or a profile chosen, a key saved or reset, a profile reset). The device controller (control/devicecontroller/) implements it; only
 // the program's device side (app/) knows that class. A page reaches no
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
@@ -95,8 +94,6 @@ public:
     // profile: the default one for a key without an item, none for an item
     // of no kind the pages know.
     virtual std::optional<int> keyFunctionButtonOf(int keyCode) const = 0;
-    // A macro of the library changed: the keys that play it take the new copy.
-    virtual void onMacroListChanged(const QString& macroIndex, const QString& macroName) = 0;
 
     // The current keyboard's lighting.
     virtual deviceLightingView& lighting() = 0;

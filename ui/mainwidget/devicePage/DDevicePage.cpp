@@ -126,8 +126,6 @@ DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macro
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller,
-            &deviceView::onMacroListChanged);
     connectController();
 }
 

@@ -142,7 +142,6 @@ public:
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
     void sigHomePageDeviceItemClicked(QString hidPath);
-    void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
 public slots:
     void onKeyboardAlreadyLoad_Over();
@@ -150,7 +149,6 @@ public slots:
     void onDeviceItemPressed();
     void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
-    void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
     // Key assignment.
     void onShoudUpdateKeyboard(int keyDec);
