@@ -1,8 +1,8 @@
 #pragma once
 // The program's device side as the main window sees it: the device
 // controller's view, the macro library its pages edit and list (as its view:
-// no store), and the three
-// moments of the window's start that the device side's own work is timed by.
+// no store), and the three moments of the window's start that the device
+// side's own work is timed by.
 // The device side (app/) implements it: it reads the supported models, owns
 // the keyboard enumerator and the sources of plug, sleep and session news,
 // and hands what they say to the enumerator itself; the window builds none of

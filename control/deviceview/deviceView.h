@@ -2,8 +2,9 @@
 // The device side as the window sees it: what the device page and the main
 // window show (the open keyboards' list entries, the current keyboard, its
 // profile and assigned keys, its lighting) and what they forward (a keyboard
-// or a profile chosen, a key saved or reset, a profile reset). The device controller (control/devicecontroller/) implements it; only
-// the program's device side (app/) knows that class. A page reaches no
+// or a profile chosen, a key saved or reset, a profile reset). The device
+// controller (control/devicecontroller/) implements it; only the program's
+// device side (app/) knows that class. A page reaches no
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
 //

@@ -94,6 +94,17 @@ protected:
                             profile, zone, ledType, &item);
         return item;
     }
+    // Each custom light's use as profile 1 of the file keeps it ("Using0",
+    // "UnUsing-1", ...).
+    QStringList storedCustomLightUse()
+    {
+        QList<customLedInfo> lights;
+        xml.SelectAllCustomLeds(profileFile(kSerialA), "1", lights);
+        QStringList use;
+        for (const customLedInfo& light : lights)
+            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
+        return use;
+    }
     // Edits through the editor's own controls, then OK.
     void editAndConfirm()
     {
@@ -515,15 +526,6 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
     widget<CustomButton>("toolButton_CustomLed")->click();
     // Entries of lists rebuilt before are gone.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QByteArray file = profileFile(kSerialA);
-    const auto storedUse = [&] {
-        QList<customLedInfo> lights;
-        xml.SelectAllCustomLeds(file, "1", lights);
-        QStringList use;
-        for (const customLedInfo& light : lights)
-            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
-        return use;
-    };
     const auto shownUse = [&] {
         QStringList use;
         for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
@@ -533,7 +535,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
     };
     const QList<DCustomLightListItem*> items = page->findChildren<DCustomLightListItem*>();
     ASSERT_GE(items.size(), 2);
-    const QStringList before = storedUse();
+    const QStringList before = storedCustomLightUse();
     ASSERT_EQ(shownUse(), before);
     for (DCustomLightListItem* item : {items.at(0), items.at(1)}) {
         QCheckBox* box = item->findChild<QCheckBox*>();
@@ -543,7 +545,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
         box->click();
         xmlSetBeforeReplaceHook(nullptr);
         EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
-        EXPECT_EQ(storedUse(), before);
+        EXPECT_EQ(storedCustomLightUse(), before);
         EXPECT_EQ(shownUse(), before);
     }
 }
@@ -874,14 +876,6 @@ TEST_F(EffectEditorOnPage, ACustomLightUseChangeSendsTheSlotItsLightOrDarkness)
                 return item;
         return nullptr;
     };
-    const auto storedUse = [&] {
-        QList<customLedInfo> lights;
-        xml.SelectAllCustomLeds(file, "1", lights);
-        QStringList use;
-        for (const customLedInfo& light : lights)
-            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
-        return use;
-    };
     const struct {
         const char* what;
         const char* light;
@@ -920,7 +914,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseChangeSendsTheSlotItsLightOrDarkness)
         EXPECT_EQ(cellColour(chunks, 2, 1), step.q);
         // W beside Q is in no light of these.
         EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 0, 0}));
-        EXPECT_EQ(storedUse().mid(0, 5), step.use);
+        EXPECT_EQ(storedCustomLightUse().mid(0, 5), step.use);
     }
 }
 
