@@ -22,12 +22,17 @@ DeviceSide::DeviceSide(std::unique_ptr<LoaderClock> loaderClock, Sources sources
     : m_macroXmlPath(macroLibraryPath())
     , m_store(openProgramStore(m_macroXmlPath))
     , m_macroLibrary(m_macroXmlPath)
+    , m_library(m_macroLibrary)
     , m_controller(std::move(loaderClock))
     , m_deviceChanges(sources.deviceChanges)
     , m_power(sources.power)
     , m_session(sources.session)
 {
     m_controller.setStores(m_macroXmlPath, ProgramStore{m_store.get()});
+    // A macro whose events changed: the keys of the current profile that play
+    // it take the new copy, whichever page changed it.
+    QObject::connect(&m_library, &macroLibraryView::sigMacroListHaveChanged, &m_controller,
+                     &deviceController::onMacroListChanged);
 }
 
 DeviceSide::~DeviceSide()

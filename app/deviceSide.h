@@ -19,6 +19,7 @@
 #include "deviceSideView.h"
 #include "keyboardEnumerator.h"
 #include "keyboardLoader.h"
+#include "macroLibrary.h"
 #include "macroLibraryStore.h"
 
 #include <QByteArray>
@@ -53,7 +54,7 @@ public:
 
     deviceController& controller() override { return m_controller; }
     KeyboardEnumerator& enumerator() { return m_enumerator; }
-    MacroLibraryStore& macroLibrary() override { return m_macroLibrary; }
+    macroLibraryView& macroLibrary() override { return m_library; }
 
     void start() override;
     QMap<QString, QString> deviceInfoMap() const override;
@@ -71,8 +72,10 @@ private:
 
     const QByteArray m_macroXmlPath;
     const std::shared_ptr<xmlInterface> m_store;
-    // The macro library's typed model: the macro page edits it, the key pages list it.
+    // The macro library's typed model, and the library the pages are handed
+    // over it: the macro page edits it, the key pages list it.
     MacroLibraryStore m_macroLibrary;
+    MacroLibrary m_library;
     deviceController m_controller;
     KeyboardEnumerator m_enumerator{m_controller};
     // Declared after the enumerator they tell, so they go before it.

@@ -101,12 +101,15 @@ public:
     const QList<int>& assignedKeys() const override { return m_assignedKeys; }
     keyEdits& keys() override { return m_keyEdits; }
     std::optional<int> keyFunctionButtonOf(int keyCode) const override;
-    void onMacroListChanged(const QString& macroIndex, const QString& macroName) override;
 
     // The lighting engine, the light state and light-synchronous mode of the
     // current keyboard: every light decision is its own.
     LightingController& lighting() override { return m_light; }
     const LightingController& lighting() const { return m_light; }
+
+    // A macro of the library changed (the device side's macro library says
+    // so): the keys of the current profile that play it take the new copy.
+    void onMacroListChanged(const QString& macroIndex, const QString& macroName);
 
     // --- What the keyboard enumeration asks ----------------------------------------
     // Whether the keyboard at `hidPath` is open and its handle still answers

@@ -39,10 +39,11 @@ public:
     // --- Light state, as ProfileConfig.ini keeps it ----------------------------------
     virtual bool lightOn() const = 0;
     virtual int lastSideLightType() const = 0;
-    // The zone's last type read again (a cancel, a zone shown), `fallback`
-    // when ProfileConfig.ini holds none.
-    virtual int reloadLastKeyboardLightType(int fallback) = 0;
-    virtual int reloadLastSideLightType(int fallback) = 0;
+    // The zone's last type read again (a cancel, a zone shown); the zone's
+    // default type when ProfileConfig.ini holds none, which the next switch
+    // then sends.
+    virtual int reloadLastKeyboardLightType() = 0;
+    virtual int reloadLastSideLightType() = 0;
     // The light switch: off when on, on when off, on the stored keyboard
     // light; empty when the profile has none, not done when the store or the
     // keyboard refused (nothing changed then).
@@ -97,24 +98,25 @@ public:
     // with what the user painted kept in the light shown, else as the custom
     // light in use; either light as the profile file then holds it.
     virtual void confirmLight(const colorInfoData& record, const painting& painted, Sent done) = 0;
-    // A custom light put into one of the keyboard's two slots, or taken out
-    // of its slot, as the profile file keeps it: a free slot is taken, slot
-    // 0 first; with both taken, the light in slot 1 makes room. Says the slot
-    // it went into or left; not stored when the file did not take a change
-    // (what it did take stays), ignored when more than two lights claim a
-    // slot.
+    // A custom light's check box: the light put into one of the keyboard's
+    // two slots, or taken out of its slot, as the profile file keeps it: a
+    // free slot is taken, slot 0 first; with both taken, the light in slot 1
+    // makes room. Once the file took it, the editor's record `edited` is
+    // stored, the slot takes the light's colours (all dark when it left),
+    // then `effect` follows; ProfileConfig.ini names the edited mode once the
+    // profile file took it. Says the slot it went into or left; not stored
+    // (and nothing sent) when the file did not take a change (what it did
+    // take stays), ignored when more than two lights claim a slot.
     struct slotChange {
         bool ignored = false;
         bool stored = false;
         int slot = -1;
     };
-    virtual slotChange useCustomLight(const QByteArray& customLightIndex, bool use) = 0;
-    // A light put into a slot or taken out of it (`customLightIndex` empty):
-    // the editor's record `edited` is stored, the slot takes the light's
-    // colours (all dark for none), then `effect` follows; ProfileConfig.ini
-    // names the edited mode once the profile file took it.
-    virtual void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const colorInfoData& effect,
-                                     const colorInfoData& edited) = 0;
+    virtual slotChange useCustomLight(const QByteArray& customLightIndex, bool use, const colorInfoData& effect,
+                                      const colorInfoData& edited) = 0;
+    // The custom light the list shows first and the keys take: the one the
+    // profile uses, else its first; empty when the profile has none.
+    virtual QByteArray customLightShownFirst() const = 0;
 
     // --- The effect shown on screen (a preview) ---------------------------------------
     // A change in the editor: the preview follows it (a live change of

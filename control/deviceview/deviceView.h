@@ -122,8 +122,6 @@ public:
     // profile: the default one for a key without an item, none for an item
     // of no kind the pages know.
     virtual std::optional<int> keyFunctionButtonOf(int keyCode) const = 0;
-    // A macro of the library changed: the keys that play it take the new copy.
-    virtual void onMacroListChanged(const QString& macroIndex, const QString& macroName) = 0;
 
     // The current keyboard's lighting.
     virtual deviceLightingView& lighting() = 0;

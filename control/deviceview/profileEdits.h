@@ -26,7 +26,9 @@
 #include <memory>
 #include <optional>
 
-class TiXmlElement;
+// The profile an import read, as the store keeps it until the import is
+// done; a page holds it and hands it back, and sees nothing of it.
+class importedProfile;
 
 class profileEdits
 {
@@ -66,7 +68,7 @@ public:
     // every item of that kind in file order. What the user is asked about is
     // what the import adds, whatever becomes of the file meanwhile.
     struct Import {
-        std::shared_ptr<TiXmlElement> profile;
+        std::shared_ptr<const importedProfile> profile;
         QList<LaunchKey> launchKeys;
     };
     virtual Import readImport(const QString& source) const = 0;

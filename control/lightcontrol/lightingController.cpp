@@ -402,15 +402,16 @@ void LightingController::resetLightTypes()
     m_lastSideLightType = kDefaultSideLedType;
 }
 
-int LightingController::reloadLastKeyboardLightType(int fallback)
+// A value ProfileConfig.ini lacks is taken as the default and not written.
+int LightingController::reloadLastKeyboardLightType()
 {
-    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(fallback);
+    m_lastKeyboardLightType = m_session.readValue("lastKeyboardLightType").value_or(kDefaultKeyboardLedType);
     return m_lastKeyboardLightType;
 }
 
-int LightingController::reloadLastSideLightType(int fallback)
+int LightingController::reloadLastSideLightType()
 {
-    m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(fallback);
+    m_lastSideLightType = m_session.readValue("lastSideLightType").value_or(kDefaultSideLedType);
     return m_lastSideLightType;
 }
 
@@ -503,20 +504,22 @@ int LightingController::slotOf(const QByteArray& customLightIndex) const
     return kShownOnlySlot;
 }
 
-// The list shows first the light the profile uses (the first one when none),
-// and the keys take that light's colours.
+// The list shows first the light the profile uses (light 0 when none is in a
+// slot), and the keys take that light's colours. A profile without that light
+// shows and sends its first one, never a light it does not have.
 LightingController::customLightUse LightingController::customLightInUse() const
 {
     customLightUse use;
     const int first = std::max(m_store.usingCustomLight(), 0);
-    use.index = QByteArray::number(first);
     const QList<ProfileModel::CustomLight> entries = m_store.customLightEntries();
-    const auto shown = std::find_if(entries.begin(), entries.end(),
-                                    [first](const ProfileModel::CustomLight& entry) { return entry.number == first; });
-    if (shown != entries.end())
+    auto shown = std::find_if(entries.begin(), entries.end(),
+                              [first](const ProfileModel::CustomLight& entry) { return entry.number == first; });
+    if (shown == entries.end())
+        shown = entries.begin();
+    if (shown != entries.end()) {
+        use.index = recordText(shown->info.index);
         use.slot = shown->info.usingFlagIndex;
-    else if (!entries.isEmpty())
-        use.slot = entries.first().info.usingFlagIndex;
+    }
     return use;
 }
 
@@ -785,7 +788,17 @@ void LightingController::sendCustomLightInUse(const colorInfoData& record, bool 
     });
 }
 
-LightingController::slotChange LightingController::useCustomLight(const QByteArray& customLightIndex, bool use)
+LightingController::slotChange LightingController::useCustomLight(const QByteArray& customLightIndex, bool use,
+                                                                  const colorInfoData& effect,
+                                                                  const colorInfoData& edited)
+{
+    const slotChange change = storeCustomLightUse(customLightIndex, use);
+    if (!change.ignored && change.stored)
+        sendCustomLightSlot(change.slot, use ? customLightIndex : QByteArray(), effect, edited);
+    return change;
+}
+
+LightingController::slotChange LightingController::storeCustomLightUse(const QByteArray& customLightIndex, bool use)
 {
     slotChange change;
     const QList<ProfileModel::CustomLight> lights = m_store.customLightEntries();

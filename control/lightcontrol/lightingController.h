@@ -96,8 +96,8 @@ public:
     int lastKeyboardLightType() const { return m_lastKeyboardLightType; }
     int lastSideLightType() const override { return m_lastSideLightType; }
     bool lightOn() const override { return m_lightOpenOrClose == 1; }
-    int reloadLastKeyboardLightType(int fallback) override;
-    int reloadLastSideLightType(int fallback) override;
+    int reloadLastKeyboardLightType() override;
+    int reloadLastSideLightType() override;
     // The stored light item of a profile (the current one) for the zone's
     // last type.
     std::optional<colorInfoData> storedLight(int zone) const;
@@ -126,9 +126,9 @@ public:
     bool addCustomColor(const customColorInfo& color) override;
     bool deleteCustomColor(int index) override;
     void confirmLight(const colorInfoData& record, const painting& painted, Sent done) override;
-    slotChange useCustomLight(const QByteArray& customLightIndex, bool use) override;
-    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const colorInfoData& effect,
-                             const colorInfoData& edited) override;
+    slotChange useCustomLight(const QByteArray& customLightIndex, bool use, const colorInfoData& effect,
+                              const colorInfoData& edited) override;
+    QByteArray customLightShownFirst() const override { return customLightInUse().index; }
     // The records a custom light keeps of what was painted: each lit key the
     // layout gives a code (or Fn), under the caption it is stored with.
     static QList<customLedItemInfo> paintedRecords(const QVector<paintedKey>& keys);
@@ -235,6 +235,12 @@ private:
         int slot = kShownOnlySlot;
     };
     customLightUse customLightInUse() const;
+    // The use stored: which slot the light takes or leaves.
+    slotChange storeCustomLightUse(const QByteArray& customLightIndex, bool use);
+    // The slot takes the light's colours (all dark for none), then `effect`;
+    // the editor's record `edited` is stored first.
+    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex, const colorInfoData& effect,
+                             const colorInfoData& edited);
     int slotOf(const QByteArray& customLightIndex) const;
 
     OpenKeyboardRegistry& m_keyboards;

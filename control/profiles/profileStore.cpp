@@ -370,17 +370,30 @@ QByteArray ProfileStore::importedProfileKey(const QString& source) const
     return found.empty() ? QByteArray() : found.rbegin()->first;
 }
 
+// The profile element readImport read, kept whole until the import adds it:
+// what the user was asked about is what goes in.
+class importedProfile
+{
+public:
+    explicit importedProfile(std::shared_ptr<TiXmlElement> read)
+        : element(std::move(read))
+    {
+    }
+    const std::shared_ptr<TiXmlElement> element;
+};
+
 ProfileStore::Import ProfileStore::readImport(const QString& source) const
 {
     Import import;
     const QByteArray profileKey = importedProfileKey(source);
     if (!m_xml || profileKey.isNull())
         return import;
-    import.profile = m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
-    if (!import.profile)
+    std::shared_ptr<TiXmlElement> profile = m_xml->SelectProFileNode(QFile::encodeName(source), profileKey);
+    if (!profile)
         return import;
-    for (const customKeyInfo& item : profileXml::keyItemsOfKind(import.profile.get(), OperateOpenApp))
+    for (const customKeyInfo& item : profileXml::keyItemsOfKind(profile.get(), OperateOpenApp))
         import.launchKeys.append({xmlReadNumber(item.keyCode), item});
+    import.profile = std::make_shared<const importedProfile>(std::move(profile));
     return import;
 }
 
@@ -389,8 +402,9 @@ bool ProfileStore::importProfile(const Import& import, bool withLaunchKeys)
     if (!m_xml || !import.profile)
         return false;
     return saveProfileFile([&](TiXmlElement* root) {
-        profileXml::appendImportedProfile(
-            root, *import.profile, withLaunchKeys ? xmlInterface::LaunchKeys::Keep : xmlInterface::LaunchKeys::Leave);
+        profileXml::appendImportedProfile(root, *import.profile->element,
+                                          withLaunchKeys ? xmlInterface::LaunchKeys::Keep
+                                                         : xmlInterface::LaunchKeys::Leave);
         return true;
     });
 }

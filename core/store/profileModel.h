@@ -14,7 +14,7 @@
 #include "colorInfoData.h"
 #include "keyTable.h"
 #include "storeRecords.h"
-#include "xmlFileIo.h"
+#include "xmlReadResult.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,6 +23,9 @@
 #include <array>
 #include <optional>
 #include <vector>
+
+// Only the store builds a model from a document.
+class TiXmlElement;
 
 class ProfileModel
 {

@@ -428,7 +428,10 @@ TEST_F(DeviceControllerTest, CustomLightTakesAFreeSlotAndTheLightOfSlotOneMakesR
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const LightingController::slotChange change = controller->lighting().useCustomLight(step.light, step.use);
+        // The editor's record as the profile holds it, kept and sent unchanged.
+        const colorInfoData stored = controller->lighting().storedLight(0).value_or(colorInfoData());
+        const LightingController::slotChange change =
+            controller->lighting().useCustomLight(step.light, step.use, stored, stored);
         EXPECT_FALSE(change.ignored);
         EXPECT_TRUE(change.stored);
         EXPECT_EQ(change.slot, step.slot);

@@ -15,6 +15,7 @@
 #include "keyboardButCustom.h"
 #include "lightEffects.h"
 #include "profileStore.h"
+#include "redQCustomLight.h"
 #include "ui_ColorWheelTool.h"
 #include "xmlFileIo.h"
 
@@ -92,6 +93,17 @@ protected:
         xml.SelectLightItem(QFile::encodeName(folderOf(kSerialA, model) + QStringLiteral("/quorixProFile.xml")),
                             profile, zone, ledType, &item);
         return item;
+    }
+    // Each custom light's use as profile 1 of the file keeps it ("Using0",
+    // "UnUsing-1", ...).
+    QStringList storedCustomLightUse()
+    {
+        QList<customLedInfo> lights;
+        xml.SelectAllCustomLeds(profileFile(kSerialA), "1", lights);
+        QStringList use;
+        for (const customLedInfo& light : lights)
+            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
+        return use;
     }
     // Edits through the editor's own controls, then OK.
     void editAndConfirm()
@@ -514,15 +526,6 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
     widget<CustomButton>("toolButton_CustomLed")->click();
     // Entries of lists rebuilt before are gone.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QByteArray file = profileFile(kSerialA);
-    const auto storedUse = [&] {
-        QList<customLedInfo> lights;
-        xml.SelectAllCustomLeds(file, "1", lights);
-        QStringList use;
-        for (const customLedInfo& light : lights)
-            use << QString::fromUtf8(recordText(light.isUsing)) + QString::number(light.usingFlagIndex);
-        return use;
-    };
     const auto shownUse = [&] {
         QStringList use;
         for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
@@ -532,7 +535,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
     };
     const QList<DCustomLightListItem*> items = page->findChildren<DCustomLightListItem*>();
     ASSERT_GE(items.size(), 2);
-    const QStringList before = storedUse();
+    const QStringList before = storedCustomLightUse();
     ASSERT_EQ(shownUse(), before);
     for (DCustomLightListItem* item : {items.at(0), items.at(1)}) {
         QCheckBox* box = item->findChild<QCheckBox*>();
@@ -542,7 +545,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseTheFileDidNotTakeIsSaidAndShowsTheFile
         box->click();
         xmlSetBeforeReplaceHook(nullptr);
         EXPECT_EQ(probe->notice()->text(), QStringLiteral("Operate failed"));
-        EXPECT_EQ(storedUse(), before);
+        EXPECT_EQ(storedCustomLightUse(), before);
         EXPECT_EQ(shownUse(), before);
     }
 }
@@ -855,6 +858,122 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         probe.reset();
         closePage();
     }
+}
+
+// A use ticked or cleared sends the slot it changed: the light's own keys
+// into the slot it took, all dark into the slot it left, each before the
+// effect; the profile file keeps the use.
+TEST_F(EffectEditorOnPage, ACustomLightUseChangeSendsTheSlotItsLightOrDarkness)
+{
+    const int id = openLighting();
+    const QByteArray file = profileFile(kSerialA);
+    ASSERT_TRUE(quorixtest::storeRedQCustomLight(xml, file, "1", "2"));
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto entry = [&](const QString& index) -> DCustomLightListItem* {
+        for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
+            if (item->customLightIndex() == index)
+                return item;
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        const char* light;
+        int slot;
+        std::array<int, 3> q; // Q's colour in the grid sent
+        QStringList use;
+    } steps[] = {
+        {"light 2 ticked: slot 1 takes its keys", "2", 1, {255, 0, 0},
+         {"Using0", "UnUsing-1", "Using1", "UnUsing-1", "UnUsing-1"}},
+        {"light 0 cleared: slot 0 goes dark", "0", 0, {0, 0, 0},
+         {"UnUsing-1", "UnUsing-1", "Using1", "UnUsing-1", "UnUsing-1"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        hidsim::clearWritten(id);
+        DCustomLightListItem* item = entry(QString::fromLatin1(step.light));
+        ASSERT_NE(item, nullptr);
+        item->findChild<QCheckBox*>()->click();
+        ASSERT_TRUE(waitForCommand(id, 0x07));
+        const std::vector<hidsim::Written> writes = hidsim::written(id);
+        std::vector<hidsim::Report> chunks;
+        size_t lastChunk = 0;
+        size_t effect = writes.size();
+        for (size_t i = 0; i < writes.size(); ++i) {
+            if (isCommand(writes[i], 0x09)) {
+                chunks.push_back(writes[i].data);
+                lastChunk = i;
+            } else if (isCommand(writes[i], 0x07) && effect == writes.size()) {
+                effect = i;
+            }
+        }
+        ASSERT_EQ(chunks.size(), 8u);
+        EXPECT_LT(lastChunk, effect);
+        for (const hidsim::Report& chunk : chunks)
+            EXPECT_EQ(chunk[2], step.slot);
+        EXPECT_EQ(cellColour(chunks, 2, 1), step.q);
+        // W beside Q is in no light of these.
+        EXPECT_EQ(cellColour(chunks, 2, 2), (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(storedCustomLightUse().mid(0, 5), step.use);
+    }
+}
+
+// A profile whose lights lack the one the list would show first (none is in
+// a slot, and there is no light 0): the list shows its first light, the keys
+// show that light, and the profile's custom effect sends that light's keys.
+TEST_F(EffectEditorOnPage, AProfileLackingTheFirstCustomLightShowsAndSendsItsFirstLight)
+{
+    const int id = addKeyboard(kSerialA);
+    {
+        QDir().mkpath(folderOf(kSerialA));
+        const QByteArray file = profileFile(kSerialA);
+        ASSERT_TRUE(xml.CreateXmlFile(file));
+        ASSERT_TRUE(xml.InsertProFileNode(file, "1", "Lights", "", ""));
+        const colorInfoData custom = defaultLightRecord(LightZoneKeyboard, LedCustom);
+        ASSERT_TRUE(xml.InsertLightItem(file, "1", custom));
+        ASSERT_TRUE(xml.InsertCustomLed(file, "1", "1", "One", "UnUsing", -1));
+        ASSERT_TRUE(xml.InsertCustomLed(file, "1", "2", "Two", "UnUsing", -1));
+        ASSERT_TRUE(xml.InsertCustomLedItem(file, "1", "1", quorixtest::redQItem()));
+        profileConfig(kSerialA)->setValue(QStringLiteral("Profile/lastKeyboardLightType"), int(LedCustom));
+    }
+    start({id});
+    ASSERT_TRUE(waitForCommand(id, 0x07));
+    const std::vector<hidsim::Report> chunks = writtenWith(id, 0x09);
+    ASSERT_EQ(chunks.size(), 8u);
+    EXPECT_EQ(cellColour(chunks, 2, 1), (std::array<int, 3>{255, 0, 0}));
+
+    QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
+    widget<CustomButton>("toolButton_CustomLed")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList selected;
+    for (DCustomLightListItem* item : page->findChildren<DCustomLightListItem*>())
+        if (item->isSelected())
+            selected << item->customLightIndex();
+    EXPECT_EQ(selected, QStringList{QStringLiteral("1")});
+    keyboardButCustom* q = probe->keyboardView()->keyButtonGrid[2][1];
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->color().red(), 255);
+    EXPECT_EQ(q->color().green(), 0);
+}
+
+// Cancel where ProfileConfig.ini names no keyboard effect: the type the
+// controller falls back on picks what the next switch sends, the profile's
+// Wave.
+TEST_F(EffectEditorOnPage, CancelWithoutAStoredTypeLeavesTheNextSwitchSendingWave)
+{
+    const int id = openLighting();
+    widget<CustomButton>("toolButton_Neon")->click();
+    editor->form()->pushButton_OK->click();
+    ASSERT_TRUE(waitForCommand(id, 0x07));
+    profileConfig(kSerialA)->remove(QStringLiteral("Profile/lastKeyboardLightType"));
+    editor->form()->pushButton_Cancel->click();
+    EXPECT_FALSE(profileConfig(kSerialA)->contains(QStringLiteral("Profile/lastKeyboardLightType")));
+    hidsim::clearWritten(id);
+
+    page->controller().switchProfile(1);
+    const hidsim::Report sent = lastWritten(id, 0x07);
+    EXPECT_EQ(sent, expectedEffect(0x07, stored(0, LedWave)));
 }
 
 } // namespace

@@ -477,14 +477,15 @@ private slots:
                  QStringLiteral("page_Device"));
     }
 
-    void macroChangesReachTheDevicePage()
+    // The macro page edits the device side's own library, which brings the
+    // keys that play a changed macro up to date itself: the window relays
+    // nothing between the pages.
+    void macroPageEditsTheDeviceSidesLibrary()
     {
         auto w = makeWindow();
-        QSignalSpy spy(w->devicePage(), &DDevicePage::sigMacroListHaveChangedSendToDevice);
-        emit w->macroPage()->sigMacroListHaveChanged(QStringLiteral("3"), QStringLiteral("Combo"));
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("3"));
-        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Combo"));
+        const int before = w.deviceSide().macroLibrary().macros().size();
+        QTest::mouseClick(child<QPushButton>(w->macroPage(), "pushButton_Add"), Qt::LeftButton);
+        QCOMPARE(w.deviceSide().macroLibrary().macros().size(), before + 1);
     }
 
     // ---- moving and resizing ----

@@ -128,6 +128,8 @@ TEST_F(KeyEnginePage, LightModeListsShowOnlyTheKeyboardsButtons)
     EXPECT_TRUE(widget<QWidget>("frame_19")->isHidden());
 }
 
+// A macro's events changed in the device side's library (the macro page's
+// edit): the key that plays it takes the new copy, with no page relaying it.
 TEST_F(KeyEnginePage, EditedMacroRefreshesTheBoundCopy)
 {
     startOne();
@@ -139,11 +141,10 @@ TEST_F(KeyEnginePage, EditedMacroRefreshesTheBoundCopy)
     copyRecordText(down.type, "key");
     copyRecordText(down.keyCode, "31");
     copyRecordText(down.operateExplain, "down");
-    ASSERT_TRUE(xml.InsertItems(library, {down}, "7"));
     assign(F2, "1", "7");
     ASSERT_TRUE(xml.InsertBindMacro(file, "1", {}, "7", "Macro7"));
 
-    emit page->sigMacroListHaveChangedSendToDevice(QStringLiteral("7"), QStringLiteral("Macro7"));
+    ASSERT_TRUE(deviceSide->macroLibrary().appendEvents("7", {down}));
     QList<macroEventInfo> bound;
     xml.SelectBindMacroItems(file, "1", "7", bound);
     ASSERT_EQ(bound.size(), 1);

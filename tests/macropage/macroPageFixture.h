@@ -1,5 +1,6 @@
 // A macro page on a temporary macro library with the real store (the page's
-// library store; the fixture sets up and looks through the XML store, as
+// library, as the device side hands it over its store; the fixture sets up
+// and looks through the XML store, as
 // another writer and reader of the same file would), a fake
 // desktop under the global hooks, a clock the test moves and file dialogs
 // that answer at once. Shared by the macro page's tests.
@@ -11,6 +12,7 @@
 #include "DMacroPage.h"
 #include "WindowsHookInterface.h"
 #include "fakeInputHookBackend.h"
+#include "macroLibrary.h"
 #include "macroLibraryStore.h"
 #include "macroRecorder.h"
 #include "storeRecords.h"
@@ -76,7 +78,8 @@ public:
         libraryPath = dir.filePath(QStringLiteral("quorixMacro.xml")).toLocal8Bit();
         if (!store.CreateXmlFile(libraryPath))
             qFatal("The test's macro library could not be made");
-        macroLibrary = std::make_unique<MacroLibraryStore>(libraryPath);
+        macroStore = std::make_unique<MacroLibraryStore>(libraryPath);
+        macroLibrary = std::make_unique<MacroLibrary>(*macroStore);
         page = std::make_unique<DMacroPage>();
         page->resize(1009, 651);
         page->setMacroFile(macroLibrary.get());
@@ -85,7 +88,8 @@ public:
         d.chooseExportFolder = [this](QWidget*, const QString&) { return exportFolder; };
         d.chooseImportFile = [this](QWidget*, const QString&) { return importFile; };
         page->setDialogs(d);
-        changed = std::make_unique<QSignalSpy>(page.get(), &DMacroPage::sigMacroListHaveChanged);
+        // What the device side hands to the keys that play a changed macro.
+        changed = std::make_unique<QSignalSpy>(macroLibrary.get(), &macroLibraryView::sigMacroListHaveChanged);
     }
 
     ~Fixture()
@@ -181,7 +185,8 @@ public:
     QTemporaryDir dir;
     QByteArray libraryPath;
     xmlInterface store;
-    std::unique_ptr<MacroLibraryStore> macroLibrary;
+    std::unique_ptr<MacroLibraryStore> macroStore;
+    std::unique_ptr<MacroLibrary> macroLibrary;
     FakeInputHookBackend* desktop = nullptr;
     quint32 tick = 1000;
     QString exportFolder;

@@ -14,6 +14,7 @@
 #include "hidReport.h"
 #include "keyEngineTestSupport.h"
 #include "keyTableEdits.h"
+#include "macroLibrary.h"
 #include "macroLibraryStore.h"
 #include "profileSession.h"
 #include "profileStore.h"
@@ -39,7 +40,8 @@ protected:
         desktop = backend.get();
         WindowsHookInterface::setBackend(std::move(backend));
         page = std::make_unique<DMacroPage>();
-        macroLibrary = std::make_unique<MacroLibraryStore>(macroPath);
+        macroStore = std::make_unique<MacroLibraryStore>(macroPath);
+        macroLibrary = std::make_unique<MacroLibrary>(*macroStore);
         page->setMacroFile(macroLibrary.get());
         page->setTickClock([this] { return tick; });
         connect();
@@ -52,10 +54,10 @@ protected:
         TransportEngineTest::TearDown();
     }
 
-    // The main window's road from the editor to the bound copies.
+    // The device side's road from the library to the bound copies.
     void connect()
     {
-        QObject::connect(page.get(), &DMacroPage::sigMacroListHaveChanged, [this](QString index, QString name) {
+        QObject::connect(macroLibrary.get(), &macroLibraryView::sigMacroListHaveChanged, [this](QString index, QString name) {
             ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, index, name));
         });
     }
@@ -140,7 +142,8 @@ protected:
 
     FakeInputHookBackend* desktop = nullptr;
     quint32 tick = 5000;
-    std::unique_ptr<MacroLibraryStore> macroLibrary;
+    std::unique_ptr<MacroLibraryStore> macroStore;
+    std::unique_ptr<MacroLibrary> macroLibrary;
     std::unique_ptr<DMacroPage> page;
 };
 

@@ -11,7 +11,7 @@
 #include "appPlatformSystem.h"
 #include "diagnostics.h"
 #include "deviceSideView.h"
-#include "macroLibraryStore.h"
+#include "macroLibraryView.h"
 #include "trayHost.h"
 
 #include <QAction>
@@ -289,8 +289,6 @@ void DMainWidget::createPages()
     m_macroPage = new DMacroPage(ui->page_Macro);
     ui->page_Macro->layout()->addWidget(m_macroPage);
     m_macroPage->setMacroFile(&m_device.macroLibrary());
-    connect(m_macroPage, &DMacroPage::sigMacroListHaveChanged, m_devicePage,
-            &DDevicePage::sigMacroListHaveChangedSendToDevice);
 
     m_linkagePage = new DLinkagePage(ui->page_Linkage);
     ui->page_Linkage->layout()->addWidget(m_linkagePage);

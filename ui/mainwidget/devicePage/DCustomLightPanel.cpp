@@ -106,7 +106,8 @@ void DCustomLightPanel::clearCustomLightList()
 void DCustomLightPanel::rebuildCustomLightList()
 {
     blankKeyboardView(kSendAlpha);
-    const int first = std::max(m_controller.profileStore().usingCustomLight(), 0);
+    // Which light is shown first is the lighting's, as it sends it.
+    const QByteArray first = m_lighting.customLightShownFirst();
 
     clearCustomLightList();
     m_customLightItems.clear();
@@ -128,19 +129,15 @@ void DCustomLightPanel::rebuildCustomLightList()
         item->setItemInfo(QString::number(m_controller.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), entry.inUse, entry.slot);
         m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
-        const bool select = !m_currentCustomLightItem && entry.number == first;
+        const bool select = !m_currentCustomLightItem && !first.isEmpty() && recordText(light.index) == first;
         item->setSelected(select);
         if (select)
             m_currentCustomLightItem = item;
         m_customLightItems.append(item);
     }
-    if (!m_currentCustomLightItem && !m_customLightItems.isEmpty()) {
-        m_currentCustomLightItem = m_customLightItems.first();
-        m_currentCustomLightItem->setSelected(true);
-    }
 
     m_lighting.clearKeyDisplay();
-    colourKeysFromCustomLight(QByteArray::number(first), kShowAlpha);
+    colourKeysFromCustomLight(first, kShowAlpha);
     handOverKeyButtonGrid();
     m_lighting.takeCustomColorsFromView();
 }
@@ -183,9 +180,10 @@ void DCustomLightPanel::setCustomLightUsing(DCustomLightListItem* item, bool isU
 {
     selectCustomLightItem(item);
     m_lighting.clearKeyDisplay();
-    // Which slot the light takes or leaves is the lighting's; every entry
-    // then shows the use the file holds.
-    const deviceLightingView::slotChange change = m_lighting.useCustomLight(item->customLightIndex().toLatin1(), isUsing);
+    // Which slot the light takes or leaves, and what the slot gets, are the
+    // lighting's; every entry then shows the use the file holds, and the keys
+    // what the slot took.
+    const deviceLightingView::slotChange change = m_host.useCustomLight(item->customLightIndex().toLatin1(), isUsing);
     if (change.ignored)
         return;
     showStoredUse();
@@ -193,7 +191,9 @@ void DCustomLightPanel::setCustomLightUsing(DCustomLightListItem* item, bool isU
         m_host.notice(tr("Operate failed"));
         return;
     }
-    applyCustomLight(item->customLightIndex(), change.slot, !isUsing);
+    blankKeyboardView(kSendAlpha);
+    if (isUsing)
+        colourKeysFromCustomLight(item->customLightIndex().toLatin1(), kSendAlpha);
 }
 
 void DCustomLightPanel::paintSelectedKeys()
@@ -224,10 +224,3 @@ deviceLightingView::painting DCustomLightPanel::painting()
     return painting;
 }
 
-void DCustomLightPanel::applyCustomLight(QString customLightIndex, int slot, bool blankOnly)
-{
-    blankKeyboardView(kSendAlpha);
-    if (!blankOnly)
-        colourKeysFromCustomLight(customLightIndex.toLatin1(), kSendAlpha);
-    m_host.sendCustomLightSlot(slot, blankOnly ? QByteArray() : customLightIndex.toLatin1());
-}

@@ -38,9 +38,9 @@ public:
         std::function<keyboardPage*()> keyboardView;
         // The keyboard view's key buttons, lent to the lighting as its view.
         std::function<void(const lightGrid<keyboardButCustom*>& keys)> handOverKeys;
-        // The light (none: all dark) into `slot`, then the effect; the
-        // editor's setting is saved with it.
-        std::function<void(int slot, const QByteArray& customLightIndex)> sendCustomLightSlot;
+        // The light's check box, handed to the lighting with the editor's
+        // records: what the slot gets is the lighting's.
+        std::function<deviceLightingView::slotChange(const QByteArray& customLightIndex, bool use)> useCustomLight;
     };
 
     // The list of lights, and the widget its entries sit in.
@@ -64,7 +64,6 @@ public:
     // view with its colour, and the light shown (none when no light is).
     // Which of them a custom light keeps is the controller's lighting's.
     deviceLightingView::painting painting();
-    void applyCustomLight(QString customLightIndex, int slot, bool blankOnly);
 
 private:
     keyboardPage* view() const;

@@ -96,7 +96,7 @@ DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macro
         [this](const QString& text) { showNotice(text); },
         [this] { return m_keyboardPage; },
         [this](const lightGrid<keyboardButCustom*>& keys) { m_lightKeys = keys; },
-        [this](int slot, const QByteArray& customLightIndex) { sendCustomLightSlot(slot, customLightIndex); }});
+        [this](const QByteArray& customLightIndex, bool use) { return useCustomLight(customLightIndex, use); }});
     // Otherwise the keys would just go dark, said only in the log. The
     // lighting panel keeps saying it, for a capture started while another
     // page was shown (a profile loaded at start).
@@ -120,8 +120,6 @@ DDevicePage::DDevicePage(deviceView& controller, const macroLibrarySource* macro
     ui->pushButton_Test->hide();
 
     connect(this, &DDevicePage::sigHomePageDeviceItemClicked, this, &DDevicePage::onHomePageDeviceItemClicked);
-    connect(this, &DDevicePage::sigMacroListHaveChangedSendToDevice, m_controller,
-            &deviceView::onMacroListChanged);
     connectController();
 }
 

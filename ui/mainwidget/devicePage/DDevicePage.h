@@ -109,10 +109,10 @@ public:
     void setSideLightTabEnabled(bool enabled);
 
     // --- Custom lights -----------------------------------------------------------
-    // A custom light put into a slot (or taken out: no light): the editor's
-    // setting stored, then the slot's colours and the effect sent, by the
-    // controller's lighting.
-    void sendCustomLightSlot(int slot, const QByteArray& customLightIndex);
+    // A custom light's check box, with the editor's records: the use, the
+    // editor's setting, the slot's colours and the effect are the
+    // controller's lighting's.
+    deviceLightingView::slotChange useCustomLight(const QByteArray& customLightIndex, bool use);
 
     // --- Modal questions, file choices and messages (the profile panel's) ----
     using Dialogs = DProfilePanel::Dialogs;
@@ -142,7 +142,6 @@ public:
 signals:
     void sigHidDeviceListUpdate(QList<hidStructInfo> list);
     void sigHomePageDeviceItemClicked(QString hidPath);
-    void sigMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
 public slots:
     void onKeyboardAlreadyLoad_Over();
@@ -150,7 +149,6 @@ public slots:
     void onDeviceItemPressed();
     void onKeyboardLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
     void onSideLightModeReply(QList<int> modes, int speedMax, int brightnessMax);
-    void onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName);
 
     // Key assignment.
     void onShoudUpdateKeyboard(int keyDec);

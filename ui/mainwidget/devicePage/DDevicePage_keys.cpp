@@ -206,8 +206,3 @@ bool DDevicePage::keyGridPosition(int code, int* row, int* column) const
     *column = button->column();
     return true;
 }
-
-void DDevicePage::onMacroListHaveChangedSendToDevice(QString strMacroIndex, QString strMacroName)
-{
-    m_controller->onMacroListChanged(strMacroIndex, strMacroName);
-}

@@ -28,12 +28,12 @@ void DDevicePage::onLightConfirmed(const colorInfoData& record)
     m_colorWheelTool->lightKept(store().currentLight(record.ledKeyboardOrSide, record.ledType));
 }
 
-void DDevicePage::sendCustomLightSlot(int slot, const QByteArray& customLightIndex)
+deviceLightingView::slotChange DDevicePage::useCustomLight(const QByteArray& customLightIndex, bool use)
 {
     // The effect report carries the record as it was before the editor's
     // working values are taken into the one stored.
     const colorInfoData effect = m_colorWheelTool->colorData();
-    m_controller->lighting().sendCustomLightSlot(slot, customLightIndex, effect, m_colorWheelTool->editedLight());
+    return m_controller->lighting().useCustomLight(customLightIndex, use, effect, m_colorWheelTool->editedLight());
 }
 
 void DDevicePage::on_pushButton_LightOnOff_clicked()
@@ -123,9 +123,9 @@ void DDevicePage::onLightCancelSettings(int ledSelMode)
     // that one again and sends nothing.
     if (ledSelMode == 0) {
         onCurIndexChanged_Led(
-            std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->lighting().reloadLastKeyboardLightType(2))));
+            std::max(0, lightButtonIdOf(LightZoneKeyboard, m_controller->lighting().reloadLastKeyboardLightType())));
     } else {
         onCurIndexChanged_SideLed(
-            std::max(0, lightButtonIdOf(LightZoneSide, m_controller->lighting().reloadLastSideLightType(2))));
+            std::max(0, lightButtonIdOf(LightZoneSide, m_controller->lighting().reloadLastSideLightType())));
     }
 }

@@ -119,7 +119,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
     m_colorWheelTool->setLedKeyboardOrSide(selIndex != 0);
 
     if (selIndex != 0) {
-        const int lastSideLightType = m_controller->lighting().reloadLastSideLightType(kDefaultSideLedType);
+        const int lastSideLightType = m_controller->lighting().reloadLastSideLightType();
         ui->stackedWidget->setCurrentWidget(ui->page_SideLed);
         showEditorLight(1, lastSideLightType);
         m_controller->lighting().showSideLight(m_colorWheelTool->colorData());
@@ -128,7 +128,7 @@ void DDevicePage::onCurIndexChanged_LedSelect(int selIndex)
 
     ui->stackedWidget->setCurrentWidget(ui->page_KeyboardLed);
     m_customLights->handOverKeyButtonGrid();
-    const int lastKeyboardLightType = m_controller->lighting().reloadLastKeyboardLightType(kDefaultKeyboardLedType);
+    const int lastKeyboardLightType = m_controller->lighting().reloadLastKeyboardLightType();
     if (m_keyboardPage && m_keyboardPage->hasSideLight()) {
         m_lightSideLeds = m_keyboardPage->sideLightButtons();
         showEditorLight(1, m_controller->lighting().lastSideLightType());

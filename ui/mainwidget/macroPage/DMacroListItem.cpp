@@ -3,9 +3,8 @@
 #include "DMacroListItem.h"
 
 #include "ArrowWidget.h"
-#include "macroLibraryRules.h"
 #include "macroMenuToolWidget.h"
-#include "macroLibraryStore.h"
+#include "macroLibraryView.h"
 #include "ui_DMacroListItem.h"
 
 #include <QMouseEvent>
@@ -24,7 +23,7 @@ DMacroListItem::~DMacroListItem()
     delete ui;
 }
 
-void DMacroListItem::setMacroFile(MacroLibraryStore* library)
+void DMacroListItem::setMacroFile(macroLibraryView* library)
 {
     m_library = library;
 }
@@ -88,13 +87,14 @@ void DMacroListItem::on_pushButton_Save_clicked()
         emit sigModifyMacroItemNameIsEmpty();
         return;
     }
-    // The library holds names of at most 63 bytes; a longer one is cut, never
-    // split inside a character.
-    const QString name = macroLibrary::boundedUtf8(text, macroLibrary::maxNameBytes);
-    if (!m_library || !m_library->renameMacro(m_index.toUtf8(), name.toUtf8())) {
+    // The library cuts a name longer than it holds; the entry shows the
+    // name it kept.
+    const std::optional<QString> kept = m_library ? m_library->renameMacro(m_index.toUtf8(), text) : std::nullopt;
+    if (!kept) {
         emit sigModifyMacroItemNameFailed();
         return;
     }
+    const QString& name = *kept;
     ui->label_MacroName->setText(name);
     m_name = name;
     ui->stackedWidget->setCurrentWidget(ui->page_Default);

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ArrowWidget.h"
-class MacroLibraryStore;
+class macroLibraryView;
 
 namespace Ui {
 class DMacroListItem;
@@ -20,7 +20,7 @@ public:
     explicit DMacroListItem(QWidget* parent);
     ~DMacroListItem() override;
 
-    void setMacroFile(MacroLibraryStore* library);
+    void setMacroFile(macroLibraryView* library);
     void setMacroInfo(QString index, QString name);
     void setSelected(bool on);
 
@@ -55,7 +55,7 @@ protected:
 
 private:
     Ui::DMacroListItem* ui;
-    MacroLibraryStore* m_library = nullptr;
+    macroLibraryView* m_library = nullptr;
     QString m_name;
     QString m_index = QStringLiteral("-1");
     QPointer<ArrowWidget> m_popup;

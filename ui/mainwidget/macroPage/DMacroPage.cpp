@@ -9,7 +9,7 @@
 #include "DCatchKeyAndMouseItem.h"
 #include "DMacroListItem.h"
 #include "boundedNumberValidator.h"
-#include "macroLibraryStore.h"
+#include "macroLibraryView.h"
 #include "ui_DMacroPage.h"
 
 #include <QApplication>
@@ -140,7 +140,7 @@ DMacroPage::~DMacroPage()
     delete ui;
 }
 
-void DMacroPage::setMacroFile(MacroLibraryStore* store)
+void DMacroPage::setMacroFile(macroLibraryView* store)
 {
     library = store;
 }
@@ -258,11 +258,6 @@ void DMacroPage::insertEventRow(QString mark, int delay, QString type, int keyCo
     connect(row, &DCatchKeyAndMouseItem::sigDeleteKeyAndMouseEvent, this, &DMacroPage::onDeleteKeyAndMouseEvent);
     eventListLayout->insertWidget(position, row);
     eventRows.append(row);
-}
-
-void DMacroPage::notifyMacroListChanged()
-{
-    emit sigMacroListHaveChanged(currentMacroIndex, currentMacroName);
 }
 
 void DMacroPage::reloadMacroList()
@@ -439,7 +434,6 @@ void DMacroPage::toggleRecording()
     ui->frame_5->setEnabled(true);
     ui->frame_6->setEnabled(true);
     ui->frame_Center->setEnabled(true);
-    notifyMacroListChanged();
 }
 
 void DMacroPage::cutEndingGesture()

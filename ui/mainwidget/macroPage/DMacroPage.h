@@ -2,8 +2,10 @@
 // macro in the middle, and the panels that insert and change single events on
 // the right. It records new events from the global keyboard and mouse hooks,
 // edits events in pairs (a press and its release share a mark), and adds,
-// deletes, exports and imports whole macros. Every change of a macro's events
-// is announced with sigMacroListHaveChanged so the bound copies follow.
+// deletes, exports and imports whole macros, each through one call of the
+// macro library it is handed, which decides a new macro's number and the
+// export targets it refuses, and brings the keys that play a macro whose
+// events changed up to date itself.
 #pragma once
 
 #include "WindowsHookInterface.h"
@@ -26,7 +28,7 @@ class QButtonGroup;
 class boundedNumberValidator;
 class QLabel;
 class QVBoxLayout;
-class MacroLibraryStore;
+class macroLibraryView;
 
 namespace Ui {
 class DMacroPage;
@@ -50,7 +52,7 @@ public:
 
     // The library the page shows and edits; the page keeps nothing of it but
     // the rows on screen.
-    void setMacroFile(MacroLibraryStore* library);
+    void setMacroFile(macroLibraryView* library);
     // Reads the key names once (the Board22 layout); a failed load is tried
     // again on the next call.
     void loadKeyboardInfo();
@@ -82,10 +84,6 @@ public:
     void clearMacroRows();
     void insertEventRow(QString mark, int delay, QString type, int keyCode, QString codeName,
                         QString operateExplain, int position);
-    void notifyMacroListChanged();
-
-signals:
-    void sigMacroListHaveChanged(QString strMacroIndex, QString strMacroName);
 
 public slots:
     void onKeyboardRecviveStream(int keyCode, int flag);
@@ -157,9 +155,6 @@ private:
     // 0 when the row is the first shown row with its mark, 1 when the second.
     int occurrenceOf(DCatchKeyAndMouseItem* row) const;
     QByteArray indexKey() const { return currentMacroIndex.toUtf8(); }
-    // The numbers a new macro may not take: those of the library's macros and
-    // those that keys of the keyboards' profiles play.
-    QList<int> takenIndices() const;
 
     Ui::DMacroPage* ui;
     // Said while recording: the hooks keep the recorded keys from the
@@ -170,7 +165,7 @@ private:
     QVBoxLayout* eventListLayout = nullptr;
     bool recording = false;
     CbNotice* notice = nullptr;
-    MacroLibraryStore* library = nullptr;
+    macroLibraryView* library = nullptr;
     WindowsHookInterface hook;
     macroRecording::Recorder recorder;
     macroLibrary::KeyTables keyTables;

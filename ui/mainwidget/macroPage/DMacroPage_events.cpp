@@ -8,7 +8,7 @@
 
 #include "DCatchKeyAndMouseItem.h"
 #include "boundedNumberValidator.h"
-#include "macroLibraryStore.h"
+#include "macroLibraryView.h"
 #include "ui_DMacroPage.h"
 
 #include <QDebug>
@@ -171,7 +171,6 @@ void DMacroPage::on_pushButton_InsertMacro_clicked()
         return;
     }
     toast(tr("Insert successful"));
-    notifyMacroListChanged();
 }
 
 void DMacroPage::on_pushButton_ModifyMacro_clicked()
@@ -219,7 +218,7 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
 
     // The event and its partner go to the library in one save: a press of
     // the new key beside a release of the old one would hold a key for good.
-    QList<MacroLibraryStore::EventUpdate> updates;
+    QList<macroLibraryView::EventUpdate> updates;
     auto change = [&](DCatchKeyAndMouseItem* row, bool press, const QString& rowDelay) {
         int code = 0;
         QString name;
@@ -237,7 +236,6 @@ void DMacroPage::on_pushButton_ModifyMacro_clicked()
         return;
     }
     toast(tr("Modify successful"));
-    notifyMacroListChanged();
 }
 
 void DMacroPage::rowWriteFailed()
@@ -272,11 +270,8 @@ void DMacroPage::onDeleteKeyAndMouseEvent()
     const bool written = mark.isEmpty()
         ? rewriteMacro()
         : library && library->deleteEvents(indexKey(), mark.toUtf8());
-    if (!written) {
+    if (!written)
         rowWriteFailed();
-        return;
-    }
-    notifyMacroListChanged();
 }
 
 void DMacroPage::moveSelectedRow(bool up)
@@ -296,11 +291,8 @@ void DMacroPage::moveSelectedRow(bool up)
     eventListLayout->removeWidget(selectedRow);
     eventListLayout->insertWidget(target, selectedRow);
     selectedRowPosition = target;
-    if (!library || !library->moveEvent(indexKey(), selectedMark.toUtf8(), up, second)) {
+    if (!library || !library->moveEvent(indexKey(), selectedMark.toUtf8(), up, second))
         rowWriteFailed();
-        return;
-    }
-    notifyMacroListChanged();
 }
 
 void DMacroPage::on_pushButton_MoveUp_clicked()
@@ -331,7 +323,6 @@ void DMacroPage::on_pushButton_ClearMacroLst_clicked()
         return;
     }
     toast(tr("Clear record macro successful"));
-    notifyMacroListChanged();
 }
 
 void DMacroPage::on_radioButton_Key_clicked()

@@ -1,36 +1,19 @@
 // Operations on whole macros: add, the outcome of a rename, delete, export to
-// a file of its own and import from such a file. Failures of the store are
-// reported, never shown as success.
+// a file of its own and import from such a file, each one call of the macro
+// library. Failures of the store are reported, never shown as success.
 
 #include "DMacroPage.h"
 
-#include "DDataManager.h"
 #include "DMacroListItem.h"
-#include "boundMacros.h"
 #include "fileDialogStart.h"
-#include "macroLibraryStore.h"
+#include "macroLibraryView.h"
 #include "ui_DMacroPage.h"
-
-#include <QFileInfo>
-
-QList<int> DMacroPage::takenIndices() const
-{
-    QList<int> indices;
-    for (const macroListEntry& macro : library->macros())
-        indices.append(macro.number);
-    // A number that keys still play stays theirs after its macro is deleted:
-    // a new macro under it would replace their copies at its first edit.
-    indices += boundMacroNumbers(QString::fromLocal8Bit(library->path()));
-    return indices;
-}
 
 void DMacroPage::on_pushButton_Add_clicked()
 {
     if (!library)
         return;
-    const std::optional<int> index = macroLibrary::firstFreeIndex(takenIndices());
-    const QByteArray key = QByteArray::number(index.value_or(0));
-    if (!index || !library->addMacro(key, "Macro" + key)) {
+    if (!library->addMacro()) {
         toast(tr("Add macro failed"));
         return;
     }
@@ -101,22 +84,13 @@ void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroN
         toast(tr("Export macro failed"));
         return;
     }
-    const QString file = macroLibrary::exportFilePath(folder, strMacroName, strMacroIndex);
-    // The library and the settings are never replaced by an export; any other
-    // file only when the user says so.
-    if (macroLibrary::isOwnFile(file, QString::fromLocal8Bit(library->path()),
-                                DDataManager::instance()->userConfigDir())) {
-        toast(tr("Export macro failed"));
+    const macroLibraryView::ExportOutcome outcome = library->exportMacro(
+        strMacroIndex.toUtf8(), strMacroName, folder,
+        [this](const QString& file) { return dialogs.confirmReplace && dialogs.confirmReplace(this, file); });
+    if (outcome == macroLibraryView::ExportOutcome::Declined)
         return;
-    }
-    const QFileInfo existing(file);
-    if ((existing.exists() || existing.isSymLink())
-        && !(dialogs.confirmReplace && dialogs.confirmReplace(this, file)))
-        return;
-    // The file is made whole in one save, readable by its owner alone: it
-    // leaves the data folder.
-    const bool written = library->exportMacro(strMacroIndex.toUtf8(), strMacroName.toUtf8(), file.toLocal8Bit());
-    toast(written ? tr("Export macro successful") : tr("Export macro failed"));
+    toast(outcome == macroLibraryView::ExportOutcome::Written ? tr("Export macro successful")
+                                                              : tr("Export macro failed"));
 }
 
 void DMacroPage::on_pushButton_Import_clicked()
@@ -125,17 +99,10 @@ void DMacroPage::on_pushButton_Import_clicked()
     if (file.isEmpty() || !library)
         return;
 
-    const std::optional<int> newIndex = macroLibrary::nextIndex(takenIndices());
-    if (!newIndex) {
-        toast(tr("Import macro failed"));
-        return;
-    }
-    const QByteArray newKey = QByteArray::number(*newIndex);
-    const QString name = macroLibrary::importName(file, *newIndex);
-
     // The macro goes in whole, with its events, or not at all; the list is
     // rebuilt after it, so the new macro shows them at once.
-    const macroImportResult result = library->importMacro(file.toLocal8Bit(), newKey, name.toUtf8());
+    const macroLibraryView::Imported imported = library->importMacro(file);
+    const macroImportResult result = imported.result;
     if (result == macroImportResult::TooManyEvents) {
         toast(tr("The record of events has reached the limit"));
         return;
@@ -146,7 +113,7 @@ void DMacroPage::on_pushButton_Import_clicked()
     }
     reloadMacroList();
     for (DMacroListItem* entry : qAsConst(macroItems)) {
-        if (entry->macroIndex() == QString::fromUtf8(newKey)) {
+        if (entry->macroIndex() == QString::fromUtf8(imported.index)) {
             selectMacro(entry, entry->macroIndex(), entry->macroName());
             break;
         }
