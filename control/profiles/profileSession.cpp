@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,14 +118,34 @@ QString ProfileSession::moveProfileFileAside(const QDateTime& when)
     return QString();
 }
 
+ProfileSession::FileStamp ProfileSession::configStamp() const
+{
+    struct stat st {};
+    if (!m_config || ::stat(QFile::encodeName(m_config->fileName()).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+void ProfileSession::forgetWrittenIfChanged() const
+{
+    if (m_written.isEmpty() || configStamp() == m_writtenStamp)
+        return;
+    m_written.clear();
+    m_config->sync();
+}
+
 void ProfileSession::writeValue(const char* key, int value)
 {
     if (!m_config)
         return;
+    forgetWrittenIfChanged();
     // On disk at once: the keyboard may be unplugged or the program killed.
     const QString name = QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key);
-    if (diagnostics::writeSettings(m_config->fileName(), {{name, value}}, QStringLiteral("Keyboard settings")))
+    if (diagnostics::writeSettings(m_config->fileName(), {{name, value}}, QStringLiteral("Keyboard settings"))) {
         m_written.insert(name, value);
+        m_writtenStamp = configStamp();
+    }
     // Reads the file as it is now, written or not.
     m_config->sync();
 }
@@ -134,6 +155,7 @@ std::optional<int> ProfileSession::readValue(const char* key) const
     if (!m_config)
         return std::nullopt;
     const QString name = QLatin1String(kProfileGroup) + QLatin1Char('/') + QLatin1String(key);
+    forgetWrittenIfChanged();
     const auto written = m_written.constFind(name);
     if (written != m_written.cend())
         return *written;

@@ -104,12 +104,23 @@ public:
 private:
     QString m_folder;
     std::unique_ptr<QSettings> m_config;
-    // Each value this session wrote and the file took. A settings object
-    // sees a rewrite of its file only by a new size or time stamp, and two
-    // rewrites of one size within the file system's time step (a switch's
-    // index, then its light type) look to it like none: it would go on
-    // reading the value before.
-    QHash<QString, int> m_written;
+    // Each value this session wrote and the file took, while the file is
+    // still the one that write made. A settings object sees a rewrite of
+    // its file only by a new size or time stamp, and two rewrites of one
+    // size within the file system's time step (a switch's index, then its
+    // light type) look to it like none: it would go on reading the value
+    // before. A file changed since (by the user, by anyone) is read again.
+    struct FileStamp {
+        qint64 device = -1, inode = -1, size = -1, changedNs = -1;
+        bool operator==(const FileStamp& o) const
+        {
+            return device == o.device && inode == o.inode && size == o.size && changedNs == o.changedNs;
+        }
+    };
+    FileStamp configStamp() const;
+    void forgetWrittenIfChanged() const;
+    mutable QHash<QString, int> m_written;
+    FileStamp m_writtenStamp;
     QByteArray m_profileXmlPath;
     int m_profileIndex = 1;
 };

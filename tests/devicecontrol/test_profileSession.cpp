@@ -84,6 +84,7 @@ TEST_F(ProfileSessionTest, ValuesAreWrittenThroughAndADefaultIsStoredWhenNoneIsT
 // same size, often within one step of the file system's clock, which is all
 // a settings object tells a new file by: each value reads back as written.
 // On a disk whose syncs take no time (tmpfs), as a quick disk's nearly do.
+// A change another program makes to the file after that is read as it is.
 TEST_F(ProfileSessionTest, QuickRewritesOfOneSizeEachReadBackAsWritten)
 {
     if (::geteuid() != 0)
@@ -105,6 +106,16 @@ TEST_F(ProfileSessionTest, QuickRewritesOfOneSizeEachReadBackAsWritten)
     QFile file(folder() + QStringLiteral("/ProfileConfig.ini"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), "[Profile]\nlastKeyboardLightType=3\nlastProfileIndex=3\n");
+    file.close();
+
+    // The file changed by someone else since: what it holds now is read.
+    {
+        QSettings user(file.fileName(), QSettings::IniFormat);
+        user.remove(QStringLiteral("Profile/lastKeyboardLightType"));
+        user.setValue(QStringLiteral("Profile/lastProfileIndex"), 12);
+    }
+    EXPECT_EQ(session.readValue("lastKeyboardLightType"), std::nullopt);
+    EXPECT_EQ(session.readValue("lastProfileIndex"), 12);
 }
 
 TEST_F(ProfileSessionTest, TheStartingProfileIsTheLastOneElseTheFirstInTheFileElseUnchanged)
