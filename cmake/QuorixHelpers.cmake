@@ -79,8 +79,8 @@ endfunction()
 #                 [QTEST] [WRAPPER <command...>] [TIMEOUT <s>] [ARGS <arguments...>]
 #                 [RESOURCE_LOCK <names...>])
 # GoogleTest unless QTEST is given. Every test runs offscreen with its own
-# XDG folders under the build tree, never the user's; a GoogleTest run on the
-# shared mains makes a fresh home for itself inside them (tests/testRunHome.h).
+# XDG folders under the build tree, never the user's, and each run of it makes
+# a fresh home for itself inside them, whatever its main (tests/testRunHome.cpp).
 function(quorix_add_test name)
   cmake_parse_arguments(T "QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;WRAPPER;ARGS;RESOURCE_LOCK" ${ARGN})
   # A test of a label left out is still defined (its folder's further settings
@@ -90,7 +90,7 @@ function(quorix_add_test name)
     set(excluded EXCLUDE_FROM_ALL)
   endif()
   add_executable(${name} ${excluded} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Core Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quorix_test_run_home Qt5::Core Threads::Threads)
   if(T_QTEST)
     target_link_libraries(${name} PRIVATE Qt5::Test)
   else()

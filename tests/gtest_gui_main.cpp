@@ -1,13 +1,10 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "testRunHome.h"
-
 // For tests of code that must not need widgets: the event loop, timers and
 // colours without linking the widget library.
 int main(int argc, char** argv)
 {
-    const quorixtest::RunHome home;
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -10,16 +10,15 @@
 #include "musicEffectSupport.h"
 
 #include "DDataManager.h"
-#include "LogCollectClass.h"
+#include "dailyLogTestSupport.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -36,12 +35,20 @@ using audiotest::PulseDaemon;
 
 constexpr int kBottom = viewedLightEngine::kRows - 1;
 
-QString dailyLog()
+// The daily log as it stands, with the file the data object opened at its
+// start among its files; lines are counted from here on.
+dailyLogTest::Mark logMark()
 {
     DDataManager::instance();
-    QFile f(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/LogCollect/")
-            + LogCollectClass::fileNameFor(QDate::currentDate()));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return dailyLogTest::mark();
+}
+
+// The lines written since `from` that say `text`, in whichever day's file
+// they went: the one opened at the start, whatever the date is now.
+int linesSaying(const dailyLogTest::Mark& from, const QString& text)
+{
+    const QStringList texts = dailyLogTest::textsSince(from);
+    return int(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(text); }));
 }
 
 // What the capture reads from the sound server's monitor, seen on the way.
@@ -162,19 +169,18 @@ TEST(AudioCapture, StartWithoutServerOrMonitorFailsWithALogLine)
         else
             qputenv("PULSE_SERVER", QStringLiteral("unix:%1").arg(daemon.path(QStringLiteral("absent"))).toUtf8());
 
-        const int linesBefore = dailyLog().count(QStringLiteral("Sound card capture cannot start"));
-        const int saidBefore = dailyLog().count(QLatin1String(c.line));
+        const dailyLogTest::Mark from = logMark();
         DSoundCardAudioCapture capture;
         QSignalSpy noServer(&capture, &DSoundCardAudioCapture::sigNoSoundServer);
         // Said at once by a server that answers, or soon after on a busy machine.
         const int started = capture.start();
         EXPECT_TRUE(waitFor([&] { return !capture.isRunning(); }, 10000));
         EXPECT_TRUE(waitFor([&] {
-            return dailyLog().count(QStringLiteral("Sound card capture cannot start")) == linesBefore + 1;
+            return linesSaying(from, QStringLiteral("Sound card capture cannot start")) == 1;
         }, 10000)) << "start returned " << started;
         EXPECT_EQ(capture.stop(), 0);
-        EXPECT_EQ(dailyLog().count(QStringLiteral("Sound card capture cannot start")), linesBefore + 1);
-        EXPECT_EQ(dailyLog().count(QLatin1String(c.line)), saidBefore + 1);
+        EXPECT_EQ(linesSaying(from, QStringLiteral("Sound card capture cannot start")), 1);
+        EXPECT_EQ(linesSaying(from, QLatin1String(c.line)), 1);
         // Only a missing server is the user's to mend, and so said on screen.
         EXPECT_EQ(noServer.count(), c.daemon ? 0 : 1);
 
@@ -215,13 +221,13 @@ TEST(AudioCapture, FailedStartIsSaidOnTheDebugOutputToo)
                 return nullptr;
             return std::make_unique<audiotest::FakeToneSource>(record, 480.0, 0.5, true);
         });
-        const int linesBefore = dailyLog().count(c.line);
+        const dailyLogTest::Mark from = logMark();
         const int started = capture.start();
         capture.stop();
         qInstallMessageHandler(previous);
         EXPECT_EQ(started, -1);
         EXPECT_TRUE(debugLines.contains(c.line)) << qPrintable(debugLines.join(QLatin1Char('\n')));
-        EXPECT_EQ(dailyLog().count(c.line), linesBefore + 1);
+        EXPECT_EQ(linesSaying(from, c.line), 1);
     }
 }
 
@@ -238,10 +244,11 @@ TEST(AudioCapture, ServerLostWhileCapturing)
         ++packets;
         delete[] data;
     });
+    const dailyLogTest::Mark from = logMark();
     ASSERT_EQ(capture.start(), 0);
     ASSERT_TRUE(waitFor([&] { return packets > 3; }, 5000));
     daemon.stop();
-    EXPECT_TRUE(waitFor([] { return dailyLog().contains(QStringLiteral("Sound card capture stopped")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return linesSaying(from, QStringLiteral("Sound card capture stopped")) == 1; }, 5000));
     EXPECT_TRUE(waitFor([&] { return !capture.isRunning(); }, 5000));
     EXPECT_EQ(capture.stop(), 0);
     EXPECT_EQ(capture.start(), -1);
@@ -265,14 +272,13 @@ TEST(AudioCapture, SinkUnloadedStopsTheCaptureAndItStartsAgain)
     s.engine.audioCapture->setSourceFactory([seen] { return std::make_unique<WatchedSource>(seen); });
     std::atomic<int>& packets = seen->packets;
     std::atomic<int>& sounding = seen->sounding;
-    const int stopsBefore = dailyLog().count(QStringLiteral("Sound card capture stopped"));
+    const dailyLogTest::Mark from = logMark();
     s.engine.setMusicCaptureRunning(true);
     ASSERT_TRUE(waitFor([&] { return packets > 3; }, 10000));
 
     ASSERT_TRUE(daemon.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}));
     EXPECT_TRUE(waitFor([&] { return !s.engine.audioCapture->isRunning(); }, 10000));
-    EXPECT_TRUE(waitFor([&] { return dailyLog().count(QStringLiteral("Sound card capture stopped")) > stopsBefore; },
-                        10000));
+    EXPECT_TRUE(waitFor([&] { return linesSaying(from, QStringLiteral("Sound card capture stopped")) == 1; }, 10000));
     // Time for a moved stream to bring the microphone's tone.
     const int after = packets;
     waitFor([&] { return packets > after + 20; }, 1000);

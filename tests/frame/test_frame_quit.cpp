@@ -1,8 +1,11 @@
 // Quitting by the close button when close-to-tray is off: the stop line goes
-// to the daily log, the window closes and the event loop ends with 0. The
-// end of the event loop is final for a process, hence this program of its own.
+// to the daily log, once, the window closes and the event loop ends with 0.
+// The end of the event loop is final for a process, hence this program of its
+// own. Only the lines this quit wrote are read: a line an earlier run left
+// in the log must not stand for this one's.
 
 #include "DMainWidget.h"
+#include "dailyLogTestSupport.h"
 #include "programWindow.h"
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
@@ -11,6 +14,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestFrameQuit : public QObject
 {
@@ -41,13 +46,18 @@ private slots:
         DMainWidget& w = *program;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const dailyLogTest::Mark from = dailyLogTest::mark();
 
         QEventLoop loop;
         QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.findChild<QWidget*>("pushButton_Close"), Qt::LeftButton); });
         QTimer::singleShot(60000, &loop, [&] { loop.exit(99); });
         QCOMPARE(loop.exec(), 0);
         QVERIFY(!w.isVisible());
-        QVERIFY(dailyLogText().contains(QStringLiteral("********************--------------------*** Stop collect log:")));
+        const QStringList said = dailyLogTest::textsSince(from);
+        const auto stopLines = std::count_if(said.begin(), said.end(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("********************--------------------*** Stop collect log:"));
+        });
+        QVERIFY2(stopLines == 1, qPrintable(said.join(QLatin1Char('\n'))));
     }
 };
 

@@ -37,7 +37,9 @@ package)
     # agreed on: the maintainer's address is a placeholder under the reserved
     # domain .invalid until the owners give a real one.
     if command -v lintian >/dev/null 2>&1; then
-        lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1 || true
+        # Its helpers leave scratch files (mldbm-elf-*) in TMPDIR: this run's own folder.
+        mkdir "$WORK/lintian-tmp"
+        TMPDIR="$WORK/lintian-tmp" lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1 || true
         FOUND=$(grep -E '^[EW]: ' "$WORK/lintian" | grep -v -E "^[EW]: quorix: ($LINTIAN_AGREED)( |\$)" || true)
         [ -z "$FOUND" ] || fail "lintian: $FOUND"
         grep -E '^(I|N|P|X): ' "$WORK/lintian" >&2 || true

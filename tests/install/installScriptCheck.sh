@@ -1,8 +1,9 @@
 #!/bin/sh
 # scripts/install.sh, the build's uninstall target, scripts/install-udev-rule.sh
 # and the package's postinst against the real system folders, each seen only
-# by this test: /usr/local (laid out as Debian makes it) and
-# /etc/udev/rules.d are fresh tmpfs in a private mount namespace.
+# by this run of the test: /usr/local (laid out as Debian makes it) and
+# /etc/udev/rules.d are fresh tmpfs, and the build folder an overlay, in a
+# private mount namespace.
 # Usage: installScriptCheck.sh <build folder>
 set -eu
 BUILD=$(cd "$1" && pwd -P)
@@ -13,7 +14,19 @@ RULES=/etc/udev/rules.d
 [ -d "$RULES" ] || skip "no $RULES (package udev)"
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'cd / && umount "$BUILD" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# An install writes its record and the install manifest into the build
+# folder. This run sees that folder through an overlay of its own, which
+# starts without either: another run of this test beside it (the test command
+# beside scripts/test-under-load.sh) and an install of the user's from the
+# same build never see this run's files, nor it theirs, and the build folder
+# itself is left as it was.
+mkdir "$WORK/changes" "$WORK/overlay-work"
+why=$(mount -t overlay quorix-build -o "lowerdir=$BUILD,upperdir=$WORK/changes,workdir=$WORK/overlay-work" "$BUILD" 2>&1) \
+    || skip "no overlay file system over the build folder here: $why"
+cd "$BUILD"
+rm -f "$BUILD/quorix-install-record.txt" "$BUILD/install_manifest.txt"
 STATUS=0
 fail() { echo "FAIL: $*" >&2; STATUS=1; }
 # run <log name> <command...>: runs it with its output kept; sets RC.

@@ -80,6 +80,15 @@ pid_t helperPid()
     return -1;
 }
 
+// The helper started before main(), once it has named itself: it does so only
+// when it first runs, which on a busy machine can be long after the start.
+pid_t namedHelperPid()
+{
+    pid_t pid = -1;
+    waitUntil([&] { return (pid = helperPid()) > 0; });
+    return pid;
+}
+
 bool anyZombie()
 {
     const std::vector<Child> all = children();
@@ -140,7 +149,7 @@ protected:
 
 TEST_F(LaunchHelperTest, AnIgnoredHangUpStaysIgnoredInTheHelperAndWhatItStarts)
 {
-    const pid_t helper = helperPid();
+    const pid_t helper = namedHelperPid();
     ASSERT_GT(helper, 0);
     const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(helper));
     const int at = status.indexOf("SigIgn:\t");
@@ -161,7 +170,7 @@ TEST_F(LaunchHelperTest, AnIgnoredHangUpStaysIgnoredInTheHelperAndWhatItStarts)
 TEST_F(LaunchHelperTest, AStoppedHelperHoldsNoKeyBackAndStartsTheProgramOnceItResumes)
 {
     assignLaunchKey();
-    const pid_t helper = helperPid();
+    const pid_t helper = namedHelperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, kill(helper, SIGSTOP));
     // A failed check must not leave the helper stopped for the next test.
@@ -250,7 +259,7 @@ TEST_P(StoppedHelper, EveryPressStartsItsProgramOnceAndNothingIsSaidFailed)
 {
     const StoppedHelperCase& c = GetParam();
     assignLaunchKey();
-    const pid_t helper = helperPid();
+    const pid_t helper = namedHelperPid();
     ASSERT_GT(helper, 0);
     const dailyLogTest::Mark from = dailyLogTest::mark();
     ASSERT_EQ(0, kill(helper, SIGSTOP));
@@ -296,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(LaunchHelper, StoppedHelper,
 TEST_F(LaunchHelperTest, KilledAfterItTookALaunchItIsNotMadeAgainAndTheLogSaysWhy)
 {
     assignLaunchKey();
-    const pid_t helper = helperPid();
+    const pid_t helper = namedHelperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, ptrace(PTRACE_SEIZE, helper, nullptr, PTRACE_O_TRACEVFORK)) << std::strerror(errno);
     const dailyLogTest::Mark from = dailyLogTest::mark();
@@ -350,7 +359,7 @@ TEST_F(ReadingThreadEngineTest, ALaunchTheGuiThreadNeverReachedIsStartedWhenTheE
 // Last: the helper is gone for the rest of the run.
 TEST_F(LaunchHelperTest, NothingTheProgramStartedIsLeftAZombie)
 {
-    const pid_t helper = helperPid();
+    const pid_t helper = namedHelperPid();
     ASSERT_GT(helper, 0);
     ASSERT_EQ(0, kill(helper, SIGKILL));
     EXPECT_TRUE(waitUntil([&] { return helperPid() < 0 && !anyZombie(); }));

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -164,14 +166,18 @@ TEST(PowerStateWithoutBus, WithoutASystemBusTheDefaultSourceFailsQuietly)
 namespace {
 
 // A bus daemon of the test's own, stopped once it listens: a connection to it
-// is accepted by the kernel and then never answered.
+// is accepted by the kernel and then never answered. Its socket lies in a
+// folder of the test's own, not in /tmp: killed, the daemon cannot remove it.
 class StoppedBusDaemon
 {
 public:
     StoppedBusDaemon()
     {
+        if (!m_folder.isValid())
+            return;
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:dir=") + m_folder.path()});
         if (!m_daemon.waitForStarted(10000))
             return;
         while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
@@ -195,6 +201,7 @@ public:
     QString address() const { return m_address; }
 
 private:
+    QTemporaryDir m_folder{QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/bus-XXXXXX")};
     QProcess m_daemon;
     QString m_address;
     bool m_stopped = false;
