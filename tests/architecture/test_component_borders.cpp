@@ -98,8 +98,12 @@ public:
         for (const char* folder : kProgramFolders)
             m_files << filesUnder(QLatin1String(folder));
         for (const QString& path : m_files) {
-            if (path.endsWith(QLatin1String(".h")))
-                m_headerNamed.insert(QFileInfo(path).fileName(), path);
+            if (!path.endsWith(QLatin1String(".h")))
+                continue;
+            const QString name = QFileInfo(path).fileName();
+            if (m_headerNamed.contains(name))
+                m_sameNamed << relative(m_headerNamed.value(name)) + QStringLiteral(", ") + relative(path);
+            m_headerNamed.insert(name, path);
         }
         for (const component& c : m_components) {
             for (const QString& file : c.files)
@@ -109,6 +113,8 @@ public:
 
     const QStringList& files() const { return m_files; }
     int headerCount() const { return m_headerNamed.size(); }
+    // Headers that share a name, which an include by name could not tell apart.
+    const QStringList& sameNamedHeaders() const { return m_sameNamed; }
     QString headerNamed(const QString& name) const { return m_headerNamed.value(name); }
 
     // The components a file belongs to: those whose target lists it, else,
@@ -168,6 +174,7 @@ private:
     const QVector<component>& m_components;
     QStringList m_files;
     QHash<QString, QString> m_headerNamed;
+    QStringList m_sameNamed;
     QHash<QString, QSet<QString>> m_listedIn;
     QHash<QString, QVector<include>> m_includes;
     const QRegularExpression m_includeLine = includeLine();
@@ -182,6 +189,7 @@ TEST(ComponentBorders, EveryIncludeIsOfTheComponentItselfOrOfOneItsTargetLinks)
     ASSERT_MAP_READ(components);
     programSources sources(components);
     ASSERT_GT(sources.headerCount(), 100);
+    EXPECT_TRUE(sources.sameNamedHeaders().isEmpty()) << sources.sameNamedHeaders().join(QLatin1Char('\n')).toStdString();
 
     QHash<QString, QSet<QString>> linksOf;
     for (const component& c : components)
