@@ -199,7 +199,7 @@ void DAppllication::showCrashNoticeIfAny()
 void DAppllication::createLogin()
 {
     m_loginWidget = new DLoginWidget;
-    setActivationWindow(m_loginWidget, true);
+    setActivationWindow(m_loginWidget);
     connect(m_loginWidget, &DLoginWidget::sigLoginFinished, this, &DAppllication::onLoginFinished,
             Qt::DirectConnection);
     m_loginWidget->on_pushButton_Login_clicked();
@@ -228,7 +228,7 @@ void DAppllication::onLoginFinished(bool bok)
     m_mainWidget->show();
     // The mark from which a start is timed (bench_e2e_start).
     diagnostics::debug(QStringLiteral("main window shown"));
-    setActivationWindow(m_mainWidget, true);
+    setActivationWindow(m_mainWidget);
 
     const QString settingsPath = DDataManager::instance()->userConfigDir() + QStringLiteral("/QuorixConfig.ini");
     bool autoStart = false;

@@ -29,10 +29,9 @@ QtSingleApplication::QtSingleApplication(const QString& appId, int& argc, char**
     g_whileBuilt.reset();
 }
 
-void QtSingleApplication::setActivationWindow(QWidget* window, bool activateOnMessage)
+void QtSingleApplication::setActivationWindow(QWidget* window)
 {
     m_activationWindow = window;
-    m_activateOnMessage = activateOnMessage;
 }
 
 void QtSingleApplication::activateWindow()

@@ -15,9 +15,8 @@ public:
     QtSingleApplication(const QString& appId, int& argc, char** argv);
 
     QString id() const { return m_id; }
-    void setActivationWindow(QWidget* window, bool activateOnMessage = true);
+    void setActivationWindow(QWidget* window);
     QWidget* activationWindow() const { return m_activationWindow; }
-    bool activatesOnMessage() const { return m_activateOnMessage; }
 
 public slots:
     // Brings the activation window up: out of its minimised state, raised
@@ -27,5 +26,4 @@ public slots:
 private:
     QString m_id;
     QPointer<QWidget> m_activationWindow;
-    bool m_activateOnMessage = true;
 };

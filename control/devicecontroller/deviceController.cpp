@@ -19,12 +19,12 @@ inline constexpr auto& diag = diagnostics::debug;
 
 deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QObject* parent)
     : deviceView(parent)
-    , m_loader(m_keyboards, m_lighting, std::move(loaderClock))
+    , m_loader(m_keyboards, m_lightingCommands, std::move(loaderClock))
 {
     m_keyHost.setProfileStore(&m_store);
     connect(&m_keyHost, &keyEngineHost::keyReportOffered, this, &deviceController::keyReportOffered,
             Qt::DirectConnection);
-    connect(&m_keyHost, &keyEngineHost::keyPressLit, &m_light, &LightingController::keyPressed, Qt::DirectConnection);
+    connect(&m_keyHost, &keyEngineHost::keyPressLit, &m_lightingController, &LightingController::keyPressed, Qt::DirectConnection);
     connect(&m_keyHost, &keyEngineHost::profileSwitchRequested, this, &deviceController::switchProfile,
             Qt::DirectConnection);
     m_engine.make(&m_keyHost);
@@ -33,13 +33,13 @@ deviceController::deviceController(std::unique_ptr<LoaderClock> loaderClock, QOb
         // The keyboard's light-mode list is answered with the side light's
         // inquiry: at once, or, for a list that came inside a decode still
         // running, behind the answers that were waiting before it.
-        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, &m_light,
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeReply, &m_lightingController,
                 [this](const QList<int>& modes, int speedMax, int brightnessMax, bool answer) {
-                    m_light.onKeyboardLightModes(modes, speedMax, brightnessMax, answer);
+                    m_lightingController.onKeyboardLightModes(modes, speedMax, brightnessMax, answer);
                 });
-        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeAnswerDue, &m_light,
-                [this] { m_light.inquireSideLightModes(); });
-        connect(&engine, &keyFunctionEngine::sigSideLightModeReply, &m_light, &LightingController::onSideLightModes);
+        connect(&engine, &keyFunctionEngine::sigKeyboardLightModeAnswerDue, &m_lightingController,
+                [this] { m_lightingController.inquireSideLightModes(); });
+        connect(&engine, &keyFunctionEngine::sigSideLightModeReply, &m_lightingController, &LightingController::onSideLightModes);
     });
 }
 
@@ -66,7 +66,7 @@ void deviceController::shutDown()
         endKeyPath();
         // The lights' last commands (light sync left) go out while the
         // keyboards still write.
-        m_light.shutDown();
+        m_lightingController.shutDown();
         // The engine answers what the reading threads read until they have
         // stopped: a key pressed while the program quits is answered like any
         // other, a launch key's program started when the engine goes. The
@@ -99,7 +99,7 @@ void deviceController::shutDownKeyPath()
     // releases what the engine holds.
     m_keyboards.setAnswerer(nullptr);
     m_engine.destroy();
-    m_light.shutDown();
+    m_lightingController.shutDown();
 }
 
 void deviceController::setKeyGrid(KeyGrid grid)
@@ -194,7 +194,7 @@ void deviceController::adoptTransport(MainHidInterFace* hid)
 {
     m_keyboards.adoptTransport(hid);
     m_engine.use([hid](keyFunctionEngine& engine) { engine.setCurrentHid(hid); });
-    m_light.setFrameSink(currentHid());
+    m_lightingController.setFrameSink(currentHid());
 }
 
 void deviceController::setCurrentTransport(const QString& path)
@@ -203,7 +203,7 @@ void deviceController::setCurrentTransport(const QString& path)
     // their reports back to themselves and work as plain keyboards.
     m_keyboards.setCurrentTransport(path);
     m_engine.use([this](keyFunctionEngine& engine) { engine.setCurrentHid(currentHid()); });
-    m_light.setFrameSink(currentHid());
+    m_lightingController.setFrameSink(currentHid());
 }
 
 void deviceController::makeDeviceCurrent(QObject* entry)
@@ -212,7 +212,7 @@ void deviceController::makeDeviceCurrent(QObject* entry)
     m_keyboards.setCurrentEntry(entry);
     const QString path = m_keyboards.currentPath();
     emit currentKeyboardChanged(entry);
-    m_light.keyboardBecameCurrent(currentModel(), currentKeyCount());
+    m_lightingController.keyboardBecameCurrent(currentModel(), currentKeyCount());
     // Its load may wait (a switch under way, its serial number): until its
     // own table is in place its keys go out as themselves, never as the
     // functions of the keyboard that was current before.
@@ -222,7 +222,7 @@ void deviceController::makeDeviceCurrent(QObject* entry)
     });
     setCurrentTransport(path);
     m_keyHost.setLightInfoLoading(false);
-    m_lighting.forgetLightModeInquiry();
+    m_lightingCommands.forgetLightModeInquiry();
     loadCurrentKeyboard(currentModel(), [this, current] {
         // The entry may have gone with its keyboard while the load waited.
         if (!current || currentEntry() != current)
@@ -236,7 +236,7 @@ void deviceController::switchToDevice(const QString& hidPath)
     QObject* entry = m_keyboards.entry(hidPath);
     if (!entry || entry == currentEntry())
         return;
-    m_light.keyboardLeaving();
+    m_lightingController.keyboardLeaving();
     emit leavingKeyboard();
     makeDeviceCurrent(entry);
 }
@@ -327,8 +327,8 @@ bool deviceController::closeDevice(const QString& path)
     }
     // No frame may reach it now.
     if (wasCurrent) {
-        m_light.keyboardLeaving();
-        m_light.setFrameSink(nullptr);
+        m_lightingController.keyboardLeaving();
+        m_lightingController.setFrameSink(nullptr);
     }
     emit keyboardClosing(entry, wasCurrent);
 
@@ -455,7 +455,7 @@ void deviceController::restoreProfileConfig()
         m_session.restoreProfileIndex(m_store.model());
     else
         m_session.restoreProfileIndex(nullptr);
-    m_light.restoreLightState();
+    m_lightingController.restoreLightState();
 }
 
 // --- Profiles -------------------------------------------------------------------------
@@ -497,7 +497,7 @@ void deviceController::runProfileSwitch(int profileIndex, std::function<void()> 
         finished();
         return;
     }
-    m_light.applyProfileLights([finished] {
+    m_lightingController.applyProfileLights([finished] {
         diag(QStringLiteral("--------------------- Chang profile ------------------"));
         finished();
     });
@@ -581,14 +581,14 @@ bool deviceController::resetProfileInStore()
     // were.
     if (!m_store.hasStore() || !m_store.resetProfile(profileKey(), currentKeyCount()))
         return false;
-    m_light.resetLightTypes();
+    m_lightingController.resetLightTypes();
     switchProfile(m_session.profileIndex());
     return true;
 }
 
 bool deviceController::resetProfileOnKeyboard()
 {
-    if (!m_lighting.resetProfile()) {
+    if (!m_lightingCommands.resetProfile()) {
         diag(QStringLiteral("---------- *** [Reset] Failed *** ----------"));
         return false;
     }
@@ -616,7 +616,7 @@ void deviceController::onMacroListChanged(const QString& macroIndex, const QStri
 
 void deviceController::onHidDataArrived(const hidReport::Frame& data, int length, bool answered)
 {
-    if (m_shutDown || !m_lighting.acceptLightModeList(data))
+    if (m_shutDown || !m_lightingCommands.acceptLightModeList(data))
         return;
     m_engine.use([&](keyFunctionEngine& engine) { engine.onHidDataArrived(data.data(), length, answered); });
 }

@@ -104,8 +104,8 @@ public:
 
     // The lighting engine, the light state and light-synchronous mode of the
     // current keyboard: every light decision is its own.
-    LightingController& lighting() override { return m_light; }
-    const LightingController& lighting() const { return m_light; }
+    LightingController& lighting() override { return m_lightingController; }
+    const LightingController& lighting() const { return m_lightingController; }
 
     // A macro of the library changed (the device side's macro library says
     // so): the keys of the current profile that play it take the new copy.
@@ -189,13 +189,13 @@ private:
     OpenKeyboardRegistry m_keyboards;
     ProfileSession m_session;
     ProfileStore m_store{m_session};
-    LightingCommands m_lighting{m_keyboards, m_store};
+    LightingCommands m_lightingCommands{m_keyboards, m_store};
     KeyboardLoader m_loader;
     // What the engine asks and tells; outlives the engine.
     keyEngineHost m_keyHost{m_session};
     // The lighting engine streams to the current transport; unbound before
     // it closes.
-    LightingController m_light{m_keyboards, m_session, m_store, m_lighting, m_loader, m_keyHost};
+    LightingController m_lightingController{m_keyboards, m_session, m_store, m_lightingCommands, m_loader, m_keyHost};
     // The 256 key-function records, the decoder and the macro playback thread.
     // Reached only through use(), which does nothing once shutDownKeyPath()
     // has destroyed it: a late plug, a queued switch or a page's save during

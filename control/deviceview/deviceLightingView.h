@@ -2,7 +2,7 @@
 // The lighting of the current keyboard as the window sees it: what the
 // lighting panel, the effect editor and the custom-light list show, and what
 // the user does there, forwarded with one call each. Every light decision
-// behind these calls is the lighting controller's (control/lightcontrol/),
+// behind these calls is the lighting controller's (control/lightingcontroller/),
 // which implements this; the page holds no transport, no engine and no
 // capture, only this and the records it is handed.
 //

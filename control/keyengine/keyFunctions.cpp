@@ -278,8 +278,8 @@ bool keyFunctions::releaseHeldKey(int slot, const decodeOutput& out)
     }
     case OperateText:
         if (out.onReadingThread()) {
-            m_output.pressKey(kUsageLeftCtrl, 0);
-            m_output.pressKey(kUsageV, 0);
+            m_output.pressReportKey(kUsageLeftCtrl, 0);
+            m_output.pressReportKey(kUsageV, 0);
             // The clipboard is the GUI thread's; the release is written first.
             QMetaObject::invokeMethod(m_context, [this] { m_clipboard->pasteReleased(); }, Qt::QueuedConnection);
         } else {
@@ -376,19 +376,19 @@ void keyFunctions::runReportFunction(int kind, int code, int pressed, const repo
     switch (function.operateType) {
     case OperateNone:
         if (kind == KindKey)
-            m_output.pressKey(code, pressed);
+            m_output.pressReportKey(code, pressed);
         break;
     case OperateRemap:
-        m_output.pressKey(function.value, pressed);
+        m_output.pressReportKey(function.value, pressed);
         break;
     case OperateCombination:
         pressCombination(function.comboMask, function.value, pressed);
         break;
     case OperateMultimedia:
-        pressMultimedia(function.value, pressed, out);
+        pressMultimediaFunction(function.value, pressed, out);
         break;
     case OperateMouse:
-        pressMouse(function.value, pressed, out);
+        pressMouseFunction(function.value, pressed, out);
         break;
     case OperateShortcut:
         pressShortcut(function.value, pressed);
@@ -470,14 +470,14 @@ void keyFunctions::applyGameModeFilter(const decodeOutput& out)
         case 0xE2:   // Left Alt
         case 0xE6:   // Right Alt
             if (fieldIs(settings.feature1, "1"))
-                m_output.pressKey(kUsageTab, 0);
+                m_output.pressReportKey(kUsageTab, 0);
             if (fieldIs(settings.feature2, "1"))
-                m_output.pressKey(kUsageF4, 0);
+                m_output.pressReportKey(kUsageF4, 0);
             break;
         case 0xE1:   // Left Shift
         case 0xE5:   // Right Shift
             if (fieldIs(settings.feature3, "1"))
-                m_output.pressKey(kUsageTab, 0);
+                m_output.pressReportKey(kUsageTab, 0);
             break;
         default:
             break;
@@ -550,17 +550,17 @@ void keyFunctions::pressCombination(int modifierMask, int usage, int pressed)
 {
     for (int bit = 0; bit < 8; ++bit) {
         if (modifierMask & (1 << bit))
-            m_output.pressKey(keyUsage::kModifierFirst + bit, pressed);
+            m_output.pressReportKey(keyUsage::kModifierFirst + bit, pressed);
     }
-    m_output.pressKey(usage, pressed);
+    m_output.pressReportKey(usage, pressed);
 }
 
-void keyFunctions::pressMultimedia(int value, int pressed, const decodeOutput& out)
+void keyFunctions::pressMultimediaFunction(int value, int pressed, const decodeOutput& out)
 {
     m_output.pressMultimedia(value, pressed, out);
 }
 
-void keyFunctions::pressMouse(int value, int pressed, const decodeOutput& out)
+void keyFunctions::pressMouseFunction(int value, int pressed, const decodeOutput& out)
 {
     const int wheelStep = value == kMouseWheelUp ? 1 : value == kMouseWheelDown ? -1 : 0;
     m_output.pressMouse(mouseButtonOf(value), wheelStep, pressed);
@@ -573,8 +573,8 @@ void keyFunctions::typeText(const QString& text, int pressed)
     // and only for as long as the paste needs it.
     if (pressed)
         m_clipboard->lend(text);
-    m_output.pressKey(kUsageLeftCtrl, pressed);
-    m_output.pressKey(kUsageV, pressed);
+    m_output.pressReportKey(kUsageLeftCtrl, pressed);
+    m_output.pressReportKey(kUsageV, pressed);
     // The caller writes the release right after; the timer runs after that.
     if (!pressed)
         m_clipboard->pasteReleased();
@@ -611,6 +611,6 @@ void keyFunctions::pressShortcut(int value, int pressed)
 {
     if (value < 0 || value >= int(std::size(kShortcuts)))
         return;
-    m_output.pressKey(kShortcuts[value].modifier, pressed);
-    m_output.pressKey(kShortcuts[value].key, pressed);
+    m_output.pressReportKey(kShortcuts[value].modifier, pressed);
+    m_output.pressReportKey(kShortcuts[value].key, pressed);
 }

@@ -182,8 +182,8 @@ public:
     // ---- Functions called by themselves (GUI thread) ------------------------
     // Key-press lighting of one key change.
     void keyPressLight(int code, int pressed);
-    void pressMultimedia(int value, int pressed, const decodeOutput& out = decodeOutput::kGuiThread);
-    void pressMouse(int value, int pressed, const decodeOutput& out = decodeOutput::kGuiThread);
+    void pressMultimediaFunction(int value, int pressed, const decodeOutput& out = decodeOutput::kGuiThread);
+    void pressMouseFunction(int value, int pressed, const decodeOutput& out = decodeOutput::kGuiThread);
     void typeText(const QString& text, int pressed);
     void switchProfileByKey(int profile, int pressed);
     void launchApplication(const QString& path, int pressed);

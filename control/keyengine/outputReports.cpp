@@ -97,7 +97,7 @@ void outputReports::sendMouseReport(const keyReportSink* only, const decodeOutpu
     }
 }
 
-void outputReports::sendConsumerReport(const unsigned char consumer[3], const decodeOutput& out)
+void outputReports::sendMultimediaWebToolData(const unsigned char consumer[3], const decodeOutput& out)
 {
     if (queue(hidReport::consumerReport(consumer[0], consumer[1], consumer[2]), out) == QueueResult::Refused)
         diag("USB serial port [Write Multimedia] Failed ...");
@@ -106,22 +106,22 @@ void outputReports::sendConsumerReport(const unsigned char consumer[3], const de
 void outputReports::pressMultimedia(int value, int pressed, const decodeOutput& out)
 {
     m_consumerReport[0] = pressed && value >= 0 && value <= 7 ? static_cast<unsigned char>(1 << value) : 0;
-    sendConsumerReport(m_consumerReport, out);
+    sendMultimediaWebToolData(m_consumerReport, out);
 }
 
 void outputReports::sendConsumerBits(const std::array<unsigned char, 3>& bits, const decodeOutput& out)
 {
     std::copy(bits.begin(), bits.end(), m_consumerReport);
-    sendConsumerReport(m_consumerReport, out);
+    sendMultimediaWebToolData(m_consumerReport, out);
 }
 
-void outputReports::pressKey(int usage, int pressed)
+void outputReports::pressReportKey(int usage, int pressed)
 {
     std::lock_guard<std::mutex> lock(m_keyStateMutex);
-    pressKeyLocked(usage, pressed);
+    pressReportKeyLocked(usage, pressed);
 }
 
-bool outputReports::pressKeyLocked(int usage, int pressed)
+bool outputReports::pressReportKeyLocked(int usage, int pressed)
 {
     if (keyUsage::isModifier(usage)) {
         const unsigned char bit = static_cast<unsigned char>(1 << (usage - keyUsage::kModifierFirst));
@@ -221,7 +221,7 @@ bool outputReports::playKey(playOutput& play, const std::atomic<bool>& stopped, 
         return false;
     bool entered = false;
     if (down || !userHoldsLocked(usage))
-        entered = pressKeyLocked(usage, down ? 1 : 0);
+        entered = pressReportKeyLocked(usage, down ? 1 : 0);
     else
         // The user holds the key: only the play's own press of it goes.
         dropLaterSlotLocked(usage);
@@ -263,9 +263,9 @@ outputReports::released outputReports::releasePlay(playOutput& play)
     changed.keys = modifiers != 0 || !play.keys.empty();
     for (unsigned char usage : play.keys) {
         // The release takes every slot of the usage, a key's own as well.
-        pressKeyLocked(usage, 0);
+        pressReportKeyLocked(usage, 0);
         if (keys.usages[usage])
-            pressKeyLocked(usage, 1);
+            pressReportKeyLocked(usage, 1);
         keys.usages[usage] = false;   // once, however often the play pressed it
     }
     const unsigned char buttons = play.buttons & static_cast<unsigned char>(~keys.buttons);

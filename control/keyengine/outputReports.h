@@ -89,10 +89,10 @@ public:
     QueueResult queue(const hidReport::Frame& report, const decodeOutput& out = decodeOutput::kGuiThread);
     void sendKeyReport(const keyReportSink* only = nullptr, const decodeOutput& out = decodeOutput::kGuiThread);
     void sendMouseReport(const keyReportSink* only = nullptr, const decodeOutput& out = decodeOutput::kGuiThread);
-    void sendConsumerReport(const unsigned char consumer[3], const decodeOutput& out = decodeOutput::kGuiThread);
+    void sendMultimediaWebToolData(const unsigned char consumer[3], const decodeOutput& out = decodeOutput::kGuiThread);
 
     // A press or release of one usage in the keyboard report.
-    void pressKey(int usage, int pressed);
+    void pressReportKey(int usage, int pressed);
     // A mouse button bit, or a wheel step (1 up, -1 down) taken back on the release.
     void pressMouse(unsigned char button, int wheelStep, int pressed);
     // The multimedia function's bit in the Media bitmap, then the report.
@@ -125,7 +125,7 @@ private:
     QueueResult queueBuilt(const std::function<hidReport::Frame()>& build, const keyReportSink* only,
                            const decodeOutput& out);
     // Under m_keyStateMutex: false for a press that found no free slot.
-    bool pressKeyLocked(int usage, int pressed);
+    bool pressReportKeyLocked(int usage, int pressed);
     bool userHoldsLocked(int usage) const;
     // Under m_keyStateMutex: the later slot of a usage that two slots hold.
     void dropLaterSlotLocked(int usage);

@@ -724,11 +724,6 @@ bool xmlInterface::MoveItem(const QByteArray& path, const QByteArray& key, const
 
 // ---- The macro library's elements and edits ----
 
-TiXmlElement* macroXml::findMacro(TiXmlElement* root, const QByteArray& key)
-{
-    return childByIndex(root, key);
-}
-
 TiXmlElement macroXml::newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events)
 {
     TiXmlElement macro("macro");
@@ -1092,16 +1087,6 @@ std::unique_ptr<TiXmlElement> xmlInterface::SelectProFileNode(const QByteArray& 
     readProfile(path, profileKey, result,
                 [&](TiXmlElement* profile) { copy.reset(static_cast<TiXmlElement*>(profile->Clone())); });
     return copy;
-}
-
-QList<customKeyInfo> xmlInterface::SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey,
-                                                       int operateType, xmlReadResult* result)
-{
-    QMutexLocker locker(&m_lock);
-    QList<customKeyInfo> items;
-    readProfile(path, profileKey, result,
-                [&](TiXmlElement* profile) { items = profileXml::keyItemsOfKind(profile, operateType); });
-    return items;
 }
 
 // ---- Whole operations on a profile file, saved once ----

@@ -183,10 +183,6 @@ public:
     // A copy of the file's profile, owned by the caller; null when it has none.
     std::unique_ptr<TiXmlElement> SelectProFileNode(const QByteArray& path, const QByteArray& profileKey,
                                                     xmlReadResult* result = nullptr);
-    // The key items of that kind in the import file's profile, every one in
-    // file order (a key may be listed twice).
-    QList<customKeyInfo> SelectKeyItemsOfKind(const QByteArray& path, const QByteArray& profileKey, int operateType,
-                                              xmlReadResult* result = nullptr);
 
     // ---- Whole operations on a profile file, saved once ----
 
@@ -317,8 +313,6 @@ std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);
 // document: the writers above make their change with these, and a store that
 // keeps the document edits it with the same, so both write the same bytes.
 namespace macroXml {
-// The first child element of the root whose index is the key, of any name.
-TiXmlElement* findMacro(TiXmlElement* root, const QByteArray& key);
 // A `macro` with that index and name and one `item` per event, in list order.
 TiXmlElement newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events = {});
 // The events of the element's items, in file order, as the file holds them.

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// Tells the main window that a device came or went, in place of the window
-// messages a desktop system would send it. Every arrival and removal is
+// Tells the program's device side that a device came or went, in place of the
+// window messages a desktop system would send a program's window. Every arrival and removal is
 // reported with the device's name; deciding whether the device is one of our
 // keyboards is left to the receiver, through isKeyboardDeviceName(), so that
 // the same filter serves every source.

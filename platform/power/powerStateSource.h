@@ -1,6 +1,7 @@
 #pragma once
-// Tells the main window that the computer is about to sleep or has woken up,
-// in place of the power broadcasts a desktop system would send its windows.
+// Tells the program's device side that the computer is about to sleep or has
+// woken up, in place of the power broadcasts a desktop system would send its
+// windows.
 // The news comes from logind's PrepareForSleep signal on the system bus
 // ("org.freedesktop.login1", "/org/freedesktop/login1",
 // "org.freedesktop.login1.Manager"): true before the sleep, false after it.

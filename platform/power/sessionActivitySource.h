@@ -1,9 +1,10 @@
 #pragma once
-// Tells the main window whether the user's session is the one in front. When
-// another user takes over the seat (a user switch), udev takes the keyboards
-// away from this user, but a handle already open stays open and would go on
-// reading every key the other user types; so the window closes the keyboards
-// while the session is inactive and opens them again when it comes back.
+// Tells the program's device side whether the user's session is the one in
+// front. When another user takes over the seat (a user switch), udev takes the
+// keyboards away from this user, but a handle already open stays open and
+// would go on reading every key the other user types; so the device side
+// closes the keyboards while the session is inactive and opens them again when
+// it comes back.
 //
 // The news comes from logind on the system bus: the program's own session
 // (GetSessionByPID of this process, else XDG_SESSION_ID) and the "Active"

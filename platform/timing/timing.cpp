@@ -23,10 +23,4 @@ void pauseMicroseconds(long microseconds)
     }
 }
 
-void pauseMilliseconds(long milliseconds)
-{
-    if (milliseconds > 0)
-        pauseMicroseconds(milliseconds * 1000);
-}
-
 } // namespace timing

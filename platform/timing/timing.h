@@ -7,7 +7,4 @@ namespace timing {
 // Blocks the calling thread for at least `microseconds` (nothing for 0 or less).
 void pauseMicroseconds(long microseconds);
 
-// Blocks the calling thread for at least `milliseconds` (nothing for 0 or less).
-void pauseMilliseconds(long milliseconds);
-
 } // namespace timing

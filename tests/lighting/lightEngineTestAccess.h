@@ -1,9 +1,9 @@
 #pragma once
 // What the lighting tests set in the engine that no call of the program sets:
 // cell states no effect leaves, an LED count no key count gives, and the
-// origins' step counters, which exist once for the whole program and are never
-// reset, so a test needs a known start. Everything the program can reach, the
-// tests reach through the engine's own calls instead.
+// origins' step counters, which a set-up never resets, so a test needs a known
+// start. Everything the program can reach, the tests reach through the
+// engine's own calls instead.
 
 #include "lightDealEngine.h"
 
@@ -16,6 +16,6 @@ struct lightEngineTestAccess {
     }
     static lightCell& sideCell(lightDealEngine& engine, int n) { return engine.sideCells[n]; }
     static void setLedCount(lightDealEngine& engine, int count) { engine.ledCount = count; }
-    static void setAuroraSteps(uint16_t steps) { lightDealEngine::auroraStepCount = steps; }
-    static void setRippleSteps(uint16_t steps) { lightDealEngine::rippleStepCount = steps; }
+    static void setAuroraSteps(lightDealEngine& engine, uint16_t steps) { engine.auroraStepCount = steps; }
+    static void setRippleSteps(lightDealEngine& engine, uint16_t steps) { engine.rippleStepCount = steps; }
 };

@@ -147,10 +147,10 @@ TEST_F(Frames, GoldenFramesOfTheKeyAndSideEffects)
          same({0, 0, 254})},
         {"Cross: row and column at 253", 11, false, white, black, press(2, 3), 1, cross, same(black)},
         {"Aurora: origin lit and risen by 40", 7, true, white, blue,
-         [&] { engine.onDeviceKeyPressed(2, 0); lightEngineTestAccess::setAuroraSteps(248); }, 1,
+         [&] { engine.onDeviceKeyPressed(2, 0); lightEngineTestAccess::setAuroraSteps(engine, 248); }, 1,
          {{44, {39, 19, 214}}}, same({0, 0, 254})},
         {"Ripple: column 5 fallen by 12", 8, false, white, black,
-         [&] { engine.onDeviceKeyPressed(2, 5); lightEngineTestAccess::setRippleSteps(37); }, 2, ripple, same(black)},
+         [&] { engine.onDeviceKeyPressed(2, 5); lightEngineTestAccess::setRippleSteps(engine, 37); }, 2, ripple, same(black)},
         {"Speed Respond: bottom row at 230", 12, true, white, black, press(0, 0), 1, respond, same(black)},
     };
 

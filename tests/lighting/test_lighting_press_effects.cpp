@@ -42,8 +42,8 @@ protected:
         // start, while a set-up still lets the effects tick.
         engine.retire();
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
-        lightEngineTestAccess::setAuroraSteps(0);
-        lightEngineTestAccess::setRippleSteps(0);
+        lightEngineTestAccess::setAuroraSteps(engine, 0);
+        lightEngineTestAccess::setRippleSteps(engine, 0);
     }
     void TearDown() override { engine.stopLightThreads(); }
     void configure(int type, bool fullColor, int direction = 0, lightRgb color1 = kWhite, lightRgb color2 = kBlack)
@@ -75,7 +75,7 @@ protected:
     // Forces the next origin step of Aurora.
     void stepAuroraNow()
     {
-        lightEngineTestAccess::setAuroraSteps(static_cast<uint16_t>(engine.auroraLitThreshold()));
+        lightEngineTestAccess::setAuroraSteps(engine, static_cast<uint16_t>(engine.auroraLitThreshold()));
         engine.stepAuroraOrigins();
     }
 
@@ -369,29 +369,48 @@ TEST_F(Effects, AuroraOriginsStepEveryThirtyTwoOrFortyCalls)
     };
     for (const Case& c : {Case{true, 32}, Case{false, 40}}) {
         configure(7, c.full, 0);
-        lightEngineTestAccess::setAuroraSteps(0);
+        lightEngineTestAccess::setAuroraSteps(engine, 0);
         engine.onDeviceKeyPressed(1, 10);
         for (int i = 1; i < c.calls; ++i)
             engine.stepAuroraOrigins();
         EXPECT_EQ(engine.originRadiusSlots()[19], 0) << "full " << c.full;
         engine.stepAuroraOrigins();
         EXPECT_EQ(engine.originRadiusSlots()[19], 1) << "full " << c.full;
-        EXPECT_EQ(lightDealEngine::auroraSteps(), 0);
+        EXPECT_EQ(engine.auroraSteps(), 0);
     }
 }
 
-// The step counters exist once for the program: a new set-up keeps them.
+// A new set-up keeps the step counters, so the first step after it can come early.
 TEST_F(Effects, StepCountersSurviveASetUp)
 {
     configure(7, true, 0);
-    lightEngineTestAccess::setAuroraSteps(200);
-    lightEngineTestAccess::setRippleSteps(40);
+    lightEngineTestAccess::setAuroraSteps(engine, 200);
+    lightEngineTestAccess::setRippleSteps(engine, 40);
     configure(8, true, 0);
     configure(7, true, 0);
-    EXPECT_EQ(lightDealEngine::auroraSteps(), 200);
-    EXPECT_EQ(lightDealEngine::rippleSteps(), 40);
+    EXPECT_EQ(engine.auroraSteps(), 200);
+    EXPECT_EQ(engine.rippleSteps(), 40);
+}
+
+// The counters are the engine's own: another engine starts at 0, and its
+// steps neither move this engine's counters nor are moved by them.
+TEST_F(Effects, EachEngineCountsItsOwnSteps)
+{
+    configure(7, true, 0);
+    lightEngineTestAccess::setAuroraSteps(engine, 200);
+    lightEngineTestAccess::setRippleSteps(engine, 40);
     viewedLightEngine other;
-    EXPECT_EQ(lightDealEngine::auroraSteps(), 200);
+    other.retire();
+    EXPECT_EQ(other.auroraSteps(), 0);
+    EXPECT_EQ(other.rippleSteps(), 0);
+    other.stepAuroraOrigins();
+    other.stepRippleOrigins();
+    EXPECT_EQ(engine.auroraSteps(), 200);
+    EXPECT_EQ(engine.rippleSteps(), 40);
+    engine.stepAuroraOrigins();
+    engine.stepRippleOrigins();
+    EXPECT_EQ(other.auroraSteps(), 1);
+    EXPECT_EQ(other.rippleSteps(), 11);
 }
 
 // --- The origin ring --------------------------------------------------------------------------
@@ -481,7 +500,7 @@ TEST_F(Effects, RippleOriginsStepEverySixTicksInFullColourAndFiveInSingle)
     };
     for (const Case& c : {Case{true, 6}, Case{false, 5}}) {
         configure(8, c.full, 0, kWhite, kBlack);
-        lightEngineTestAccess::setRippleSteps(0);
+        lightEngineTestAccess::setRippleSteps(engine, 0);
         engine.onDeviceKeyPressed(2, 7);
         tick(c.ticks - 1);
         EXPECT_EQ(litCells(), 0) << "full " << c.full;

@@ -217,8 +217,6 @@ const KeyGeometry* geometryOf(int usage)
     return nullptr;
 }
 
-const int* fullGridRow(int r) { return kFullGrid[r]; }
-
 QVector<Model> shippedModels(const modelManifest::Manifest& manifest)
 {
     using modelManifest::Layout;

@@ -54,7 +54,4 @@ QVector<Model> shippedModels(const modelManifest::Manifest& manifest);
 // The key of a usage as the full-size keyboards place it; nullptr when unknown.
 const KeyGeometry* geometryOf(int usage);
 
-// Grid row r of the full-size (108-key) model.
-const int* fullGridRow(int r);
-
 }  // namespace keyboardModels

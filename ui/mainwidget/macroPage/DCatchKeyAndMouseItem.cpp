@@ -70,7 +70,7 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
     else if (known && operateExplain == QLatin1String("up"))
         ui->pushButton_EventStatus->setStyleSheet(iconSheet("keyUpDef.png"));
 
-    ui->label_DelayTime->setText(delayCaption(QString::number(delay)));
+    setDelay(delay);
 
     if (type.contains(QLatin1String("mouse"))) {
         if (codeName.contains(QLatin1String("Left")))
@@ -85,7 +85,6 @@ void DCatchKeyAndMouseItem::setEventData(int delay, QString type, int keyCode, Q
         ui->label_CatchEventExplain->setText(codeName);
     }
 
-    m_delay = QString::number(delay);
     m_type = type;
     m_keyCode = QString::number(keyCode);
     m_codeName = codeName;

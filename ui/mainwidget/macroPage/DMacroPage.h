@@ -64,9 +64,8 @@ public:
 
     void setDialogs(Dialogs dialogs);
     void setTickClock(macroRecording::TickClock clock);
-    void setDefaultFolder(const QString& folder) { defaultFolder = folder; }
-    // The folder the export and import dialogs start in: the one set, else
-    // the desktop or the home folder as they are when the dialog opens.
+    // The folder the export and import dialogs start in: the desktop or the
+    // home folder as they are when the dialog opens.
     QString dialogStartFolder() const;
 
     // What the page shows, for tests and the main window.
@@ -160,7 +159,6 @@ private:
     // Said while recording: the hooks keep the recorded keys from the
     // focused window.
     QLabel* recordingHint = nullptr;
-    QString defaultFolder;
     QVBoxLayout* macroListLayout = nullptr;
     QVBoxLayout* eventListLayout = nullptr;
     bool recording = false;

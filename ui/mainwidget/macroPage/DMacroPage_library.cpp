@@ -70,7 +70,7 @@ void DMacroPage::onDeleteMacro(QString strMacroIndex, QString strMacroName)
 
 QString DMacroPage::dialogStartFolder() const
 {
-    return defaultFolder.isEmpty() ? fileDialogStart::folder() : defaultFolder;
+    return fileDialogStart::folder();
 }
 
 void DMacroPage::onExportMacroChildList(QString strMacroIndex, QString strMacroName)

@@ -89,7 +89,6 @@ public:
     void finish(QList<macroEventInfo>* events, int kept, const DelaySetting& delay);
 
     int rows() const { return m_rows; }
-    int lastDelay() const { return m_lastDelay; }
 
 private:
     // A press still waiting for its release.

@@ -86,10 +86,6 @@ void profileListItem::onProfileDelete()
     emit sigDeleteProfile(m_index, m_name);
 }
 
-void profileListItem::onProfileModifyNanme()
-{
-}
-
 void profileListItem::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);

@@ -41,7 +41,6 @@ public slots:
     void onCloseMenuWidow();
     void onProfileExport();
     void onProfileDelete();
-    void onProfileModifyNanme();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -168,8 +168,8 @@ public:
     const std::array<uint8_t, kOriginSlots>& originRadiusSlots() const { return originRadii; }
     uint8_t nextOriginSlot() const { return originNext; }
     uint16_t auroraLitThreshold() const { return auroraThreshold; }
-    static uint16_t auroraSteps() { return auroraStepCount; }
-    static uint16_t rippleSteps() { return rippleStepCount; }
+    uint16_t auroraSteps() const { return auroraStepCount; }
+    uint16_t rippleSteps() const { return rippleStepCount; }
     int snakeHeadPosition() const { return snakePosition; }
     int litRespondRows() const { return respondRows; }
     // The four pacing threads.
@@ -247,10 +247,10 @@ private:
     std::array<uint8_t, kOriginSlots> originColumns{};
     std::array<uint8_t, kOriginSlots> originRadii{};
     uint16_t auroraThreshold = 255;
-    // The origins' step counters exist once for the whole program and are
-    // never reset, so the first step after a set-up can come early.
-    static inline uint16_t auroraStepCount = 0;
-    static inline uint16_t rippleStepCount = 0;
+    // The origins' step counters, the engine's own; a set-up keeps them, so
+    // the first step after it can come early.
+    uint16_t auroraStepCount = 0;
+    uint16_t rippleStepCount = 0;
 
     int twinkleIndex = 0;       // position in the order of the key started last
     int twinkleTickCount = 0;   // ticks since the last start, 0 or 1

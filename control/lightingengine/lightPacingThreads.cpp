@@ -40,13 +40,13 @@ void lightPacingThread::startPacing()
     // its flag clear is certain to end after its sleep.
     if (isRunning())
         wait();
-    running.store(true);
+    setRunning(true);
     start();
 }
 
 void lightPacingThread::stopPacing()
 {
-    running.store(false);
+    setRunning(false);
     quit();   // no event loop runs here; kept for a thread that would have one
 }
 

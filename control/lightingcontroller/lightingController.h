@@ -1,6 +1,6 @@
 #pragma once
 // The lighting of the current keyboard, without a widget. It owns the
-// lighting engine (control/lighting/) and binds what the engine writes to:
+// lighting engine (control/lightingengine/) and binds what the engine writes to:
 // the current keyboard's transport as its frame sink (bound when a keyboard
 // becomes current, gone before it closes) and the sound-card capture of the
 // music-rhythm effect. It takes every light decision: the light state
