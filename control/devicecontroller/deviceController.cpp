@@ -546,7 +546,7 @@ void deviceController::chooseProfile(int profileIndex, bool chosenAlready)
     if (!chosenAlready)
         switchProfile(profileIndex);
     m_session.setProfileIndex(profileIndex);
-    m_light.resendProfileLights(profileIndex);
+    m_lightingController.resendProfileLights(profileIndex);
 }
 
 deviceView::profileDeletion deviceController::deleteProfile(const QByteArray& profileKey)
