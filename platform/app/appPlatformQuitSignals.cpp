@@ -185,18 +185,31 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 // taken is ended the same way.
 void watchQuit(QuitWatch watch)
 {
+    // Every signal stays held back here, the wake too: a thread that lets a
+    // stream of wakes through runs their handler over and over and nothing
+    // else. The GUI thread holds the wake back from the quit on (see
+    // onQuitSignal); one sent from outside after that is taken here between
+    // looks, without a handler, so it neither waits in the user's signal
+    // queue nor keeps the look that ends a held GUI thread from coming.
     appPlatform::blockAsyncSignals();
-    // The GUI thread holds the wake back from the quit on (see
-    // onQuitSignal): one sent from outside then comes here, where it only
-    // ends a wait that is made again, rather than waiting in the queue.
-    appPlatform::allowThreadWake();
     pollfd signalled{g_watchPipe[0], POLLIN, 0};
     while (::poll(&signalled, 1, -1) < 0 && errno == EINTR) {
     }
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, g_wake);
+    const auto pauseTakingWakes = [&wake](std::chrono::nanoseconds length) {
+        const auto until = WatchClock::now() + length;
+        for (auto left = length; left > std::chrono::nanoseconds::zero(); left = until - WatchClock::now()) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+            const timespec wait{time_t(seconds.count()), long((left - seconds).count())};
+            ::sigtimedwait(&wake, nullptr, &wait);
+        }
+    };
     auto lastWork = WatchClock::now();
     auto usedAtLastWork = processorTime(watch.guiClock);
     for (;;) {
-        std::this_thread::sleep_for(kLook);
+        pauseTakingWakes(kLook);
         const auto used = processorTime(watch.guiClock);
         const auto now = WatchClock::now();
         if (used - usedAtLastWork >= kWorking || inSaveWithinBound(now, watch.saveBound)) {
@@ -308,6 +321,10 @@ bool startQuitWatch(int stillBoundMs, int saveBoundMs, void (*forcedEnd)(), int 
     watch.saveBound = std::chrono::milliseconds(saveBoundMs);
     watch.forcedEnd = forcedEnd;
     watch.forcedEndBound = std::chrono::milliseconds(forcedEndBoundMs);
+    // Born with every signal held back: a stream of wakes sent from outside
+    // would otherwise run its handler on the new thread before its first
+    // line, over and over, and the watch would never start.
+    const AsyncSignalsBlocked bornBlocked;
     try {
         std::thread(watchQuit, watch).detach();
     } catch (const std::system_error&) {
