@@ -501,12 +501,18 @@ TEST_F(LightingControllerTest, LightSyncAndTheLightSwitchSendNothingAfterTheShut
         start({keyboard});
         lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
         ASSERT_TRUE(lighting().storedLight(0));
+        // What the start's light step queued goes out before the shutdown,
+        // so only what comes after it is looked at.
+        ASSERT_TRUE(waitForTurns(keyboard));
         controller->shutDownKeyPath();
         hidsim::clearWritten(keyboard);
 
         EXPECT_FALSE(c.use());
         ASSERT_TRUE(waitForTurns(keyboard));
-        EXPECT_TRUE(writtenWhere(keyboard, [](auto& w) { return !isCommand(w, hidReport::CmdHandShake); }).empty());
+        std::string commands;
+        for (const hidsim::Written& w : writtenWhere(keyboard, [](auto& w) { return !isCommand(w, hidReport::CmdHandShake); }))
+            commands += std::to_string(w.data[0]) + ":" + std::to_string(w.data[1]) + " ";
+        EXPECT_EQ(commands, "");
         EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lightOpenOrClose")).toInt(), 1);
     }
 }
