@@ -2,11 +2,12 @@
 // with the data folder on a disk whose sync takes seconds (a slow USB disk, a
 // network home), under a real X server with a tray host
 // (tests/frame/with_tray.sh). The window is driven with the pointer: the
-// device page, its lighting panel, an effect, the editor's OK. The signal lands while the
-// OK's saves sync: first the profile file's, then the settings file's. The
-// quit waits for them as it waits for a recording's save: the profile file
-// holds the effect, ProfileConfig.ini names its light type, the daily log
-// ends with the stop line and no side file of a save is left.
+// device page, its lighting panel, an effect, the editor's OK. The signal
+// lands while the OK's saves sync: first the profile file's, then the
+// settings file's. The quit waits for them as it waits for a recording's
+// save: the profile file holds the effect, ProfileConfig.ini names its light
+// type, the daily log ends with the stop line and no side file of a save is
+// left.
 //
 // Where the window's controls are is measured on the same window built in
 // this process on a simulated keyboard of the same model (not shown), which
@@ -82,8 +83,9 @@ QStringList sideFilesIn(const QString& folder)
     for (const QString& name :
          QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray encoded = QFile::encodeName(name);
-        if (wholeFile::isSideFileOf(encoded, "quorixProFile.xml") || wholeFile::isSideFileOf(encoded, "ProfileConfig.ini")
-            || name.startsWith(QLatin1String(".ProfileConfig.ini")))
+        const bool side = wholeFile::isSideFileOf(encoded, "quorixProFile.xml")
+                          || wholeFile::isSideFileOf(encoded, "ProfileConfig.ini");
+        if (side || name.startsWith(QLatin1String(".ProfileConfig.ini")))
             out << name;
     }
     return out;
@@ -190,10 +192,14 @@ TEST_P(LightTypeAtQuit, KeepsTheLightTypeChosen)
         << program.errorText().right(3000).toStdString();
     ASSERT_TRUE(clickAt(origin + spots.effect));
 
-    const QString keyboardFolder = program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + QLatin1String(kSerial);
-    const QString config = keyboardFolder + QStringLiteral("/ProfileConfig.ini");
-    ASSERT_NE(QSettings(config, QSettings::IniFormat).value(QStringLiteral("Profile/lastKeyboardLightType"), -1).toInt(),
-              kEffect);
+    const QString keyboardFolder =
+        program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + QLatin1String(kSerial);
+    const auto lightTypeNamed = [&] {
+        return QSettings(keyboardFolder + QStringLiteral("/ProfileConfig.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("Profile/lastKeyboardLightType"), -1)
+            .toInt();
+    };
+    ASSERT_NE(lightTypeNamed(), kEffect);
 
     slowDisk.setSyncDelay(std::chrono::milliseconds(2500));
     const int syncsBefore = slowDisk.syncsAsked();
@@ -208,9 +214,7 @@ TEST_P(LightTypeAtQuit, KeepsTheLightTypeChosen)
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_TRUE(program.dailyLogText().contains(QLatin1String("*** Stop collect log:")));
     EXPECT_GT(program.errorText().count(QLatin1String(kLightSent)), sentBefore) << "the OK did not reach the keyboard";
-    EXPECT_EQ(QSettings(config, QSettings::IniFormat).value(QStringLiteral("Profile/lastKeyboardLightType"), -1).toInt(),
-              kEffect)
-        << "synced: " << synced.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(lightTypeNamed(), kEffect) << "synced: " << synced.join(QLatin1Char(' ')).toStdString();
     colorInfoData stored;
     stored.ledType = -1;
     xmlInterface xml;
