@@ -261,7 +261,9 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     controller->switchProfile(1);
     ASSERT_TRUE(waitForLoad());
     EXPECT_TRUE(waitUntil([&] { return sound->closes.load() == 1; }));
-    EXPECT_FALSE(writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty());
+    // Queued by the switch, written on the transport's turn.
+    EXPECT_TRUE(waitUntil(
+        [&] { return !writtenWhere(keyboard, [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); }).empty(); }));
 }
 
 // The first key's colour in each colour frame streamed, as the keyboard got
