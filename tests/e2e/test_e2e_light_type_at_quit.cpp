@@ -17,9 +17,9 @@
 #include "DMainWidget.h"
 #include "deviceChangeManual.h"
 #include "devicePageFixture.h"
-#include "fuseFolder.h"
 #include "programWindow.h"
 #include "quorixProcess.h"
+#include "slowDataDisk.h"
 #include "trayMenu.h"
 #include "wholeFileSave.h"
 #include "ui_ColorWheelTool.h"
@@ -166,11 +166,9 @@ TEST_P(LightTypeAtQuit, KeepsTheLightTypeChosen)
     ASSERT_NE(spots.ok, QPoint(-1, -1));
 
     QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    const QString dataHome = QFileInfo(program.dataFolder()).path();
-    ASSERT_TRUE(QDir().mkpath(dataHome));
-    QTemporaryDir backing;
-    quorixtest::FuseFolder slowDisk;
-    ASSERT_TRUE(slowDisk.mount(backing.path(), dataHome, {}));
+    SlowDataDisk slowData;
+    ASSERT_TRUE(slowData.mountUnder(program));
+    quorixtest::FuseFolder& slowDisk = slowData.disk;
     program.addEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.addEnvironment(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     program.addEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorix.reports.debug=true"));

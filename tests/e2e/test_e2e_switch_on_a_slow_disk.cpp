@@ -10,7 +10,7 @@
 #include "switchProfileFiles.h"
 #include "wholeFileSave.h"
 #ifdef QUORIX_TEST_FUSE_FOLDER
-#include "fuseFolder.h"
+#include "slowDataDisk.h"
 #endif
 
 #include <QDir>
@@ -44,11 +44,9 @@ TEST(SwitchOnASlowDisk, AQuitDuringItsSaveKeepsTheSwitch)
         GTEST_SKIP() << "needs root to mount a file system of its own";
     }
     QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    const QString dataHome = QFileInfo(program.dataFolder()).path();
-    ASSERT_TRUE(QDir().mkpath(dataHome));
-    QTemporaryDir backing;
-    quorixtest::FuseFolder slowDisk;
-    ASSERT_TRUE(slowDisk.mount(backing.path(), dataHome, {}));
+    SlowDataDisk slowData;
+    ASSERT_TRUE(slowData.mountUnder(program));
+    quorixtest::FuseFolder& slowDisk = slowData.disk;
 
     const QString keyboardFolder = program.dataFolder() + QStringLiteral("/UserConfig/Board26/") + QLatin1String(kSerial);
     ASSERT_TRUE(QDir().mkpath(keyboardFolder));
