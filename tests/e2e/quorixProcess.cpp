@@ -174,7 +174,20 @@ bool QuorixProcess::control(const QString& line) const
     if (fd < 0)
         return false;
     const QByteArray text = line.toUtf8() + '\n';
+    // The program may go between the open and the write (a test that types
+    // through a quit): the write then fails with EPIPE, and the SIGPIPE it
+    // raises is taken here instead of ending the test.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (!ok && errno == EPIPE) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(fd);
     return ok;
 }
