@@ -225,6 +225,7 @@ TEST_P(QuitDuringASwitch, AnswersEveryReportRead)
                 << program.errorText().right(3000).toStdString();
         }
         ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
+        // The moment of the quit after the switch key is what each case is.
         std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterSwitchKeyMs));
         ASSERT_TRUE(program.quitBySignal(moment.signalNumber, kWaitMs));
     }
