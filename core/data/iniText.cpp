@@ -189,6 +189,14 @@ struct Header {
     int after = 0;
 };
 
+const char kBom[] = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 BOM the text starts with: 0 without one.
+int bomLength(const QByteArray& data)
+{
+    return data.startsWith(kBom) ? int(sizeof kBom) - 1 : 0;
+}
+
 // The whole text as the reader reads it; false where it cannot be said for
 // sure.
 struct Parsed {
@@ -210,8 +218,7 @@ bool parse(const QByteArray& data, Parsed* parsed)
         int to;
     };
     QList<Stretch> stretches;
-    const bool bom = data.startsWith("\xEF\xBB\xBF");
-    int pos = bom ? 3 : 0;
+    int pos = bomLength(data);
     int stretchFrom = 0;
     Line line;
     while (nextLine(data, data.size(), &pos, &line)) {
@@ -334,7 +341,11 @@ QString setOne(QByteArray* data, const QString& group, const QByteArray& ours)
                 continue;
             if (other.key > key) {
                 const int lineStart = physicalLineStart(*data, other.line.start);
-                data->insert(lineStart, ours + lineEndAt(*data, lineEnd(*data, other.line.start)));
+                QByteArray end = lineEndAt(*data, lineEnd(*data, other.line.start));
+                // The text's last line, without an end of its own.
+                if (end.isEmpty())
+                    end = firstLineEnd(*data);
+                data->insert(lineStart, ours + end);
                 return QString();
             }
             at = other.line.start + other.line.length;
@@ -355,11 +366,13 @@ QString setOne(QByteArray* data, const QString& group, const QByteArray& ours)
     for (const Header& header : parsed.headers) {
         if (header.section.isEmpty() || header.section <= section)
             continue;
-        data->insert(physicalLineStart(*data, header.start), '[' + group.toLatin1() + ']' + end + ours + end + end);
+        // After a BOM: QSettings reads one only where the file starts.
+        const int at = std::max(physicalLineStart(*data, header.start), bomLength(*data));
+        data->insert(at, '[' + group.toLatin1() + ']' + end + ours + end + end);
         return QString();
     }
     QByteArray added;
-    if (!data->isEmpty()) {
+    if (data->size() > bomLength(*data)) {
         if (!data->endsWith('\n') && !data->endsWith('\r'))
             added += end;
         added += end;
@@ -392,24 +405,49 @@ bool valueText(const QVariant& value, QByteArray* text)
     }
 }
 
-// What QSettings' INI format reads from text: each key with the raw bytes
+// What QSettings' INI format reads from a text: each key with the raw bytes
 // of its value as they stand (the last line of a key counts, as it does for
-// QSettings), or false where that cannot be said for sure.
-bool readRawValues(const QByteArray& text, QMap<QString, QByteArray>* values)
+// QSettings), and whether it decodes them as UTF-8 (after a BOM) or as
+// Latin-1.
+struct Read {
+    QMap<QString, QByteArray> values;
+    bool utf8 = false;
+};
+
+// The text read, or false where how QSettings reads it cannot be said for
+// sure.
+bool readValues(const QByteArray& text, Read* read)
 {
     Parsed parsed;
     if (!parse(text, &parsed))
         return false;
-    *values = rawValues(text, parsed);
+    read->values = rawValues(text, parsed);
+    read->utf8 = bomLength(text) > 0;
     return true;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// Whether QSettings decodes the same values from both reads: the text of a
+// value is made from its bytes by the codec the file is read with, and the
+// two codecs read ASCII alike. Bytes that are alike are not enough: a file
+// whose BOM was lost reads the user's "café" as "cafÃ©".
+bool decodedAlike(const Read& a, const Read& b)
+{
+    if (a.values != b.values)
+        return false;
+    return a.utf8 == b.utf8 || std::all_of(a.values.begin(), a.values.end(), isAscii);
 }
 
 } // namespace
 
 QString withValues(const QByteArray& users, const QList<QPair<QString, QVariant>>& values, QByteArray* text)
 {
-    QMap<QString, QByteArray> meant;
-    if (!readRawValues(users, &meant))
+    Read meant;
+    if (!readValues(users, &meant))
         return QLatin1String(kNotIni);
     QByteArray made = users;
     for (const auto& value : values) {
@@ -425,11 +463,12 @@ QString withValues(const QByteArray& users, const QList<QPair<QString, QVariant>
         const QString refused = setOne(&made, parts[0], parts[1].toLatin1() + '=' + written);
         if (!refused.isNull())
             return refused;
-        meant.insert(value.first, written);
+        meant.values.insert(value.first, written);
     }
-    // The result read again: the user's values and ours, nothing else.
-    QMap<QString, QByteArray> read;
-    if (!readRawValues(made, &read) || read != meant)
+    // The result read again: the user's values and ours, nothing else, as
+    // QSettings decodes them.
+    Read read;
+    if (!readValues(made, &read) || !decodedAlike(read, meant))
         return QLatin1String(kNotIni);
     *text = made;
     return QString();

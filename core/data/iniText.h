@@ -20,13 +20,15 @@ namespace iniText {
 // there goes among the keys under the last header of its section where
 // QSettings sorts it (before the first that sorts after it, else below the
 // last, else below the header), with that line's line end; a section not
-// there goes before the first section that sorts after it, else at the end,
-// with the file's own line end. So a file the program made alone holds the
+// there goes before the first section that sorts after it (after a BOM,
+// which QSettings reads only where the file starts), else at the end, with
+// the file's own line end. So a file the program made alone holds the
 // bytes QSettings would have written. Returns a
 // null string and sets *text, or the reason nothing can be made: a value of
 // a type not written here (bools and ints are), a key that is not one plain
 // group and one plain name, or "not in INI format" where it cannot be said
-// for sure how QSettings reads the result as meant.
+// for sure that QSettings reads the result as meant: the values as it
+// decodes them (UTF-8 after a BOM, else Latin-1), not only their bytes.
 QString withValues(const QByteArray& users, const QList<QPair<QString, QVariant>>& values, QByteArray* text);
 
 } // namespace iniText

@@ -27,6 +27,10 @@ char g_dumpDir[kPathMax];
 // The dump folder as the user knows it, for the standard error output.
 char g_shownDumpDir[kPathMax];
 std::atomic<bool> g_ready{false};
+// g_dataDir is a descriptor's name in /proc/self/fd.
+std::atomic<bool> g_dataDirHeld{false};
+// The dump folder below the data folder, as crashDumpFolder() makes it.
+const char kDumpBelow[] = "/dump";
 std::atomic<long> g_utcOffset{0};
 std::atomic_flag g_inHandler = ATOMIC_FLAG_INIT;
 alignas(16) char g_altStack[64 * 1024];
@@ -125,6 +129,25 @@ const char* signalName(int sig)
     }
 }
 
+// The dump folder as the user knows it now. A data folder held through its
+// descriptor's name in /proc goes with the folder when it is renamed while
+// the program runs, and the path taken when it was found then names the old
+// place: the kernel's link names where the folder is now.
+void addShownDumpFolder(Buffer* out)
+{
+    if (g_dataDirHeld.load()) {
+        char now[kPathMax];
+        const ssize_t n = ::readlink(g_dataDir, now, sizeof now - 1);
+        if (n > 0 && now[0] == '/' && std::size_t(n) < sizeof now - 1) {
+            now[n] = '\0';
+            out->add(now);
+            out->add(kDumpBelow);
+            return;
+        }
+    }
+    out->add(g_shownDumpDir);
+}
+
 void crashHandler(int sig, siginfo_t* info, void*)
 {
     if (g_inHandler.test_and_set()) {
@@ -219,10 +242,11 @@ void crashHandler(int sig, siginfo_t* info, void*)
     }
     writeText(STDERR_FILENO, head);
     ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    if (dumpPath.len) {
+    // Only a dump that was written is named.
+    if (fd >= 0) {
         Buffer where;
         where.add("dump: ");
-        where.add(g_shownDumpDir);
+        addShownDumpFolder(&where);
         where.add(dumpPath.data + std::strlen(g_dumpDir));
         where.add("\n");
         writeText(STDERR_FILENO, where);
@@ -268,7 +292,7 @@ bool installCrashHandler()
 
 QString crashDumpFolder(const QString& dataFolder)
 {
-    return QStringLiteral("%1/dump").arg(dataFolder);
+    return dataFolder + QLatin1String(kDumpBelow);
 }
 
 void setCrashDataFolder(const QString& dataFolder, const QString& shownFolder)
@@ -279,6 +303,7 @@ void setCrashDataFolder(const QString& dataFolder, const QString& shownFolder)
         return;
     if (shownFolder.isEmpty() || !copyPath(crashDumpFolder(shownFolder), g_shownDumpDir))
         std::memcpy(g_shownDumpDir, g_dumpDir, sizeof g_shownDumpDir);
+    g_dataDirHeld.store(dataFolder.startsWith(QLatin1String("/proc/self/fd/")));
     g_ready.store(true);
 }
 

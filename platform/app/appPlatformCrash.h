@@ -17,7 +17,9 @@ bool installCrashHandler();
 // local time offset), so nothing is allocated at crash time. The dump is
 // written below dataFolder, which may be a name only this process resolves
 // (the held folder's in /proc/self/fd); the standard error output names it
-// below shownFolder, the path the user knows (none: dataFolder).
+// below shownFolder, the path the user knows (none: dataFolder), or, for a
+// descriptor's name in /proc/self/fd, below the folder's path at the crash,
+// where a folder renamed while the program ran now is.
 void setCrashDataFolder(const QString& dataFolder, const QString& shownFolder = QString());
 
 // The dump folder of a data folder: "%1/dump".

@@ -345,7 +345,8 @@ TEST(Diagnostics, ASettingsFileIsWrittenWhateverTheTemporaryFolder)
 // finds them: a line of the user's without "=" (QSettings leaves such a line
 // out of what it writes) stopped every settings write; a CRLF file lost the
 // CR of the lines rewritten; a BOM or a comment after "[Profile]" made a
-// second [Profile] section. Whatever is written, QSettings reads it as the
+// second [Profile] section; a key put before the last line of a file that
+// ends without a line end ran into it, and the write was refused. Whatever is written, QSettings reads it as the
 // user's values with ours set; where that cannot be said for sure, nothing
 // is written and "not in INI format" is said.
 TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
@@ -371,6 +372,9 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
          "\xEF\xBB\xBF[Profile]\nlastProfileIndex=3\n"},
         {"a BOM before a key of no section", "\xEF\xBB\xBFnote=1\n[Profile]\nx=1\n",
          "\xEF\xBB\xBFnote=1\n[Profile]\nlastProfileIndex=3\nx=1\n"},
+        {"a BOM before a section ours sorts before", "\xEF\xBB\xBF[Zed]\nname=caf\xC3\xA9\n",
+         "\xEF\xBB\xBF[Profile]\nlastProfileIndex=3\n\n[Zed]\nname=caf\xC3\xA9\n"},
+        {"a BOM alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Profile]\nlastProfileIndex=3\n"},
         {"a comment after its header", "[Profile] ; mine\r\n", "[Profile] ; mine\r\nlastProfileIndex=3\r\n"},
         {"a comment after its last key", "[Profile]\nx=1 ; mine\r\n; more\n", "[Profile]\nlastProfileIndex=3\r\nx=1 ; mine\r\n; more\n"},
         {"a comment after its value", "[Profile]\nlastProfileIndex=2 ; mine\n", "[Profile]\nlastProfileIndex=3; mine\n"},
@@ -390,6 +394,8 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
         {"a quoted value over two lines before it", "[Profile]\nnote=\"a\n[Mine]\"\n",
          "[Profile]\nlastProfileIndex=3\nnote=\"a\n[Mine]\"\n"},
         {"a line of the user's after its last key", "[Profile]\nx=1\nmy own line\n", "[Profile]\nlastProfileIndex=3\nx=1\nmy own line\n"},
+        {"its line added before a last key without a line end", "[Profile]\r\nlightOpenOrClose=1",
+         "[Profile]\r\nlastProfileIndex=3\r\nlightOpenOrClose=1"},
         {"[General] and a lower-case general", "[general]\nnote=1\n", "[general]\nnote=1\n\n[Profile]\nlastProfileIndex=3\n"},
         {"a section named like ours in another case", "[profile]\nlastProfileIndex=2\n",
          "[Profile]\nlastProfileIndex=3\n\n[profile]\nlastProfileIndex=2\n"},
@@ -438,6 +444,110 @@ TEST(Diagnostics, AUsersTextIsKeptButForOurLines)
         QStringList left = entries(dir.path());
         left.sort();
         EXPECT_EQ(left, (QStringList{QStringLiteral("ProfileConfig.ini"), QStringLiteral("meant.ini")}));
+    }
+}
+
+namespace {
+
+// "key=value" lines, for a failure to show.
+std::string shownValues(const QMap<QString, QVariant>& values)
+{
+    QStringList lines;
+    for (auto value = values.begin(); value != values.end(); ++value)
+        lines << value.key() + QLatin1Char('=') + value.value().toString();
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// A settings file that starts with a UTF-8 BOM, as some editors save it: a
+// section the program added in front of the file's first header went in
+// front of the BOM. Then the write was refused ("not in INI format") or
+// written and QSettings read the user's non-ASCII values as Latin-1
+// ("cafÃ©"). For both files and every write the program makes to them, with
+// our section first, last or missing, an empty section first or none, ASCII
+// values or not: the file with a BOM is written, as the same file without
+// one is, the BOM kept first, and QSettings reads the user's values as it
+// read them before with ours set.
+TEST(Diagnostics, ASettingsFileWithABomIsWrittenAsOneWithout)
+{
+    DDataManager::instance(); // its start line belongs to no test
+    using Values = QList<QPair<QString, QVariant>>;
+    const struct {
+        const char* name;
+        QByteArray ourSection;
+        QList<Values> writes; // as the program makes them, in order
+    } files[] = {
+        {"QuorixConfig.ini", "[AutoStart]\nisAutoStart=true\n",
+         {{{QStringLiteral("Language/selectLanguageIndex"), 2}},
+          {{QStringLiteral("MinimizeToTray/isMinimizeToTray"), true}, {QStringLiteral("CloseToTray/isCloseToTray"), true}},
+          {{QStringLiteral("AutoStart/isAutoStart"), false}}}},
+        {"ProfileConfig.ini", "[Profile]\nlastProfileIndex=2\n",
+         {{{QStringLiteral("Profile/lastProfileIndex"), 1}},
+          {{QStringLiteral("Profile/lastKeyboardLightType"), 0}},
+          {{QStringLiteral("Profile/lastSideLightType"), 0}},
+          {{QStringLiteral("Profile/lightOpenOrClose"), 0}},
+          {{QStringLiteral("Profile/lastProfileIndex"), 3}}}},
+    };
+    enum Place { First, Last, Missing };
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const auto& file : files) {
+        for (const Place place : {First, Last, Missing}) {
+            for (const bool emptyFirst : {false, true}) {
+                for (const bool nonAscii : {false, true}) {
+                    QByteArray body = emptyFirst ? "[Void]\n" : "";
+                    if (place == First)
+                        body += file.ourSection + '\n';
+                    body += nonAscii ? "[Zed]\nname=caf\xC3\xA9\ncity=Z\xC3\xBCrich\n" : "[Zed]\nname=cafe\ncity=Zurich\n";
+                    if (place == Last)
+                        body += '\n' + file.ourSection;
+                    QByteArray writtenWithout;
+                    for (const bool withBom : {false, true}) {
+                        const QByteArray users = withBom ? bom + body : body;
+                        SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(file.name), QString::fromLatin1(users.toPercentEncoding(" []=")))
+                                         .toStdString());
+                        QTemporaryDir dir;
+                        const QString path = dir.filePath(QLatin1String(file.name));
+                        const QString meantPath = dir.filePath(QStringLiteral("meant.ini"));
+                        for (const QString& name : {path, meantPath}) {
+                            QFile f(name);
+                            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(users) == users.size());
+                        }
+                        QMap<QString, QVariant> meant;
+                        {
+                            const QSettings user(meantPath, QSettings::IniFormat);
+                            for (const QString& key : user.allKeys())
+                                meant.insert(key, user.value(key));
+                        }
+                        // Without a BOM QSettings reads the bytes as Latin-1.
+                        EXPECT_EQ(meant.value(QStringLiteral("Zed/name")).toString().toStdString(),
+                                  (!nonAscii ? QStringLiteral("cafe")
+                                   : withBom ? QStringLiteral("caf\u00e9")
+                                             : QString::fromLatin1("caf\xC3\xA9"))
+                                      .toStdString());
+                        const dailyLogTest::Mark logged = dailyLogTest::mark();
+                        for (const Values& write : file.writes) {
+                            EXPECT_TRUE(diagnostics::writeSettings(path, write, QStringLiteral("User settings")));
+                            for (const auto& value : write)
+                                meant.insert(value.first, value.second.toString());
+                        }
+                        EXPECT_EQ(dailyLogTest::textsSince(logged), QStringList());
+                        const QByteArray written = fileBytes(path);
+                        if (withBom) {
+                            EXPECT_EQ(written.toPercentEncoding(" []=").toStdString(),
+                                      (bom + writtenWithout).toPercentEncoding(" []=").toStdString());
+                        } else {
+                            writtenWithout = written;
+                        }
+                        const QSettings read(path, QSettings::IniFormat);
+                        QMap<QString, QVariant> got;
+                        for (const QString& key : read.allKeys())
+                            got.insert(key, read.value(key));
+                        EXPECT_EQ(shownValues(got), shownValues(meant));
+                    }
+                }
+            }
+        }
     }
 }
 

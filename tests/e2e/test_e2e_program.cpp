@@ -224,21 +224,29 @@ INSTANTIATE_TEST_SUITE_P(
 // A crash's line on the standard error output names the dump by the data
 // folder's path, as the daily log does: the program opens the folder through
 // the descriptor it holds, whose name in /proc means nothing to the reader.
+// A folder renamed while the program ran was named by its old path, where
+// there is no dump: the line names where the folder is at the crash.
 TEST(ProgramCrash, TheStandardErrorNamesTheDumpByTheDataFoldersPath)
 {
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
-    ASSERT_TRUE(program.start());
-    ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs));
-    ASSERT_EQ(::kill(pid_t(program.pid()), SIGSEGV), 0);
-    ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
-    EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "the data folder renamed" : "the data folder where it was");
+        QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs));
+        const QString folder = renamed ? program.dataFolder() + QStringLiteral(" moved") : program.dataFolder();
+        if (renamed)
+            ASSERT_TRUE(QDir().rename(program.dataFolder(), folder));
+        ASSERT_EQ(::kill(pid_t(program.pid()), SIGSEGV), 0);
+        ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
+        EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
 
-    const QStringList dumps = QDir(program.dataFolder() + QStringLiteral("/dump")).entryList({QStringLiteral("*.dmp")});
-    ASSERT_EQ(dumps.size(), 1);
-    const QString output = program.errorText();
-    EXPECT_TRUE(output.contains(QStringLiteral("dump: %1/dump/%2\n").arg(program.dataFolder(), dumps.first())))
-        << output.right(3000).toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("/proc/self/fd/"))) << output.right(3000).toStdString();
+        const QStringList dumps = QDir(folder + QStringLiteral("/dump")).entryList({QStringLiteral("*.dmp")});
+        ASSERT_EQ(dumps.size(), 1);
+        const QString output = program.errorText();
+        EXPECT_TRUE(output.contains(QStringLiteral("dump: %1/dump/%2\n").arg(folder, dumps.first())))
+            << output.right(3000).toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("/proc/self/fd/"))) << output.right(3000).toStdString();
+    }
 }
 
 } // namespace

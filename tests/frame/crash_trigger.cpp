@@ -1,7 +1,11 @@
 // Crashes on purpose after installing the crash handler, for the crash test.
 // Usage: frame_crash_trigger <data folder>
-//            segv|thread|overflow|timer-overflow|record-overflow|abort|nofolder|wait
+//            segv|thread|overflow|timer-overflow|record-overflow|abort|nofolder|wait|held
 // "wait" prints "waiting" and sleeps, for a signal sent by another process.
+// "held" holds the data folder (which must be there) open as the program
+// does, hands the handler its descriptor's name in /proc and the folder's
+// path as the name to show, prints "holding", and crashes when a line comes
+// on the standard input.
 // The two last overflows happen on the platform layer's own threads: the 1 ms
 // timer's and the X11 recording one's (the latter needs an X server and
 // xdotool).
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
 
 // The faults are made on purpose and must reach the crash handler as the
@@ -48,8 +53,20 @@ int main(int argc, char** argv)
     appPlatform::installCrashHandler();
     QCoreApplication app(argc, argv);
     const char* mode = argv[2];
-    if (std::strcmp(mode, "nofolder") != 0)
+    if (std::strcmp(mode, "held") == 0) {
+        const int held = ::open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (held < 0)
+            return 5;
+        appPlatform::setCrashDataFolder(QStringLiteral("/proc/self/fd/%1").arg(held), QString::fromLocal8Bit(argv[1]));
+        std::printf("holding\n");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 6;
+        quorixCrashOnPurpose();
+    } else if (std::strcmp(mode, "nofolder") != 0) {
         appPlatform::setCrashDataFolder(QString::fromLocal8Bit(argv[1]));
+    }
     if (std::strcmp(mode, "thread") == 0) {
         std::thread worker(quorixCrashOnPurpose);
         worker.join();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -186,4 +187,52 @@ TEST(CrashReportFile, WithoutAFolderTheReportGoesToStandardErrorOnly)
     EXPECT_TRUE(run.stderrText.contains("Exe Crash"));
     EXPECT_TRUE(run.stderrText.contains("quorixCrashOnPurpose"));
     EXPECT_FALSE(QDir(data).exists());
+}
+
+// The program opens its data folder through the descriptor it holds; the
+// crash line on the standard error names the dump by the folder's path.
+// That path was taken once, when the data folder was found: a folder renamed
+// while the program ran was named by its old path, where no dump is, and a
+// folder removed had a dump named that was never written. The line names
+// where the folder is at the crash, and only a dump that was written.
+TEST(CrashReportFile, TheLineNamesTheHeldFoldersPathAtTheCrash)
+{
+    enum Fate { Kept, Renamed, Removed };
+    for (const Fate fate : {Kept, Renamed, Removed}) {
+        SCOPED_TRACE(fate == Kept ? "kept" : fate == Renamed ? "renamed" : "removed");
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString data = tmp.path() + QStringLiteral("/data");
+        const QString moved = tmp.path() + QStringLiteral("/moved/elsewhere");
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(moved).path()));
+        QProcess p;
+        p.start(QStringLiteral(FRAME_CRASH_TRIGGER), {data, QStringLiteral("held")});
+        QByteArray out;
+        while (!out.contains("holding\n") && p.waitForReadyRead(60000))
+            out += p.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("holding\n"));
+        if (fate == Renamed) {
+            ASSERT_TRUE(QDir().rename(data, moved));
+        } else if (fate == Removed) {
+            ASSERT_TRUE(QDir(data).removeRecursively());
+        }
+        p.write("crash\n");
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        const QByteArray error = p.readAllStandardError();
+        EXPECT_TRUE(error.contains("Exe Crash\n")) << error.toStdString();
+        if (fate == Removed) {
+            EXPECT_FALSE(error.contains("dump: ")) << error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(data));
+            continue;
+        }
+        const QString folder = fate == Renamed ? moved : data;
+        const QStringList files = dumps(folder);
+        ASSERT_EQ(files.size(), 1);
+        const QByteArray line = "dump: " + QFile::encodeName(appPlatform::crashDumpFolder(folder)) + '/'
+            + QFile::encodeName(files.first()) + '\n';
+        EXPECT_TRUE(error.contains(line)) << "wanted: " << line.toStdString() << error.toStdString();
+        EXPECT_EQ(error.count("dump: "), 1) << error.toStdString();
+    }
 }
