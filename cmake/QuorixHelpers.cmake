@@ -180,6 +180,12 @@ function(quorix_write_component_map out)
       endif()
       foreach(link IN LISTS links)
         if(link AND TARGET "${link}")
+          # A link through an ALIAS is a link of the target it names: the
+          # border test knows components by their own names only.
+          get_target_property(aliased "${link}" ALIASED_TARGET)
+          if(aliased)
+            set(link "${aliased}")
+          endif()
           string(APPEND text "link ${link}\n")
         endif()
       endforeach()

@@ -7,6 +7,7 @@
 #include "lightEffects.h"
 #include "modelManifest.h"
 #include "profileSession.h"
+#include "profileXml.h"
 #include "xmlInterface.h"
 
 #include <QDateTime>

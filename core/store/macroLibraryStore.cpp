@@ -2,6 +2,7 @@
 
 #include "macroLibraryStore.h"
 
+#include "macroXml.h"
 #include "xmlInterface.h"
 
 #include <QFile>

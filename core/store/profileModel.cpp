@@ -1,7 +1,8 @@
 #include "profileModel.h"
 
 #include "diagnostics.h"
-#include "xmlInterface.h"
+#include "profileXml.h"
+#include "xmlFileIo.h"
 
 #include <QFile>
 #include <QMutex>

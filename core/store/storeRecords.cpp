@@ -121,3 +121,12 @@ int xmlReadNumber(const char* text)
     value = negative ? -value : value;
     return int(qBound<qint64>(INT_MIN, value, INT_MAX));
 }
+
+bool xmlIndexLess::operator()(const QByteArray& a, const QByteArray& b) const
+{
+    const int va = xmlReadNumber(a.constData());
+    const int vb = xmlReadNumber(b.constData());
+    if (va != vb)
+        return va < vb;
+    return a < b;
+}

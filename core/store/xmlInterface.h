@@ -26,8 +26,13 @@
 //
 // One lock serialises every operation of the object, from load to save, so the
 // macro playback thread never reads a file the GUI thread is rewriting.
+//
+// The elements these operations change are built and edited by profileXml.h
+// and macroXml.h, which the stores that keep a document of their own use
+// without these operations.
 
 #include "colorInfoData.h"
+#include "profileXml.h"
 #include "storeRecords.h"
 #include "xmlFileIo.h"
 
@@ -36,17 +41,10 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <tinyxml.h>
-
-// Brings the repeat count of a macro key item (operateType "1") into the
-// player's range; other items are left. Says whether it changed anything.
-bool clampMacroKeyItem(customKeyInfo* info);
 
 class xmlInterface : public QObject {
     Q_OBJECT
@@ -177,7 +175,7 @@ public:
     // Appends a copy of the import file's profile; it takes the greatest index
     // of the profile file plus one when that index is not below its own.
     // Without launch keys, the copy leaves out every key item of that kind.
-    enum class LaunchKeys { Keep, Leave };
+    using LaunchKeys = profileXml::LaunchKeys;
     [[nodiscard]] bool ImportProFileNode(const QByteArray& profilePath, const QByteArray& importPath, const QByteArray& profileKey,
                            LaunchKeys launchKeys = LaunchKeys::Keep);
     // A copy of the file's profile, owned by the caller; null when it has none.
@@ -247,94 +245,3 @@ public:
 private:
     QRecursiveMutex m_lock;
 };
-
-// The elements of a profile file, built in memory: the store's writers
-// append these, and an operation that builds its whole result before one
-// save uses the same, so both write the same bytes.
-namespace profileXml {
-// The first `config` of the root whose index is the key.
-TiXmlElement* findProfile(TiXmlElement* root, const QByteArray& key);
-// A `config` with its ten children, as InsertProFileNode appends it.
-TiXmlElement newProfile(const QByteArray& index, const QByteArray& name, const QByteArray& proFileAppName,
-                        const QByteArray& proFileAppIco);
-// Each false, and nothing added, when the profile lacks the part.
-bool appendLightItem(TiXmlElement* profile, const colorInfoData& data);
-bool appendCustomLed(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
-                     const QByteArray& isUsing, int usingFlagIndex);
-bool appendCustomLedItem(TiXmlElement* profile, const QByteArray& presetKey, const customLedItemInfo& item);
-// The preset's items replaced by items; false when it has no such preset.
-bool replaceCustomLedItems(TiXmlElement* profile, const QByteArray& presetKey, const QList<customLedItemInfo>& items);
-using KeyItem = profileKeyItem;
-// At the end of the profile's key items; false when it has no list of them.
-bool appendKeyItem(TiXmlElement* profile, const KeyItem& item);
-// The first key item of that keyCode text; null when none.
-TiXmlElement* findKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
-void removeKeyItem(TiXmlElement* profile, const QByteArray& keyCode);
-// Key items whose operateType and Value are those texts.
-int countKeyItems(TiXmlElement* profile, const QByteArray& operateType, const QByteArray& value);
-// The game-mode switches (feature1 to feature4); false without `function`.
-bool replaceFunctionSetting(TiXmlElement* profile, const std::array<QByteArray, 4>& features);
-// A bound copy of a macro at the end of `bindMacro`; false without it.
-bool appendBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
-                      const QList<macroEventInfo>& events);
-// The first bound copy whose index is index or whose name is name (an empty
-// name matches by index only).
-void removeBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name);
-// The bound copy of that index (the first) replaced by one at the end of
-// `bindMacro`; false without it.
-bool replaceBoundMacro(TiXmlElement* profile, const QByteArray& index, const QByteArray& name,
-                       const QList<macroEventInfo>& events);
-// The first light item of the zone whose ledType reads as that number.
-bool hasLightItem(TiXmlElement* profile, int zone, int ledType);
-bool updateLightItem(TiXmlElement* profile, int zone, int ledType, const colorInfoData& data);
-bool appendCustomColor(TiXmlElement* profile, const customColorInfo& color);
-void removeCustomColor(TiXmlElement* profile, const QByteArray& index);
-bool renameCustomLed(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& name);
-// The edits of UpDateProFileInfo, DeleteNode, ImportProFileNode and
-// UpDateCustomLedUsing. removeNode takes the root's first child of that
-// index, of any element name, and says whether there was one;
-// setCustomLedUsing is false when the profile has no such preset.
-void setProfileInfo(TiXmlElement* profile, const QByteArray& name, const QByteArray& proFileAppName,
-                    const QByteArray& proFileAppIco);
-bool removeNode(TiXmlElement* root, const QByteArray& key);
-// The profile's key items of that kind, every one in file order.
-QList<customKeyInfo> keyItemsOfKind(TiXmlElement* profile, int operateType);
-// A copy of an imported profile after the root's others; it takes the
-// greatest index of the root plus one when that index is not below its own.
-void appendImportedProfile(TiXmlElement* root, const TiXmlElement& profile, xmlInterface::LaunchKeys launchKeys);
-bool setCustomLedUsing(TiXmlElement* profile, const QByteArray& presetKey, const QByteArray& isUsing,
-                       int usingFlagIndex);
-// The greatest index among the root's children (by xmlIndexLess), with its
-// name; nothing when the root has no child.
-std::optional<std::pair<QByteArray, QByteArray>> lastNode(TiXmlElement* root);
-} // namespace profileXml
-
-// The macro library's elements and the edits of its writers, on a loaded
-// document: the writers above make their change with these, and a store that
-// keeps the document edits it with the same, so both write the same bytes.
-namespace macroXml {
-// A `macro` with that index and name and one `item` per event, in list order.
-TiXmlElement newMacro(const QByteArray& index, const QByteArray& name, const QList<macroEventInfo>& events = {});
-// The events of the element's items, in file order, as the file holds them.
-QList<macroEventInfo> readEvents(TiXmlElement* macro);
-// Delays of events[from...] outside the player's range clamped, said once per
-// file and macro in a run.
-void clampReadDelays(const QByteArray& path, const QByteArray& key, QList<macroEventInfo>& events, int from = 0);
-// The edits of UpDateNodeName, DeleteNode, InsertItems, DeleteItem,
-// UpDateItem and MoveItem on the macro of that index; a root without it is
-// left as it is. appendEvents returns false, and adds nothing, when the macro
-// would hold more than macroLimits::maxEvents events.
-void rename(TiXmlElement* root, const QByteArray& key, const QByteArray& name);
-void remove(TiXmlElement* root, const QByteArray& key);
-bool appendEvents(TiXmlElement* root, const QByteArray& key, const QList<macroEventInfo>& events);
-void deleteEvents(TiXmlElement* root, const QByteArray& key, const QByteArray& mark);
-void updateEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int second,
-                 const macroEventInfo& event);
-void moveEvent(TiXmlElement* root, const QByteArray& key, const QByteArray& mark, int up, int second);
-// The events an import of that file adds, as ImportMacroNode adds them: its
-// macro's, with fresh marks and clamped delays; Imported when there are such.
-macroImportResult importedEvents(const QByteArray& importPath, QList<macroEventInfo>* events);
-// Whether the document, printed, stays within what the store reads back; a
-// refusal is said in the daily log.
-bool fitsReadCap(const QByteArray& path, const TiXmlDocument& doc);
-} // namespace macroXml

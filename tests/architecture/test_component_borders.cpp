@@ -11,7 +11,9 @@
 //
 // Headers are found wherever they sit: in a component's folder, in a sub-folder
 // no CMakeLists.txt names (which belongs to the component above it), or by the
-// path an include gives, and a chain is followed through every component.
+// path an include gives, and a chain is followed through every component. A
+// form counts as the header uic makes of it: its `<include>` and custom
+// widgets' `<header>` elements are that header's includes.
 #include "includeLine.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -71,12 +74,36 @@ bool isSource(const QString& path)
     return path.endsWith(QLatin1String(".h")) || path.endsWith(QLatin1String(".cpp"));
 }
 
-// Every header and source file under a folder of the program, sub-folders and all.
+bool isForm(const QString& path)
+{
+    return path.endsWith(QLatin1String(".ui"));
+}
+
+// The headers a form puts into the header uic makes of it: those its
+// `<includes>` name and those of its custom widgets.
+QStringList formIncludes(const QString& path)
+{
+    QStringList names;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && (xml.name() == QLatin1String("include") || xml.name() == QLatin1String("header")))
+            names << xml.readElementText().trimmed();
+    }
+    return names;
+}
+
+// Every header, source file and form under a folder of the program,
+// sub-folders and all.
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;
-    QDirIterator it(QStringLiteral(QUORIX_SOURCE_DIR "/") + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QUORIX_SOURCE_DIR "/") + folder,
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.ui")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QFileInfo(it.next()).canonicalFilePath();
     return files;
@@ -98,6 +125,9 @@ public:
         for (const char* folder : kProgramFolders)
             m_files << filesUnder(QLatin1String(folder));
         for (const QString& path : m_files) {
+            if (isForm(path))
+                m_formNamed.insert(QStringLiteral("ui_") + QFileInfo(path).completeBaseName() + QStringLiteral(".h"),
+                                   path);
             if (!path.endsWith(QLatin1String(".h")))
                 continue;
             const QString name = QFileInfo(path).fileName();
@@ -143,8 +173,9 @@ public:
 
     // The headers a file includes, with the name each include gives: the file
     // the include's path names from the file's own folder, else the header of
-    // that name wherever it sits in the program (no two have one name); an
-    // empty path for a header of no folder here (forms, moc output, libraries).
+    // that name wherever it sits in the program (no two have one name), else
+    // the form uic makes that header of; an empty path for a header of no
+    // folder here (moc output, libraries).
     struct include {
         QString name;
         QString path;
@@ -154,18 +185,25 @@ public:
         auto it = m_includes.find(path);
         if (it != m_includes.end())
             return *it;
-        QVector<include> found;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto match = m_includeLine.globalMatch(text); match.hasNext();) {
-                const QString written = match.next().captured(1);
-                const QFileInfo beside(QFileInfo(path).dir(), written);
-                const QString target = beside.exists() && isSource(beside.filePath())
-                                           ? beside.canonicalFilePath()
-                                           : m_headerNamed.value(QFileInfo(written).fileName());
-                found.append({QFileInfo(written).fileName(), target});
+        QStringList written;
+        if (isForm(path)) {
+            written = formIncludes(path);
+        } else {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString text = QString::fromUtf8(file.readAll());
+                for (auto match = m_includeLine.globalMatch(text); match.hasNext();)
+                    written << match.next().captured(1);
             }
+        }
+        QVector<include> found;
+        for (const QString& include : written) {
+            const QString name = QFileInfo(include).fileName();
+            const QFileInfo beside(QFileInfo(path).dir(), include);
+            const QString target = beside.exists() && isSource(beside.filePath()) ? beside.canonicalFilePath()
+                                   : m_headerNamed.contains(name)                 ? m_headerNamed.value(name)
+                                                                                  : m_formNamed.value(name);
+            found.append({name, target});
         }
         return *m_includes.insert(path, found);
     }
@@ -174,6 +212,8 @@ private:
     const QVector<component>& m_components;
     QStringList m_files;
     QHash<QString, QString> m_headerNamed;
+    // The forms by the name of the header uic makes of each (ui_<form>.h).
+    QHash<QString, QString> m_formNamed;
     QStringList m_sameNamed;
     QHash<QString, QSet<QString>> m_listedIn;
     QHash<QString, QVector<include>> m_includes;
@@ -279,26 +319,30 @@ TEST(ComponentBorders, TheWindowAndTheViewLinkNothingOfTheDeviceSideButTheView)
     EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char('\n')).toStdString();
 }
 
+// Closed to the window: every header of control/ but the view's (the
+// controller, the keyboards, the engines, the session and the profile store,
+// the enumerator, wherever in their folders they sit), the transport's, and
+// the file layer: the XML store with its element edits and its library, the
+// printing and saving of whole documents, the built-in device list, and the
+// save layer.
+bool closed(const QString& name, const QString& path)
+{
+    static const QSet<QString> fileLayer{
+        QStringLiteral("xmlInterface.h"), QStringLiteral("xmlElements.h"),       QStringLiteral("macroXml.h"),
+        QStringLiteral("profileXml.h"),   QStringLiteral("tinyxml.h"),           QStringLiteral("xmlFileIo.h"),
+        QStringLiteral("builtInDeviceList.h"), QStringLiteral("wholeFileSave.h")};
+    return fileLayer.contains(name) || (!path.isEmpty() && isDeviceSideFolder(relative(QFileInfo(path).path())));
+}
+
 // A header reached through another counts as included: a page that includes
 // a header of its own, of the view or of the store, that includes one of the
-// device side's reaches the device side all the same. Closed to the window:
-// every header of control/ but the view's (the controller, the keyboards, the
-// engines, the session and the profile store, the enumerator, wherever in
-// their folders they sit), the transport's, and the file layer: the XML store
-// with its library, the printing and saving of whole documents, the built-in
-// device list, and the save layer.
+// device side's reaches the device side all the same.
 TEST(ComponentBorders, NoWindowFileReachesTheDeviceSideButItsViewNorTheFileLayer)
 {
     const QVector<component> components = readComponentMap();
     ASSERT_MAP_READ(components);
     programSources sources(components);
 
-    const QSet<QString> fileLayer{QStringLiteral("xmlInterface.h"), QStringLiteral("tinyxml.h"),
-                                  QStringLiteral("xmlFileIo.h"), QStringLiteral("builtInDeviceList.h"),
-                                  QStringLiteral("wholeFileSave.h")};
-    const auto closed = [&](const QString& name, const QString& path) {
-        return fileLayer.contains(name) || (!path.isEmpty() && isDeviceSideFolder(relative(QFileInfo(path).path())));
-    };
     for (const char* name : {"lightDealEngine.h", "profileSession.h", "profileStore.h", "keyFunctionEngine.h",
                              "deviceController.h", "lightingController.h", "MainHidInterFace.h", "xmlFileIo.h"})
         ASSERT_TRUE(closed(QLatin1String(name), sources.headerNamed(QLatin1String(name)))) << name;
@@ -328,6 +372,123 @@ TEST(ComponentBorders, NoWindowFileReachesTheDeviceSideButItsViewNorTheFileLayer
     reached.removeDuplicates();
     reached.sort();
     EXPECT_TRUE(reached.isEmpty()) << reached.size() << " ways in:\n" << reached.join(QLatin1Char('\n')).toStdString();
+}
+
+// A C++ text without its comments and its string and character literals, so
+// a word found in it is one the code names.
+QString codeOf(const QString& text)
+{
+    static const QRegularExpression noise(
+        QStringLiteral(R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString code = text;
+    return code.replace(noise, QStringLiteral(" "));
+}
+
+QString codeOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? codeOf(QString::fromUtf8(file.readAll())) : QString();
+}
+
+// The types a header defines outside every class and named namespace
+// (classes, structs, unions, enums, aliases): a nested one is named through
+// its class or namespace.
+QStringList typesDefinedIn(const QString& code)
+{
+    static const QRegularExpression token(QStringLiteral(
+        R"re(\bnamespace\s*\{|\bnamespace\b[\w\s:]*\{|\b(?:class|struct|union|enum(?:\s+(?:class|struct))?)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)\s*(?:final\s*)?(?=[:{])|\busing\s+(\w+)\s*=|\btypedef\b[^;{]*?(\w+)\s*;|[{}])re"));
+    QStringList types;
+    // Per open brace, whether it opens an anonymous namespace.
+    QVector<bool> open;
+    for (auto it = token.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString text = m.captured(0);
+        if (text.startsWith(QLatin1String("namespace"))) {
+            open << !text.contains(QRegularExpression(QStringLiteral("namespace\\s*\\w")));
+            continue;
+        }
+        if (text == QLatin1String("{")) {
+            open << false;
+            continue;
+        }
+        if (text == QLatin1String("}")) {
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        if (!open.contains(false)) {
+            for (int group = 1; group <= 3; ++group) {
+                if (!m.captured(group).isEmpty())
+                    types << m.captured(group);
+            }
+        }
+    }
+    return types;
+}
+
+// A window file that never includes a header of the device side may still
+// name one of its types: a page that declares `class ProfileStore;` and keeps
+// the one it is handed, a view that hands out the controller through an alias
+// or a template argument. So no file of the window or of the view names a
+// type that a closed header defines, nor one of a header that reaches a
+// closed one (the macro library's store, which keeps its document).
+TEST(ComponentBorders, NoWindowFileNamesATypeOfTheDeviceSideNorOfTheFileLayer)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_MAP_READ(components);
+    programSources sources(components);
+
+    const auto reachesClosed = [&](const QString& header) {
+        QSet<QString> seen{header};
+        QStringList queue{header};
+        while (!queue.isEmpty()) {
+            for (const auto& included : sources.includesOf(queue.takeFirst())) {
+                if (closed(included.name, included.path))
+                    return true;
+                if (!included.path.isEmpty() && !seen.contains(included.path)) {
+                    seen.insert(included.path);
+                    queue << included.path;
+                }
+            }
+        }
+        return false;
+    };
+    QHash<QString, QString> closedTypes;
+    for (const QString& path : sources.files()) {
+        if (!path.endsWith(QLatin1String(".h")))
+            continue;
+        if (!closed(QFileInfo(path).fileName(), path) && !reachesClosed(path))
+            continue;
+        for (const QString& type : typesDefinedIn(codeOfFile(path)))
+            closedTypes.insert(type, relative(path));
+    }
+    for (const char* type : {"ProfileStore", "MacroLibraryStore", "ProfileSession", "deviceController",
+                             "LightingController", "keyFunctionEngine", "MainHidInterFace", "xmlInterface"})
+        ASSERT_TRUE(closedTypes.contains(QLatin1String(type))) << type;
+    for (const char* type : {"deviceView", "profileEdits", "macroLibraryView", "lightView"})
+        ASSERT_FALSE(closedTypes.contains(QLatin1String(type))) << type;
+
+    // A word followed by what follows a value (a member, an index, a call, an
+    // assignment) is a variable or function of the file's own that shares
+    // the type's name.
+    QStringList named;
+    const QRegularExpression word(QStringLiteral("\\b[A-Za-z_]\\w*\\b(?!\\s*(?:\\.|->|\\[|\\(|=(?!=)))"));
+    for (const QString& path : sources.files()) {
+        if (!isSource(path) || (!isUnder(path, QStringLiteral("ui")) && !isUnder(path, QLatin1String(kView))))
+            continue;
+        QSet<QString> found;
+        for (auto it = word.globalMatch(codeOfFile(path)); it.hasNext();) {
+            const QString w = it.next().captured(0);
+            if (closedTypes.contains(w) && !found.contains(w)) {
+                found.insert(w);
+                named << relative(path) + QStringLiteral(" names ") + w + QStringLiteral(" (")
+                             + closedTypes.value(w) + QStringLiteral(")");
+            }
+        }
+    }
+    named.sort();
+    EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

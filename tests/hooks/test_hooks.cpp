@@ -41,8 +41,12 @@ struct Received
                              // The record lives only during the emission: read it now.
                              records.push_back(*reinterpret_cast<const MouseHookRecord*>(lParam));
                          });
+        QObject::connect(&hook, &WindowsHookInterface::sigKeyboardRecviveStream,
+                         [this](int, WPARAM, LPARAM) { ++unreportedKeys; });
     }
     std::vector<KeyEvent> keys;
+    // The keyboard signal the key capture pages connect to, which no key emits.
+    int unreportedKeys = 0;
     std::vector<int> codes;
     std::vector<WPARAM> messages;
     std::vector<MouseHookRecord> records;
@@ -94,6 +98,26 @@ TEST_F(HooksTest, EventsGoToTheObjectConstructedLast)
     desktop->key(0x42, true);
     EXPECT_EQ(toThird.keys, (std::vector<KeyEvent>{{0x42, 1}}));
     third.uninstallHooks();
+}
+
+// The capture pages' keyboard slot hangs on a signal no key or mouse event
+// emits; a key reaches a page only through its EX twin, on the object
+// constructed last.
+TEST_F(HooksTest, KeysAndMouseEventsNeverEmitTheCapturePagesKeyboardSignal)
+{
+    WindowsHookInterface hook;
+    Received received(hook);
+    ASSERT_EQ(hook.installHooks(), 1);
+
+    desktop->key(0x41, true);
+    desktop->key(0x41, false);
+    desktop->key(0xA2, true);
+    desktop->key(0xA2, false);
+    ASSERT_TRUE(desktop->mouse(WmLButtonDown, MouseHookRecord()));
+    EXPECT_EQ(received.keys.size(), 4u);
+    EXPECT_EQ(received.codes.size(), 1u);
+    EXPECT_EQ(received.unreportedKeys, 0);
+    hook.uninstallHooks();
 }
 
 TEST_F(HooksTest, HeldKeyRepeatsGiveNoSignal)

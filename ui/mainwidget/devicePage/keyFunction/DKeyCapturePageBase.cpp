@@ -35,6 +35,12 @@ DKeyCapturePageBase::DKeyCapturePageBase(const Names& names, QWidget* parent)
     m_prompt->hide();
     connect(m_field, &QLineEdit::textChanged, this, &DKeyCapturePageBase::updatePrompt);
     m_field->installEventFilter(this);
+    connect(&m_hooks, &WindowsHookInterface::sigKeyboardRecviveStream, this,
+            &DKeyCapturePageBase::onKeyboardRecviveStream);
+}
+
+void DKeyCapturePageBase::onKeyboardRecviveStream(int, WPARAM, LPARAM)
+{
 }
 
 void DKeyCapturePageBase::retranslate()

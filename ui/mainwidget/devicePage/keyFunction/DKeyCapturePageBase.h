@@ -60,6 +60,11 @@ protected:
     QLineEdit* m_field = nullptr;
     QLabel* m_title = nullptr;
 
+private slots:
+    // Connected to the hooks' keyboard signal that is never emitted, so it
+    // never runs: the hooks only keep the keystrokes from other programs.
+    void onKeyboardRecviveStream(int nCode, WPARAM wParam, LPARAM lParam);
+
 private:
     // Qt hides the placeholder of a centred field while it has the focus,
     // which this field has from the start: the prompt is drawn over it then.
