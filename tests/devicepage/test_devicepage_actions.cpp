@@ -76,6 +76,12 @@ protected:
         const QByteArray file = profileFile(kSerialA);
         ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
         ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
+        addSecondProfileLights();
+    }
+    // Profile 2's lights: green, the side light at brightness 4.
+    void addSecondProfileLights()
+    {
+        const QByteArray file = profileFile(kSerialA);
         colorInfoData keyboard;
         keyboard.ledType = 2;
         keyboard.ledBrightness = 1;
@@ -165,7 +171,10 @@ TEST_F(UserActionTest, ResettingTheCurrentProfile)
     dialogs.confirmProfileReset = [](QWidget*) { return true; };
     page->setDialogs(dialogs);
     page->controller().switchProfile(2);
-    forgetWrites(id);
+    // The load's lights and the switch's are written by the transport's
+    // thread: forgotten once both are out.
+    ASSERT_TRUE(waitForEffects(id, 4));
+    hidsim::clearWritten(id);
 
     widget<QPushButton>("pushButton_Restore")->click();
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 03 03 ff 00 00 00 00 00 00 01\n"
@@ -242,21 +251,13 @@ public:
         EXPECT_TRUE(xml.InsertProFileNode(file, "2", "Second", "second.sh", ""));
         EXPECT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "7", "1", "1", "1"));
         EXPECT_TRUE(xml.InsertKeyItem(file, "2", "30", "1", "5", "1", "1", "-1"));
-        colorInfoData keyboard;
-        keyboard.ledType = 2;
-        keyboard.ledBrightness = 1;
-        keyboard.ledSpeed = 2;
-        keyboard.ledModeG = 255;
-        EXPECT_TRUE(xml.InsertLightItem(file, "2", keyboard));
-        colorInfoData side = keyboard;
-        side.ledKeyboardOrSide = 1;
-        side.ledBrightness = 4;
-        EXPECT_TRUE(xml.InsertLightItem(file, "2", side));
+        addSecondProfileLights();
         // The key table takes the keys written behind the program's back.
         page->controller().switchProfile(1);
-        EXPECT_TRUE(waitForLoad());
         openProfilePanel();
-        forgetWrites(id);
+        // Forgotten once the load's lights and the switch's are out.
+        EXPECT_TRUE(waitForEffects(id, 4));
+        hidsim::clearWritten(id);
         return id;
     }
     // A profile key pressed and let go on the keyboard; returns once the
@@ -309,12 +310,12 @@ TEST_F(ProfileInForceTest, AClickAfterAProfileKeySwitchesBackToTheClickedProfile
 {
     const int id = startWithLinkedProfiles();
     click("2");
-    ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyboardLoader().isSwitching(); }));
     ASSERT_EQ(probe->record(30).operateType, OperateDisable);
-    ASSERT_TRUE(waitForEffects(id, 4));
     pressProfileKey(id, 4, 1);
     ASSERT_EQ(probe->record(30).operateType, OperateNone);
-    forgetWrites(id);
+    // The click's switch and lights again, then the key's switch.
+    ASSERT_TRUE(waitForEffects(id, 6));
+    hidsim::clearWritten(id);
 
     click("2");
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
@@ -349,6 +350,11 @@ struct HighlightCase {
     const char* linkedProgram;
 };
 
+void PrintTo(const HighlightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HighlightAfterASwitchTest : public ProfileInForceTest, public ::testing::WithParamInterface<HighlightCase>
 {
 };
@@ -363,9 +369,9 @@ TEST_P(HighlightAfterASwitchTest, TheListShowsTheProfileInForce)
     ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyboardLoader().isSwitching(); }));
     EXPECT_EQ(page->controller().profileIndex(), QByteArray(c.inForce).toInt());
     EXPECT_EQ(highlighted(), QStringList{QLatin1String(c.inForce)});
-    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QLatin1String(c.profileName));
-    EXPECT_EQ(field("textEdit_profileName"), QLatin1String(c.profileName));
-    EXPECT_EQ(field("textEdit_profileLinkProgram"), QLatin1String(c.linkedProgram));
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QString::fromLatin1(c.profileName));
+    EXPECT_EQ(field("textEdit_profileName"), QString::fromLatin1(c.profileName));
+    EXPECT_EQ(field("textEdit_profileLinkProgram"), QString::fromLatin1(c.linkedProgram));
 }
 
 INSTANTIATE_TEST_SUITE_P(
