@@ -536,34 +536,46 @@ void deviceController::followKey(int keyCode)
     m_engine.use([&](keyFunctionEngine& engine) { engine.updateKeyFunction(keyCode, item); });
 }
 
-// A click on the entry chosen already only sends its lights again; a click
-// on another switches to it first. The session takes the profile at once,
-// so what the user does next edits it even while its switch waits.
-void deviceController::chooseProfile(int profileIndex, bool chosenAlready)
+// A switch under way set the session's profile when it started, and a switch
+// waiting for it replaces the session's profile when it runs.
+int deviceController::profileInForce() const
+{
+    return m_loader.waitingSwitch().value_or(m_session.profileIndex());
+}
+
+// A click on the profile in force only sends its lights again; a click on
+// another switches to it first. Whether it is in force is the device side's
+// to say, never the list's: a profile key may have switched since the list
+// last heard. The session takes the profile at once, so what the user does
+// next edits it even while its switch waits.
+bool deviceController::chooseProfile(int profileIndex)
 {
     if (m_shutDown)
-        return;
-    if (!chosenAlready)
+        return false;
+    const bool another = profileIndex != profileInForce();
+    if (another)
         switchProfile(profileIndex);
     m_session.setProfileIndex(profileIndex);
     m_lightingController.resendProfileLights(profileIndex);
+    return another;
 }
 
 deviceView::profileDeletion deviceController::deleteProfile(const QByteArray& profileKey)
 {
     profileDeletion deletion;
-    const bool current = xmlReadNumber(profileKey.constData()) == profileIndex();
+    // A profile a waiting switch goes to is the one in force: it must not be
+    // switched to once it is gone.
+    const bool current = xmlReadNumber(profileKey.constData()) == profileInForce();
     deletion.outcome = m_store.deleteProfile(profileKey);
     if (deletion.outcome != profileEdits::Outcome::Done || !current)
         return deletion;
     // The current profile went: the remaining one with the smallest number
-    // is applied in full, even when it was the one last clicked (a profile
-    // key may have switched away from it since).
+    // is applied as a click on its entry would.
     const QList<ProfileModel::Entry> remaining = m_store.model().entries();
     if (remaining.isEmpty())
         return deletion;
     deletion.nowCurrent = remaining.first().number;
-    chooseProfile(deletion.nowCurrent, false);
+    chooseProfile(deletion.nowCurrent);
     return deletion;
 }
 

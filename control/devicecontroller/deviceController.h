@@ -89,7 +89,7 @@ public:
 
     // --- Profiles -------------------------------------------------------------
     void switchProfile(int profileIndex) override;
-    void chooseProfile(int profileIndex, bool chosenAlready) override;
+    bool chooseProfile(int profileIndex) override;
     profileDeletion deleteProfile(const QByteArray& profileKey) override;
     bool resetProfile() override;
     int profileIndex() const override { return m_session.profileIndex(); }
@@ -170,6 +170,8 @@ private:
 
     // Profile switching.
     void runProfileSwitch(int profileIndex, std::function<void()> finished);
+    // The profile the session is on once the switches asked for have run.
+    int profileInForce() const;
     // The current profile's key table into the engine, whole, in one call:
     // the engine never answers with half a table.
     void applyKeyTable();

@@ -86,11 +86,12 @@ public:
     // Makes another profile current. A switch asked for while another one
     // runs (a profile key, a list click) runs once that one is over.
     virtual void switchProfile(int profileIndex) = 0;
-    // A profile clicked in the list; `chosenAlready` when its entry is the
-    // one chosen there last. Another one is switched to; either becomes the
-    // session's at once (its switch may wait for one that runs) and its
-    // stored lights are sent again.
-    virtual void chooseProfile(int profileIndex, bool chosenAlready) = 0;
+    // A profile clicked in the list. Unless it is the profile in force (the
+    // one the session is on once the switches asked for have run, whoever
+    // asked), it is switched to; either way it becomes the session's at once
+    // (its switch may wait for one that runs) and its stored lights are sent
+    // again. True when it was switched to.
+    virtual bool chooseProfile(int profileIndex) = 0;
     // A profile deleted from the list. When it was the current one, the
     // remaining profile with the smallest number is chosen as a click on
     // another entry would (`nowCurrent`, -1 otherwise).

@@ -115,6 +115,9 @@ public:
     // when none is.
     void afterSwitches(Step then);
     bool isSwitching() const { return m_switching; }
+    // The profile of the switch waiting for the one under way, if any: the
+    // one that runs next.
+    std::optional<int> waitingSwitch() const { return m_pendingSwitch; }
 
     // --- The light-mode inquiry ----------------------------------------------------
     // Asks the current keyboard for its light modes, and again after each

@@ -6,10 +6,13 @@
 #include "deviceControllerTest.h"
 
 #include "keyFunctionEngine.h"
+#include "lightEffects.h"
 
+#include <QList>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <ostream>
 #include <initializer_list>
 
 namespace devicecontroltest {
@@ -44,27 +47,168 @@ protected:
         return id;
     }
     int operateTypeOf(int key) const { return controller->keyFunctions()->keyTable().key(key)->operateType; }
+
+    // A third profile whose music rhythm holds its switch's light step until
+    // the keyboard, which does not answer, was asked for its light modes; the
+    // switch to it is under way on return.
+    void holdASwitchToAThirdProfile(int id)
+    {
+        int added = 0;
+        ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
+        ASSERT_EQ(added, 3);
+        hidsim::setReplyBehaviour(id, 0x0A, hidsim::ReplyBehaviour{0, true, -1, {}});
+        ASSERT_TRUE(controller->profileStore().storeLightItem("3", 0, LedMusicalRhythm,
+                                                              defaultLightRecord(0, LedMusicalRhythm)));
+        controller->lighting().keepKeyboardLightType(LedMusicalRhythm);
+        controller->switchProfile(3);
+        ASSERT_TRUE(controller->keyboardLoader().isInquiring());
+    }
+    // Every wait for the light modes runs out, until no switch is left.
+    void runOutTheSwitches()
+    {
+        for (int i = 0; i < 4 * KeyboardLoader::lightInquiryAttempts && controller->keyboardLoader().isSwitching(); ++i)
+            clock->advanceBy(KeyboardLoader::lightInquiryWaitMs);
+        ASSERT_FALSE(controller->keyboardLoader().isSwitching());
+    }
+    static QList<int> profilesOf(const QSignalSpy& switched)
+    {
+        QList<int> run;
+        for (const QList<QVariant>& signal : switched)
+            run << signal.at(0).toInt();
+        return run;
+    }
+    void expectEndsOn(int profile)
+    {
+        EXPECT_EQ(controller->profileIndex(), profile);
+        EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), profile);
+        EXPECT_EQ(operateTypeOf(4), profile == 2 ? OperateDisable : OperateNone);
+    }
 };
 
-// A click on another profile switches to it and sends its lights once more;
-// a click on the one chosen already only sends them again.
+// A click on a profile not in force switches to it and sends its lights once
+// more; a click on the one in force only sends them again.
 TEST_F(UserActionTest, AProfileChosenInTheListIsSwitchedToOnceAndItsLightsSentAgain)
 {
     const int id = startWithTwoProfiles();
     QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
 
-    controller->chooseProfile(2, false);
+    controller->chooseProfile(2);
     EXPECT_EQ(controller->profileIndex(), 2);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_EQ(operateTypeOf(4), OperateDisable);
     EXPECT_TRUE(waitUntil([&] { return effectReports(id) == 4; }));
 
     hidsim::clearWritten(id);
-    controller->chooseProfile(2, true);
+    controller->chooseProfile(2);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_TRUE(waitUntil([&] { return effectReports(id) == 2; }));
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
+
+    // A profile key switched away: the next click on 2 switches back.
+    controller->switchProfile(1);
+    ASSERT_EQ(switched.count(), 2);
+    controller->chooseProfile(2);
+    EXPECT_EQ(switched.count(), 3);
+    EXPECT_EQ(controller->profileIndex(), 2);
+    EXPECT_EQ(operateTypeOf(4), OperateDisable);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
 }
+
+// While a switch waits for the keyboard's light modes, what a click does is
+// decided from the profile the session will be on once the switches asked
+// for have run: a profile key's switch still waiting counts, and the profile
+// clicked last is the one the keyboard ends on.
+struct QueuedClickCase {
+    const char* name;
+    // Run while the switch to profile 3 waits: 'k' followed by a digit is a
+    // profile key to that profile, 'c' a click on its entry.
+    const char* steps;
+    int endsOn;
+    // The switches run, the held one to 3 included.
+    QList<int> switched;
+};
+
+void PrintTo(const QueuedClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QueuedClickTest : public UserActionTest, public ::testing::WithParamInterface<QueuedClickCase>
+{
+};
+
+TEST_P(QueuedClickTest, TheClickIsDecidedFromWhatTheQueuedSwitchesLeave)
+{
+    const QueuedClickCase& c = GetParam();
+    const int id = startWithTwoProfiles();
+    QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
+    holdASwitchToAThirdProfile(id);
+
+    for (const char* step = c.steps; step[0] && step[1]; step += 2) {
+        const int profile = step[1] - '0';
+        if (step[0] == 'k')
+            controller->switchProfile(profile);
+        else
+            controller->chooseProfile(profile);
+    }
+    runOutTheSwitches();
+    EXPECT_EQ(profilesOf(switched), c.switched);
+    expectEndsOn(c.endsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileASwitchWaits, QueuedClickTest,
+    ::testing::Values(
+        // The profile of the switch under way: its lights only.
+        QueuedClickCase{"TheProfileBeingSwitchedTo", "c3", 3, {3}},
+        QueuedClickCase{"AnotherProfile", "c2", 2, {3, 2}},
+        QueuedClickCase{"TheProfileAClickQueued", "c2c2", 2, {3, 2}},
+        QueuedClickCase{"TheProfileAKeyQueued", "k1c1", 1, {3, 1}},
+        // The key's switch would leave 3: the click on 3 keeps the session there.
+        QueuedClickCase{"TheProfileBeingSwitchedToAfterAKey", "k1c3", 3, {3, 3}},
+        QueuedClickCase{"TheProfileClickedBeforeAKey", "c2k1c2", 2, {3, 2}}),
+    [](const ::testing::TestParamInfo<QueuedClickCase>& info) { return std::string(info.param.name); });
+
+// A profile key's switch waits for the one to profile 3: deleting the
+// profile it goes to chooses the smallest remaining one, never a profile no
+// longer in the file; deleting profile 3, which is being left, changes nothing.
+struct DeleteWhileWaitingCase {
+    const char* name;
+    const char* deleted;
+    int nowCurrent;
+    QList<int> switched;
+};
+
+void PrintTo(const DeleteWhileWaitingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeleteWhileASwitchWaitsTest : public UserActionTest, public ::testing::WithParamInterface<DeleteWhileWaitingCase>
+{
+};
+
+TEST_P(DeleteWhileASwitchWaitsTest, TheProfileInForceIsTheOneTheWaitingSwitchGoesTo)
+{
+    const DeleteWhileWaitingCase& c = GetParam();
+    const int id = startWithTwoProfiles();
+    QSignalSpy switched(controller.get(), &deviceController::profileSwitched);
+    holdASwitchToAThirdProfile(id);
+    controller->switchProfile(2);
+
+    const deviceView::profileDeletion deletion = controller->deleteProfile(c.deleted);
+    EXPECT_EQ(deletion.outcome, profileEdits::Outcome::Done);
+    EXPECT_EQ(deletion.nowCurrent, c.nowCurrent);
+    runOutTheSwitches();
+    EXPECT_EQ(profilesOf(switched), c.switched);
+    expectEndsOn(c.switched.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deleted, DeleteWhileASwitchWaitsTest,
+    ::testing::Values(DeleteWhileWaitingCase{"TheProfileTheWaitingSwitchGoesTo", "2", 1, {3, 1}},
+                      DeleteWhileWaitingCase{"TheProfileBeingLeft", "3", -1, {3, 2}}),
+    [](const ::testing::TestParamInfo<DeleteWhileWaitingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UserActionTest, DeletingAProfileChoosesTheNextOnlyWhenItWasCurrent)
 {

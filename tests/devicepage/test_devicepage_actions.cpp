@@ -11,8 +11,10 @@
 #include "keyFunctionKinds.h"
 
 #include <QCryptographicHash>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace devicePageTest {
 namespace {
@@ -74,6 +76,12 @@ protected:
         const QByteArray file = profileFile(kSerialA);
         ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
         ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
+        addSecondProfileLights();
+    }
+    // Profile 2's lights: green, the side light at brightness 4.
+    void addSecondProfileLights()
+    {
+        const QByteArray file = profileFile(kSerialA);
         colorInfoData keyboard;
         keyboard.ledType = 2;
         keyboard.ledBrightness = 1;
@@ -163,7 +171,10 @@ TEST_F(UserActionTest, ResettingTheCurrentProfile)
     dialogs.confirmProfileReset = [](QWidget*) { return true; };
     page->setDialogs(dialogs);
     page->controller().switchProfile(2);
-    forgetWrites(id);
+    // The load's lights and the switch's are written by the transport's
+    // thread: forgotten once both are out.
+    ASSERT_TRUE(waitForEffects(id, 4));
+    hidsim::clearWritten(id);
 
     widget<QPushButton>("pushButton_Restore")->click();
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 03 03 ff 00 00 00 00 00 00 01\n"
@@ -219,6 +230,176 @@ TEST_F(UserActionTest, AKeyWithoutAButtonDoesWhatWasSavedForIt)
     EXPECT_EQ(probe->record(kNotShown).operateType, OperateNone);
     EXPECT_FALSE(page->controller().assignedKeys().contains(kNotShown));
 }
+
+
+// The list highlights the profile in force and the panel shows its name and
+// linked program, whoever switched to it; a click on an entry switches
+// whenever its profile is not the one in force.
+class ProfileInForceTest : public UserActionTest
+{
+public:
+    // Profile 1's B switches to profile 2; profile 2's A switches back to 1
+    // and its key 30 is disabled. Each has its own name, linked program and
+    // lights. The profile panel is open, profile 1 in force.
+    int startWithLinkedProfiles()
+    {
+        const int id = addKeyboard(kSerialA);
+        start({id});
+        const QByteArray file = profileFile(kSerialA);
+        EXPECT_TRUE(xml.UpDateProFileInfo(file, "1", "First", "first.sh", ""));
+        EXPECT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "7", "1", "1", "2"));
+        EXPECT_TRUE(xml.InsertProFileNode(file, "2", "Second", "second.sh", ""));
+        EXPECT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "7", "1", "1", "1"));
+        EXPECT_TRUE(xml.InsertKeyItem(file, "2", "30", "1", "5", "1", "1", "-1"));
+        addSecondProfileLights();
+        // The key table takes the keys written behind the program's back.
+        page->controller().switchProfile(1);
+        openProfilePanel();
+        // Forgotten once the load's lights and the switch's are out.
+        EXPECT_TRUE(waitForEffects(id, 4));
+        hidsim::clearWritten(id);
+        return id;
+    }
+    // A profile key pressed and let go on the keyboard; returns once the
+    // switch it asked for is over.
+    void pressProfileKey(int id, uint8_t usage, int switchesTo)
+    {
+        hidsim::injectKeys(id, 0, {usage});
+        hidsim::injectKeys(id, 0, {});
+        ASSERT_TRUE(waitUntil([&] {
+            return page->controller().profileIndex() == switchesTo
+                   && !controllerOf(*page).keyboardLoader().isSwitching();
+        }));
+    }
+    void click(const char* index)
+    {
+        profileListItem* entry = profileEntry(QLatin1String(index));
+        ASSERT_TRUE(entry);
+        QTest::mousePress(entry, Qt::LeftButton);
+    }
+    // The entries the list shows selected, by index.
+    QStringList highlighted() const
+    {
+        QStringList shown;
+        for (profileListItem* item : probe->profileItems()) {
+            if (item->findChild<QFrame*>(QStringLiteral("frame"))->styleSheet().contains(
+                    QLatin1String("background-color: rgb(45, 45, 45)")))
+                shown << item->profileIndex();
+        }
+        return shown;
+    }
+    QString field(const char* name) const { return widget<QTextEdit>(name)->toPlainText(); }
+    void reset()
+    {
+        DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
+        dialogs.confirmProfileReset = [](QWidget*) { return true; };
+        page->setDialogs(dialogs);
+        widget<QPushButton>("pushButton_Restore")->click();
+        ASSERT_EQ(probe->notice()->text(), QStringLiteral("Reset the current profile successful"));
+    }
+    void deleteProfile(const char* index)
+    {
+        emit profileEntry(QLatin1String(index))->sigDeleteProfile(QLatin1String(index), QString());
+    }
+};
+
+// Profile 2 chosen in the list, a profile key back to profile 1, then a click
+// on profile 2 again: the click switches, and the session, ProfileConfig.ini,
+// the key table and the lights all say profile 2.
+TEST_F(ProfileInForceTest, AClickAfterAProfileKeySwitchesBackToTheClickedProfile)
+{
+    const int id = startWithLinkedProfiles();
+    click("2");
+    ASSERT_EQ(probe->record(30).operateType, OperateDisable);
+    pressProfileKey(id, 4, 1);
+    ASSERT_EQ(probe->record(30).operateType, OperateNone);
+    // The click's switch and lights again, then the key's switch.
+    ASSERT_TRUE(waitForEffects(id, 6));
+    hidsim::clearWritten(id);
+
+    click("2");
+    expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
+                                   "01 08 00 00 00 0d 02 04 02 00 ff\n"
+                                   "01 07 00 00 00 0e 02 01 02 00 ff\n"
+                                   "01 08 00 00 00 0d 02 04 02 00 ff"));
+    EXPECT_EQ(page->controller().profileIndex(), 2);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
+    EXPECT_EQ(probe->record(30).operateType, OperateDisable);
+    EXPECT_EQ(probe->record(4).operateType, OperateSwitchProfile);
+    EXPECT_EQ(probe->record(5).operateType, OperateNone);
+    EXPECT_EQ(highlighted(), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
+
+    // The entry of the profile in force: its lights go again, nothing else.
+    hidsim::clearWritten(id);
+    click("2");
+    expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
+                                   "01 08 00 00 00 0d 02 04 02 00 ff"));
+    EXPECT_EQ(page->controller().profileIndex(), 2);
+    EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 2);
+}
+
+// After a switch, by whatever made it, the list highlights the profile in
+// force and the panel shows its name and linked program (which a rename
+// would otherwise write to that profile).
+struct HighlightCase {
+    const char* name;
+    std::function<void(ProfileInForceTest&, int id)> act;
+    const char* inForce;
+    const char* profileName;
+    const char* linkedProgram;
+};
+
+void PrintTo(const HighlightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HighlightAfterASwitchTest : public ProfileInForceTest, public ::testing::WithParamInterface<HighlightCase>
+{
+};
+
+TEST_P(HighlightAfterASwitchTest, TheListShowsTheProfileInForce)
+{
+    const HighlightCase& c = GetParam();
+    const int id = startWithLinkedProfiles();
+    ASSERT_EQ(highlighted(), QStringList{QStringLiteral("1")});
+
+    c.act(*this, id);
+    ASSERT_TRUE(waitUntil([&] { return !controllerOf(*page).keyboardLoader().isSwitching(); }));
+    EXPECT_EQ(page->controller().profileIndex(), QByteArray(c.inForce).toInt());
+    EXPECT_EQ(highlighted(), QStringList{QLatin1String(c.inForce)});
+    EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QString::fromLatin1(c.profileName));
+    EXPECT_EQ(field("textEdit_profileName"), QString::fromLatin1(c.profileName));
+    EXPECT_EQ(field("textEdit_profileLinkProgram"), QString::fromLatin1(c.linkedProgram));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, HighlightAfterASwitchTest,
+    ::testing::Values(
+        HighlightCase{"AListClick", [](ProfileInForceTest& t, int) { t.click("2"); }, "2", "Second", "second.sh"},
+        HighlightCase{"AProfileKey", [](ProfileInForceTest& t, int id) { t.pressProfileKey(id, 5, 2); }, "2", "Second",
+                      "second.sh"},
+        HighlightCase{"AProfileKeyAfterAClick",
+                      [](ProfileInForceTest& t, int id) {
+                          t.click("2");
+                          t.pressProfileKey(id, 4, 1);
+                      },
+                      "1", "First", "first.sh"},
+        // A reset applies the same profile again, now without a linked program.
+        HighlightCase{"AReset",
+                      [](ProfileInForceTest& t, int) {
+                          t.click("2");
+                          t.reset();
+                      },
+                      "2", "Second", ""},
+        HighlightCase{"DeletingTheProfileInForce",
+                      [](ProfileInForceTest& t, int id) {
+                          t.pressProfileKey(id, 5, 2);
+                          t.deleteProfile("2");
+                      },
+                      "1", "First", "first.sh"}),
+    [](const ::testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace devicePageTest

@@ -57,6 +57,11 @@ DProfilePanel::DProfilePanel(QWidget* panel, const Header& header, deviceView& c
     QObject::connect(m_form->pushButton_selectAppPath, &QPushButton::clicked, m_page, [this] { chooseApplication(); });
     QObject::connect(m_form->pushButton_OK, &QPushButton::clicked, m_page, [this] { renameProfile(); });
     QObject::connect(m_form->pushButton_CloseProfile, &QPushButton::clicked, m_page, [this] { m_host.closePanel(); });
+    // A reset's switch may wait for one under way: the profile's new
+    // information is shown now all the same.
+    QObject::connect(&m_controller, &deviceView::profileReset, m_page, [this] {
+        showCurrentProfile(QString::number(m_controller.profileIndex()), m_controller.profileName());
+    });
     retranslate();
 }
 
@@ -120,11 +125,23 @@ void DProfilePanel::setDialogs(Dialogs dialogs)
     m_dialogs = std::move(dialogs);
 }
 
+// Whoever switched (a click, a profile key, a reset, a delete), the list
+// shows the profile in force and the fields the rename takes show its
+// information.
 void DProfilePanel::showCurrentProfile(const QString& index, const QString& name)
 {
     m_selectedProfileIndex = index;
     m_selectedProfileName = name;
     m_header.currentProfileName->setText(name);
+    highlight(index.toInt());
+    if (m_controller.profileStore().hasStore())
+        showProfileInfo(index.toLatin1(), false);
+}
+
+void DProfilePanel::highlight(int profileNumber)
+{
+    for (profileListItem* item : qAsConst(m_profileItemList))
+        item->setSelected(item->profileNumber() == profileNumber);
 }
 
 void DProfilePanel::clearProfileList()
@@ -136,7 +153,6 @@ void DProfilePanel::rebuildProfileList(int reason)
 {
     clearProfileList();
     m_profileItemList.clear();
-    m_selectedProfileItem = nullptr;
     if (!m_controller.profileStore().hasStore())
         return;
 
@@ -174,10 +190,8 @@ void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProf
 {
     if (!entry || !m_controller.profileStore().hasStore())
         return;
-
-    const bool chosenAlready = entry == m_selectedProfileItem;
-    m_controller.chooseProfile(entry->profileNumber(), chosenAlready);
-    showChosen(entry, strProfileIndex, strProfileName, !chosenAlready);
+    const bool another = m_controller.chooseProfile(entry->profileNumber());
+    showChosen(entry, strProfileIndex, strProfileName, another);
 }
 
 void DProfilePanel::showChosen(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName,
@@ -185,11 +199,9 @@ void DProfilePanel::showChosen(profileListItem* entry, const QString& strProfile
 {
     if (another)
         showProfileInfo(strProfileIndex.toLatin1(), true);
-    for (profileListItem* item : qAsConst(m_profileItemList))
-        item->setSelected(item == entry);
+    highlight(entry->profileNumber());
     m_selectedProfileIndex = strProfileIndex;
     m_selectedProfileName = strProfileName;
-    m_selectedProfileItem = entry;
     if (another)
         m_host.showProfileTools();
 }
@@ -258,8 +270,6 @@ void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProf
     m_form->verticalLayout_30->removeWidget(entry);
     entry->deleteLater();
     m_profileItemList.removeAll(entry);
-    if (m_selectedProfileItem == entry)
-        m_selectedProfileItem = nullptr;
     m_host.notice(tr("Delete profile successful"));
 
     // The current profile went, and the device side made another current.

@@ -81,7 +81,8 @@ public:
     // import, 2 an add, 3 a rename.
     void rebuildProfileList(int reason);
     void clearProfileList();
-    // The current profile as the page's label shows it.
+    // The profile in force after a switch, whoever made it: the page's label
+    // names it, the list highlights it and the rename fields show it.
     void showCurrentProfile(const QString& index, const QString& name);
     // The profile the rename applies to, without a name to show (a profile
     // switched to that has no file).
@@ -99,10 +100,12 @@ public:
 
 private:
     void chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName);
-    // The entry shown as the one chosen; `another` when it was not before
-    // (its name and program are shown, and its game mode).
+    // The entry shown as the one chosen; `another` when the click switched to
+    // it (its name and program are shown, and its game mode).
     void showChosen(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName,
                     bool another);
+    // The entry of that profile is the one shown selected.
+    void highlight(int profileNumber);
     void deleteProfile(profileListItem* entry, const QString& strProfileIndex);
     void exportProfile(const QString& strProfileIndex, const QString& strProfileName);
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
@@ -119,7 +122,6 @@ private:
 
     QString m_selectedProfileIndex;
     QString m_selectedProfileName;
-    profileListItem* m_selectedProfileItem = nullptr;
     QList<profileListItem*> m_profileItemList;
     QPointer<ArrowWidget> m_moreOperatePopup;
 };
