@@ -7,7 +7,6 @@
 #include "diagnostics.h"
 #include "powerStateSource.h"
 #include "sessionActivitySource.h"
-#include "xmlInterface.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ DeviceSide::DeviceSide(std::unique_ptr<LoaderClock> loaderClock, Sources sources
     , m_power(sources.power)
     , m_session(sources.session)
 {
-    m_controller.setStores(m_macroXmlPath, ProgramStore{m_store.get()});
+    m_controller.setStores(m_macroXmlPath, ProgramStore{m_store.get()}, &m_macroLibrary);
     // A macro whose events changed: the keys of the current profile that play
     // it take the new copy, whichever page changed it.
     QObject::connect(&m_library, &macroLibraryView::sigMacroListHaveChanged, &m_controller,

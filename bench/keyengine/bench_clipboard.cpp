@@ -344,8 +344,9 @@ int main(int argc, char** argv)
     silent.drop = true;
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
 
+    BenchProfile profile(store, host.path);
     keyFunctionEngine engine(&host);
-    engine.setXmlInterface(&store);
+    engine.setProfileSource(&profile.source);
     keyFunctionTable table;
     customKeyInfo info = unassignedKeyRecord(kTextKey);
     store.SelectKeyItem(host.path, "1", QByteArray::number(kTextKey), &info);

@@ -81,8 +81,9 @@ void keyAnswerLatency(const std::string& scenario, int reports)
     silent.drop = true;
     hidsim::setReplyBehaviour(keyboard, hidReport::CmdSerialInquiry, silent);
 
+    BenchProfile profile(store, host.path);
     keyFunctionEngine engine(&host);
-    engine.setXmlInterface(&store);
+    engine.setProfileSource(&profile.source);
     loadProfile(store, host.path, engine);
 
     MainHidInterFace hid(1, QStringLiteral("Board26"));

@@ -107,11 +107,13 @@ void deviceController::setKeyGrid(KeyGrid grid)
     m_keyHost.setKeyGrid(std::move(grid));
 }
 
-void deviceController::setStores(const QByteArray& macroXmlPath, ProgramStore store)
+void deviceController::setStores(const QByteArray& macroXmlPath, ProgramStore store,
+                                 const macroLibrarySource* library)
 {
     m_macroXmlPath = macroXmlPath;
+    m_macroLibrary = library;
     m_store.setXml(store.xml);
-    m_engine.use([&](keyFunctionEngine& engine) { engine.setXmlInterface(store.xml); });
+    m_engine.use([&](keyFunctionEngine& engine) { engine.setProfileSource(store.xml ? &m_keyHost : nullptr); });
 }
 
 // --- Open keyboards ---------------------------------------------------------------
@@ -611,13 +613,11 @@ bool deviceController::resetProfileOnKeyboard()
 void deviceController::onMacroListChanged(const QString& macroIndex, const QString& macroName)
 {
     // Without a current keyboard there is no profile file; the store then
-    // finds no key using the macro and writes nothing.
-    bool kept = true;
-    m_engine.use([&](keyFunctionEngine& engine) {
-        kept = engine.onMacroListHaveChangedSendToDevice(m_session.profileXmlPath(), profileKey(), m_macroXmlPath,
-                                                         macroIndex, macroName);
-    });
-    if (!kept) {
+    // finds no key using the macro and writes nothing. Once the key path is
+    // gone (the quit) the copies are left as they are.
+    if (!m_engine.get())
+        return;
+    if (!m_store.refreshBoundCopy(profileKey(), macroIndex, macroName, m_macroLibrary)) {
         diagnostics::logFailure(QStringLiteral("Macro keys keep the old copy of macro %1").arg(macroIndex),
                                 QFile::decodeName(m_session.profileXmlPath()),
                                 QStringLiteral("the profile file did not take the new one"));

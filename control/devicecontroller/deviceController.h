@@ -60,9 +60,12 @@ public:
     // --- What only the view can give ------------------------------------------
     void setEntryFactory(EntryFactory factory) override { m_makeEntry = std::move(factory); }
     void setKeyGrid(KeyGrid grid) override;
-    // The macro library's path (local 8-bit encoding) and the program's store,
-    // which the profile store and the key engine take.
-    void setStores(const QByteArray& macroXmlPath, ProgramStore store);
+    // The macro library's path (local 8-bit encoding), the program's store,
+    // which the profile store takes (and through it the key engine, which
+    // reads what its keys play and game mode's switches from it), and the
+    // library as its store reads it, which the copies of its macros bound
+    // into the profile follow.
+    void setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* library);
     QByteArray macroXmlPath() const override { return m_macroXmlPath; }
 
     // --- Open keyboards and hot-plug ---------------------------------------
@@ -184,6 +187,7 @@ private:
 
     EntryFactory m_makeEntry;
     QByteArray m_macroXmlPath;
+    const macroLibrarySource* m_macroLibrary = nullptr;
     // Set at quit: nothing delivered after it is acted on.
     bool m_shutDown = false;
 

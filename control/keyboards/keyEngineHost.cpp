@@ -39,20 +39,48 @@ void keyEngineHost::switchProfile(int profileIndex)
     emit profileSwitchRequested(profileIndex);
 }
 
-std::optional<bool> keyEngineHost::refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                                     const QByteArray& index, const QByteArray& name,
-                                                     const QList<macroEventInfo>& events)
-{
-    // Only the store's own file: a profile file of another keyboard is not its to write.
-    if (!m_store || !m_store->hasStore() || profileXmlPath.isEmpty() || profileXmlPath != m_session.profileXmlPath())
-        return std::nullopt;
-    return m_store->refreshBoundMacro(profileKey, index, name, events);
-}
+namespace {
 
-bool keyEngineHost::readGameModeSettings(functionSettingInfo* info) const
+// A copy bound into one profile of one file, named when its play starts.
+class storeBoundMacro final : public playedMacro
+{
+public:
+    storeBoundMacro(const ProfileStore& store, QByteArray path, QByteArray profileKey, QByteArray macroKey)
+        : m_store(store)
+        , m_path(std::move(path))
+        , m_profileKey(std::move(profileKey))
+        , m_macroKey(std::move(macroKey))
+    {
+    }
+    QList<macroEventInfo> events() const override
+    {
+        return m_store.readBoundMacro(m_path, m_profileKey, m_macroKey);
+    }
+
+private:
+    const ProfileStore& m_store;
+    const QByteArray m_path;
+    const QByteArray m_profileKey;
+    const QByteArray m_macroKey;
+};
+
+} // namespace
+
+std::shared_ptr<const playedMacro> keyEngineHost::boundMacro(int macroNumber) const
 {
     if (!m_store || !m_store->hasStore())
-        return false;
-    m_store->gameModeSettings(info);
-    return true;
+        return nullptr;
+    return std::make_shared<storeBoundMacro>(*m_store, m_session.profileXmlPath(), m_session.profileKey(),
+                                             QByteArray::number(macroNumber));
+}
+
+void keyEngineHost::gameModeSettings(functionSettingInfo* info) const
+{
+    if (m_store && m_store->hasStore())
+        m_store->gameModeSettings(info);
+}
+
+unsigned long long keyEngineHost::changeCount() const
+{
+    return ProfileStore::changeCount();
 }

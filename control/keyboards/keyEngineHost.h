@@ -6,8 +6,13 @@
 // that the page's parts subscribe to. The engine calls its host on the GUI
 // thread only, and every subscriber is connected directly: each has handled
 // the call before the engine goes on.
+//
+// It is also the engine's profile source: what the engine reads of the
+// session's profile file (the macros its keys play, game mode's switches)
+// comes from the profile store, the file's owner.
 
 #include "keyFunctionEngine.h"
+#include "keyProfileSource.h"
 
 #include <QObject>
 
@@ -16,7 +21,7 @@
 class ProfileSession;
 class ProfileStore;
 
-class keyEngineHost : public QObject, public keyFunctionHost
+class keyEngineHost : public QObject, public keyFunctionHost, public keyProfileSource
 {
     Q_OBJECT
 public:
@@ -30,15 +35,16 @@ public:
     bool keyGridPosition(int code, int* row, int* column) const override;
     void deviceKeyPressed(int row, int column) override;
     void switchProfile(int profileIndex) override;
-    bool readGameModeSettings(functionSettingInfo* info) const override;
-    std::optional<bool> refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                          const QByteArray& index, const QByteArray& name,
-                                          const QList<macroEventInfo>& events) override;
 
-    // The store whose model the game-mode switches are read from and that
-    // saves the bound copies of macros; without one the engine reads and
-    // writes the file itself.
-    void setProfileStore(ProfileStore* store) { m_store = store; }
+    // keyProfileSource: the session's file and profile, through the store.
+    std::shared_ptr<const playedMacro> boundMacro(int macroNumber) const override;
+    void gameModeSettings(functionSettingInfo* info) const override;
+    unsigned long long changeCount() const override;
+
+    // The store the engine's reads go through; it outlives every play.
+    // Without one (or without its store object) plays are empty and game
+    // mode blocks nothing.
+    void setProfileStore(const ProfileStore* store) { m_store = store; }
     void setKeyboardLightType(int ledType) { m_lightType = ledType; }
     void setLightInfoLoading(bool loading) { m_lightInfoLoading = loading; }
     // Where a key code sits on the keyboard view shown now; false when it is not shown.
@@ -55,7 +61,7 @@ signals:
 
 private:
     const ProfileSession& m_session;
-    ProfileStore* m_store = nullptr;
+    const ProfileStore* m_store = nullptr;
     int m_lightType = -1;
     bool m_lightInfoLoading = false;
     KeyGrid m_grid;

@@ -60,18 +60,6 @@ public:
         assertGuiThread("keyFunctionHost::switchProfile");
         m_host->switchProfile(profileIndex);
     }
-    bool readGameModeSettings(functionSettingInfo* info) const override
-    {
-        assertGuiThread("keyFunctionHost::readGameModeSettings");
-        return m_host->readGameModeSettings(info);
-    }
-    std::optional<bool> refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                          const QByteArray& index, const QByteArray& name,
-                                          const QList<macroEventInfo>& events) override
-    {
-        assertGuiThread("keyFunctionHost::refreshBoundMacro");
-        return m_host->refreshBoundMacro(profileXmlPath, profileKey, index, name, events);
-    }
 
 private:
     keyFunctionHost* m_host;

@@ -7,7 +7,7 @@
 keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
     : QObject(parent)
     , m_host(guiThreadChecked(host, m_checkedHost))
-    , m_macros(m_output, m_host)
+    , m_macros(m_output)
     , m_functions(this, m_host, m_output, m_macros)
     , m_decoder(m_host, m_functions, m_output)
     , m_handOver(this, *this, m_output)
@@ -21,10 +21,10 @@ keyFunctionEngine::keyFunctionEngine(keyFunctionHost* host, QObject* parent)
 
 keyFunctionEngine::~keyFunctionEngine() = default;
 
-void keyFunctionEngine::setXmlInterface(xmlInterface* xml)
+void keyFunctionEngine::setProfileSource(const keyProfileSource* source)
 {
-    m_functions.setXmlInterface(xml);
-    m_macros.setXmlInterface(xml);
+    m_functions.setProfileSource(source);
+    m_macros.setProfileSource(source);
 }
 
 void keyFunctionEngine::setLauncher(appLauncher* launcher)
@@ -208,14 +208,4 @@ void keyFunctionEngine::onLightModeList(int command, const hidReport::LightModeL
         emit sigKeyboardLightModeReply(list.modes, list.speedMax, list.brightnessMax, answer);
     else
         emit sigSideLightModeReply(list.modes, list.speedMax, list.brightnessMax);
-}
-
-// ---- Macro playback ----------------------------------------------------------------------
-
-bool keyFunctionEngine::onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath,
-                                                           const QByteArray& profileKey,
-                                                           const QByteArray& macroXmlPath,
-                                                           const QString& strMacroIndex, const QString& strMacroName)
-{
-    return m_macros.refreshBoundCopy(profileXmlPath, profileKey, macroXmlPath, strMacroIndex, strMacroName);
 }

@@ -18,6 +18,7 @@
 #include "inputAnswerer.h"
 #include "keyFunctionHost.h"
 #include "keyFunctions.h"
+#include "keyProfileSource.h"
 #include "keyReportSink.h"
 #include "keyStateHandOver.h"
 #include "keyTable.h"
@@ -36,7 +37,6 @@
 #include <memory>
 
 class appLauncher;
-class xmlInterface;
 
 class keyFunctionEngine : public QObject, public inputAnswerer, private keyStateWork
 {
@@ -48,7 +48,11 @@ public:
     // for its thread.
     ~keyFunctionEngine() override;
 
-    void setXmlInterface(xmlInterface* xml);
+    // What the engine reads of the current keyboard's profile file: the
+    // macros its macro keys play and game mode's switches. Null for none:
+    // plays are then empty and game mode blocks nothing. It outlives the
+    // engine; GUI thread.
+    void setProfileSource(const keyProfileSource* source);
     // Where answers go (the current keyboard's transport); null for none.
     // Safe against the playback thread: once this returns, the previous sink
     // is no longer used, so its owner may close or delete it.
@@ -109,12 +113,6 @@ public:
     // Stops whatever play runs (once and count plays included) and releases
     // what it held pressed; never waits for the play's thread.
     void stopMacroPlays() { m_macros.stop(); }
-    // Replaces the profile's bound copy of an edited library macro, when a
-    // macro key of that profile uses it; false when the profile file did not
-    // take the new copy (its keys play the old one).
-    [[nodiscard]] bool onMacroListHaveChangedSendToDevice(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                                          const QByteArray& macroXmlPath, const QString& strMacroIndex,
-                                                          const QString& strMacroName);
 
 signals:
     // The keyboard's (0x0A) light-mode list. `answer`: the reply is to be

@@ -4,12 +4,7 @@
 // thread only: in debug builds through a wrapper that asserts it
 // (guiThreadHost.h).
 
-#include "storeRecords.h"
-
 #include <QByteArray>
-#include <QList>
-
-#include <optional>
 
 class keyFunctionHost
 {
@@ -33,15 +28,4 @@ public:
     virtual void deviceKeyPressed(int row, int column) = 0;
     // Makes another profile current; its key table is handed over before it returns.
     virtual void switchProfile(int profileIndex) = 0;
-    // The current profile's game-mode switches over what `info` holds, from
-    // the profile file as the host last read it; false when the host keeps
-    // no such read (the engine then reads the file).
-    virtual bool readGameModeSettings(functionSettingInfo* info) const;
-    // Replaces the profile's copy of a library macro by `events` in one save
-    // of the host's store, when a macro key of the profile plays it; says
-    // whether the file holds it. Nothing when the host keeps no store of that
-    // file (the engine then saves it itself).
-    virtual std::optional<bool> refreshBoundMacro(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                                  const QByteArray& index, const QByteArray& name,
-                                                  const QList<macroEventInfo>& events);
 };

@@ -7,9 +7,9 @@
 #include "diagnostics.h"
 #include "keyFunctionHost.h"
 #include "keyFunctionKinds.h"
+#include "keyProfileSource.h"
 #include "lightEffects.h"
 #include "macroPlayer.h"
-#include "xmlInterface.h"
 
 #include <cstring>
 #include <iterator>
@@ -67,10 +67,10 @@ bool fieldIs(const char* field, const char* text)
 
 } // namespace
 
-bool answerSnapshot::switchesKnown() const
+bool answerSnapshot::switchesKnown(unsigned long long storeChanges) const
 {
     return switches.valid && switches.path == path && switches.profile == profile
-        && switches.storeChanges == xmlInterface::changeCount();
+        && switches.storeChanges == storeChanges;
 }
 
 keyFunctions::keyFunctions(QObject* context, keyFunctionHost* host, outputReports& output, macroPlayer& macros)
@@ -403,7 +403,7 @@ void keyFunctions::runReportFunction(int kind, int code, int pressed, const repo
 bool keyFunctions::switchesUnknown(const answerSnapshot& answers) const
 {
     // Without a store or a page the game-mode filter has nothing to read.
-    return m_gameModeOn && m_xml && m_host && !answers.switchesKnown();
+    return m_gameModeOn && m_source && m_host && !answers.switchesKnown(m_source->changeCount());
 }
 
 void keyFunctions::refreshSwitchesLater()
@@ -416,7 +416,7 @@ void keyFunctions::refreshSwitches()
 {
     m_switchRefreshPending = false;
     takeHostProfile(m_answers);
-    if (m_gameModeOn && m_xml && m_host)
+    if (m_gameModeOn && m_source && m_host)
         gameModeSwitches(decodeOutput::kGuiThread);
     if (m_answersChanged)
         m_answersChanged();
@@ -455,7 +455,7 @@ void keyFunctions::applyGameModeFilter(const decodeOutput& out)
     // block, so plain typing in game mode costs no file read.
     if (!winAlone && !(modifiers & kModAltOrShift))
         return;
-    if (!m_xml || !m_host)
+    if (!m_source || !m_host)
         return;
 
     const functionSettingInfo& settings = gameModeSwitches(out);
@@ -496,10 +496,10 @@ const functionSettingInfo& keyFunctions::gameModeSwitches(const decodeOutput& ou
     const int profile = m_host->profileIndex();
     // Taken before the read: a save that lands during it makes the next
     // report read again.
-    const unsigned long long changes = xmlInterface::changeCount();
+    const unsigned long long changes = m_source->changeCount();
     if (read.valid && read.path == path && read.profile == profile && read.storeChanges == changes)
         return read.settings;
-    read.settings = readGameModeSwitches(path, profile);
+    read.settings = readGameModeSwitches();
     read.valid = true;
     read.path = path;
     read.profile = profile;
@@ -511,17 +511,15 @@ const functionSettingInfo& keyFunctions::gameModeSwitches(const decodeOutput& ou
 
 void keyFunctions::readSwitches()
 {
-    if (m_gameModeOn && m_xml && m_host)
+    if (m_gameModeOn && m_source && m_host)
         gameModeSwitches(decodeOutput::kGuiThread);
 }
 
-functionSettingInfo keyFunctions::readGameModeSwitches(const QByteArray& path, int profile) const
+functionSettingInfo keyFunctions::readGameModeSwitches() const
 {
     functionSettingInfo settings;   // empty fields: nothing blocked
-    // The host answers from the profile as last read; the file is read only
-    // for a host that keeps none.
-    if (!m_host->readGameModeSettings(&settings))
-        m_xml->SelectFunctionSetting(path, QByteArray::number(profile), &settings);
+    // The source answers from the profile as last read.
+    m_source->gameModeSettings(&settings);
     return settings;
 }
 

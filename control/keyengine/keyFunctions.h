@@ -40,8 +40,8 @@
 class appLauncher;
 class clipboardLoan;
 class keyFunctionHost;
+class keyProfileSource;
 class macroPlayer;
-class xmlInterface;
 
 namespace keyEventKind {
 enum Kind { KindKey = 4, KindConsumer = 6 };
@@ -92,8 +92,9 @@ struct answerSnapshot {
     QByteArray path;      // the profile the table belongs to
     int profile = -1;
     gameModeSwitchesRead switches;
-    // Game mode's switches are known for the table's profile and the store as it is.
-    bool switchesKnown() const;
+    // Game mode's switches are known for the table's profile and the store
+    // as it is (`storeChanges`, the profile source's count now).
+    bool switchesKnown(unsigned long long storeChanges) const;
 };
 
 // One key change of a report: what it runs, with the held-key state already
@@ -121,7 +122,8 @@ public:
     keyFunctions(const keyFunctions&) = delete;
     keyFunctions& operator=(const keyFunctions&) = delete;
 
-    void setXmlInterface(xmlInterface* xml) { m_xml = xml; }
+    // Where game mode's switches are read (null: nothing is blocked).
+    void setProfileSource(const keyProfileSource* source) { m_source = source; }
     // Null restores the launcher that starts programs for real.
     void setLauncher(appLauncher* launcher);
     // Called on the GUI thread whenever its copy of what answers read changed
@@ -200,7 +202,7 @@ private:
     // The page's current profile, as the table and game mode's switches know it.
     void takeHostProfile(answerSnapshot& answers) const;
     const functionSettingInfo& gameModeSwitches(const decodeOutput& out);
-    functionSettingInfo readGameModeSwitches(const QByteArray& path, int profile) const;
+    functionSettingInfo readGameModeSwitches() const;
     // Takes back what a held key's press did, now; its release then does
     // nothing. True when the keyboard report may have changed.
     bool releaseHeldKey(int slot, const decodeOutput& out);
@@ -212,7 +214,7 @@ private:
     keyFunctionHost* m_host = nullptr;
     outputReports& m_output;
     macroPlayer& m_macros;
-    xmlInterface* m_xml = nullptr;
+    const keyProfileSource* m_source = nullptr;
     std::unique_ptr<appLauncher> m_defaultLauncher;
     appLauncher* m_launcher = nullptr;
     std::unique_ptr<clipboardLoan> m_clipboard;   // a text key's paste

@@ -2,11 +2,7 @@
 
 #include "macroPlayer.h"
 
-#include "diagnostics.h"
-#include "keyFunctionHost.h"
-#include "keyFunctionKinds.h"
 #include "playMacroThread.h"
-#include "xmlInterface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,9 +33,8 @@ bool isDown(const macroEventInfo& event)
 
 } // namespace
 
-macroPlayer::macroPlayer(outputReports& output, keyFunctionHost* host)
+macroPlayer::macroPlayer(outputReports& output)
     : m_output(output)
-    , m_host(host)
 {
 }
 
@@ -151,12 +146,9 @@ void macroPlayer::start(int slot, int mode, int repeatNum, int macroIndex)
     auto play = std::make_shared<macroPlay>();
     play->mode = mode;
     play->count = repeatNum;
-    play->macroIndex = macroIndex;
     play->keySlot = slot;
-    if (m_host) {
-        play->profile.path = m_host->profileXmlPath();
-        play->profile.index = QByteArray::number(m_host->profileIndex());
-    }
+    if (m_source)
+        play->macro = m_source->boundMacro(macroIndex);
     play->sink = m_output.current();
     m_play = play;
     m_threads.push_back(std::make_unique<playMacroThread>(this, play));
@@ -190,10 +182,7 @@ void macroPlayer::run(macroPlay& play)
 
 bool macroPlayer::playPass(macroPlay& play)
 {
-    QList<macroEventInfo> events;
-    if (m_xml)
-        m_xml->SelectBindMacroItems(play.profile.path, play.profile.index, QByteArray::number(play.macroIndex),
-                                    events);
+    const QList<macroEventInfo> events = play.macro ? play.macro->events() : QList<macroEventInfo>();
     // A missing copy is an empty pass; it waits the floor so that a toggle or
     // hold play of it does not spin on the profile file.
     if (events.isEmpty())
@@ -243,33 +232,4 @@ bool macroPlayer::sleep(int ms, const macroPlay& play)
 {
     std::unique_lock<std::mutex> lock(m_sleepMutex);
     return !m_sleepWake.wait_for(lock, std::chrono::milliseconds(ms), [this, &play] { return stopped(play); });
-}
-
-bool macroPlayer::refreshBoundCopy(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                   const QByteArray& macroXmlPath, const QString& macroIndex,
-                                   const QString& macroName)
-{
-    diagnostics::debug(QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:") + macroIndex
-                       + QStringLiteral(" strMacroName:") + macroName);
-    if (!m_xml)
-        return true;
-    const QByteArray index = macroIndex.toUtf8();
-    const QByteArray name = macroName.toUtf8();
-    // Only macro keys bind a copy; another kind of key whose value happens to
-    // equal the macro's index does not.
-    const QByteArray macroKind = QByteArray::number(OperateMacro);
-    if (m_xml->CountKeyItemsByValue(profileXmlPath, profileKey, macroKind, index) <= 0)
-        return true;
-    QList<macroEventInfo> events;
-    m_xml->SelectAll(macroXmlPath, index, name, events);
-    // The old copy goes and the new one comes in one save, so a failed write
-    // never leaves the keys without a copy to play.
-    const std::optional<bool> stored =
-        m_host ? m_host->refreshBoundMacro(profileXmlPath, profileKey, index, name, events) : std::nullopt;
-    if (stored)
-        return *stored;
-    return m_xml->EditProFileRoot(profileXmlPath, [&](TiXmlElement* root) {
-        TiXmlElement* profile = profileXml::findProfile(root, profileKey);
-        return profile && profileXml::replaceBoundMacro(profile, index, name, events);
-    });
 }

@@ -4,44 +4,31 @@
 // what a stopped play lets go of.
 //
 // Plays are started and stopped on the GUI thread only. A play reads the
-// copy of the macro bound into the profile (taken when it starts, so it
-// never reads what the GUI thread changes) through the store, whose own lock
-// serialises that read, and changes the output reports under their lock.
+// copy of the macro bound into the profile current when it started (the
+// profile source names it at the start, so the play never reads what the GUI
+// thread changes) at every pass, on its own thread, and changes the output
+// reports under their lock.
 // The GUI thread never waits for a play: it stops one by setting `stopped`
 // under the sleep's lock, which wakes its sleep, and lets go of what the
 // play holds itself.
 
+#include "keyProfileSource.h"
 #include "outputReports.h"
-
-#include <QByteArray>
-#include <QList>
-#include <QString>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
-class keyFunctionHost;
 class playMacroThread;
-class xmlInterface;
-struct macroEventInfo;
-
-// The profile a macro play reads its bound copy from, taken when the play
-// starts, so the playback thread never reads what the GUI thread changes.
-struct macroPlayProfile {
-    QByteArray path;
-    QByteArray index;
-};
 
 // One play of a macro: what it plays, where, and what it holds pressed.
 struct macroPlay {
     int mode = 0;
     int count = 0;
-    int macroIndex = 0;
-    macroPlayProfile profile;
+    // Named when the play starts; null (every pass empty) without a source.
+    std::shared_ptr<const playedMacro> macro;
     const keyReportSink* sink = nullptr;   // the keyboard it plays on
     int keySlot = -1;                      // the key that started it
     std::atomic<bool> stopped{false};
@@ -56,14 +43,16 @@ class macroPlayer
 public:
     enum Mode { Once = 1, Count = 2, Toggle = 3, Hold = 4 };
 
-    // Both outlive the player.
-    macroPlayer(outputReports& output, keyFunctionHost* host);
+    // Outlives the player.
+    explicit macroPlayer(outputReports& output);
     // Stops the running play and waits for every play's thread.
     ~macroPlayer();
     macroPlayer(const macroPlayer&) = delete;
     macroPlayer& operator=(const macroPlayer&) = delete;
 
-    void setXmlInterface(xmlInterface* xml) { m_xml = xml; }
+    // Where a play finds the macro it plays (null: none, every pass empty);
+    // it outlives the player. GUI thread.
+    void setProfileSource(const keyProfileSource* source) { m_source = source; }
 
     // One event of a macro key in `slot` (-1: none): starts, stops or leaves
     // the play by the rules of the modes.
@@ -82,13 +71,6 @@ public:
     // The passes of one play; runs on the play's thread.
     void run(macroPlay& play);
 
-    // Replaces the profile's bound copy of an edited library macro, when a
-    // macro key of that profile uses it; false when the profile file did not
-    // take the new copy (its keys play the old one).
-    [[nodiscard]] bool refreshBoundCopy(const QByteArray& profileXmlPath, const QByteArray& profileKey,
-                                        const QByteArray& macroXmlPath, const QString& macroIndex,
-                                        const QString& macroName);
-
 private:
     void start(int slot, int mode, int repeatNum, int macroIndex);
     bool stopped(const macroPlay& play) const { return m_shutdown || play.stopped; }
@@ -101,8 +83,7 @@ private:
     bool sleep(int ms, const macroPlay& play);
 
     outputReports& m_output;
-    keyFunctionHost* m_host = nullptr;
-    xmlInterface* m_xml = nullptr;
+    const keyProfileSource* m_source = nullptr;
     // The current play (GUI thread); null or ended or stopped when none runs.
     std::shared_ptr<macroPlay> m_play;
     // Threads of plays, the current one and those still finishing.

@@ -5,6 +5,7 @@
 #include "keyFunctionEngine.h"
 #include "keyFunctionKinds.h"
 #include "lightEffects.h"
+#include "macroLibrarySource.h"
 #include "modelManifest.h"
 #include "profileSession.h"
 #include "profileXml.h"
@@ -513,6 +514,32 @@ bool ProfileStore::refreshBoundMacro(const QByteArray& profileKey, const QByteAr
         return profileXml::replaceBoundMacro(profile, index, name, events);
     });
     return written || unused;
+}
+
+bool ProfileStore::refreshBoundCopy(const QByteArray& profileKey, const QString& macroIndex, const QString& macroName,
+                                    const macroLibrarySource* library)
+{
+    diagnostics::debug(QStringLiteral("---------------onMacroListHaveChangedSendToDevice  strMacroIndex:") + macroIndex
+                       + QStringLiteral(" strMacroName:") + macroName);
+    if (!m_xml || !library)
+        return true;
+    const QByteArray index = macroIndex.toUtf8();
+    // Counted in the file as it is, before the library is read: a file or
+    // profile that is not there (-1) is not written either.
+    if (m_xml->CountKeyItemsByValue(path(), profileKey, QByteArray::number(OperateMacro), index) <= 0)
+        return true;
+    // The old copy goes and the new one comes in one save, so a failed write
+    // never leaves the keys without a copy to play.
+    return refreshBoundMacro(profileKey, index, macroName.toUtf8(), library->macroEvents(index));
+}
+
+QList<macroEventInfo> ProfileStore::readBoundMacro(const QByteArray& path, const QByteArray& profileKey,
+                                                   const QByteArray& macroKey) const
+{
+    QList<macroEventInfo> events;
+    if (m_xml)
+        m_xml->SelectBindMacroItems(path, profileKey, macroKey, events);
+    return events;
 }
 
 bool ProfileStore::updateLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item)

@@ -27,6 +27,7 @@
 
 class ProfileSession;
 class keyFunctionEngine;
+class macroLibrarySource;
 
 // The program's store object as the main window hands it on (borrowed; null
 // before it is open): a profile store and the key engine bind to it, so the
@@ -140,6 +141,13 @@ public:
     // key of the profile plays it; true without a write when none does.
     [[nodiscard]] bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
                            const QList<macroEventInfo>& events);
+    // A library macro's events changed: the profile's copy follows them, from
+    // the library as `library` reads it, when a macro key of the profile
+    // plays it; true without a read of the library or a write when none does
+    // or the file or profile is not there, false when the file did not take
+    // the new copy (its keys play the old one).
+    [[nodiscard]] bool refreshBoundCopy(const QByteArray& profileKey, const QString& macroIndex,
+                                        const QString& macroName, const macroLibrarySource* library);
     // The light item of the zone and type: updateLightItem changes it only
     // where it is there; addLightItem adds it only where it is not (true
     // without a write when it is); storeLightItem does either.
@@ -174,6 +182,18 @@ public:
     [[nodiscard]] bool setCustomLightUsing(const QByteArray& customLightIndex, bool isUsing, int slot);
     // The light's keys replaced by `items`; false when any did not reach the file.
     [[nodiscard]] bool storeCustomLight(const QByteArray& customLightIndex, const QList<customLedItemInfo>& items);
+
+    // --- What a macro play reads --------------------------------------------------------
+    // The copy of library macro `macroKey` that profile `profileKey` of the
+    // file at `path` binds (the one current when the play started), read from
+    // the file at each call under the store object's own lock, its delays
+    // brought into the player's range: a play calls it on its own thread at
+    // every pass, so it reads no model (the GUI thread's). Empty without a
+    // store, or when the file, the profile or the copy is not there.
+    QList<macroEventInfo> readBoundMacro(const QByteArray& path, const QByteArray& profileKey,
+                                         const QByteArray& macroKey) const;
+    // Grows with every file the store saves; any thread.
+    static unsigned long long changeCount() { return xmlInterface::changeCount(); }
 
     // --- The key table ----------------------------------------------------------------
     // The current profile's whole key table, built from the model (one read

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct component {
@@ -334,23 +336,15 @@ bool closed(const QString& name, const QString& path)
     return fileLayer.contains(name) || (!path.isEmpty() && isDeviceSideFolder(relative(QFileInfo(path).path())));
 }
 
-// A header reached through another counts as included: a page that includes
-// a header of its own, of the view or of the store, that includes one of the
-// device side's reaches the device side all the same.
-TEST(ComponentBorders, NoWindowFileReachesTheDeviceSideButItsViewNorTheFileLayer)
+// The files under `folder` that reach, through any chain of headers, a
+// header `closed` names (by its name and where it sits): each as the way it
+// was reached.
+QStringList reachedFrom(programSources& sources, const QString& folder,
+                        const std::function<bool(const QString& name, const QString& path)>& closed)
 {
-    const QVector<component> components = readComponentMap();
-    ASSERT_MAP_READ(components);
-    programSources sources(components);
-
-    for (const char* name : {"lightDealEngine.h", "profileSession.h", "profileStore.h", "keyFunctionEngine.h",
-                             "deviceController.h", "lightingController.h", "MainHidInterFace.h", "xmlFileIo.h"})
-        ASSERT_TRUE(closed(QLatin1String(name), sources.headerNamed(QLatin1String(name)))) << name;
-    ASSERT_FALSE(closed(QStringLiteral("deviceView.h"), sources.headerNamed(QStringLiteral("deviceView.h"))));
-
     QStringList reached;
     for (const QString& path : sources.files()) {
-        if (!isUnder(path, QStringLiteral("ui")))
+        if (!isUnder(path, folder))
             continue;
         // Breadth first, each header once, with the way it was reached.
         QHash<QString, QString> via{{path, relative(path)}};
@@ -371,6 +365,24 @@ TEST(ComponentBorders, NoWindowFileReachesTheDeviceSideButItsViewNorTheFileLayer
     }
     reached.removeDuplicates();
     reached.sort();
+    return reached;
+}
+
+// A header reached through another counts as included: a page that includes
+// a header of its own, of the view or of the store, that includes one of the
+// device side's reaches the device side all the same.
+TEST(ComponentBorders, NoWindowFileReachesTheDeviceSideButItsViewNorTheFileLayer)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_MAP_READ(components);
+    programSources sources(components);
+
+    for (const char* name : {"lightDealEngine.h", "profileSession.h", "profileStore.h", "keyFunctionEngine.h",
+                             "deviceController.h", "lightingController.h", "MainHidInterFace.h", "xmlFileIo.h"})
+        ASSERT_TRUE(closed(QLatin1String(name), sources.headerNamed(QLatin1String(name)))) << name;
+    ASSERT_FALSE(closed(QStringLiteral("deviceView.h"), sources.headerNamed(QStringLiteral("deviceView.h"))));
+
+    const QStringList reached = reachedFrom(sources, QStringLiteral("ui"), closed);
     EXPECT_TRUE(reached.isEmpty()) << reached.size() << " ways in:\n" << reached.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -489,6 +501,31 @@ TEST(ComponentBorders, NoWindowFileNamesATypeOfTheDeviceSideNorOfTheFileLayer)
     }
     named.sort();
     EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('\n')).toStdString();
+}
+
+// The key engine asks the device side for what it reads of the profile file
+// (the macro a key plays, game mode's switches) and writes no file: no file
+// of control/keyengine reaches, even through another header, the XML store,
+// TinyXML, the printing and saving of whole documents, or the save layer.
+TEST(ComponentBorders, TheKeyEngineReachesNoFileOfTheStore)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_MAP_READ(components);
+    programSources sources(components);
+    const QSet<QString> fileLayer{QStringLiteral("xmlInterface.h"), QStringLiteral("xmlElements.h"),
+                                  QStringLiteral("macroXml.h"),     QStringLiteral("profileXml.h"),
+                                  QStringLiteral("tinyxml.h"),      QStringLiteral("xmlFileIo.h"),
+                                  QStringLiteral("wholeFileSave.h")};
+    for (const char* name : {"xmlInterface.h", "xmlFileIo.h", "wholeFileSave.h"})
+        ASSERT_FALSE(sources.headerNamed(QLatin1String(name)).isEmpty()) << name;
+
+    const QString engine = QStringLiteral("control/keyengine");
+    const QStringList reached =
+        reachedFrom(sources, engine, [&](const QString& name, const QString&) { return fileLayer.contains(name); });
+    EXPECT_TRUE(reached.isEmpty()) << reached.size() << " ways in:\n" << reached.join(QLatin1Char('\n')).toStdString();
+    // What the walk follows: the engine does reach the store's records.
+    const auto records = [](const QString& name, const QString&) { return name == QLatin1String("storeRecords.h"); };
+    EXPECT_FALSE(reachedFrom(sources, engine, records).isEmpty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "MainHidInterFace.h"
 #include "defaultLight.h"
 #include "hidsim.h"
+#include "macroLibraryStore.h"
 #include "redQCustomLight.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
@@ -74,8 +75,9 @@ protected:
         auto ownClock = std::make_unique<ManualLoaderClock>();
         clock = ownClock.get();
         controller = std::make_unique<deviceController>(std::move(ownClock));
-        controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
-                              ProgramStore{&xml});
+        library =
+            std::make_unique<MacroLibraryStore>(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")));
+        controller->setStores(library->path(), ProgramStore{&xml}, library.get());
         // A switch's light step ends with the stored lights sent.
         QObject::connect(&controller->lighting(), &LightingController::profileLightsSent, controller.get(),
                          [this](bool switched) { lightSteps += switched ? 1 : 0; });
@@ -131,6 +133,8 @@ protected:
     static QString pathOf(int id) { return QString::fromStdString(hidsim::path(id)); }
 
     xmlInterface xml;
+    // The macro library as the device side's store reads it; made with the controller.
+    std::unique_ptr<MacroLibraryStore> library;
     ManualLoaderClock* clock = nullptr;
     std::unique_ptr<deviceController> controller;
     int lightSteps = 0;

@@ -550,8 +550,7 @@ TEST_F(DeviceControllerTest, EveryInputAfterTheKeyPathIsShutDownFindsNoEngine)
          }},
         {"stores handed in again", nothing,
          [&] {
-             controller->setStores(QFile::encodeName(configDir() + QStringLiteral("/quorixMacro.xml")),
-                                   ProgramStore{&xml});
+             controller->setStores(library->path(), ProgramStore{&xml}, library.get());
          }},
         {"shutdown again", nothing, [&] { controller->shutDownKeyPath(); }},
     };

@@ -7,6 +7,7 @@
 #include "MainHidInterFace.h"
 #include "keyEngineTestSupport.h"
 #include "lightEffects.h"
+#include "macroLibraryStore.h"
 #include "profileSession.h"
 #include "profileStore.h"
 #include "xmlFileIo.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,39 +70,82 @@ TEST(KeyEngineHost, WhatTheEngineTellsReachesTheSubscribers)
     EXPECT_EQ(3, host.profileIndex());
 }
 
-// A library macro edited: the engine's refresh of the profile's copy goes
-// through the store of the session's file, whose model then holds it; a
-// profile file that is not the session's is left to the engine.
-TEST(KeyEngineHost, BoundCopiesAreRefreshedThroughTheStore)
-{
+// A library macro edited: the profile store refreshes the profile's copy
+// from the library's store, in one save, and its model then holds it without
+// a read; a macro no macro key plays leaves the file unread and unwritten.
+// A profile file of one profile made through its store, in a folder of its own.
+struct StoredProfile {
+    StoredProfile()
+    {
+        session.setProfileXmlPath(QFile::encodeName(dir.filePath(QStringLiteral("profile.xml"))));
+        store.setXml(&xml);
+    }
     QTemporaryDir dir;
     ProfileSession session;
-    session.setProfileXmlPath(QFile::encodeName(dir.filePath(QStringLiteral("profile.xml"))));
     xmlInterface xml;
-    ProfileStore store(session);
-    store.setXml(&xml);
+    ProfileStore store{session};
+};
+
+TEST(KeyEngineHost, BoundCopiesAreRefreshedThroughTheStore)
+{
+    StoredProfile profile;
+    QTemporaryDir& dir = profile.dir;
+    xmlInterface& xml = profile.xml;
+    ProfileStore& store = profile.store;
     ASSERT_TRUE(store.createProfileFile(108));
-    const QByteArray path = session.profileXmlPath();
-    const QByteArray library = QFile::encodeName(dir.filePath(QStringLiteral("macros.xml")));
-    ASSERT_TRUE(xml.CreateXmlFile(library));
-    ASSERT_TRUE(xml.InsertMacroNode(library, "7", "Seven"));
-    ASSERT_TRUE(xml.InsertItems(library, {macroEventInfo{}, macroEventInfo{}, macroEventInfo{}}, "7"));
+    const QByteArray path = profile.session.profileXmlPath();
+    const QByteArray libraryPath = QFile::encodeName(dir.filePath(QStringLiteral("macros.xml")));
+    ASSERT_TRUE(xml.CreateXmlFile(libraryPath));
+    ASSERT_TRUE(xml.InsertMacroNode(libraryPath, "7", "Seven"));
+    ASSERT_TRUE(xml.InsertItems(libraryPath, {macroEventInfo{}, macroEventInfo{}, macroEventInfo{}}, "7"));
+    ASSERT_TRUE(xml.InsertMacroNode(libraryPath, "8", "Eight"));
     ASSERT_TRUE(xml.InsertKeyItem(path, "1", "4", "A", "1", "1", "1", "7"));
     ASSERT_TRUE(xml.InsertBindMacro(path, "1", {macroEventInfo{}}, "7", "Macro7"));
+    MacroLibraryStore library(libraryPath);
 
-    keyEngineHost host(session);
-    host.setProfileStore(&store);
-    keyFunctionEngine engine(&host);
-    engine.setXmlInterface(&xml);
     ASSERT_EQ(store.model().boundMacroEvents("1", "7").size(), 1);
-    const unsigned long long saves = xmlSaveCount();
-    ASSERT_TRUE(engine.onMacroListHaveChangedSendToDevice(path, "1", library, QStringLiteral("7"), QStringLiteral("Seven")));
+    unsigned long long saves = xmlSaveCount();
+    ASSERT_TRUE(store.refreshBoundCopy("1", QStringLiteral("7"), QStringLiteral("Seven"), &library));
     EXPECT_EQ(xmlSaveCount() - saves, 1u);
     const unsigned long long opens = xmlOpenCount();
     EXPECT_EQ(store.model().boundMacroEvents("1", "7").size(), 3);
     EXPECT_EQ(xmlOpenCount(), opens);
 
-    EXPECT_FALSE(host.refreshBoundMacro(path + ".other", "1", "7", "Seven", {}).has_value());
+    saves = xmlSaveCount();
+    ASSERT_TRUE(store.refreshBoundCopy("1", QStringLiteral("8"), QStringLiteral("Eight"), &library));
+    EXPECT_EQ(xmlSaveCount(), saves);
+}
+
+// As the engine's profile source, the host names the copy of the profile
+// current when a play starts, and a play reads it from the file at every
+// pass: a copy refreshed meanwhile is played, another profile made current
+// is not.
+TEST(KeyEngineHost, ThePlayedMacroIsTheCopyOfTheProfileCurrentAtItsStart)
+{
+    StoredProfile profile;
+    ProfileSession& session = profile.session;
+    xmlInterface& xml = profile.xml;
+    ASSERT_TRUE(profile.store.createProfileFile(108));
+    const QByteArray path = session.profileXmlPath();
+    ASSERT_TRUE(xml.InsertProFileNode(path, "2", "Profile2", "", ""));
+    ASSERT_TRUE(xml.InsertBindMacro(path, "1", {keyDown(A)}, "7", "Macro7"));
+    ASSERT_TRUE(xml.InsertBindMacro(path, "2", {keyDown(B), keyUp(B)}, "7", "Macro7"));
+
+    keyEngineHost host(session);
+    EXPECT_EQ(host.boundMacro(7), nullptr);   // no store yet
+    host.setProfileStore(&profile.store);
+    session.setProfileIndex(1);
+    const std::shared_ptr<const playedMacro> played = host.boundMacro(7);
+    ASSERT_NE(played, nullptr);
+    session.setProfileIndex(2);
+    ASSERT_EQ(played->events().size(), 1);
+    EXPECT_STREQ(played->events()[0].keyCode, "4");
+
+    ASSERT_TRUE(xml.DeleteBindMacro(path, "1", "7", ""));
+    ASSERT_TRUE(xml.InsertBindMacro(path, "1", {keyDown(C), keyUp(C), keyDown(D)}, "7", "Macro7"));
+    EXPECT_EQ(played->events().size(), 3);
+    EXPECT_EQ(host.boundMacro(7)->events().size(), 2);   // profile 2's, for a play started now
+    EXPECT_TRUE(host.boundMacro(9)->events().isEmpty());
 }
 
 } // namespace

@@ -2,18 +2,24 @@
 // recording sink received each report, and the bound copies of the profile.
 
 #include "keyEngineTestSupport.h"
+#include "keyFunctionKinds.h"
+#include "keyProfileSource.h"
+#include "macroLibraryStore.h"
 #include "transportTestSupport.h"
 #include "xmlFileIo.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -519,10 +525,14 @@ TEST_F(Macro, PlayKeepsTheProfileItStartedWith)
     // Another keyboard became current meanwhile: no such file, no such profile.
     host.path = "/nonexistent/quorixProFile.xml";
     host.index = 5;
+    session.setProfileXmlPath(host.path);
+    session.setProfileIndex(host.index);
     const int before = presses(One);
     EXPECT_TRUE(waitUntil([&] { return presses(One) >= before + 3; }));
     host.path = profilePath;
     host.index = 1;
+    session.setProfileXmlPath(host.path);
+    session.setProfileIndex(host.index);
     keys(0, {F2});
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
 }
@@ -648,6 +658,7 @@ protected:
     void SetUp() override
     {
         Macro::SetUp();
+        library = std::make_unique<MacroLibraryStore>(macroPath);
         ASSERT_TRUE(store.InsertMacroNode(macroPath, "7", "Macro7"));
         ASSERT_TRUE(store.InsertItems(macroPath, {keyDown(Two, 0), keyUp(Two, 0)}, "7"));
         bindMacro(7, {keyDown(One, 0), keyUp(One, 0)});
@@ -666,11 +677,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void refresh(const char* index, const char* name)
+    // What the device side does when a library macro's events changed.
+    bool refreshCopy(const char* profileKey, const char* index, const char* name)
     {
-        ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, QString::fromUtf8(index),
-                                                               QString::fromUtf8(name)));
+        return profiles.refreshBoundCopy(profileKey, QString::fromUtf8(index), QString::fromUtf8(name), library.get());
     }
+    void refresh(const char* index, const char* name) { ASSERT_TRUE(refreshCopy("1", index, name)); }
+
+    std::unique_ptr<MacroLibraryStore> library;
 };
 
 TEST_F(BoundCopy, EditedMacroReplacesTheCopyAndPlaysAnew)
@@ -707,8 +721,7 @@ TEST_F(BoundCopy, MissingProfileWritesNothing)
 {
     bindKey(F1, 7, 1);
     const QByteArray before = readAll(profilePath);
-    ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "4", macroPath, QStringLiteral("7"),
-                                                           QStringLiteral("Macro7")));
+    ASSERT_TRUE(refreshCopy("4", "7", "Macro7"));
     EXPECT_EQ(before, readAll(profilePath));
 }
 
@@ -736,8 +749,7 @@ TEST_F(BoundCopy, ARefreshCutShortLeavesTheOldCopyOrTheNewOne)
         g_refuseReplaceAt = refuseAt;
         g_replaces = 0;
         xmlSetBeforeReplaceHook(&refuseNthReplace);
-        const bool taken = engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath,
-                                                                      QStringLiteral("7"), QStringLiteral("Macro7"));
+        const bool taken = refreshCopy("1", "7", "Macro7");
         xmlSetBeforeReplaceHook(nullptr);
         const QList<macroEventInfo> events = boundEvents("7");
         ASSERT_EQ(2, events.size());
@@ -767,6 +779,78 @@ TEST_F(BoundCopy, MacrosOfOneNameKeepTheirOwnCopies)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(1, presses(Two));
     EXPECT_EQ(0, presses(One));
+}
+
+// ---- The profile source alone ----------------------------------------------------------
+
+// Macros in memory: what the engine asks for, and on which thread it reads them.
+class MemorySource : public keyProfileSource
+{
+public:
+    struct Macro final : playedMacro {
+        Macro(const MemorySource& owner, int number) : owner(owner), number(number) {}
+        QList<macroEventInfo> events() const override
+        {
+            std::lock_guard<std::mutex> lock(owner.mutex);
+            owner.readOnGuiThread = owner.readOnGuiThread || std::this_thread::get_id() == owner.guiThread;
+            ++owner.reads;
+            return owner.macros.value(number);
+        }
+        const MemorySource& owner;
+        const int number;
+    };
+    std::shared_ptr<const playedMacro> boundMacro(int macroNumber) const override
+    {
+        asked.push_back(macroNumber);
+        return std::make_shared<Macro>(*this, macroNumber);
+    }
+    void gameModeSettings(functionSettingInfo*) const override {}
+    unsigned long long changeCount() const override { return 0; }
+
+    QMap<int, QList<macroEventInfo>> macros;
+    const std::thread::id guiThread = std::this_thread::get_id();
+    mutable std::vector<int> asked;   // GUI thread
+    mutable std::mutex mutex;
+    mutable bool readOnGuiThread = false;
+    mutable int reads = 0;
+};
+
+class MacroFromSource : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        engine->setProfileSource(&memory);
+    }
+    MemorySource memory;
+};
+
+// The engine plays what the source names, read on the play's thread, and
+// opens no file for it: the profile file holds no copy of the macro at all.
+TEST_F(MacroFromSource, PlaysTheMacroTheSourceNamesWithoutAFile)
+{
+    memory.macros[7] = {keyDown(One, 0), keyUp(One, 0), keyDown(Two, 0), keyUp(Two, 0)};
+    keyFunctionItem item = keyFunctionItem::unassigned(F2);
+    item.operateType = OperateMacro;
+    item.value = 7;
+    item.mode = 2;        // count
+    item.repeatNum = 2;
+    keyFunctionTable table;
+    ASSERT_TRUE(table.set(F2, item));
+    engine->loadKeyTable(table);
+
+    const unsigned long long opens = xmlOpenCount();
+    keys(0, {F2});
+    keys(0, {});
+    ASSERT_TRUE(waitUntil([this] { return presses(Two) == 2; }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(2, presses(One));
+    EXPECT_EQ(std::vector<int>{7}, memory.asked);   // named once, at the start
+    std::lock_guard<std::mutex> lock(memory.mutex);
+    EXPECT_EQ(2, memory.reads);                     // read at every pass
+    EXPECT_FALSE(memory.readOnGuiThread);
+    EXPECT_EQ(opens, xmlOpenCount());
 }
 
 } // namespace

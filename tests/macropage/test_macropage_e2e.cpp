@@ -58,7 +58,7 @@ protected:
     void connect()
     {
         QObject::connect(macroLibrary.get(), &macroLibraryView::sigMacroListHaveChanged, [this](QString index, QString name) {
-            ASSERT_TRUE(engine->onMacroListHaveChangedSendToDevice(profilePath, "1", macroPath, index, name));
+            ASSERT_TRUE(profiles.refreshBoundCopy("1", index, name, macroStore.get()));
         });
     }
 
@@ -234,6 +234,7 @@ TEST_F(RecordedMacro, NewMacroLeavesKeysOfADeletedMacroAlone)
     ASSERT_TRUE(store.CreateXmlFile(profilePath));
     addProfile(1);
     host.path = profilePath;
+    session.setProfileXmlPath(profilePath);
     constexpr uint8_t P = 0x13, X = 0x1B, Y = 0x1C;
 
     page->reloadMacroList();

@@ -151,9 +151,13 @@ void EngineFixture::SetUp()
     ASSERT_TRUE(store.CreateXmlFile(macroPath));
     host.path = profilePath;
     host.onSwitchProfile = [this](int profile) { loadProfile(profile); };
+    session.setProfileXmlPath(profilePath);
+    session.setProfileIndex(host.index);
+    profiles.setXml(&store);
+    source.setProfileStore(&profiles);
 
     engine = std::make_unique<keyFunctionEngine>(&host);
-    engine->setXmlInterface(&store);
+    engine->setProfileSource(&source);
     engine->setLauncher(&launcher);
 }
 
@@ -188,6 +192,7 @@ void EngineFixture::assignAll(const std::vector<Assignment>& assignments)
 void EngineFixture::loadProfile(int profile)
 {
     host.index = profile;
+    session.setProfileIndex(profile);
     engine->loadKeyTable(storedKeyTable(store, profilePath, profile));
 }
 

@@ -11,8 +11,11 @@
 #include "appLauncher.h"
 #include "keyEngineProbe.h"
 #include "hidReport.h"
+#include "keyEngineHost.h"
 #include "keyFunctionEngine.h"
 #include "keyReportSink.h"
+#include "profileSession.h"
+#include "profileStore.h"
 #include "xmlInterface.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +145,9 @@ macroEventInfo keyDown(int usage, int delayMs = 0);
 macroEventInfo keyUp(int usage, int delayMs = 0);
 
 // The store, the profile file, the host and the engine; how input reaches the
-// engine and where its answers are read is up to the setting.
+// engine and where its answers are read is up to the setting. The engine
+// reads the profile through the device side's profile source over the
+// session's file (`source`), whose current profile follows the host's.
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -183,6 +188,10 @@ protected:
     QByteArray profilePath;
     QByteArray macroPath;
     TestHost host;
+    // The profile file's owner and the engine's profile source over it.
+    ProfileSession session;
+    ProfileStore profiles{session};
+    keyEngineHost source{session};
     RecordingLauncher launcher;
     std::unique_ptr<keyFunctionEngine> engine;
 };
