@@ -251,6 +251,12 @@ void ClipboardOwner::run()
         // Deleted within a hold of the server, so the requestor's read comes
         // after the deletion, not between the two.
         const bool deleted = t.pieces == t.deletedAtPiece;
+        // Counted before the requestor can see it: a test that reads the
+        // count once its read is over finds it there.
+        if (length > 0) {
+            ++t.pieces;
+            ++pieces;
+        }
         if (deleted)
             xcb_grab_server(c);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, uint32_t(length),
@@ -261,10 +267,6 @@ void ClipboardOwner::run()
         }
         xcb_flush(c);
         t.sent += length;
-        if (length > 0) {
-            ++t.pieces;
-            ++pieces;
-        }
         if (t.pieces == m_settings.holdServerAfterPieces && length > 0)
             holdServer();
         // Its own deletion would ask this owner for the next piece.
