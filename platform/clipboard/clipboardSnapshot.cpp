@@ -47,7 +47,7 @@ enum class outcome {
     came,     // the data, whole
     refused,  // the owner has no such format
     late,     // the owner did not answer in time: nothing more will come in time
-    cut,      // data in pieces stopped coming or went past a bound: the owner is not asked again
+    cut,      // data stopped coming, went past a bound or was deleted before it was read: the owner is not asked again
     leftOut,  // announced past what is left of the cap on all data: not asked for
     moved,    // the clipboard changed hands: what this owner says is no longer on it
 };
@@ -337,6 +337,10 @@ private:
             xcb_get_property(m_c, 0, m_window, m_d.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs).sequence, *m_end);
         if (!value)
             return {outcome::cut, {}};
+        // No property where the owner put its answer: the owner or any other
+        // client deleted it before it was read, and nothing of it is left.
+        if (value->type == XCB_NONE)
+            return {outcome::cut, {}};
         if (value->bytes_after != 0 && longs == kWhole)
             return {outcome::refused, {}};
         if (value->type == m_d.incr) {
@@ -470,7 +474,8 @@ private:
     }
 
     // Data in pieces: the INCR property just read was deleted, which asks for
-    // the first piece; each piece read asks for the next; an empty one ends.
+    // the first piece; each piece read asks for the next; an empty one of the
+    // data's type ends.
     // The data grows with what comes, never by what was announced: any
     // client can announce any size.
     answer inPieces()
@@ -498,7 +503,10 @@ private:
                 break;
             pauseMs = m_bounds.idleMs;
             auto piece = takeProperty(end);
-            if (!piece || piece->bytes_after != 0)
+            // A piece deleted before it was read (by the owner or any other
+            // client) leaves no property: the transfer is cut there. Its end
+            // is an empty piece of its type, never a property not there.
+            if (!piece || piece->bytes_after != 0 || piece->type == XCB_NONE)
                 break;
             const int length = xcb_get_property_value_length(piece.get());
             if (length == 0) {

@@ -8,8 +8,9 @@
 // on which a read gave up waiting for an answer goes with that read, since
 // the answer would come into it later and stay) and
 // leaves out whatever does not come within the bounds below. A format cut by
-// a bound is left out whole, and nothing more is asked: an owner that stopped
-// sending would only be waited on again. One whose size, as announced, is
+// a bound, or by a deletion of what the owner wrote before it was read, is
+// left out whole, and nothing more is asked: an owner that stopped sending
+// would only be waited on again. One whose size, as announced, is
 // past what is left of transferBytes is left out without being asked for,
 // and the formats after it are read. The owner's time is counted from its
 // first request; before it only the X server is asked (who owns the

@@ -1,7 +1,8 @@
 // Another program's clipboard read on a real X server the way a text key's
 // paste reads it: data too large to come at once comes in pieces and is
-// followed to its end, byte for byte; an owner that stops sending in the
-// middle is cut at once, keeping what came whole and nothing of what did not;
+// followed to its end, byte for byte; data that stops coming in the middle
+// (its owner stops sending, or a piece is deleted before it is read) is cut
+// at once, keeping what came whole and nothing of what did not;
 // data past the caps on all data is left out whole, and so is a piece the X
 // server does not hand over in time; the first piece has longer than the
 // pause between pieces; a list of formats hundreds of thousands long is read
@@ -135,19 +136,42 @@ TEST(ClipboardSnapshot, DataInPiecesComesBackByteForByte)
     EXPECT_EQ(36, owner.pieces) << "9 MiB in pieces of 256 KiB";
 }
 
-// What came whole, in pieces or at once, stays; the format whose pieces
-// stopped is left out whole; nothing is asked after it, and the wait for the
-// next piece, not the bound of the owner's answers, ends the read.
-TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
+// Data cut short, however: what came whole, in pieces or at once, stays; the
+// format cut is left out whole, not put back as the part that came; nothing
+// is asked after it. An owner that stops sending is told by the wait for the
+// next piece, not by the bound of the owner's answers. A piece deleted before
+// it is read (by the owner or any client) is told by the read, which finds
+// no property where the piece was: a transfer's end is an empty piece of its
+// type, never a property that is not there.
+TEST(ClipboardSnapshot, DataCutShortIsLeftOutWhole)
 {
-    for (const int stopAfterPieces : {0, 2}) {
-        SCOPED_TRACE(stopAfterPieces);
+    const QByteArray picture = patternBytes(3 * 1024 * 1024, 4);
+    const Offered stopsAtOnce{"image/png", picture, 0};
+    const Offered stopsAfterTwo{"image/png", picture, 2};
+    Offered firstDeleted{"image/png", picture};
+    firstDeleted.deletedAtPiece = 0;
+    Offered thirdDeleted{"image/png", picture};
+    thirdDeleted.deletedAtPiece = 2;
+    Offered atOnceDeleted{"image/png", "a picture small enough to come at once"};
+    atOnceDeleted.deletedAtPiece = 0;
+    const struct {
+        const char* name;
+        Offered picture;
+        int piecesSent;
+        int waitsMs;  // for a next piece that does not come
+    } cases[] = {
+        {"its owner stops before the first piece", stopsAtOnce, 0, patient().replyMs},
+        {"its owner stops after two pieces", stopsAfterTwo, 2, patient().idleMs},
+        {"its first piece deleted before it is read", firstDeleted, 1, 0},
+        {"its third piece deleted before it is read", thirdDeleted, 3, 0},
+        {"given at once and deleted before it is read", atOnceDeleted, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QByteArray html = "<p>" + patternText(600 * 1024, 3) + "</p>";
         OwnerSettings settings;
-        settings.formats = {{"UTF8_STRING", "what was copied"},
-                            {"text/html", html},
-                            {"image/png", patternBytes(3 * 1024 * 1024, 4), stopAfterPieces},
-                            {"image/bmp", "never asked"}};
+        settings.formats = {
+            {"UTF8_STRING", "what was copied"}, {"text/html", html}, c.picture, {"image/bmp", "never asked"}};
         ClipboardOwner owner(settings);
         ASSERT_TRUE(owner.waitOwning()) << owner.why();
 
@@ -161,9 +185,12 @@ TEST(ClipboardSnapshot, AnOwnerThatStopsSendingIsCut)
         EXPECT_EQ((std::vector<QString>{"UTF8_STRING", "text/html"}), targetsOf(*taken));
         EXPECT_TRUE(sameBytes("what was copied", formatOf(*taken, "UTF8_STRING")));
         EXPECT_TRUE(sameBytes(html, formatOf(*taken, "text/html")));
+        const clipboardSnapshot::format* cut = formatOf(*taken, "image/png");
+        EXPECT_FALSE(cut) << "the picture came back as " << (cut ? cut->data.size() : 0) << " bytes of "
+                          << c.picture.data.size();
         EXPECT_EQ(4, owner.requests) << "TARGETS, the text, the html, the picture: nothing after the cut";
-        EXPECT_EQ(3 + stopAfterPieces, owner.pieces);
-        EXPECT_GE(tookMs, stopAfterPieces == 0 ? patient().replyMs : patient().idleMs);
+        EXPECT_EQ(3 + c.piecesSent, owner.pieces);
+        EXPECT_GE(tookMs, c.waitsMs);
         EXPECT_LT(tookMs, patient().answerMs);
     }
 }
@@ -276,7 +303,7 @@ TEST(ClipboardSnapshot, APieceTheServerHoldsBackIsNotWaitedForPastTheBounds)
     OwnerSettings settings;
     settings.formats = {{"UTF8_STRING", "what was copied"}, {"image/png", patternBytes(3 * 1024 * 1024, 12)}};
     settings.holdServerAfterPieces = 2;
-    settings.holdServerMs = 60000;
+    settings.holdServerMs = -1;
     ClipboardOwner owner(settings);
     ASSERT_TRUE(owner.waitOwning()) << owner.why();
     clipboardSnapshot::bounds within = patient();
@@ -446,7 +473,12 @@ TEST(ClipboardSnapshot, ATargetOfNoContentOfferedAfterTheFirstReadIsNotAskedFor)
 // stays on the thread's connection: the next owner's text comes back, and
 // what the process holds does not grow with each such read. The owner that
 // answers with 32 MiB while holding the X server past the bound left the
-// whole answer to come later, into the kept connection, for good.
+// whole answer to come later, into the kept connection, for good. Each owner
+// holds what it holds back until it goes, once the read has given up: the
+// one that holds the server sends its answer before it writes the data, so
+// the read has the answer at once and gives up waiting for the data however
+// long 32 MiB take to write on a busy machine (written first, they once came
+// past the read's bound there, and the read gave up before asking at all).
 TEST(ClipboardSnapshot, NothingOfAReadThatGaveUpStaysForTheNext)
 {
     constexpr int kMiB = 1024 * 1024;
@@ -459,12 +491,12 @@ TEST(ClipboardSnapshot, NothingOfAReadThatGaveUpStaysForTheNext)
     OwnerSettings holdsAPiece;
     holdsAPiece.formats = {{"UTF8_STRING", large}};
     holdsAPiece.holdServerAfterPieces = 2;
-    holdsAPiece.holdServerMs = 60000;
+    holdsAPiece.holdServerMs = -1;
     OwnerSettings answersLate;
     answersLate.formats = {{"UTF8_STRING", large}};
     answersLate.pieceBytes = large.size();
     answersLate.holdServerWithAnswer = true;
-    answersLate.holdServerMs = 60000;
+    answersLate.holdServerMs = -1;
     const struct {
         const char* name;
         OwnerSettings settings;

@@ -5,10 +5,16 @@
 // when the quit was taken (its key waiting for the GUI thread, its table or
 // its lights on the way), every key report the program read is answered, in
 // order, or is the last one and its key let go by the close; and the daily
-// log says nothing was left unanswered.
+// log says nothing was left unanswered. The moment a switch key's job waits
+// for a GUI thread that has taken the quit, and so will never run it, is
+// held rather than hoped for: the GUI thread is held at the quit's stop line
+// while A is pressed and read.
 
 #include "quorixProcess.h"
 #include "switchProfileFiles.h"
+#ifdef QUORIX_TEST_FUSE_FOLDER
+#include "slowDataDisk.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +31,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -192,10 +200,10 @@ class QuitDuringASwitch : public ::testing::TestWithParam<QuitMoment>
 {
 };
 
-TEST_P(QuitDuringASwitch, AnswersEveryReportRead)
+// The program started on the default profiles with B held in profile 1 and
+// let go, its answers written.
+void startAndSettle(QuorixProcess& program)
 {
-    const QuitMoment moment = GetParam();
-    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(profilePath(program)).path()));
     {
         const QByteArray content = defaultFile();
@@ -212,23 +220,13 @@ TEST_P(QuitDuringASwitch, AnswersEveryReportRead)
             return last && !holds(*last, kUsageX);
         },
         kWaitMs));
-    const uint64_t from = hidsim::nowNs();
+}
 
-    {
-        Typist typist(program);
-        // A switch there and back first, with the typing going on.
-        for (int i = 0; i < 2; ++i) {
-            const int switches = program.errorText().count(QLatin1String(kSwitchLine));
-            ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
-            ASSERT_TRUE(QuorixProcess::waitFor(
-                [&] { return program.errorText().count(QLatin1String(kSwitchLine)) > switches; }, kWaitMs))
-                << program.errorText().right(3000).toStdString();
-        }
-        ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
-        // The moment of the quit after the switch key is what each case is.
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterSwitchKeyMs));
-        ASSERT_TRUE(program.quitBySignal(moment.signalNumber, kWaitMs));
-    }
+// The program ended normally, every key report read from `from` on was
+// answered in order, nothing is left held and the daily log says nothing
+// was left unanswered.
+void expectEveryReportAnswered(QuorixProcess& program, uint64_t from)
+{
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
 
@@ -248,11 +246,112 @@ TEST_P(QuitDuringASwitch, AnswersEveryReportRead)
         << program.dailyLogText().right(2000).toStdString();
 }
 
+TEST_P(QuitDuringASwitch, AnswersEveryReportRead)
+{
+    const QuitMoment moment = GetParam();
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    ASSERT_NO_FATAL_FAILURE(startAndSettle(program));
+    const uint64_t from = hidsim::nowNs();
+
+    {
+        Typist typist(program);
+        // A switch there and back first, with the typing going on.
+        for (int i = 0; i < 2; ++i) {
+            const int switches = program.errorText().count(QLatin1String(kSwitchLine));
+            ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
+            ASSERT_TRUE(QuorixProcess::waitFor(
+                [&] { return program.errorText().count(QLatin1String(kSwitchLine)) > switches; }, kWaitMs))
+                << program.errorText().right(3000).toStdString();
+        }
+        ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
+        // The moment of the quit after the switch key is what each case is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterSwitchKeyMs));
+        ASSERT_TRUE(program.quitBySignal(moment.signalNumber, kWaitMs));
+    }
+    expectEveryReportAnswered(program, from);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, QuitDuringASwitch,
     ::testing::Values(QuitMoment{"SigtermAtTheSwitchKey", SIGTERM, 0}, QuitMoment{"Sigterm5msAfter", SIGTERM, 5},
                       QuitMoment{"Sigterm10msAfter", SIGTERM, 10}, QuitMoment{"Sigint20msAfter", SIGINT, 20},
                       QuitMoment{"Sighup40msAfter", SIGHUP, 40}),
     [](const ::testing::TestParamInfo<QuitMoment>& info) { return std::string(info.param.name); });
+
+#ifdef QUORIX_TEST_FUSE_FOLDER
+
+// Whether `handle` read a press of A at or after `since`, and a key report
+// after it: the reading thread takes each report before it reads the next,
+// so A's function then waits for the GUI thread, and the reports behind it
+// wait for that.
+bool readBehindASwitchKey(const Reports& read, int handle, uint64_t since)
+{
+    bool switchKeyRead = false;
+    for (const QuorixProcess::Report& r : read) {
+        if (r.keyboard != 1 || r.written.handle != handle || r.written.timeNs < since || !isKeyReport(r.written.data))
+            continue;
+        if (switchKeyRead)
+            return true;
+        switchKeyRead = holds(r.written.data, kUsageA);
+    }
+    return false;
+}
+
+// The quit is taken by the GUI thread (it writes the stop line, before its
+// event loop ends), and A is pressed right then, with the typing going on:
+// the stop line's write is held on the data disk until A and a report behind
+// it have been read. A's job then waits for a GUI thread that will never run
+// it, every run, and so do the reports read behind it, until the key path
+// ends: the job is answered without its switch, the reports behind it after
+// it, and no switch is made.
+TEST(QuitWhileASwitchKeyWaits, AnswersEveryReportRead)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    }
+    QuorixProcess program(QStringLiteral("model=Board26|serial=") + QLatin1String(kSerial));
+    SlowDataDisk dataDisk;
+    ASSERT_TRUE(dataDisk.mountUnder(program));
+    ASSERT_NO_FATAL_FAILURE(startAndSettle(program));
+    const uint64_t from = hidsim::nowNs();
+
+    {
+        Typist typist(program);
+        std::optional<int> handle;
+        ASSERT_TRUE(QuorixProcess::waitFor(
+            [&] { return (handle = readingHandle(program.read(), program.written(), from)).has_value(); }, kWaitMs));
+        const int switches = program.errorText().count(QLatin1String(kSwitchLine));
+        dataDisk.disk.holdWritesOf("Stop collect log:");
+        ASSERT_EQ(::kill(pid_t(program.pid()), SIGTERM), 0);
+        ASSERT_TRUE(QuorixProcess::waitFor([&] { return dataDisk.disk.writesHeld() > 0; }, kWaitMs))
+            << program.errorText().right(3000).toStdString();
+        const uint64_t quitTaken = hidsim::nowNs();
+        ASSERT_TRUE(typist.pressSwitchKey(kWaitMs));
+        // The GUI thread is held in a write, which the quit watch takes for a
+        // thread that cannot take the quit once it has lasted 1.3 s: the
+        // stop line goes on as soon as A and a report behind it were read.
+        const bool waited = QuorixProcess::waitFor(
+            [&] { return readBehindASwitchKey(program.read(), *handle, quitTaken); }, kWaitMs);
+        dataDisk.disk.releaseWrites();
+        ASSERT_TRUE(waited) << "A was not read";
+        ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
+        EXPECT_FALSE(program.errorText().contains(QLatin1String("the GUI thread is held")))
+            << "the quit watch ended the program: the hold outlasted its bound";
+        EXPECT_EQ(program.errorText().count(QLatin1String(kSwitchLine)), switches) << "a switch ran during the quit";
+    }
+    expectEveryReportAnswered(program, from);
+    // A's job waited until the key path ended, and was answered there.
+    EXPECT_TRUE(program.dailyLogText().contains(QLatin1String("Quit: 1 key function(s) read during the quit not run")))
+        << program.dailyLogText().right(2000).toStdString();
+}
+
+#else
+
+TEST(QuitWhileASwitchKeyWaits, AnswersEveryReportRead)
+{
+    GTEST_SKIP() << "built without libfuse3";
+}
+
+#endif
 
 } // namespace

@@ -185,17 +185,29 @@ TEST_F(ClipboardTest, ACopyMadeDuringThePasteIsLeftAlone)
 
 // What another program copied that is too large to come at once (a picture,
 // a long text: it comes in pieces) is put back after the paste byte for byte;
-// a format whose owner stops sending in the middle is not put back in part.
+// a format whose owner stops sending in the middle, or whose piece is deleted
+// before it is read, is not put back in part.
 TEST_F(ClipboardTest, ALargeClipboardIsPutBackByteForByte)
 {
     const QByteArray picture = clipboardtest::patternBytes(3 * 1024 * 1024, 5);
     const QByteArray text = clipboardtest::patternText(6 * 1024 * 1024, 6);
-    for (const int stopAfterPieces : {-1, 2}) {
-        SCOPED_TRACE(stopAfterPieces);
+    clipboardtest::Offered deleted{"image/png", picture};
+    deleted.deletedAtPiece = 2;
+    const struct {
+        const char* name;
+        clipboardtest::Offered picture;
+        bool whole;
+    } cases[] = {
+        {"sent whole", {"image/png", picture}, true},
+        {"its owner stops after two pieces", {"image/png", picture, 2}, false},
+        {"its third piece deleted before it is read", deleted, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         clipboardLoan::settleMs = 0;
         assign(F2, "6", secret);
         OwnerSettings settings;
-        settings.formats = {{"UTF8_STRING", text}, {"image/png", picture, stopAfterPieces}};
+        settings.formats = {{"UTF8_STRING", text}, c.picture};
         ClipboardOwner owner(settings);
         ASSERT_TRUE(owner.waitOwning());
 
@@ -205,11 +217,13 @@ TEST_F(ClipboardTest, ALargeClipboardIsPutBackByteForByte)
         QByteArray textBack;
         EXPECT_TRUE(waitUntil([&] { return (textBack = readClipboard()) != secret; }));
         EXPECT_TRUE(textBack == text) << textBack.size() << " bytes of text back of " << text.size();
-        if (stopAfterPieces < 0) {
+        if (c.whole) {
             const QByteArray pictureBack = readClipboard(QStringLiteral("image/png"));
             EXPECT_TRUE(pictureBack == picture) << pictureBack.size() << " bytes of the picture back of " << picture.size();
         } else {
-            EXPECT_FALSE(readClipboard(QStringLiteral("TARGETS")).contains("image/png"));
+            EXPECT_FALSE(readClipboard(QStringLiteral("TARGETS")).contains("image/png"))
+                << readClipboard(QStringLiteral("image/png")).size() << " bytes of the picture back of "
+                << picture.size();
         }
     }
 }

@@ -35,6 +35,7 @@ struct Transfer {
     xcb_atom_t type;
     QByteArray data;
     int stopAfterPieces;
+    int deletedAtPiece;
     int sent = 0;    // bytes
     int pieces = 0;
     std::optional<Clock::time_point> pieceDue;  // the requestor asked for the next piece
@@ -157,8 +158,10 @@ void ClipboardOwner::run()
         xcb_grab_server(c);
         xcb_flush(c);
         // The time held is the point: an owner that keeps the X server from
-        // everyone else for that long.
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
+        // everyone else for that long, or until the test lets it go.
+        const Clock::time_point until = m_settings.holdServerMs < 0
+            ? Clock::time_point::max()
+            : Clock::now() + std::chrono::milliseconds(m_settings.holdServerMs);
         while (!m_stop && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         xcb_ungrab_server(c);
@@ -168,9 +171,30 @@ void ClipboardOwner::run()
     // Data given at once goes in parts no longer than one request may be.
     const int mostInOneRequest = int(std::min<uint64_t>(4u << 20, uint64_t(xcb_get_maximum_request_length(c)) * 4 - 1024));
 
+    const auto notifyOf = [](const xcb_selection_request_event_t& request, xcb_atom_t property) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        return notify;
+    };
+
     const auto answer = [&](const xcb_selection_request_event_t& request, std::vector<Transfer>& transfers) {
         xcb_atom_t property = request.property;
         const auto format = std::find(formatAtoms.begin(), formatAtoms.end(), request.target);
+        // Held before the answer is sent, and the answer sent before its
+        // data is written: the requestor has the answer at once and its read
+        // of the data waits behind the hold, whichever of the two the server
+        // runs first and however long the data takes to write.
+        const bool hold = m_settings.holdServerWithAnswer && format != formatAtoms.end();
+        if (hold) {
+            xcb_grab_server(c);
+            const xcb_selection_notify_event_t notify = notifyOf(request, property);
+            xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        }
         if (request.target == targets) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                                 uint32_t(listed.size()), listed.data());
@@ -189,8 +213,14 @@ void ClipboardOwner::run()
                                                    return t.window == request.requestor && t.property == property;
                                                }),
                                 transfers.end());
-                transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces, 0, 0, std::nullopt});
+                transfers.push_back({request.requestor, property, request.target, data, offered.stopAfterPieces,
+                                     offered.deletedAtPiece, 0, 0, std::nullopt});
             } else {
+                // Deleted within a hold of the server: the requestor's read
+                // can only come after the deletion.
+                const bool deleted = offered.deletedAtPiece == 0;
+                if (deleted)
+                    xcb_grab_server(c);
                 int at = 0;
                 do {
                     const int part = std::min(mostInOneRequest, data.size() - at);
@@ -198,41 +228,49 @@ void ClipboardOwner::run()
                                         property, request.target, 8, uint32_t(part), data.constData() + at);
                     at += part;
                 } while (at < data.size());
+                if (deleted) {
+                    xcb_delete_property(c, request.requestor, property);
+                    xcb_ungrab_server(c);
+                }
             }
         } else {
             property = XCB_NONE;
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = property;
-        // Held before the answer is sent: the requestor's read of the data
-        // waits behind the hold, whichever of the two the server runs first.
-        const bool hold = m_settings.holdServerWithAnswer && format != formatAtoms.end();
-        if (hold)
-            xcb_grab_server(c);
-        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        if (!hold) {
+            const xcb_selection_notify_event_t notify = notifyOf(request, property);
+            xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        }
         xcb_flush(c);
         if (hold)
             holdServer();
     };
 
+    // Whether the transfer goes on.
     const auto sendPiece = [&](Transfer& t) {
         const int length = std::min(m_settings.pieceBytes, t.data.size() - t.sent);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, uint32_t(length),
-                            t.data.constData() + t.sent);
-        xcb_flush(c);
-        t.sent += length;
+        // Deleted within a hold of the server, so the requestor's read comes
+        // after the deletion, not between the two.
+        const bool deleted = t.pieces == t.deletedAtPiece;
+        // Counted before the requestor can see it: a test that reads the
+        // count once its read is over finds it there.
         if (length > 0) {
             ++t.pieces;
             ++pieces;
         }
+        if (deleted)
+            xcb_grab_server(c);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, t.window, t.property, t.type, 8, uint32_t(length),
+                            t.data.constData() + t.sent);
+        if (deleted) {
+            xcb_delete_property(c, t.window, t.property);
+            xcb_ungrab_server(c);
+        }
+        xcb_flush(c);
+        t.sent += length;
         if (t.pieces == m_settings.holdServerAfterPieces && length > 0)
             holdServer();
-        return length > 0;
+        // Its own deletion would ask this owner for the next piece.
+        return length > 0 && !deleted;
     };
 
     std::vector<Waiting> waiting;

@@ -3,12 +3,12 @@
 // of its own, for the clipboard tests and benchmark: it offers formats,
 // answers each request at once, late or never, hands data longer than a
 // piece over in pieces (INCR) as toolkits do, at once or slowly, may stop
-// sending in the middle of such a transfer or hold the X server there or as
-// it answers (so that the requestor's read of the answer comes late), may
-// announce any size for it, may list any targets, repeats and all, and may
-// take the clipboard only once a condition holds (a copy made while another
-// owner is being read). It counts what it was asked, and from which windows
-// and connections.
+// sending in the middle of such a transfer, delete the requestor's property
+// before it is read, or hold the X server there or as it answers (so that
+// the requestor's read of the answer comes late), may announce any size for
+// it, may list any targets, repeats and all, and may take the clipboard only
+// once a condition holds (a copy made while another owner is being read). It
+// counts what it was asked, and from which windows and connections.
 
 #include <QByteArray>
 
@@ -30,6 +30,11 @@ struct Offered {
     // Set, it goes in pieces whatever its size, announced as this many
     // bytes (what any client may say); -1: as its own size.
     int announcedBytes = -1;
+    // The piece of this number (from 0; data given at once is piece 0) is
+    // written to the requestor's property and deleted again before the
+    // requestor can read it (the X server held between the two), as any
+    // client may delete it, and nothing more of it is sent; -1: never.
+    int deletedAtPiece = -1;
 };
 
 struct OwnerSettings {
@@ -46,11 +51,15 @@ struct OwnerSettings {
     // else (a grab, as a busy server would) for holdServerMs, or until the
     // owner goes; -1: never.
     int holdServerAfterPieces = -1;
+    // -1: until the owner goes, which the test decides (the read it holds
+    // back has given up).
     int holdServerMs = 0;
-    // A format asked for (TARGETS aside) is answered with its data written
-    // at once, the X server held as the answer is sent, for holdServerMs or
-    // until the owner goes: the requestor learns that the data is there but
-    // gets it only once the hold ends, however late that is.
+    // A format asked for (TARGETS aside) is answered at once with the X
+    // server held: the answer is sent first, its data written after it
+    // within the hold, for holdServerMs or until the owner goes. The
+    // requestor learns at once that the data is there, however long the
+    // data takes to write, and gets it only once the hold ends, however late
+    // that is.
     bool holdServerWithAnswer = false;
     // What TARGETS answers, by name, repeats and all; empty: TARGETS and the
     // formats' targets.

@@ -54,6 +54,14 @@ struct FuseFolderOps {
 
     static int write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
     {
+        FuseFolder& f = folder();
+        {
+            std::unique_lock<std::mutex> lock(f.m_holdMutex);
+            if (!f.m_heldText.isEmpty() && QByteArray::fromRawData(buffer, int(size)).contains(f.m_heldText)) {
+                f.m_writesHeld.fetch_add(1);
+                f.m_released.wait(lock, [&] { return f.m_heldText.isEmpty(); });
+            }
+        }
         const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
         return n < 0 ? -errno : int(n);
     }
@@ -210,10 +218,28 @@ bool FuseFolder::mount(const QString& backing, const QString& mountPoint, Behavi
     return true;
 }
 
+void FuseFolder::holdWritesOf(const QByteArray& text)
+{
+    const std::lock_guard<std::mutex> lock(m_holdMutex);
+    m_heldText = text;
+}
+
+void FuseFolder::releaseWrites()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_holdMutex);
+        m_heldText.clear();
+    }
+    m_released.notify_all();
+}
+
 FuseFolder::~FuseFolder()
 {
     if (!m_fs)
         return;
+    // A write held would keep the one thread that serves the calls, and the
+    // unmount waits for it.
+    releaseWrites();
     fuse_exit(m_fs);
     fuse_unmount(m_fs);
     if (m_server.joinable())

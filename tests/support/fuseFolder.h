@@ -4,7 +4,8 @@
 // change of mode or owner (some FUSE file systems, a vfat stick mounted for
 // another user), one that answers chmod with success and sets nothing (others
 // do), or one whose sync takes its time (a slow USB disk, a network
-// home). It is mounted in a mount namespace of the calling thread's own, which
+// home), or one that holds a write the test names until the test lets it
+// go (a disk that stopped answering). It is mounted in a mount namespace of the calling thread's own, which
 // the processes that thread starts from then on inherit; no other process
 // sees it. Needs root; a test skips without it.
 
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -50,6 +52,13 @@ public:
     int syncsAsked() const { return m_syncsAsked.load(); }
     // The syncs it has made and is answering, the delay over.
     int syncsAnswered() const { return m_syncsAnswered.load(); }
+    // From now on a write whose bytes hold `text` waits, before it is made,
+    // until releaseWrites() or the unmount; one thread serves every call, so
+    // every other call of the file system waits behind it meanwhile.
+    void holdWritesOf(const QByteArray& text);
+    void releaseWrites();
+    // The writes held so far, those let go included.
+    int writesHeld() const { return m_writesHeld.load(); }
     // The file of each sync asked so far, in order: its path below the
     // mount point, from "/".
     QStringList syncedFiles() const
@@ -67,6 +76,10 @@ private:
     std::atomic<int> m_syncsAnswered{0};
     mutable std::mutex m_syncedMutex;
     QStringList m_synced;
+    std::mutex m_holdMutex;
+    std::condition_variable m_released;
+    QByteArray m_heldText;   // guarded by m_holdMutex; empty: none held
+    std::atomic<int> m_writesHeld{0};
     fuse* m_fs = nullptr;
     std::thread m_server;
 };
