@@ -448,7 +448,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", side));
     forgetWrites(id);
 
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     EXPECT_EQ(probe->record(4).operateType, 0);
     EXPECT_EQ(probe->record(4).valueText, QByteArray("5"));
     EXPECT_EQ(probe->record(30).operateType, 5);
@@ -464,7 +464,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     EXPECT_EQ(sideReport[7], 4);
 
     // Back to the first profile: key 30 is plain again.
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     EXPECT_EQ(probe->record(30).operateType, -1);
     EXPECT_EQ(probe->record(30).keyCode, 30);
     EXPECT_EQ(probe->record(4).operateType, -1);
@@ -491,7 +491,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboard));
 
     unsigned long long before = xmlOpenCount();
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -499,7 +499,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     EXPECT_EQ(probe->record(4).operateType, 0);
 
     before = xmlOpenCount();
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() != QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -517,7 +517,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     transporttest::runEvents(100);
     forgetWrites(id);
 
@@ -533,7 +533,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     hidsim::inject(id, keyReport(0));
     transporttest::runEvents(100);
 
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     transporttest::runEvents(100);
     forgetWrites(id);
     hidsim::inject(id, keyReport(0x04));
@@ -607,7 +607,7 @@ TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
     start({id});
     ASSERT_TRUE(QFile::remove(QFile::decodeName(profileFile(kSerialA))));
     forgetWrites(id);
-    page->controller().switchProfile(4);
+    quorixtest::controllerOf(*page).switchProfile(4);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
     EXPECT_EQ(page->controller().profileIndex(), 4);
     QTest::qWait(200);
@@ -657,7 +657,7 @@ TEST_F(DevicePageTest, ProfilePanelButtonsChooseAProgramRenameAndClose)
     quorixtest::child<QPushButton>(panel, "pushButton_OK")->click();
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Modify profile info successful"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Renamed"));
-    const proFileInfo stored = page->controller().profileStore().profileInfo("1");
+    const proFileInfo stored = quorixtest::controllerOf(*page).profileStore().profileInfo("1");
     EXPECT_EQ(QString::fromUtf8(recordText(stored.name)), QStringLiteral("Renamed"));
     EXPECT_EQ(QString::fromUtf8(recordText(stored.proFileAppName)), program);
 
@@ -1025,7 +1025,7 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "3"));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "5", "1", "1", "-1"));
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     ASSERT_EQ(probe->record(4).operateType, 7);
     ASSERT_TRUE(xml.DeleteNode(file, "3"));
 

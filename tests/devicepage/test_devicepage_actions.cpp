@@ -162,7 +162,7 @@ TEST_F(UserActionTest, ResettingTheCurrentProfile)
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.confirmProfileReset = [](QWidget*) { return true; };
     page->setDialogs(dialogs);
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     forgetWrites(id);
 
     widget<QPushButton>("pushButton_Restore")->click();
