@@ -5,11 +5,13 @@
 #include "devicePageFixture.h"
 #include "dailyLogTestSupport.h"
 
+#include <QCheckBox>
 #include <QDir>
 
 #include <QSet>
 #include <QTextEdit>
 
+#include <array>
 #include <cstring>
 
 #include <sys/inotify.h>
@@ -636,6 +638,21 @@ TEST_F(DevicePageTest, ProfileNameClickOpensTheProfilePage)
     EXPECT_FALSE(widget<QPushButton>("pushButton_Custom")->isChecked());
     EXPECT_FALSE(widget<QPushButton>("pushButton_Led")->isChecked());
     EXPECT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
+}
+
+// A game-mode switch clicked on the page reaches the file through the view's
+// key writes, which the page hands the game-mode page with the profile.
+TEST_F(DevicePageTest, AGameModeSwitchClickedOnThePageIsWrittenThroughTheView)
+{
+    start({addKeyboard(kSerialA)});
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
+    const std::array<bool, 4> before = page->controller().profileFile().gameModeBlocks("1");
+    widget<QCheckBox>("checkBox_disableALT_TAB")->click();
+    const std::array<bool, 4> after = page->controller().profileFile().gameModeBlocks("1");
+    EXPECT_EQ(after[0], !before[0]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_NE(probe->notice()->text(), QStringLiteral("Operate failed"));
 }
 
 // The profile panel's own buttons, each to its operation: the program chooser
