@@ -126,7 +126,20 @@ QString deviceController::currentModel() const
 
 int deviceController::currentKeyCount() const
 {
-    return currentEntry() ? DDataManager::instance()->keyNumMap().value(currentModel(), 0) : 0;
+    return currentEntry() ? modelKeyCount(currentModel()) : 0;
+}
+
+// The device side reads the built-in device list into the data object at its
+// start; the window asks here.
+QString deviceController::modelDisplayName(const QString& model) const
+{
+    const QString alias = DDataManager::instance()->likeNameMap().value(model);
+    return alias.isEmpty() ? model : alias;
+}
+
+int deviceController::modelKeyCount(const QString& model) const
+{
+    return DDataManager::instance()->keyNumMap().value(model, 0);
 }
 
 QObject* deviceController::openDevice(const hidStructInfo& info, bool deliverReports)
@@ -569,7 +582,7 @@ deviceView::profileDeletion deviceController::deleteProfile(const QByteArray& pr
     // switched to once it is gone.
     const bool current = xmlReadNumber(profileKey.constData()) == profileInForce();
     deletion.outcome = m_store.deleteProfile(profileKey);
-    if (deletion.outcome != profileEdits::Outcome::Done || !current)
+    if (deletion.outcome != profileView::Outcome::Done || !current)
         return deletion;
     // The current profile went: the remaining one with the smallest number
     // is applied as a click on its entry would.
@@ -579,6 +592,40 @@ deviceView::profileDeletion deviceController::deleteProfile(const QByteArray& pr
     deletion.nowCurrent = remaining.first().number;
     chooseProfile(deletion.nowCurrent);
     return deletion;
+}
+
+// The window's other writes of the profile file: the store's, with nothing
+// to follow on the keyboard (a new, renamed or imported profile is switched
+// to only when the user chooses it).
+profileView::Outcome deviceController::addProfile(int* added)
+{
+    return m_store.addProfile(currentKeyCount(), added);
+}
+
+bool deviceController::renameProfile(const QByteArray& profileKey, const QString& name, const QString& application)
+{
+    return m_store.renameProfile(profileKey, name, application);
+}
+
+bool deviceController::exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder)
+{
+    return m_store.exportProfile(profileKey, profileName, folder);
+}
+
+profileView::Import deviceController::readImport(const QString& source) const
+{
+    return m_store.readImport(source);
+}
+
+bool deviceController::importProfile(const profileView::Import& import, bool withLaunchKeys)
+{
+    return m_store.importProfile(import, withLaunchKeys);
+}
+
+bool deviceController::renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex,
+                                         const QByteArray& name)
+{
+    return m_store.renameCustomLight(profileKey, customLightIndex, name);
 }
 
 bool deviceController::resetProfile()

@@ -66,7 +66,6 @@ public:
     // library as its store reads it, which the copies of its macros bound
     // into the profile follow.
     void setStores(const QByteArray& macroXmlPath, ProgramStore store, const macroLibrarySource* library);
-    QByteArray macroXmlPath() const override { return m_macroXmlPath; }
 
     // --- Open keyboards and hot-plug ---------------------------------------
     // An enumeration's result: the first one builds the list and makes the
@@ -88,10 +87,14 @@ public:
     QList<QObject*> entries() const override { return m_keyboards.entries(); }
     QString currentModel() const override;
     int currentKeyCount() const override;
+    QString modelDisplayName(const QString& model) const override;
+    int modelKeyCount(const QString& model) const override;
     void onHidSNDataArrived(void* handle, const hidReport::Frame& data, const QString& model);
 
     // --- Profiles -------------------------------------------------------------
-    void switchProfile(int profileIndex) override;
+    // Makes another profile current. A switch asked for while another one
+    // runs (a profile key, a list click) runs once that one is over.
+    void switchProfile(int profileIndex);
     bool chooseProfile(int profileIndex) override;
     profileDeletion deleteProfile(const QByteArray& profileKey) override;
     bool resetProfile() override;
@@ -101,6 +104,16 @@ public:
     QByteArray profileXmlPath() const { return m_session.profileXmlPath(); }
     bool hasProfile() const override { return m_store.hasStore() && m_session.hasProfileFile(); }
     QString profileName() const override { return m_store.profileName(profileKey()); }
+    const profileView& profileFile() const override { return m_store; }
+    [[nodiscard]] profileView::Outcome addProfile(int* added) override;
+    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name,
+                                     const QString& application) override;
+    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName,
+                                     const QString& folder) override;
+    profileView::Import readImport(const QString& source) const override;
+    [[nodiscard]] bool importProfile(const profileView::Import& import, bool withLaunchKeys) override;
+    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex,
+                                         const QByteArray& name) override;
     const QList<int>& assignedKeys() const override { return m_assignedKeys; }
     keyEdits& keys() override { return m_keyEdits; }
     std::optional<int> keyFunctionButtonOf(int keyCode) const override;
@@ -135,7 +148,7 @@ public:
     void shutDown();
 
     // --- The objects, for the pages that take them and for tests -----------------
-    ProfileStore& profileStore() override { return m_store; }
+    ProfileStore& profileStore() { return m_store; }
     const ProfileStore& profileStore() const { return m_store; }
     const OpenKeyboardRegistry& openKeyboards() const { return m_keyboards; }
     const ProfileSession& profileSession() const { return m_session; }

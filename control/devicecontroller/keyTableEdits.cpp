@@ -1,6 +1,6 @@
 #include "keyTableEdits.h"
 
-KeyTableEdits::KeyTableEdits(profileEdits& store, std::function<void(int keyCode)> follow)
+KeyTableEdits::KeyTableEdits(ProfileStore& store, std::function<void(int keyCode)> follow)
     : m_store(store)
     , m_follow(std::move(follow))
 {
@@ -20,6 +20,11 @@ bool KeyTableEdits::saveMacroKey(const QByteArray& profileKey, const KeyItem& it
 bool KeyTableEdits::resetKey(const QByteArray& profileKey, int keyCode)
 {
     return m_store.clearKeyItem(profileKey, QByteArray::number(keyCode)) && followed(true, keyCode);
+}
+
+bool KeyTableEdits::saveGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features)
+{
+    return m_store.storeGameModeSettings(profileKey, features);
 }
 
 bool KeyTableEdits::followed(bool written, int keyCode)

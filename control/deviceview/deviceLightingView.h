@@ -53,8 +53,6 @@ public:
         colorInfoData item;
     };
     virtual std::optional<LightSwitch> toggleLight() = 0;
-    // A profile chosen in the list: its stored lights sent again.
-    virtual void resendProfileLights(int profileIndex) = 0;
     // Whether the profile panel is the side panel in view: a music-rhythm
     // profile switched to meanwhile does not ask the keyboard for its light
     // modes first.

@@ -10,16 +10,16 @@
 // transport, registry, loader, session or engine through this header: none of
 // their names is in it.
 //
-// The profile panel, the custom-light list and the key-function pages read
-// and edit the profile file through profileEdits, an interface of records
-// that the profile store implements: no session and no XML store is named in
-// it.
+// The window reads the profile file through profileView, records only, and
+// writes it through calls here and keyEdits, one for each thing the user
+// does: the device side decides what follows each write.
 //
 // GUI thread only.
 
 #include "deviceLightingView.h"
 #include "hidStructInfo.h"
-#include "profileEdits.h"
+#include "keyEdits.h"
+#include "profileView.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,25 +28,6 @@
 
 #include <functional>
 #include <optional>
-
-// What a key-function page does with its key, each in one call: the profile
-// file takes the key's item (or loses it), and the current key table follows
-// what the file then holds, for every key the keyboard reports, whether or
-// not the window draws a button for it. Each answers whether the file took
-// the change; the key table holds what the file holds either way.
-class keyEdits
-{
-public:
-    virtual ~keyEdits() = default;
-    using KeyItem = profileEdits::KeyItem;
-    // The key's item replaced by this one (profileEdits::storeKeyItem).
-    [[nodiscard]] virtual bool saveKey(const QByteArray& profileKey, const KeyItem& item) = 0;
-    // A macro key, with the profile's copy of its macro (profileEdits::storeMacroKey).
-    [[nodiscard]] virtual bool saveMacroKey(const QByteArray& profileKey, const KeyItem& item,
-                                            const QByteArray& macroName, const QList<macroEventInfo>& events) = 0;
-    // The key's item removed: the key acts as a plain key again.
-    [[nodiscard]] virtual bool resetKey(const QByteArray& profileKey, int keyCode) = 0;
-};
 
 class deviceView : public QObject
 {
@@ -81,11 +62,13 @@ public:
     virtual QString currentModel() const = 0;
     // The current keyboard's key count, 0 without one.
     virtual int currentKeyCount() const = 0;
+    // The supported models as the built-in device list names them: the
+    // name a model is shown by (its own name when the list gives no other),
+    // and its key count (0 for a model the list does not name).
+    virtual QString modelDisplayName(const QString& model) const = 0;
+    virtual int modelKeyCount(const QString& model) const = 0;
 
     // --- Profiles -------------------------------------------------------------
-    // Makes another profile current. A switch asked for while another one
-    // runs (a profile key, a list click) runs once that one is over.
-    virtual void switchProfile(int profileIndex) = 0;
     // A profile clicked in the list. Unless it is the profile in force (the
     // one the session is on once the switches asked for have run, whoever
     // asked), it is switched to; either way it becomes the session's at once
@@ -96,7 +79,7 @@ public:
     // remaining profile with the smallest number is chosen as a click on
     // another entry would (`nowCurrent`, -1 otherwise).
     struct profileDeletion {
-        profileEdits::Outcome outcome = profileEdits::Outcome::Failed;
+        profileView::Outcome outcome = profileView::Outcome::Failed;
         int nowCurrent = -1;
     };
     virtual profileDeletion deleteProfile(const QByteArray& profileKey) = 0;
@@ -108,16 +91,33 @@ public:
     virtual QByteArray profileKey() const = 0;
     virtual QString profileName() const = 0;
     virtual bool hasProfile() const = 0;
-    // The macro library's path (local 8-bit encoding). No page is handed a
-    // path: the pages read and write the profile file through
-    // profileStore() and keys().
-    virtual QByteArray macroXmlPath() const = 0;
-    virtual profileEdits& profileStore() = 0;
+    // The profile file, read only. No page is handed a path or the store.
+    virtual const profileView& profileFile() const = 0;
+    // Each below is one save of the profile file, built whole in memory and
+    // written only when all of it went in: false (or Failed, Refused), and
+    // the file byte for byte as it was, when the profile lacks the part it
+    // changes or the store refused.
+    // A profile after the last one, named "Profile<n>", with the current
+    // keyboard's defaults; its index in `added`. Without a profile file the
+    // file is made with its first profile instead (Created).
+    [[nodiscard]] virtual profileView::Outcome addProfile(int* added) = 0;
+    [[nodiscard]] virtual bool renameProfile(const QByteArray& profileKey, const QString& name,
+                                             const QString& application) = 0;
+    // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
+    [[nodiscard]] virtual bool exportProfile(const QByteArray& profileKey, const QString& profileName,
+                                             const QString& folder) = 0;
+    // An import read from its file once (what the user is asked about), then
+    // its profile added after the others, without its launch keys unless the
+    // user has agreed to them.
+    virtual profileView::Import readImport(const QString& source) const = 0;
+    [[nodiscard]] virtual bool importProfile(const profileView::Import& import, bool withLaunchKeys) = 0;
+    [[nodiscard]] virtual bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex,
+                                                 const QByteArray& name) = 0;
 
     // --- Keys -----------------------------------------------------------------
     // The key codes the current key table gives an item.
     virtual const QList<int>& assignedKeys() const = 0;
-    // What the key-function pages save and reset.
+    // What the key-function pages and the game-mode page write.
     virtual keyEdits& keys() = 0;
     // The key-function button whose page shows the key's item in the current
     // profile: the default one for a key without an item, none for an item

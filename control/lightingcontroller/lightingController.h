@@ -116,7 +116,7 @@ public:
     // (or the keyboard is no longer current).
     void applyProfileLights(std::function<void()> finished);
     // A profile chosen in the list: its stored lights sent again.
-    void resendProfileLights(int profileIndex) override;
+    void resendProfileLights(int profileIndex);
     void setProfilePanelShown(bool shown) override { m_profilePanelShown = shown; }
 
     // --- What the user does in the effect editor ----------------------------------

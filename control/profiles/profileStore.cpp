@@ -262,6 +262,11 @@ xmlNodeMap ProfileStore::profiles() const
     return model().nodes();
 }
 
+QList<profileEntry> ProfileStore::profileEntries() const
+{
+    return model().entries();
+}
+
 proFileInfo ProfileStore::profileInfo(const QByteArray& profileKey) const
 {
     const ProfileModel::Profile* profile = model().profile(profileKey);
@@ -281,6 +286,26 @@ std::optional<colorInfoData> ProfileStore::lightItem(const QByteArray& profileKe
 std::optional<keyFunctionItem> ProfileStore::keyItem(int keyCode) const
 {
     return model().keyFunction(key(), keyCode);
+}
+
+std::optional<keyFunctionItem> ProfileStore::keyItemOf(const QByteArray& profileKey, int keyCode) const
+{
+    return model().keyFunction(profileKey, keyCode);
+}
+
+std::optional<QList<profileKeyEntry>> ProfileStore::keyEntries(const QByteArray& profileKey) const
+{
+    const ProfileModel& current = model();
+    // A file that is not there has no table at all; one that cannot be read
+    // has an empty one.
+    if (current.read().status == xmlFileStatus::Missing)
+        return std::nullopt;
+    return current.keyEntries(profileKey);
+}
+
+std::array<bool, 4> ProfileStore::gameModeBlocks(const QByteArray& profileKey) const
+{
+    return model().gameModeBlocks(profileKey);
 }
 
 void ProfileStore::gameModeSettings(functionSettingInfo* info) const

@@ -10,7 +10,7 @@
 // every write fails.
 
 #include "keyTable.h"
-#include "profileEdits.h"
+#include "profileView.h"
 #include "profileModel.h"
 #include "storeRecords.h"
 #include "xmlInterface.h"
@@ -40,11 +40,16 @@ struct ProgramStore {
     xmlInterface* xml;
 };
 
-// What the pages call is profileEdits' (each method marked override), said
-// there.
-class ProfileStore : public profileEdits
+// What the window reads is profileView's (each method marked override), said
+// there. Every write of the profile file on the device side is one of this
+// object's: the window's go through the device controller, which decides what
+// follows each.
+class ProfileStore : public profileView
 {
 public:
+    // A key item's attributes, as the profile file keeps them.
+    using KeyItem = profileKeyItem;
+
     explicit ProfileStore(ProfileSession& session);
 
     void setXml(xmlInterface* xml) { m_xml = xml; }
@@ -77,13 +82,14 @@ public:
     // time or inode) or the store saved a file since: a write through the
     // store is seen by the next read, and a switch costs at most one read.
     // The custom lights, most of a large file, are read only when asked for.
-    const ProfileModel& model() const override;
+    const ProfileModel& model() const;
     // Forgets the read, so the next read reads the file again.
     void refreshModel();
     // True only when the profile file was read and holds no profile of that
     // number.
     bool isProfileMissing(int profileIndex) const;
-    xmlNodeMap profiles() const override;
+    xmlNodeMap profiles() const;
+    QList<profileEntry> profileEntries() const override;
     proFileInfo profileInfo(const QByteArray& profileKey) const override;
     QString profileName(const QByteArray& profileKey) const;
     // The profile's light item of that zone and type, when it has one.
@@ -91,6 +97,9 @@ public:
     // The key's item in the current profile, as a page shows it (a field the
     // item lacks reads 0, as an empty text does); none when it has no item.
     std::optional<keyFunctionItem> keyItem(int keyCode) const;
+    std::optional<keyFunctionItem> keyItemOf(const QByteArray& profileKey, int keyCode) const override;
+    std::optional<QList<profileKeyEntry>> keyEntries(const QByteArray& profileKey) const override;
+    std::array<bool, 4> gameModeBlocks(const QByteArray& profileKey) const override;
     // What the engine answers the key with: its item, or no function where
     // it has none or the item is refused (a launch key whose program path is
     // not absolute).
@@ -107,12 +116,18 @@ public:
     // A profile after the last one, named "Profile<n>"; its index in `added`.
     // Without a profile file the file is made with its first profile instead
     // (Created).
-    [[nodiscard]] Outcome addProfile(int keyCount, int* added) override;
-    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application) override;
-    [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey) override;
-    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder) override;
-    Import readImport(const QString& source) const override;
-    [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys) override;
+    [[nodiscard]] Outcome addProfile(int keyCount, int* added);
+    [[nodiscard]] bool renameProfile(const QByteArray& profileKey, const QString& name, const QString& application);
+    // Refused: the last profile stays. Done, without a save, when the file
+    // holds no such profile.
+    [[nodiscard]] Outcome deleteProfile(const QByteArray& profileKey);
+    // Into <folder>/<profile name>.xml; the name never leads out of `folder`.
+    [[nodiscard]] bool exportProfile(const QByteArray& profileKey, const QString& profileName, const QString& folder);
+    // An import as read from its file, once (profileView::Import).
+    Import readImport(const QString& source) const;
+    // The import's profile, added after the others; without its launch keys
+    // unless the user has agreed to them.
+    [[nodiscard]] bool importProfile(const Import& import, bool withLaunchKeys);
     // readImport and importProfile in one.
     [[nodiscard]] bool importProfile(const QString& source, bool withLaunchKeys = true);
     // The profile emptied to its name with the default lights; false (and
@@ -122,21 +137,24 @@ public:
     // without a save when the current profile has no such item.
     [[nodiscard]] bool updateKeyboardLight(int ledType, const colorInfoData& item);
 
-    // --- What the pages of the profile store -------------------------------------
+    // --- What the pages write, through the device controller ---------------------
     // Each below is one save of the profile file, built on the document as
     // read and written only when all of it went in; false, and the file byte
     // for byte as it was, when the profile lacks the part it changes or the
     // store refused. The model then holds the change without a read.
     //
     // The key's item replaced by this one, at the end of the profile's items.
-    [[nodiscard]] bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item) override;
+    [[nodiscard]] bool storeKeyItem(const QByteArray& profileKey, const KeyItem& item);
     // A macro key's item, with the profile's copy of its macro (item.value)
     // when no key of the profile plays that macro yet: a stale copy of that
     // index goes, one named `macroName` holding `events` comes.
     [[nodiscard]] bool storeMacroKey(const QByteArray& profileKey, const KeyItem& item, const QByteArray& macroName,
-                       const QList<macroEventInfo>& events) override;
-    [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode) override;
-    [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features) override;
+                       const QList<macroEventInfo>& events);
+    // The key's item removed; with the last key that plays a macro goes the
+    // profile's copy of that macro.
+    [[nodiscard]] bool clearKeyItem(const QByteArray& profileKey, const QByteArray& keyCode);
+    // The game-mode switches, feature1 to feature4.
+    [[nodiscard]] bool storeGameModeSettings(const QByteArray& profileKey, const std::array<QByteArray, 4>& features);
     // The profile's copy of a library macro replaced by `events`, when a macro
     // key of the profile plays it; true without a write when none does.
     [[nodiscard]] bool refreshBoundMacro(const QByteArray& profileKey, const QByteArray& index, const QByteArray& name,
@@ -156,7 +174,7 @@ public:
     [[nodiscard]] bool storeLightItem(const QByteArray& profileKey, int zone, int ledType, const colorInfoData& item);
     [[nodiscard]] bool addCustomColor(const QByteArray& profileKey, const customColorInfo& color);
     [[nodiscard]] bool deleteCustomColor(const QByteArray& profileKey, const QByteArray& index);
-    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name) override;
+    [[nodiscard]] bool renameCustomLight(const QByteArray& profileKey, const QByteArray& customLightIndex, const QByteArray& name);
 
     // --- The effect editor's record, in the current profile -----------------------
     std::optional<colorInfoData> currentLight(int zone, int ledType) const override;
@@ -172,7 +190,7 @@ public:
     [[nodiscard]] bool deleteCustomColor(int index);
 
     // --- Custom lights of the current profile --------------------------------------
-    int usingCustomLight() const override;
+    int usingCustomLight() const;
     QList<customLedInfo> customLights() const;
     // The same, each with its index's number.
     QList<ProfileModel::CustomLight> customLightEntries() const override;

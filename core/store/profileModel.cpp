@@ -342,6 +342,18 @@ QList<ProfileModel::Entry> ProfileModel::entries() const
     return out;
 }
 
+QList<profileKeyEntry> ProfileModel::keyEntries(const QByteArray& profileKey) const
+{
+    QList<profileKeyEntry> out;
+    if (const Profile* p = profile(profileKey)) {
+        for (const TableKey& key : p->table) {
+            if (key.record >= 0)
+                out.append({key.usage, key.operateType, p->keyItems.at(key.record)});
+        }
+    }
+    return out;
+}
+
 std::array<bool, 4> ProfileModel::gameModeBlocks(const QByteArray& profileKey) const
 {
     functionSettingInfo info;

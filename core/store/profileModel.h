@@ -13,6 +13,7 @@
 
 #include "colorInfoData.h"
 #include "keyTable.h"
+#include "profileRecords.h"
 #include "storeRecords.h"
 #include "xmlReadResult.h"
 
@@ -47,37 +48,15 @@ public:
         QList<macroEventInfo> events; // as the file holds them
     };
 
-    // A custom light's keys on the keyboard's grid of 6 rows of 22 keys, as
-    // the lighting sends them and the list shows them: each cell painted or
-    // not, and its colour. An item off the grid is not on it, a later item of
-    // a cell takes it, and a colour with a part outside 0 to 255 is no colour
-    // (the cell is painted black).
-    static constexpr int kCustomLightRows = 6;
-    static constexpr int kCustomLightColumns = 22;
-    struct CustomLightCell {
-        bool painted = false;
-        unsigned char red = 0;
-        unsigned char green = 0;
-        unsigned char blue = 0;
-        friend bool operator==(const CustomLightCell& a, const CustomLightCell& b)
-        {
-            return a.painted == b.painted && a.red == b.red && a.green == b.green && a.blue == b.blue;
-        }
-    };
-    using CustomLightGrid = std::array<std::array<CustomLightCell, kCustomLightColumns>, kCustomLightRows>;
+    // The records the window reads (profileRecords.h), by their names here.
+    static constexpr int kCustomLightRows = profileCustomLightRows;
+    static constexpr int kCustomLightColumns = profileCustomLightColumns;
+    using CustomLightCell = profileCustomLightCell;
+    using CustomLightGrid = profileCustomLightGrid;
+    using CustomLight = profileCustomLight;
+    using Entry = profileEntry;
     // The grid of the items a light holds (or that were painted for it).
     static CustomLightGrid customLightGridOf(const QList<customLedItemInfo>& items);
-
-    // A custom light as the lighting and the list read it; `info` keeps the
-    // file's own texts, which a write gives back unchanged.
-    struct CustomLight {
-        customLedInfo info;
-        bool hasSlot = false; // usingFlagIndex is there
-        int number = 0;       // the index text's value, read whole
-        bool inUse = false;   // the keyboard holds it in `slot`
-        int slot = -1;        // usingFlagIndex as read
-        CustomLightGrid grid{}; // its own items
-    };
 
     struct Profile {
         QByteArray index; // the index attribute whole; null when it is not there
@@ -129,11 +108,6 @@ public:
     // (index, name) of every root element, the first of an index kept.
     const xmlNodeMap& nodes() const { return m_nodes; }
     // The same, in the same order, with each index's number.
-    struct Entry {
-        QByteArray index;
-        QByteArray name;
-        int number = 0;   // the index's numeric value, as the store reads it
-    };
     QList<Entry> entries() const;
     // The first profile whose index text is that key; null when none.
     const Profile* profile(const QByteArray& key) const;
@@ -148,6 +122,8 @@ public:
     // Whether each game-mode switch (feature1 to feature4) blocks its keys;
     // one the profile has no value for does not.
     std::array<bool, 4> gameModeBlocks(const QByteArray& profileKey) const;
+    // The keys of the profile's table that have an item, in table order.
+    QList<profileKeyEntry> keyEntries(const QByteArray& profileKey) const;
     // The custom lights with their typed numbers.
     QList<CustomLight> customLightEntries(const QByteArray& profileKey) const;
     int usingCustomLight(const QByteArray& profileKey) const;

@@ -321,6 +321,68 @@ TEST(ComponentBorders, TheWindowAndTheViewLinkNothingOfTheDeviceSideButTheView)
     EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char('\n')).toStdString();
 }
 
+// What the window reads of the profile file are records: no window file
+// reaches, even through a chain of headers, the typed model's loader
+// (profileModel.h, which reads a file by its path and builds from a TinyXML
+// document), nor a header that names a TinyXML type. The key-function pages,
+// handed only the read-only profile view and the key writes, reach no other
+// part of the device view. The supported models come through the view, not
+// the data object's tables. And the profile view itself declares reads only.
+TEST(ComponentBorders, TheWindowReadsTheProfileFileAsRecordsAndWritesItOnlyThroughTheView)
+{
+    const QVector<component> components = readComponentMap();
+    ASSERT_MAP_READ(components);
+    programSources sources(components);
+    ASSERT_FALSE(sources.headerNamed(QStringLiteral("profileModel.h")).isEmpty());
+    ASSERT_FALSE(sources.headerNamed(QStringLiteral("profileView.h")).isEmpty());
+
+    const auto textOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QRegularExpression modelTables(QStringLiteral("\\b(likeNameMap|keyNumMap|hidNameList)\\b"));
+    QStringList found;
+    for (const QString& path : sources.files()) {
+        if (!isUnder(path, QStringLiteral("ui")))
+            continue;
+        const bool keyPage = isUnder(path, QStringLiteral("ui/mainwidget/devicePage/keyFunction"));
+        if (modelTables.match(textOf(path)).hasMatch())
+            found << relative(path) + QStringLiteral(" reads the data object's model list");
+        QHash<QString, QString> via{{path, relative(path)}};
+        QStringList queue{path};
+        while (!queue.isEmpty()) {
+            const QString from = queue.takeFirst();
+            if (textOf(from).contains(QLatin1String("TiXml")))
+                found << via.value(from) + QStringLiteral(" names a TinyXML type");
+            for (const auto& included : sources.includesOf(from)) {
+                if (included.name == QLatin1String("profileModel.h")
+                    || (keyPage && included.name == QLatin1String("deviceView.h"))) {
+                    found << via.value(from) + QStringLiteral(" -> ") + included.name;
+                    continue;
+                }
+                if (included.path.isEmpty() || via.contains(included.path))
+                    continue;
+                via.insert(included.path, via.value(from) + QStringLiteral(" -> ") + included.name);
+                queue << included.path;
+            }
+        }
+    }
+    found.removeDuplicates();
+    found.sort();
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " found:\n" << found.join(QLatin1Char('\n')).toStdString();
+
+    // Every function of the profile view is a const read.
+    const QString view = textOf(sources.headerNamed(QStringLiteral("profileView.h")));
+    const QRegularExpression declared(QStringLiteral("virtual[^;{]*\\)([^;)]*)=\\s*0\\s*;"));
+    int functions = 0;
+    for (auto match = declared.globalMatch(view); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        ++functions;
+        EXPECT_TRUE(m.captured(1).contains(QLatin1String("const"))) << m.captured(0).simplified().toStdString();
+    }
+    EXPECT_GT(functions, 5);
+}
+
 // Closed to the window: every header of control/ but the view's (the
 // controller, the keyboards, the engines, the session and the profile store,
 // the enumerator, wherever in their folders they sit), the transport's, and

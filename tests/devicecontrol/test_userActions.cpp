@@ -1,6 +1,7 @@
 // What the user does outside lighting, each one call to the device
-// controller: a profile chosen in the list, deleted or reset, and a key saved
-// or reset by its page. The controller decides what follows and in which
+// controller: a profile chosen in the list, added, renamed, deleted or reset,
+// a key saved or reset by its page, the game-mode switches, a custom light
+// renamed. The controller decides what follows and in which
 // order; these tests read it from the keyboard, the files and the key table.
 
 #include "deviceControllerTest.h"
@@ -9,6 +10,7 @@
 #include "lightEffects.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -216,13 +218,13 @@ TEST_F(UserActionTest, DeletingAProfileChoosesTheNextOnlyWhenItWasCurrent)
     ASSERT_TRUE(xml.InsertProFileNode(controller->profileXmlPath(), "3", "Third", "", ""));
 
     const deviceView::profileDeletion other = controller->deleteProfile("3");
-    EXPECT_EQ(other.outcome, profileEdits::Outcome::Done);
+    EXPECT_EQ(other.outcome, profileView::Outcome::Done);
     EXPECT_EQ(other.nowCurrent, -1);
     EXPECT_EQ(controller->profileIndex(), 1);
 
     // The current one goes: the smallest remaining number is applied whole.
     const deviceView::profileDeletion current = controller->deleteProfile("1");
-    EXPECT_EQ(current.outcome, profileEdits::Outcome::Done);
+    EXPECT_EQ(current.outcome, profileView::Outcome::Done);
     EXPECT_EQ(current.nowCurrent, 2);
     EXPECT_EQ(controller->profileIndex(), 2);
     EXPECT_EQ(operateTypeOf(4), OperateDisable);
@@ -230,7 +232,7 @@ TEST_F(UserActionTest, DeletingAProfileChoosesTheNextOnlyWhenItWasCurrent)
 
     // The last one stays.
     const deviceView::profileDeletion last = controller->deleteProfile("2");
-    EXPECT_EQ(last.outcome, profileEdits::Outcome::Refused);
+    EXPECT_EQ(last.outcome, profileView::Outcome::Refused);
     EXPECT_EQ(last.nowCurrent, -1);
 }
 
@@ -291,6 +293,65 @@ TEST_F(UserActionTest, AKeySaveTheFileRefusesLeavesTheKeyAsTheFileHoldsIt)
     EXPECT_EQ(operateTypeOf(4), OperateDisable);
     EXPECT_FALSE(controller->keys().resetKey("99", 4));
     EXPECT_EQ(operateTypeOf(4), OperateDisable);
+}
+
+// What the window writes of the profile file it asks of the view, one call
+// each, and reads back only through the read-only profile view.
+TEST_F(UserActionTest, TheWindowsProfileWritesGoThroughTheViewAndReadBackAsRecords)
+{
+    startWithTwoProfiles();
+    deviceView& view = *controller;
+    const profileView& file = view.profileFile();
+
+    int added = 0;
+    ASSERT_EQ(view.addProfile(&added), profileView::Outcome::Done);
+    EXPECT_EQ(added, 3);
+    ASSERT_TRUE(view.renameProfile("3", QStringLiteral("Third"), QString()));
+    QStringList names;
+    for (const profileEntry& entry : file.profileEntries())
+        names << QStringLiteral("%1 %2").arg(entry.number).arg(QString::fromUtf8(entry.name));
+    EXPECT_EQ(names, (QStringList{"1 Profile1", "2 Second", "3 Third"}));
+
+    ASSERT_TRUE(view.keys().saveGameModeSettings("1", {"1", "0", "0", "1"}));
+    EXPECT_EQ(file.gameModeBlocks("1"), (std::array<bool, 4>{true, false, false, true}));
+
+    const QList<profileCustomLight> lights = file.customLightEntries();
+    ASSERT_FALSE(lights.isEmpty());
+    const QByteArray light = recordText(lights.first().info.index);
+    ASSERT_TRUE(view.renameCustomLight("1", light, "Grün"));
+    EXPECT_EQ(QString::fromUtf8(recordText(file.customLightEntries().first().info.name)), QStringLiteral("Grün"));
+
+    // The assigned keys the list shows: profile 2's disabled A.
+    const std::optional<QList<profileKeyEntry>> keys = file.keyEntries("2");
+    ASSERT_TRUE(keys.has_value());
+    ASSERT_EQ(keys->size(), 1);
+    EXPECT_EQ(keys->first().usage, 4);
+    EXPECT_EQ(keys->first().item.operateType, OperateDisable);
+
+    // Nothing was refused meanwhile; a profile the file lacks is.
+    EXPECT_FALSE(view.renameProfile("99", QStringLiteral("None"), QString()));
+    EXPECT_FALSE(view.keys().saveGameModeSettings("99", {"1", "1", "1", "1"}));
+}
+
+// The supported models as the built-in device list names them, which the
+// window shows through the view.
+TEST_F(UserActionTest, TheViewNamesTheSupportedModels)
+{
+    DDataManager* data = DDataManager::instance();
+    const auto restore = qScopeGuard([data, was = data->likeNameMap()] { data->setLikeNameMap(was); });
+    data->setLikeNameMap({{QStringLiteral("Board26"), QStringLiteral("ZQ108")}, {QStringLiteral("Board25"), QString()}});
+    create();
+    const deviceView& view = *controller;
+    const struct {
+        const char* model;
+        const char* shown;
+        int keys;
+    } cases[] = {{"Board26", "ZQ108", 108}, {"Board25", "Board25", 0}, {"Board99", "Board99", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(view.modelDisplayName(QLatin1String(c.model)), QLatin1String(c.shown));
+        EXPECT_EQ(view.modelKeyCount(QLatin1String(c.model)), c.keys);
+    }
 }
 
 } // namespace

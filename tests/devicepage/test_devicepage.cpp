@@ -5,11 +5,13 @@
 #include "devicePageFixture.h"
 #include "dailyLogTestSupport.h"
 
+#include <QCheckBox>
 #include <QDir>
 
 #include <QSet>
 #include <QTextEdit>
 
+#include <array>
 #include <cstring>
 
 #include <sys/inotify.h>
@@ -448,7 +450,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", side));
     forgetWrites(id);
 
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     EXPECT_EQ(probe->record(4).operateType, 0);
     EXPECT_EQ(probe->record(4).valueText, QByteArray("5"));
     EXPECT_EQ(probe->record(30).operateType, 5);
@@ -464,7 +466,7 @@ TEST_F(DevicePageTest, SwitchingProfilesRefillsKeysAndSendsTheProfilesLights)
     EXPECT_EQ(sideReport[7], 4);
 
     // Back to the first profile: key 30 is plain again.
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     EXPECT_EQ(probe->record(30).operateType, -1);
     EXPECT_EQ(probe->record(30).keyCode, 30);
     EXPECT_EQ(probe->record(4).operateType, -1);
@@ -491,7 +493,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     ASSERT_TRUE(xml.InsertLightItem(file, "2", keyboard));
 
     unsigned long long before = xmlOpenCount();
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -499,7 +501,7 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     EXPECT_EQ(probe->record(4).operateType, 0);
 
     before = xmlOpenCount();
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() != QStringLiteral("Second"); }));
     transporttest::runEvents(50);
@@ -517,7 +519,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     const QByteArray file = profileFile(kSerialA);
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "0", "1", "1", "5"));
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     transporttest::runEvents(100);
     forgetWrites(id);
 
@@ -533,7 +535,7 @@ TEST_F(DevicePageTest, KeyAnswersDoNotWaitForTheGuiThread)
     hidsim::inject(id, keyReport(0));
     transporttest::runEvents(100);
 
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     transporttest::runEvents(100);
     forgetWrites(id);
     hidsim::inject(id, keyReport(0x04));
@@ -607,7 +609,7 @@ TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
     start({id});
     ASSERT_TRUE(QFile::remove(QFile::decodeName(profileFile(kSerialA))));
     forgetWrites(id);
-    page->controller().switchProfile(4);
+    quorixtest::controllerOf(*page).switchProfile(4);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
     EXPECT_EQ(page->controller().profileIndex(), 4);
     QTest::qWait(200);
@@ -638,6 +640,21 @@ TEST_F(DevicePageTest, ProfileNameClickOpensTheProfilePage)
     EXPECT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
 }
 
+// A game-mode switch clicked on the page reaches the file through the view's
+// key writes, which the page hands the game-mode page with the profile.
+TEST_F(DevicePageTest, AGameModeSwitchClickedOnThePageIsWrittenThroughTheView)
+{
+    start({addKeyboard(kSerialA)});
+    QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
+    ASSERT_EQ(currentPageOf("stackedWidget_Tool"), QStringLiteral("page_Performance"));
+    const std::array<bool, 4> before = page->controller().profileFile().gameModeBlocks("1");
+    widget<QCheckBox>("checkBox_disableALT_TAB")->click();
+    const std::array<bool, 4> after = page->controller().profileFile().gameModeBlocks("1");
+    EXPECT_EQ(after[0], !before[0]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_NE(probe->notice()->text(), QStringLiteral("Operate failed"));
+}
+
 // The profile panel's own buttons, each to its operation: the program chooser
 // fills the program, OK saves the name and program typed, the close button
 // closes the side panel.
@@ -657,7 +674,7 @@ TEST_F(DevicePageTest, ProfilePanelButtonsChooseAProgramRenameAndClose)
     quorixtest::child<QPushButton>(panel, "pushButton_OK")->click();
     EXPECT_EQ(probe->notice()->text(), QStringLiteral("Modify profile info successful"));
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Renamed"));
-    const proFileInfo stored = page->controller().profileStore().profileInfo("1");
+    const proFileInfo stored = quorixtest::controllerOf(*page).profileStore().profileInfo("1");
     EXPECT_EQ(QString::fromUtf8(recordText(stored.name)), QStringLiteral("Renamed"));
     EXPECT_EQ(QString::fromUtf8(recordText(stored.proFileAppName)), program);
 
@@ -1025,7 +1042,7 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     ASSERT_TRUE(xml.InsertProFileNode(file, "3", "Three", "", ""));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "4", "A", "7", "1", "1", "3"));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", "5", "B", "5", "1", "1", "-1"));
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     ASSERT_EQ(probe->record(4).operateType, 7);
     ASSERT_TRUE(xml.DeleteNode(file, "3"));
 

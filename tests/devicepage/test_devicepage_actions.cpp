@@ -170,7 +170,7 @@ TEST_F(UserActionTest, ResettingTheCurrentProfile)
     DDevicePage::Dialogs dialogs = DDevicePage::defaultDialogs();
     dialogs.confirmProfileReset = [](QWidget*) { return true; };
     page->setDialogs(dialogs);
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     // The load's lights and the switch's are written by the transport's
     // thread: forgotten once both are out.
     ASSERT_TRUE(waitForEffects(id, 4));
@@ -253,7 +253,7 @@ public:
         EXPECT_TRUE(xml.InsertKeyItem(file, "2", "30", "1", "5", "1", "1", "-1"));
         addSecondProfileLights();
         // The key table takes the keys written behind the program's back.
-        page->controller().switchProfile(1);
+        quorixtest::controllerOf(*page).switchProfile(1);
         openProfilePanel();
         // Forgotten once the load's lights and the switch's are out.
         EXPECT_TRUE(waitForEffects(id, 4));

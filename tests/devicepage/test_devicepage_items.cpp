@@ -3,7 +3,6 @@
 
 #include "ArrowWidget.h"
 #include "DCustomLightListItem.h"
-#include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "keyboardIdentity.h"
 #include "profileListItem.h"
@@ -21,15 +20,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The rename the custom-light list hands its entries, over the profile store
+// the device view writes through.
+DCustomLightListItem::Rename renameThrough(ProfileStore& profiles)
+{
+    return [&profiles](const QByteArray& profileKey, const QByteArray& index, const QByteArray& name) {
+        return profiles.renameCustomLight(profileKey, index, name);
+    };
+}
+
+} // namespace
+
 class TestDevicePageItems : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
-    void deviceItemShowsAliasOrModelName_data();
-    void deviceItemShowsAliasOrModelName();
+    void deviceItemShowsTheNameItIsHanded();
     void deviceItemElidesLongNames();
     void deviceItemPressesEmitOnce();
     void deviceItemIndicator();
@@ -50,29 +59,14 @@ private:
     xmlInterface m_xml;
 };
 
-void TestDevicePageItems::initTestCase()
+// Which name a model is shown by is the device view's (modelDisplayName).
+void TestDevicePageItems::deviceItemShowsTheNameItIsHanded()
 {
-    DDataManager::instance()->setLikeNameMap({{QStringLiteral("Board26"), QStringLiteral("ZQ108")},
-                                              {QStringLiteral("Board25"), QString()},
-                                              {QStringLiteral("Long"), QStringLiteral("A keyboard name that is much wider than the entry")}});
-}
-
-void TestDevicePageItems::deviceItemShowsAliasOrModelName_data()
-{
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("alias") << "Board26" << "ZQ108";
-    QTest::newRow("empty alias") << "Board25" << "Board25";
-    QTest::newRow("no entry") << "Board99" << "Board99";
-}
-
-void TestDevicePageItems::deviceItemShowsAliasOrModelName()
-{
-    QFETCH(QString, model);
-    QFETCH(QString, shown);
+    const QString model = QStringLiteral("Board26");
+    const QString shown = QStringLiteral("ZQ108");
     DDeviceListItem item;
     item.setDeviceInfo(keyboardIdentity::vendorId, keyboardIdentity::productId, QStringLiteral("/dev/x"),
-                       QStringLiteral("m"), QStringLiteral("p"), model);
+                       QStringLiteral("m"), QStringLiteral("p"), model, shown);
     QCOMPARE(item.displayName(), shown);
     QCOMPARE(item.hidName(), model);
     QCOMPARE(item.hidPath(), QStringLiteral("/dev/x"));
@@ -85,7 +79,8 @@ void TestDevicePageItems::deviceItemShowsAliasOrModelName()
 void TestDevicePageItems::deviceItemElidesLongNames()
 {
     DDeviceListItem item;
-    item.setDeviceInfo(1, 2, QStringLiteral("p"), QString(), QString(), QStringLiteral("Long"));
+    item.setDeviceInfo(1, 2, QStringLiteral("p"), QString(), QString(), QStringLiteral("Long"),
+                       QStringLiteral("A keyboard name that is much wider than the entry"));
     auto* label = item.findChild<QLabel*>(QStringLiteral("label_DeviceName"));
     QVERIFY(label->text() != item.displayName());
     QVERIFY(label->text().endsWith(QChar(0x2026)));
@@ -230,7 +225,7 @@ void TestDevicePageItems::customLightItemRenameEmptyName()
     session.setProfileXmlPath(path);
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
-    item.setProfileStore(&profiles);
+    item.setRename(renameThrough(profiles));
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), true, 0);
     item.show();
     auto* pages = item.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
@@ -265,7 +260,7 @@ void TestDevicePageItems::customLightItemRenameStoresUtf8()
     session.setProfileXmlPath(path);
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
-    item.setProfileStore(&profiles);
+    item.setRename(renameThrough(profiles));
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Custom 3"), false, -1);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);
@@ -297,7 +292,7 @@ void TestDevicePageItems::customLightItemRenameFailureIsNotSuccess()
     session.setProfileXmlPath(missing);
     ProfileStore profiles(session);
     profiles.setXml(&m_xml);
-    item.setProfileStore(&profiles);
+    item.setRename(renameThrough(profiles));
     item.setItemInfo(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Alphabets"), true, 0);
     item.show();
     QSignalSpy success(&item, &DCustomLightListItem::sigModifyCustomLightItemNameSuccess);

@@ -171,7 +171,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
     hidsim::clearWritten(id);
 
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     QList<customLedItemInfo> stored;
     xml.SelectCustomLedItems(file, "2", "0", stored);
     ASSERT_EQ(stored.size(), 1);
@@ -655,7 +655,7 @@ TEST_F(DevicePageLightingTest, DeletingTheProfileAKeySwitchedToAppliesTheNextOne
     ASSERT_TRUE(profileEntry(QStringLiteral("3")));
     QTest::mousePress(profileEntry(QStringLiteral("3")), Qt::LeftButton);
     ASSERT_EQ(probe->record(4).operateType, 5);
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     ASSERT_EQ(probe->record(4).operateType, -1);
 
     emit profileEntry(QStringLiteral("1"))->sigDeleteProfile(QStringLiteral("1"), QStringLiteral("Profile1"));
@@ -929,7 +929,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
     start({addKeyboard(kSerialA)});
     ASSERT_TRUE(xml.InsertProFileNode(profileFile(kSerialA), "2", "Profile2", "", ""));
     page->onKeyboardClicked(4, QStringLiteral("\"A\""));
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pageClass);
@@ -945,7 +945,7 @@ TEST_F(DevicePageLightingTest, EveryKeyFunctionButtonOpensItsOwnPageWithTheHandO
         EXPECT_EQ(probe->capturePageCode(), c.pageCode);
         EXPECT_EQ(shown->state().keyDec, 4);
         EXPECT_EQ(shown->state().keyCharacter, QStringLiteral("A"));
-        EXPECT_EQ(shown->state().store, &page->controller().profileStore());
+        EXPECT_EQ(shown->state().store, &quorixtest::controllerOf(*page).profileStore());
         EXPECT_EQ(shown->state().keys, &page->controller().keys());
 
         // The shared signals reach the page whichever page sends them.

@@ -293,7 +293,7 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     editor->onSVColorAreaMouseIsPress(true);
     editor->brightnessSlider()->setSliderValue(0);
     hidsim::clearWritten(id);
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     EXPECT_EQ(stored(0, 10, "1").ledBrightness, ownBefore.ledBrightness);
     const colorInfoData otherAfter = stored(0, 10, "2");
     EXPECT_EQ(otherAfter.ledModeR, otherBefore.ledModeR);
@@ -598,9 +598,9 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     QTest::mousePress(widget<QLabel>("label_currentProfileName"), Qt::LeftButton);
     QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
     ASSERT_TRUE(xml.SelectNode(file, "2"));
-    page->controller().switchProfile(2);
+    quorixtest::controllerOf(*page).switchProfile(2);
     hidsim::clearWritten(id);
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     expectPaintedLightSent();
 }
 
@@ -730,10 +730,10 @@ TEST_F(EffectEditorOnPage, ACustomLightOkStoresTheLitKeysAndSendsTheirGridThenTh
         editor->form()->lineEdit_G->setText(QString::number(stroke.colour[1]));
         editor->form()->lineEdit_B->setText(QString::number(stroke.colour[2]));
     }
-    const int shown = std::max(page->controller().profileStore().usingCustomLight(), 0);
+    const int shown = std::max(quorixtest::controllerOf(*page).profileStore().usingCustomLight(), 0);
     const QByteArray index = QByteArray::number(shown);
     int slot = 2;
-    for (const ProfileModel::CustomLight& light : page->controller().profileStore().customLightEntries())
+    for (const ProfileModel::CustomLight& light : quorixtest::controllerOf(*page).profileStore().customLightEntries())
         if (light.number == shown && light.inUse)
             slot = light.slot;
     const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
@@ -826,7 +826,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
         wave.ledModeG = 2;
         wave.ledModeB = 3;
         ASSERT_TRUE(xml.InsertLightItem(file, "2", wave));
-        page->controller().switchProfile(1);
+        quorixtest::controllerOf(*page).switchProfile(1);
         const colorInfoData ownBefore = stored(0, 2, "1");
         ASSERT_EQ(ownBefore.ledType, 2);
 
@@ -971,7 +971,7 @@ TEST_F(EffectEditorOnPage, CancelWithoutAStoredTypeLeavesTheNextSwitchSendingWav
     EXPECT_FALSE(profileConfig(kSerialA)->contains(QStringLiteral("Profile/lastKeyboardLightType")));
     hidsim::clearWritten(id);
 
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     const hidsim::Report sent = lastWritten(id, 0x07);
     EXPECT_EQ(sent, expectedEffect(0x07, stored(0, LedWave)));
 }

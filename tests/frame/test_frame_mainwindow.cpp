@@ -69,6 +69,13 @@ void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseBut
     QApplication::sendEvent(w, &e);
 }
 
+// The macro library of the user's settings folder, which the device side
+// keeps there.
+QByteArray macroLibraryPath()
+{
+    return (DDataManager::instance()->userConfigDir() + QStringLiteral("/quorixMacro.xml")).toLocal8Bit();
+}
+
 // Global corners of a window: its top-left and bottom-right pixels.
 QPoint topLeftOf(QWidget* w) { return w->mapToGlobal(w->rect().topLeft()); }
 QPoint bottomRightOf(QWidget* w) { return w->mapToGlobal(w->rect().bottomRight()); }
@@ -173,10 +180,9 @@ private slots:
         QVERIFY(DDataManager::instance()->useLocalFont());
 
         // The macro library exists as an empty document.
-        QFile library(QString::fromLocal8Bit(w->macroXmlPath()));
+        QFile library(QString::fromLocal8Bit(macroLibraryPath()));
         QVERIFY(library.open(QIODevice::ReadOnly));
         QVERIFY(library.readAll().contains("Parameters"));
-        QVERIFY(w->macroXmlPath().endsWith("/UserConfig/quorixMacro.xml"));
 
         // The tray menu exists even without a tray.
         QVERIFY(!w->trayIcon());  // no tray offscreen
@@ -426,8 +432,8 @@ private slots:
         w->show();
         auto* stack = child<QStackedWidget>(w.get(), "stackedWidget_Main");
         xmlInterface store;
-        QVERIFY(store.CreateXmlFile(w->macroXmlPath()));
-        QVERIFY(store.InsertMacroNode(w->macroXmlPath(), "1", "Macro1"));
+        QVERIFY(store.CreateXmlFile(macroLibraryPath()));
+        QVERIFY(store.InsertMacroNode(macroLibraryPath(), "1", "Macro1"));
         w->macroPage()->reloadMacroList();
 
         // The page already shown: nothing happens, a recording runs on.

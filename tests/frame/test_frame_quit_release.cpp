@@ -98,7 +98,7 @@ private slots:
                                     "7", "Macro7"));
         QVERIFY(xml.InsertKeyItem(file, profile, QByteArray::number(kB), "Key", "4", "1", "1", "0"));
         QVERIFY(xml.InsertKeyItem(file, profile, QByteArray::number(kF2), "Key", "1", "1", "3", "7"));
-        page->controller().switchProfile(page->controller().profileIndex());
+        quorixtest::controllerOf(*page).switchProfile(page->controller().profileIndex());
 
         hidsim::injectKeys(id, 0, {kF2});
         hidsim::injectKeys(id, 0, {});

@@ -58,8 +58,6 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<QList<hidStructInfo>>();
-        // As the main window loads it from the built-in device list.
-        DDataManager::instance()->setLikeNameMap({{"Board25", "ZQ87"}, {"Board26", "ZQ108"}, {"gameMouse", ""}});
     }
 
     void whatShowsForEachNumberOfKeyboards_data()
@@ -147,11 +145,17 @@ private slots:
         QVERIFY(quorixtest::child<QFrame>(&home, "frame_Left")->isVisibleTo(&home));
     }
 
-    void cardsFollowListOrderWithAliasOrModelName()
+    // The names as the main window hands them from the device view; without
+    // them a card shows the model's own name.
+    void cardsFollowListOrderWithTheNamesHandedIn()
     {
         DHomePage home;
         const QList<hidStructInfo> list{keyboard("Board26", "p1"), keyboard("gameMouse", "p2"),
                                         keyboard("Unlisted", "p3"), keyboard("Board25", "p4")};
+        home.updateDeviceList(list);
+        QCOMPARE(quorixtest::child<QLabel>(cards(home).first(), "label_DeviceName")->text(), QStringLiteral("Board26"));
+        const QMap<QString, QString> shown{{"Board25", "ZQ87"}, {"Board26", "ZQ108"}};
+        home.setModelNames([shown](const QString& model) { return shown.value(model, model); });
         home.updateDeviceList(list);
         QList<QPointer<DHomeDeviceListItem>> first;
         for (DHomeDeviceListItem* card : cards(home))

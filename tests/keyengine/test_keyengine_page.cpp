@@ -79,7 +79,7 @@ TEST_F(KeyEnginePage, CurrentKeyboardIsAnsweredWithTheProfilesFunctions)
 {
     startOne();
     assign(A, "0", QByteArray::number(B));
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
     EXPECT_EQ(keys({B}), answerTo({A}));
     EXPECT_EQ(keys({}), answerTo({}));
 }
@@ -90,7 +90,7 @@ TEST_F(KeyEnginePage, SwitchKeyReleaseTakesBackOnlyItsOwnPress)
     ASSERT_TRUE(xml.InsertProFileNode(file, "2", "Second", "", ""));
     assign(F2, "7", "2");
     assign(F2, "4", "0", "2");   // in profile 2: the left mouse button
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
 
     answerTo({F2});
     EXPECT_EQ(page->controller().profileIndex(), 2);
@@ -203,7 +203,7 @@ TEST_P(PlayOverAHeldKey, KeepsTheUsersKeyPressed)
     ASSERT_TRUE(xml.InsertBindMacro(file, "1", events, "7", "Macro7"));
     ASSERT_TRUE(xml.DeleteKeyItem(file, "1", QByteArray::number(F2)));
     ASSERT_TRUE(xml.InsertKeyItem(file, "1", QByteArray::number(F2), "Key", "1", "1", c.mode, "7"));
-    page->controller().switchProfile(1);
+    quorixtest::controllerOf(*page).switchProfile(1);
 
     EXPECT_EQ(keys({X}), answerTo({X}));
     const size_t from = writtenWith(id, hidReport::CmdKeyboard).size();

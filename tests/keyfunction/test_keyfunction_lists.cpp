@@ -8,7 +8,6 @@
 #include "DCustomEventWidget.h"
 #include "DPerformancePage.h"
 #include "handEdit.h"
-#include "profileModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +31,7 @@ protected:
     {
         KeyFunctionFixture::SetUp();
         page.setProfileStore(&profiles);
+        page.setKeyEdits(&keys);
         page.setProfileIndex(1);
         page.loadGameModeSettings();
     }
@@ -282,8 +282,7 @@ class AssignedKeyListTest : public KeyFunctionFixture
 protected:
     void show(const std::optional<QSet<int>>& keyboardKeys = std::nullopt)
     {
-        model = ProfileModel::load(profilePath);
-        list.showCustomEvents(&model, "1", kKeyNames, keyboardKeys);
+        list.showCustomEvents(&profiles, "1", kKeyNames, keyboardKeys);
     }
     // Profile 1 with these key items, in this order, as a damaged or
     // hand-edited file may hold them.
@@ -312,7 +311,6 @@ protected:
             out << tile->keyCharacter() + QLatin1Char('=') + tile->description();
         return out;
     }
-    ProfileModel model;
     DCustomEventListPage list;
 };
 

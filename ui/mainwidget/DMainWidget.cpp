@@ -139,11 +139,6 @@ DMainWidget::~DMainWidget()
     delete ui;
 }
 
-QByteArray DMainWidget::macroXmlPath() const
-{
-    return m_device.controller().macroXmlPath();
-}
-
 QSize DMainWidget::minimumSizeFor(const QSize& available)
 {
     if (available.width() > 1920 || available.height() > 1080)
@@ -280,6 +275,7 @@ void DMainWidget::createPages()
     ui->page_Device->layout()->addWidget(m_devicePage);
 
     m_homePage = new DHomePage(ui->page_Home);
+    m_homePage->setModelNames([this](const QString& model) { return m_device.controller().modelDisplayName(model); });
     ui->page_Home->layout()->addWidget(m_homePage);
     connect(m_devicePage, &DDevicePage::sigHidDeviceListUpdate, m_homePage, &DHomePage::sigHidDeviceListUpdateHome);
     connect(m_homePage, &DHomePage::sigHomePage, this, &DMainWidget::onHomePageDeviceItemClick);

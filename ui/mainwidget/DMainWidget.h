@@ -66,7 +66,6 @@ public:
     int resizeRegion() const { return m_resizeRegion; }
     QString companyName() const { return m_companyName; }
     QString userSettingsPath() const { return m_userSettingsPath; }
-    QByteArray macroXmlPath() const;
     DDevicePage* devicePage() const { return m_devicePage; }
     DHomePage* homePage() const { return m_homePage; }
     DMacroPage* macroPage() const { return m_macroPage; }

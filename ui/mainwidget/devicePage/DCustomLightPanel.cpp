@@ -7,7 +7,7 @@
 #include "DCustomLightPanel.h"
 #include "DDevicePageSupport.h"
 #include "lightEffects.h"
-#include "profileEdits.h"
+#include "profileView.h"
 
 #include "DCustomLightListItem.h"
 #include "keyboardButCustom.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kRows = ProfileModel::kCustomLightRows;
-constexpr int kColumns = ProfileModel::kCustomLightColumns;
+constexpr int kRows = profileCustomLightRows;
+constexpr int kColumns = profileCustomLightColumns;
 constexpr int kSendAlpha = 128;
 constexpr int kShowAlpha = 180;
 
@@ -73,12 +73,12 @@ void DCustomLightPanel::blankKeyboardView(int alpha)
 
 void DCustomLightPanel::colourKeysFromCustomLight(const QByteArray& customLightIndex, int alpha)
 {
-    if (!view() || !m_controller.profileStore().hasStore())
+    if (!view() || !m_controller.profileFile().hasStore())
         return;
-    const ProfileModel::CustomLightGrid keys = m_controller.profileStore().customLightGrid(customLightIndex);
+    const profileCustomLightGrid keys = m_controller.profileFile().customLightGrid(customLightIndex);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const ProfileModel::CustomLightCell& cell = keys[std::size_t(row)][std::size_t(column)];
+            const profileCustomLightCell& cell = keys[std::size_t(row)][std::size_t(column)];
             keyboardButCustom* key = view()->keyButtonGrid[row][column];
             if (cell.painted && key)
                 key->setColor(QColor(cell.red, cell.green, cell.blue, alpha));
@@ -113,8 +113,8 @@ void DCustomLightPanel::rebuildCustomLightList()
     m_customLightItems.clear();
     m_currentCustomLightItem = nullptr;
 
-    const QList<ProfileModel::CustomLight> entries = m_controller.profileStore().customLightEntries();
-    for (const ProfileModel::CustomLight& entry : entries) {
+    const QList<profileCustomLight> entries = m_controller.profileFile().customLightEntries();
+    for (const profileCustomLight& entry : entries) {
         const customLedInfo& light = entry.info;
         auto* item = new DCustomLightListItem(m_widgets.listArea);
         QObject::connect(item, &DCustomLightListItem::sigCustomLightItemMouseClicked, m_page,
@@ -125,7 +125,9 @@ void DCustomLightPanel::rebuildCustomLightList()
                          [this] { m_host.notice(tr("Modify custom light name successful")); });
         QObject::connect(item, &DCustomLightListItem::sigCustomLightUsingStatus, m_page,
                          [this, item](bool isUsing) { setCustomLightUsing(item, isUsing); });
-        item->setProfileStore(&m_controller.profileStore());
+        item->setRename([this](const QByteArray& profileKey, const QByteArray& lightIndex, const QByteArray& name) {
+            return m_controller.renameCustomLight(profileKey, lightIndex, name);
+        });
         item->setItemInfo(QString::number(m_controller.profileIndex()), QString::fromUtf8(recordText(light.index)),
                           QString::fromUtf8(recordText(light.name)), entry.inUse, entry.slot);
         m_widgets.list->insertWidget(m_widgets.list->count() - 1, item);
@@ -164,10 +166,10 @@ void DCustomLightPanel::chooseCustomLight(DCustomLightListItem* clicked, const Q
 
 void DCustomLightPanel::showStoredUse()
 {
-    const QList<ProfileModel::CustomLight> lights = m_controller.profileStore().customLightEntries();
+    const QList<profileCustomLight> lights = m_controller.profileFile().customLightEntries();
     for (DCustomLightListItem* item : qAsConst(m_customLightItems)) {
         const QByteArray index = item->customLightIndex().toLatin1();
-        const auto stored = std::find_if(lights.begin(), lights.end(), [&](const ProfileModel::CustomLight& light) {
+        const auto stored = std::find_if(lights.begin(), lights.end(), [&](const profileCustomLight& light) {
             return recordText(light.info.index) == index;
         });
         const bool inUse = stored != lights.end() && stored->inUse;

@@ -62,7 +62,7 @@ class keyboardPage;
 class keyLightViewAdapter;
 class sideLightButtonCustom;
 class profileListItem;
-class profileEdits;
+class profileView;
 class macroLibrarySource;
 
 class DDevicePage : public QWidget
@@ -255,7 +255,7 @@ private:
     void showLightEffectNotice(std::optional<bool> done);
     QList<CustomButton*> keyFunctionButtons() const;
     void showCustomLightEditing(bool on);
-    profileEdits& store() { return m_controller->profileStore(); }
+    const profileView& store() const { return m_controller->profileFile(); }
     QByteArray profileKey() const { return m_controller->profileKey(); }
 
     Ui::DDevicePage* ui;

@@ -5,7 +5,6 @@
 #include "DDevicePage.h"
 #include "DDevicePageSupport.h"
 
-#include "DDataManager.h"
 #include "DDeviceListItem.h"
 #include "keyboardButCustom.h"
 #include "keyboardPage.h"
@@ -29,9 +28,10 @@ DDeviceListItem* DDevicePage::currentDeviceItem() const
 QObject* DDevicePage::addDeviceEntry(const hidStructInfo& info)
 {
     auto* item = new DDeviceListItem(ui->scrollAreaWidgetContents);
+    const QString model = QString::fromLatin1(info.hidName);
     item->setDeviceInfo(info.vendorId, info.productId, QString::fromLatin1(info.path),
-                        QString::fromLatin1(info.manufacturer), QString::fromLatin1(info.product),
-                        QString::fromLatin1(info.hidName));
+                        QString::fromLatin1(info.manufacturer), QString::fromLatin1(info.product), model,
+                        m_controller->modelDisplayName(model));
     if (!m_deviceListLayout)
         m_deviceListLayout = ui->horizontalLayout_24;
     m_deviceListLayout->insertWidget(m_deviceListLayout->count() - 1, item);
@@ -82,7 +82,7 @@ void DDevicePage::replaceKeyboardView()
 
     createKeyboardView();
     const QString model = m_controller->currentModel();
-    m_keyboardPage->setKeyboardModel(model, DDataManager::instance()->keyNumMap().value(model, 0));
+    m_keyboardPage->setKeyboardModel(model, m_controller->modelKeyCount(model));
 }
 
 void DDevicePage::showLoadedKeyboard(QObject* entry, bool transportOpen)

@@ -115,7 +115,7 @@ void DDevicePage::showAssignedKeys()
     QSet<int> keys;
     for (int code : m_controller->assignedKeys())
         keys.insert(code);
-    m_customEventListPage->showCustomEvents(&store().model(), profileKey(), m_keyNameMap, keys);
+    m_customEventListPage->showCustomEvents(&store(), profileKey(), m_keyNameMap, keys);
 }
 
 // A page saved the key, and the device side's key table took what the file

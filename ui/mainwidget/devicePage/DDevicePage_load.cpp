@@ -25,6 +25,7 @@ void DDevicePage::showOpenedProfileFile()
     showLightSwitchState();
 
     m_performancePage->setProfileStore(&store());
+    m_performancePage->setKeyEdits(&m_controller->keys());
     m_performancePage->setProfileIndex(m_controller->profileIndex());
     m_performancePage->loadGameModeSettings();
 

@@ -1,8 +1,8 @@
 // The device page's profile panel: the list of the current keyboard's
 // profiles and what can be done with them (make current, add, rename,
-// delete, export, import, reset). Every change goes through the controller's
-// profile store; choosing, deleting and resetting a profile are one call each
-// to the controller, which decides what follows and in which order. Its
+// delete, export, import, reset). It reads the profile file through the
+// view's read-only profile view, and each thing the user does is one call to
+// the view, which decides what follows and in which order. Its
 // widgets are its own form's, but for the two of the page's header it shows;
 // its texts are its own.
 
@@ -75,7 +75,7 @@ void DProfilePanel::retranslate()
     m_form->pushButton_Add->setToolTip(tr("Add"));
 }
 
-QString DProfilePanel::launchKeyLine(const profileEdits::LaunchKey& launch) const
+QString DProfilePanel::launchKeyLine(const profileView::LaunchKey& launch) const
 {
     // The key by the program's own name for it, never by the file's caption.
     const int code = launch.usage;
@@ -134,7 +134,7 @@ void DProfilePanel::showCurrentProfile(const QString& index, const QString& name
     m_selectedProfileName = name;
     m_header.currentProfileName->setText(name);
     highlight(index.toInt());
-    if (m_controller.profileStore().hasStore())
+    if (m_controller.profileFile().hasStore())
         showProfileInfo(index.toLatin1(), false);
 }
 
@@ -153,10 +153,10 @@ void DProfilePanel::rebuildProfileList(int reason)
 {
     clearProfileList();
     m_profileItemList.clear();
-    if (!m_controller.profileStore().hasStore())
+    if (!m_controller.profileFile().hasStore())
         return;
 
-    for (const ProfileModel::Entry& profile : m_controller.profileStore().model().entries()) {
+    for (const profileEntry& profile : m_controller.profileFile().profileEntries()) {
         auto* item = new profileListItem(m_form->scrollAreaWidgetContents_2);
         QObject::connect(item, &profileListItem::sigExportProfileChildList, m_page,
                          [this](QString index, QString name) { exportProfile(index, name); });
@@ -178,7 +178,7 @@ void DProfilePanel::rebuildProfileList(int reason)
 
 void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLabel)
 {
-    const proFileInfo info = m_controller.profileStore().profileInfo(profileIndex);
+    const proFileInfo info = m_controller.profileFile().profileInfo(profileIndex);
     const QString name = QString::fromUtf8(recordText(info.name));
     m_form->textEdit_profileName->setPlainText(name);
     m_form->textEdit_profileLinkProgram->setPlainText(QString::fromUtf8(recordText(info.proFileAppName)));
@@ -188,7 +188,7 @@ void DProfilePanel::showProfileInfo(const QByteArray& profileIndex, bool alsoLab
 
 void DProfilePanel::chooseProfile(profileListItem* entry, const QString& strProfileIndex, const QString& strProfileName)
 {
-    if (!entry || !m_controller.profileStore().hasStore())
+    if (!entry || !m_controller.profileFile().hasStore())
         return;
     const bool another = m_controller.chooseProfile(entry->profileNumber());
     showChosen(entry, strProfileIndex, strProfileName, another);
@@ -208,13 +208,13 @@ void DProfilePanel::showChosen(profileListItem* entry, const QString& strProfile
 
 void DProfilePanel::addProfile()
 {
-    if (!m_controller.profileStore().hasStore())
+    if (!m_controller.profileFile().hasStore())
         return;
     int added = 0;
-    switch (m_controller.profileStore().addProfile(m_controller.currentKeyCount(), &added)) {
-    case profileEdits::Outcome::Created:
+    switch (m_controller.addProfile(&added)) {
+    case profileView::Outcome::Created:
         return;
-    case profileEdits::Outcome::Done:
+    case profileView::Outcome::Done:
         break;
     default:
         m_host.notice(tr("Add profile failed"));
@@ -232,7 +232,7 @@ void DProfilePanel::renameProfile()
         return;
     }
     const QString application = m_form->textEdit_profileLinkProgram->toPlainText();
-    if (!m_controller.profileStore().renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
+    if (!m_controller.renameProfile(m_selectedProfileIndex.toLatin1(), name, application)) {
         m_host.notice(tr("Modify profile info failed"));
         return;
     }
@@ -254,14 +254,14 @@ void DProfilePanel::chooseApplication()
 
 void DProfilePanel::deleteProfile(profileListItem* entry, const QString& strProfileIndex)
 {
-    if (!entry || !m_controller.profileStore().hasStore())
+    if (!entry || !m_controller.profileFile().hasStore())
         return;
     const deviceView::profileDeletion deletion = m_controller.deleteProfile(strProfileIndex.toLatin1());
     switch (deletion.outcome) {
-    case profileEdits::Outcome::Refused:
+    case profileView::Outcome::Refused:
         m_host.notice(tr("Need keep at least one profile"));
         return;
-    case profileEdits::Outcome::Done:
+    case profileView::Outcome::Done:
         break;
     default:
         m_host.notice(tr("Delete profile failed"));
@@ -290,9 +290,9 @@ void DProfilePanel::exportProfile(const QString& strProfileIndex, const QString&
         m_host.notice(tr("Please select save directory first"));
         return;
     }
-    if (!m_controller.profileStore().hasStore())
+    if (!m_controller.profileFile().hasStore())
         return;
-    const bool written = m_controller.profileStore().exportProfile(strProfileIndex.toLatin1(), strProfileName, folder);
+    const bool written = m_controller.exportProfile(strProfileIndex.toLatin1(), strProfileName, folder);
     m_host.notice(written ? tr("Export profile successful") : tr("Export profile failed"));
 }
 
@@ -303,19 +303,19 @@ void DProfilePanel::importProfile()
         m_host.notice(tr("Please select import file first"));
         return;
     }
-    if (!m_controller.profileStore().hasStore())
+    if (!m_controller.profileFile().hasStore())
         return;
     // A key that starts a program is the user's to allow, never the file's;
     // the file is read once, so what comes in is what was asked about.
-    const profileEdits::Import import = m_controller.profileStore().readImport(source);
+    const profileView::Import import = m_controller.readImport(source);
     bool withLaunchKeys = false;
     if (!import.launchKeys.isEmpty()) {
         QStringList listed;
-        for (const profileEdits::LaunchKey& key : import.launchKeys)
+        for (const profileView::LaunchKey& key : import.launchKeys)
             listed.append(launchKeyLine(key));
         withLaunchKeys = m_dialogs.confirmImportLaunchKeys(m_page, listed);
     }
-    if (!m_controller.profileStore().importProfile(import, withLaunchKeys)) {
+    if (!m_controller.importProfile(import, withLaunchKeys)) {
         m_host.notice(tr("Import profile failed"));
         return;
     }
@@ -328,7 +328,7 @@ void DProfilePanel::resetProfile()
     if (!m_dialogs.confirmProfileReset(m_page))
         return;
     diag(QStringLiteral("--------------------------- Reset Profile ----------------------------"));
-    if (!m_controller.profileStore().hasStore())
+    if (!m_controller.profileFile().hasStore())
         return;
 
     // A store that refuses leaves the profile and ProfileConfig.ini as they

@@ -10,7 +10,7 @@
 // it shows. Its texts translate in its own context. GUI thread only.
 
 #include "deviceView.h"
-#include "profileEdits.h"
+#include "profileView.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -110,7 +110,7 @@ private:
     void exportProfile(const QString& strProfileIndex, const QString& strProfileName);
     void showProfileInfo(const QByteArray& profileIndex, bool alsoLabel);
     // A launch key of a profile being imported as the question lists it.
-    QString launchKeyLine(const profileEdits::LaunchKey& launch) const;
+    QString launchKeyLine(const profileView::LaunchKey& launch) const;
 
     std::unique_ptr<Ui::DProfilePanel> m_form;
     QWidget* m_panel;

@@ -28,9 +28,10 @@ void DHomeDeviceListWidget::setHidDeviceList(QList<hidStructInfo> list)
     formBuild::removeFirstItems(m_flowLayout, m_flowLayout->count());
     for (const hidStructInfo& info : list) {
         auto* card = new DHomeDeviceListItem(this);
+        const QString model = QString::fromLatin1(info.hidName);
         card->setDeviceInfo(info.vendorId, info.productId, QString::fromLatin1(info.path),
-                            QString::fromLatin1(info.manufacturer), QString::fromLatin1(info.product),
-                            QString::fromLatin1(info.hidName));
+                            QString::fromLatin1(info.manufacturer), QString::fromLatin1(info.product), model,
+                            m_names ? m_names(model) : model);
         connect(card, &DHomeDeviceListItem::sigHomeDeviceListItemMouseClicked, this,
                 &DHomeDeviceListWidget::sigHidStructInfoListWidget);
         card->setFixedSize(460, 210);
@@ -83,7 +84,7 @@ DHomeDeviceListItem::~DHomeDeviceListItem()
 }
 
 void DHomeDeviceListItem::setDeviceInfo(int vendorId, int productId, const QString& path, const QString& manufacturer,
-                                        const QString& product, const QString& hidName)
+                                        const QString& product, const QString& hidName, const QString& displayName)
 {
     Q_UNUSED(vendorId);
     Q_UNUSED(productId);
@@ -102,8 +103,7 @@ void DHomeDeviceListItem::setDeviceInfo(int vendorId, int productId, const QStri
     font.setPointSize(data->useLocalFont() ? 16 : 14);
     ui->label_DeviceName->setFont(font);
 
-    const QString alias = data->likeNameMap().value(hidName);
-    ui->label_DeviceName->setText(alias.isEmpty() ? hidName : alias);
+    ui->label_DeviceName->setText(displayName);
 }
 
 void DHomeDeviceListItem::mousePressEvent(QMouseEvent* event)

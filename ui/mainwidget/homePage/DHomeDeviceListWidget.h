@@ -1,13 +1,16 @@
 #pragma once
 // The home page's keyboard cards: the list rebuilds one card per keyboard of
 // each list it is given, in list order; a card shows the keyboard's picture
-// above its display name and reports any mouse press with its device path.
+// above its display name (the model's name as the names handed in give it)
+// and reports any mouse press with its device path.
 
 #include "hidStructInfo.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class FlowLayout;
 class QFrame;
@@ -19,6 +22,9 @@ class DHomeDeviceListWidget : public QWidget
 public:
     explicit DHomeDeviceListWidget(QWidget* parent = nullptr);
 
+    // The name a model is shown by; without one, its own.
+    using ModelNames = std::function<QString(const QString& model)>;
+    void setModelNames(ModelNames names) { m_names = std::move(names); }
     void setHidDeviceList(QList<hidStructInfo> list);
     FlowLayout* flowLayout() const { return m_flowLayout; }
 
@@ -27,6 +33,7 @@ signals:
 
 private:
     FlowLayout* m_flowLayout = nullptr;
+    ModelNames m_names;
 };
 
 class Ui_DHomeDeviceListItem
@@ -49,7 +56,7 @@ public:
     ~DHomeDeviceListItem() override;
 
     void setDeviceInfo(int vendorId, int productId, const QString& path, const QString& manufacturer,
-                       const QString& product, const QString& hidName);
+                       const QString& product, const QString& hidName, const QString& displayName);
 
     QString hidPath() const { return m_hidPath; }
     QString hidName() const { return m_hidName; }

@@ -223,6 +223,11 @@ void DHomePage::updateDeviceList(QList<hidStructInfo> list)
     m_homeDeviceListWidget->setHidDeviceList(list);
 }
 
+void DHomePage::setModelNames(std::function<QString(const QString& model)> names)
+{
+    m_homeDeviceListWidget->setModelNames(std::move(names));
+}
+
 void DHomePage::retranslate()
 {
     ui->retranslateUi(this);

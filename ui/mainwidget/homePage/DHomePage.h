@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class ArrowWidget;
 class DHomeDeviceListWidget;
 class QFrame;
@@ -70,6 +72,8 @@ public:
 
     // An empty list shows the tip page; otherwise one card per entry.
     void updateDeviceList(QList<hidStructInfo> list);
+    // The name a model is shown by on its card; without one, its own.
+    void setModelNames(std::function<QString(const QString& model)> names);
     void retranslate();
 
     DHomeDeviceListWidget* deviceListWidget() const { return m_homeDeviceListWidget; }

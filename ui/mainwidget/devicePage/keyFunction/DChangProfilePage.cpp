@@ -4,7 +4,7 @@
 
 #include "DChangProfilePage.h"
 
-#include "profileEdits.h"
+#include "profileView.h"
 #include "storeRecords.h"
 
 #include <QComboBox>
@@ -44,7 +44,7 @@ void DChangProfilePage::loadKeyFunction()
     m_profiles->clear();
     if (!m_state.store)
         return;
-    for (const ProfileModel::Entry& entry : m_state.store->model().entries())
+    for (const profileEntry& entry : m_state.store->profileEntries())
         m_profiles->addItem(QString::fromUtf8(entry.name), entry.number);
     m_profiles->setCurrentIndex(0);
     const std::optional<keyFunctionItem> item = ownItem(OperateSwitchProfile);

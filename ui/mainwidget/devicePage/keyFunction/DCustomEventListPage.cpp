@@ -6,7 +6,7 @@
 
 #include "DCustomEventWidget.h"
 #include "keyFunctionKinds.h"
-#include "profileModel.h"
+#include "profileView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DCustomEventListPage::DCustomEventListPage(QWidget* parent)
     : QWidget(parent)
@@ -84,11 +86,11 @@ void DCustomEventListPage::onCustomEventListIsEmpty()
     m_stack->setCurrentWidget(m_emptyPage);
 }
 
-void DCustomEventListPage::showCustomEvents(const ProfileModel* model, const QByteArray& profileKey,
+void DCustomEventListPage::showCustomEvents(const profileView* profile, const QByteArray& profileKey,
                                             QMap<int, QString> keyNameMap,
                                             const std::optional<QSet<int>>& keyboardKeys)
 {
-    if (!model)
+    if (!profile)
         return;
     m_stack->setCurrentWidget(m_listPage);
     if (m_eventWidget) {
@@ -103,22 +105,23 @@ void DCustomEventListPage::showCustomEvents(const ProfileModel* model, const QBy
     connect(m_eventWidget, &DCustomEventWidget::sigCustomEventListIsEmpty, this,
             &DCustomEventListPage::onCustomEventListIsEmpty);
     // A file that is not there shows neither tiles nor the tip.
-    if (model->read().status == xmlFileStatus::Missing)
+    const std::optional<QList<profileKeyEntry>> keys = profile->keyEntries(profileKey);
+    if (!keys)
         return;
+    const QList<profileEntry> profiles = profile->profileEntries();
     std::vector<DCustomEventWidget::Entry> entries;
-    if (const ProfileModel::Profile* profile = model->profile(profileKey)) {
-        for (const ProfileModel::TableKey& key : profile->table) {
-            if (key.record < 0 || (keyboardKeys && !keyboardKeys->contains(key.usage)))
-                continue;
-            DCustomEventWidget::Entry entry;
-            entry.info = profile->keyItems.at(key.record);
-            if (key.operateType == OperateSwitchProfile) {
-                const auto target = model->nodes().find(entry.info.valueText);
-                if (target != model->nodes().end())
-                    entry.profileName = QString::fromUtf8(target->second);
-            }
-            entries.push_back(std::move(entry));
+    for (const profileKeyEntry& key : *keys) {
+        if (keyboardKeys && !keyboardKeys->contains(key.usage))
+            continue;
+        DCustomEventWidget::Entry entry;
+        entry.info = key.item;
+        if (key.operateType == OperateSwitchProfile) {
+            const auto target = std::find_if(profiles.begin(), profiles.end(),
+                                              [&](const profileEntry& p) { return p.index == entry.info.valueText; });
+            if (target != profiles.end())
+                entry.profileName = QString::fromUtf8(target->name);
         }
+        entries.push_back(std::move(entry));
     }
     m_eventWidget->setCustomEvents(std::move(entries), std::move(keyNameMap));
 }

@@ -15,7 +15,7 @@ class DCustomEventWidget;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
-class ProfileModel;
+class profileView;
 
 class DCustomEventListPage : public QWidget
 {
@@ -25,11 +25,11 @@ public:
     ~DCustomEventListPage() override;
 
     void retranslate();
-    // Builds the list anew from the profile as the model holds it: each key
+    // Builds the list anew from the profile as the file holds it: each key
     // once, with the item the key table takes for it, in the order the
     // profile first lists it; only the keyboard's keys when they are given.
-    // Without a model nothing changes.
-    void showCustomEvents(const ProfileModel* model, const QByteArray& profileKey, QMap<int, QString> keyNameMap,
+    // Without a profile view nothing changes.
+    void showCustomEvents(const profileView* profile, const QByteArray& profileKey, QMap<int, QString> keyNameMap,
                           const std::optional<QSet<int>>& keyboardKeys = std::nullopt);
     DCustomEventWidget* eventWidget() const { return m_eventWidget; }
     bool showsEmptyTip() const;

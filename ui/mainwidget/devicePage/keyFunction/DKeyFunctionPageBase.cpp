@@ -5,7 +5,7 @@
 #include "DKeyFunctionPageBase.h"
 
 #include "formBuild.h"
-#include "profileEdits.h"
+#include "profileView.h"
 #include "storeRecords.h"
 
 #include <QFrame>
@@ -141,7 +141,7 @@ std::optional<keyFunctionItem> DKeyFunctionPageBase::ownItem(int operateType) co
 {
     if (!m_state.store)
         return std::nullopt;
-    std::optional<keyFunctionItem> item = m_state.store->model().keyFunction(m_state.profileKey(), m_state.keyDec);
+    std::optional<keyFunctionItem> item = m_state.store->keyItemOf(m_state.profileKey(), m_state.keyDec);
     return item && item->operateType == operateType ? item : std::nullopt;
 }
 
@@ -154,7 +154,7 @@ bool DKeyFunctionPageBase::saveKeyItem(int operateType, const QByteArray& value,
     return written;
 }
 
-profileEdits::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QByteArray& value,
+keyEdits::KeyItem DKeyFunctionPageBase::keyItemOf(int operateType, const QByteArray& value,
                                                       const QByteArray& repeatNum, const QByteArray& mode) const
 {
     return {keyCodeText(), keyCharText(), QByteArray::number(operateType), repeatNum, mode, value};

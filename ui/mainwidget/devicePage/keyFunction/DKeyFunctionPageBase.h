@@ -9,10 +9,10 @@
 // a notice for a choice the page refuses.
 // The device page keeps its pages in one table of this base and loops over it.
 
-#include "deviceView.h"
+#include "keyEdits.h"
 #include "keyFunctionKinds.h"
 #include "keyFunctionPageState.h"
-#include "profileEdits.h"
+#include "profileView.h"
 #include "storeRecords.h"
 
 #include <QString>
@@ -35,7 +35,7 @@ public:
     // Reads the key's item of the current profile into the page's fields.
     virtual void loadKeyFunction();
 
-    void setProfileStore(profileEdits* store)
+    void setProfileStore(const profileView* store)
     {
         m_state.store = store;
         onStoreHandedOver();
@@ -83,7 +83,7 @@ protected:
     bool saveKeyItem(int operateType, const QByteArray& value, const QByteArray& repeatNum = "1",
                      const QByteArray& mode = "1");
     // The key's item as the file keeps it.
-    profileEdits::KeyItem keyItemOf(int operateType, const QByteArray& value, const QByteArray& repeatNum,
+    keyEdits::KeyItem keyItemOf(int operateType, const QByteArray& value, const QByteArray& repeatNum,
                                   const QByteArray& mode) const;
     // Tells the device page the outcome of a write already made.
     void reportSaved(bool written);

@@ -4,7 +4,8 @@
 
 #include "diagnostics.h"
 #include "processSpawn.h"
-#include "profileEdits.h"
+#include "keyEdits.h"
+#include "profileView.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -133,7 +134,7 @@ void DPerformancePage::loadGameModeSettings()
 {
     std::array<bool, 4> blocks{};
     if (m_state.store)
-        blocks = m_state.store->model().gameModeBlocks(m_state.profileKey());
+        blocks = m_state.store->gameModeBlocks(m_state.profileKey());
     m_altTab->setChecked(blocks[0]);
     m_altF4->setChecked(blocks[1]);
     m_shiftTab->setChecked(blocks[2]);
@@ -143,9 +144,9 @@ void DPerformancePage::loadGameModeSettings()
 bool DPerformancePage::saveGameModeSettings()
 {
     const bool written =
-        m_state.store
-        && m_state.store->storeGameModeSettings(m_state.profileKey(), {switchText(m_altTab), switchText(m_altF4),
-                                                                       switchText(m_shiftTab), switchText(m_windowsKey)});
+        m_state.keys
+        && m_state.keys->saveGameModeSettings(m_state.profileKey(), {switchText(m_altTab), switchText(m_altF4),
+                                                                     switchText(m_shiftTab), switchText(m_windowsKey)});
     if (written)
         return true;
     // The boxes show what the file holds, which is what Win Lock blocks.

@@ -27,7 +27,9 @@ public:
     ~DPerformancePage() override;
 
     void retranslate();
-    void setProfileStore(profileEdits* store) { m_state.store = store; }
+    void setProfileStore(const profileView* store) { m_state.store = store; }
+    // Where each click writes the switches: the device view.
+    void setKeyEdits(keyEdits* keys) { m_state.keys = keys; }
     void setProfileIndex(int profileIndex) { m_state.profileIndex = profileIndex; }
     void loadGameModeSettings();
     // Whether the file took the four switches.

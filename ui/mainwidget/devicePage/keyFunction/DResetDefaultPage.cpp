@@ -3,7 +3,7 @@
 #include "DResetDefaultPage.h"
 
 #include "diagnostics.h"
-#include "profileEdits.h"
+#include "keyEdits.h"
 
 #include <QLabel>
 

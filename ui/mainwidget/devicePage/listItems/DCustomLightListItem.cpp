@@ -1,7 +1,6 @@
 #include "DCustomLightListItem.h"
 
 #include "ui_DCustomLightListItem.h"
-#include "profileEdits.h"
 
 namespace {
 
@@ -29,11 +28,6 @@ DCustomLightListItem::DCustomLightListItem(QWidget* parent)
 DCustomLightListItem::~DCustomLightListItem()
 {
     delete ui;
-}
-
-void DCustomLightListItem::setProfileStore(profileEdits* store)
-{
-    m_store = store;
 }
 
 void DCustomLightListItem::setItemInfo(QString profileIndex, QString customLightIndex, QString name, bool inUse,
@@ -74,8 +68,7 @@ void DCustomLightListItem::on_pushButton_Save_clicked()
         return;
     }
     // A name the file did not take is not shown as taken: the field stays open.
-    if (!m_store
-        || !m_store->renameCustomLight(m_profileIndex.toLatin1(), m_customLightIndex.toLatin1(), name.toUtf8()))
+    if (!m_rename || !m_rename(m_profileIndex.toLatin1(), m_customLightIndex.toLatin1(), name.toUtf8()))
         return;
     ui->label_CustomItemName->setText(name);
     m_name = name;

@@ -1,16 +1,18 @@
 #pragma once
 // One entry of the custom-light list: a box that says whether the light is in
 // use on the keyboard, and the light's name, which a double-click lets the
-// user change in place (the new name goes straight into the profile file).
+// user change in place (the new name goes into the profile file through the
+// rename the list hands it).
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class DCustomLightListItem;
 }
-class profileEdits;
 
 class DCustomLightListItem : public QWidget
 {
@@ -19,8 +21,11 @@ public:
     explicit DCustomLightListItem(QWidget* parent = nullptr);
     ~DCustomLightListItem() override;
 
-    // Where a new name is stored (borrowed; without one no name is taken).
-    void setProfileStore(profileEdits* store);
+    // Stores a new name of the light in the profile's file; says whether the
+    // file took it. Without one no name is taken.
+    using Rename = std::function<bool(const QByteArray& profileKey, const QByteArray& customLightIndex,
+                                      const QByteArray& name)>;
+    void setRename(Rename rename) { m_rename = std::move(rename); }
     void setItemInfo(QString profileIndex, QString customLightIndex, QString name, bool inUse, int usingFlagIndex);
     void setSelected(bool selected);
     void setUsing(bool isUsing);
@@ -49,7 +54,7 @@ protected:
 
 private:
     Ui::DCustomLightListItem* ui;
-    profileEdits* m_store = nullptr;
+    Rename m_rename;
     QString m_profileIndex = QStringLiteral("-1");
     QString m_customLightIndex = QStringLiteral("-1");
     QString m_name;

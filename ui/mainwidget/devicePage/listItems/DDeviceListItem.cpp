@@ -28,7 +28,7 @@ DDeviceListItem::~DDeviceListItem()
 }
 
 void DDeviceListItem::setDeviceInfo(int vendorId, int productId, QString path, QString manufacturer,
-                                    QString product, QString hidName)
+                                    QString product, QString hidName, QString displayName)
 {
     m_vendorId = vendorId;
     m_productId = productId;
@@ -37,8 +37,7 @@ void DDeviceListItem::setDeviceInfo(int vendorId, int productId, QString path, Q
     m_product = product;
     m_hidName = hidName;
 
-    const QString alias = DDataManager::instance()->likeNameMap().value(hidName);
-    m_displayName = alias.isEmpty() ? hidName : alias;
+    m_displayName = displayName;
 
     QFont font = DDataManager::instance()->font();
     font.setPointSize(12);

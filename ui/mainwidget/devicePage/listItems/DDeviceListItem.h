@@ -18,8 +18,9 @@ public:
     explicit DDeviceListItem(QWidget* parent = nullptr);
     ~DDeviceListItem() override;
 
+    // `displayName` is the name the model is shown by.
     void setDeviceInfo(int vendorId, int productId, QString path, QString manufacturer, QString product,
-                       QString hidName);
+                       QString hidName, QString displayName);
     void setIndicatorVisible(bool visible);
     bool isIndicatorVisible() const;
 
