@@ -540,7 +540,7 @@ TEST(ComponentBorders, NoWindowFileNamesATypeOfTheDeviceSideNorOfTheFileLayer)
     for (const char* type : {"ProfileStore", "MacroLibraryStore", "ProfileSession", "deviceController",
                              "LightingController", "keyFunctionEngine", "MainHidInterFace", "xmlInterface"})
         ASSERT_TRUE(closedTypes.contains(QLatin1String(type))) << type;
-    for (const char* type : {"deviceView", "profileEdits", "macroLibraryView", "lightView"})
+    for (const char* type : {"deviceView", "profileView", "keyEdits", "macroLibraryView", "lightView"})
         ASSERT_FALSE(closedTypes.contains(QLatin1String(type))) << type;
 
     // A word followed by what follows a value (a member, an index, a call, an

@@ -199,7 +199,7 @@ TEST_P(DeleteWhileASwitchWaitsTest, TheProfileInForceIsTheOneTheWaitingSwitchGoe
     controller->switchProfile(2);
 
     const deviceView::profileDeletion deletion = controller->deleteProfile(c.deleted);
-    EXPECT_EQ(deletion.outcome, profileEdits::Outcome::Done);
+    EXPECT_EQ(deletion.outcome, profileView::Outcome::Done);
     EXPECT_EQ(deletion.nowCurrent, c.nowCurrent);
     runOutTheSwitches();
     EXPECT_EQ(profilesOf(switched), c.switched);

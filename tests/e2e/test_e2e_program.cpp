@@ -234,8 +234,9 @@ TEST(ProgramCrash, TheStandardErrorNamesTheDumpByTheDataFoldersPath)
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(program.waitLoaded(QStringLiteral("Board26"), QLatin1String(kSerial), kStartMs));
         const QString folder = renamed ? program.dataFolder() + QStringLiteral(" moved") : program.dataFolder();
-        if (renamed)
+        if (renamed) {
             ASSERT_TRUE(QDir().rename(program.dataFolder(), folder));
+        }
         ASSERT_EQ(::kill(pid_t(program.pid()), SIGSEGV), 0);
         ASSERT_TRUE(program.process().waitForFinished(kWaitMs));
         EXPECT_EQ(program.process().exitStatus(), QProcess::CrashExit);
