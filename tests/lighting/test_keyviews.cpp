@@ -59,10 +59,11 @@ public:
     }
 };
 
-// Delivers what is queued, and what that queues in turn, until a pass of the
-// event loop brings none of the counted paints. These widgets repaint only
-// through update(), whose paint is a queued event and no timer's: once a pass
-// painted nothing, no paint is left to come from what was done before.
+// Delivers what is queued, and what that queues in turn, until passes of the
+// event loop bring none of the counted paints. These widgets repaint only
+// through update(), whose paint is a queued event and no timer's; an event a
+// pass delivers may queue another for the next pass, so a few quiet passes in
+// a row say that no paint is left to come from what was done before.
 bool paintsSettled(std::initializer_list<const PaintCounter*> counters)
 {
     const auto total = [&] {
@@ -71,14 +72,15 @@ bool paintsSettled(std::initializer_list<const PaintCounter*> counters)
             paints += counter->paints;
         return paints;
     };
-    for (int pass = 0; pass < 100; ++pass) {
+    constexpr int kQuietPasses = 3;
+    int quiet = 0;
+    for (int pass = 0; pass < 100 && quiet < kQuietPasses; ++pass) {
         const int before = total();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        if (total() == before)
-            return true;
+        quiet = total() == before ? quiet + 1 : 0;
     }
-    return false;
+    return quiet == kQuietPasses;
 }
 
 // Shows the widget, waits for its first paint and for the paints of its show
