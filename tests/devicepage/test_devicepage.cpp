@@ -185,6 +185,8 @@ TEST_F(DevicePageTest, SafeSerialWithDashesIsKept)
     const int id = addKeyboard(serial);
     start({id});
     EXPECT_EQ(deviceConfigDir(), folderOf(serial));
+    // Room for a serial write that must not come; a slow machine can only
+    // hide it, never fail the test.
     transporttest::runEvents(200);
     EXPECT_TRUE(writtenWith(id, 0x16).empty());
     EXPECT_EQ(QString::fromStdString(hidsim::serialNumber(id)), serial);
@@ -496,6 +498,8 @@ TEST_F(DevicePageTest, ASwitchReadsTheProfileFileOnce)
     quorixtest::controllerOf(*page).switchProfile(2);
     ASSERT_TRUE(quorixtest::waitUntil(
         [&] { return widget<QLabel>("label_currentProfileName")->text() == QStringLiteral("Second"); }));
+    // Room for a second read that must not come (here and below); a slow
+    // machine can only hide it, never fail the test.
     transporttest::runEvents(50);
     EXPECT_EQ(1u, xmlOpenCount() - before);
     EXPECT_EQ(probe->record(4).operateType, 0);
@@ -556,6 +560,9 @@ TEST_F(DevicePageTest, KeyboardKeepsItsLightTypeAcrossProfiles)
     const int id = addKeyboard(kSerialA);
     start({id});
     ASSERT_TRUE(waitForEffects(id, 1));
+    // Room for a keyboard light report that must not come: nothing the
+    // keyboard is sent says when the load would have sent it, and a slow
+    // machine can only hide that fault here, never fail the test.
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastKeyboardLightType")).toInt(), 5);
@@ -612,6 +619,8 @@ TEST_F(DevicePageTest, SwitchWithoutProfileFileStillRecordsTheProfile)
     quorixtest::controllerOf(*page).switchProfile(4);
     EXPECT_EQ(profileConfig(kSerialA)->value(QStringLiteral("Profile/lastProfileIndex")).toInt(), 4);
     EXPECT_EQ(page->controller().profileIndex(), 4);
+    // Room for light reports that must not come; a slow machine can only
+    // hide them, never fail the test.
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(id, 0x07).empty());
     EXPECT_TRUE(writtenWith(id, 0x08).empty());
@@ -963,6 +972,8 @@ TEST_F(DevicePageTest, UnaskedSerialRepliesWriteNoSerial)
     unasked[5] = 0x20;
     for (int i = 0; i < 20; ++i)
         hidsim::inject(id, unasked);
+    // Room for a second serial write that must not come; a slow machine can
+    // only hide it, never fail the test.
     transporttest::runEvents(300);
     EXPECT_EQ(writtenWith(id, 0x16).size(), 1u);
     EXPECT_EQ(deviceConfigDir(), folder);
@@ -1016,6 +1027,8 @@ TEST_F(DevicePageTest, UnaskedLightModeListsChangeNothing)
                 hidsim::inject(id, list);
         }
         ASSERT_TRUE(waitUntil([&] { return *delivered >= 2 * kEach; }));
+        // Every list is delivered; the time is room for what they must not
+        // bring about, which a slow machine can only hide, never fail.
         transporttest::runEvents(300);
         EXPECT_TRUE(writtenWith(id, 0x02).empty());
         EXPECT_EQ(fileContent(profileFile(kSerialA)), before);
@@ -1050,6 +1063,7 @@ TEST_F(DevicePageTest, SwitchProfileKeyToADeletedProfileStaysOnTheCurrentOne)
     hidsim::injectKeys(id, 0, {4});
     hidsim::injectKeys(id, 0, {});
     ASSERT_TRUE(waitUntil([&] { return *delivered >= 2; }));
+    // Room for a switch that must not come; a slow machine can only hide it.
     transporttest::runEvents(200);
     EXPECT_EQ(page->controller().profileIndex(), 1);
     EXPECT_EQ(probe->record(5).operateType, 5);

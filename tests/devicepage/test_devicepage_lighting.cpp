@@ -240,6 +240,8 @@ TEST_F(DevicePageLightingTest, KeyboardChosenDuringTheModeInquiryIsNotStreamedTo
     const auto [keyboard, side] = sentLights(first);
     EXPECT_EQ(keyboard[6], 2);
     EXPECT_EQ(side[6], 2);
+    // Room for a stream frame that must not come; a slow machine can only
+    // hide it, never fail the test.
     QTest::qWait(200);
     EXPECT_TRUE(writtenWith(first, 0x17).empty());
 }
@@ -494,7 +496,8 @@ TEST_F(DevicePageLightingTest, LeavingLightSyncStopsTheStreamBeforeTheOffCommand
         return off;
     };
     ASSERT_TRUE(waitUntil([&] { return lastOff(hidsim::written(id)) >= 0; }));
-    // Only confirms that no frame follows the off command.
+    // Room for a frame after the off command, which must not come: the wait
+    // only confirms it, and a slow machine can only hide it, never fail.
     QTest::qWait(300);
     const std::vector<hidsim::Written> writes = hidsim::written(id);
     const int off = lastOff(writes);

@@ -7,6 +7,7 @@
 #include "ColorWheelTool.h"
 #include "CustomButton.h"
 #include "SVColorArea.h"
+#include "shownOnScreen.h"
 
 #include <QCursor>
 #include <QScreen>
@@ -61,7 +62,8 @@ TEST_F(EffectEditorScreenshot, LightingPanelWithTheEditor)
     auto* editor = page->findChild<ColorWheelTool*>();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
-    QTest::qWait(500);
+    int notShown = 0;
+    ASSERT_TRUE(quorixtest::waitUntilShownAsPainted(*page, &notShown)) << notShown << " pixels not shown as painted";
     const QPixmap shot = page->screen()->grabWindow(page->winId());
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(QUORIX_ARTIFACT_DIR)));

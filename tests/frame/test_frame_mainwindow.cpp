@@ -658,15 +658,23 @@ private slots:
     void trayAppearingLaterGetsTheIcon()
     {
         static bool trayThere = false;
+        static int looks = 0;
         trayThere = false;
-        DMainWidget::systemTrayAvailable = [] { return trayThere; };
+        looks = 0;
+        DMainWidget::systemTrayAvailable = [] {
+            ++looks;
+            return trayThere;
+        };
         const int retry = DMainWidget::trayRetryMs;
         DMainWidget::trayRetryMs = 50;
         auto w = makeWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(!w->trayIcon());
-        QTest::qWait(200);
+        // Looked again, more than once, while there is no tray: still no icon.
+        const int looksAtShow = looks;
+        const auto looksSinceShow = [&] { return QStringLiteral("%1 looks since the show").arg(looks - looksAtShow); };
+        QTRY_VERIFY2_WITH_TIMEOUT(looks >= looksAtShow + 3, qPrintable(looksSinceShow()), 20000);
         QVERIFY(!w->trayIcon());
         trayThere = true;
         QTRY_VERIFY(w->trayIcon() != nullptr);

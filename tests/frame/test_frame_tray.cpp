@@ -7,6 +7,7 @@
 #include "deviceChangeManual.h"
 #include "frameTestSupport.h"
 #include "hidsim.h"
+#include "shownOnScreen.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,8 +48,11 @@ private slots:
         QCOMPARE(tray->contextMenu(), w.trayMenu());
         QVERIFY(!tray->icon().isNull());
 
-        // The look, for review: the window as the X server shows it.
-        QTest::qWait(500);
+        // The look, for review: the window as the X server shows it, once it
+        // shows what the window painted.
+        int notShown = 0;
+        QVERIFY2(quorixtest::waitUntilShownAsPainted(w, &notShown),
+                 qPrintable(QStringLiteral("%1 pixels not shown as painted").arg(notShown)));
         const QPixmap shot = w.screen()->grabWindow(w.winId());
         QVERIFY(!shot.isNull());
         QVERIFY(QDir().mkpath(QStringLiteral(QUORIX_ARTIFACT_DIR)));

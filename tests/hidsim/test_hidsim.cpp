@@ -437,14 +437,26 @@ TEST_F(HidSim, WaitWrittenSeesLaterWritesAndTimesOut)
 {
     int id = hidsim::addKeyboard();
     hid_device* d = open(id);
-    std::thread writer([d] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The write comes once the wait has looked and found nothing, so only a
+    // wait that wakes for a later write sees it.
+    std::atomic<bool> lookedAtNone{false};
+    std::thread writer([d, &lookedAtNone] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!lookedAtNone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Report out = bytes({0x01, 0x01});
         hid_write(d, out.data(), out.size());
     });
     bool seen = hidsim::waitWritten(
-        id, [](const std::vector<hidsim::Written>& w) { return !w.empty() && w[0].data[1] == 0x01; }, 30000);
+        id,
+        [&lookedAtNone](const std::vector<hidsim::Written>& w) {
+            if (w.empty())
+                lookedAtNone = true;
+            return !w.empty() && w[0].data[1] == 0x01;
+        },
+        30000);
     writer.join();
+    EXPECT_TRUE(lookedAtNone) << "the wait never looked before the write";
     EXPECT_TRUE(seen);
     EXPECT_FALSE(hidsim::waitWritten(id, [](const std::vector<hidsim::Written>& w) { return w.size() > 1; }, 100));
 }

@@ -232,7 +232,9 @@ void HooksX11Test::heldKeyIsOnePressWhileItRepeats()
 {
     QCOMPARE(m_hook->installHooks(), 1);
     xdotool({"keydown", "a"});
-    // Longer than the server's delay before it repeats a held key.
+    // The time is the point: longer than the server's delay before it repeats
+    // a held key. A slow machine can only bring fewer repeats, and so hide a
+    // fault, never fail the test.
     QTest::qWait(1500);
     xdotool({"keyup", "a"});
     QTRY_VERIFY_WITH_TIMEOUT(sawKey(0x41, 0), waitLimitMs);
@@ -285,7 +287,8 @@ void HooksX11Test::keysAreKeptFromOtherWindowsUntilUninstall()
     QCOMPARE(probeGrab(), long(InputHookErrorGrabFailed + 1)); // already grabbed
     xdotool({"key", "a"});
     QTRY_VERIFY_WITH_TIMEOUT(sawKey(0x41, 0), waitLimitMs);
-    // Whatever would have reached the window by now has been delivered.
+    // Room for the key to reach the window, which it must not: a slow machine
+    // can only hide that fault, never fail the test.
     QTest::qWait(300);
     QCOMPARE(m_window->edit->text(), QString());
     // The window kept its focus, so a key field of ours would not have taken the hooks away.

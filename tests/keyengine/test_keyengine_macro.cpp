@@ -74,7 +74,7 @@ TEST_F(Macro, OncePlayIgnoresItsKeyWhileItRuns)
     keys(0, {F2});
     keys(0, {});
     ASSERT_TRUE(waitIdle());
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(1, presses(One));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
@@ -109,7 +109,7 @@ TEST_F(Macro, TogglePlayRunsUntilTheSecondPressAndLeavesNothingHeld)
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const size_t written = writtenWith(hidReport::CmdKeyboard).size();
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(written, writtenWith(hidReport::CmdKeyboard).size());
 }
 
@@ -124,7 +124,7 @@ TEST_F(Macro, HoldPlayRunsWhileTheKeyIsHeld)
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const int played = presses(One);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(played, presses(One));
 }
 
@@ -181,7 +181,7 @@ TEST_P(MacroMouse, ButtonBitsFollowTheMessages)
     keys(0, {F1});
     const size_t expected = before + GetParam().buttons.size();
     ASSERT_TRUE(waitUntil([&] { return writtenWith(hidReport::CmdMouse).size() >= expected; }));
-    runEvents(30);
+    runEvents(30);   // room for what must not come: a slow machine only hides a fault
     std::vector<uint8_t> buttons;
     const auto mouse = writtenWith(hidReport::CmdMouse);
     for (size_t i = before; i < mouse.size(); ++i) {
@@ -232,7 +232,7 @@ TEST_F(Macro, SecondHoldKeyTakesOverAndEitherReleaseEndsIt)
     keys(0, {F2});   // F1 goes up: the running play ends, whichever key started it
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const int twoPlayed = presses(Two);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(twoPlayed, presses(Two));
 }
 
@@ -286,7 +286,7 @@ TEST_F(Macro, HoldReleaseEndsATogglePlayStartedWhileTheHoldKeyWasDown)
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
     const int played = presses(Two);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(played, presses(Two));
 }
 
@@ -300,7 +300,7 @@ TEST_F(Macro, TogglePressStopsAHoldPlayAndStartsNothing)
     ASSERT_TRUE(waitUntil([this] { return presses(One) >= 1; }));
     keys(0, {F1, F2});
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(0, presses(Two));
 }
 
@@ -344,7 +344,7 @@ TEST_F(Macro, ContinuousPlayKeyIsAnsweredAtOnceWhileAOnceOrCountPlaySleeps)
         EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         EXPECT_EQ(kEmpty, lastKeyAnswer());
         const int onePlayed = presses(One);
-        runEvents(60);
+        runEvents(60);   // room for what must not come: a slow machine only hides a fault
         EXPECT_EQ(onePlayed, presses(One));
     }
 }
@@ -365,7 +365,7 @@ TEST_F(Macro, CountPlayStopsWhenItsKeyIsPressedAgain)
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(keyReport(0, {}), lastKeyAnswer());
     keys(0, {});
-    runEvents(60);
+    runEvents(60);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(1, presses(One));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 
@@ -426,7 +426,7 @@ TEST_P(PlayStop, StoppedHoldPlayKeepsWhatTheUserHolds)
     keys(c.modsAfter, c.after);
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     EXPECT_EQ(c.expected, lastKeyAnswer());
-    runEvents(60);
+    runEvents(60);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(c.expected, lastKeyAnswer());
 
     keys(0, {});
@@ -604,7 +604,7 @@ TEST_F(Macro, PlayStopsWhenItsKeyboardStopsBeingCurrent)
         // The old keyboard was left with nothing held.
         EXPECT_EQ(kEmpty, lastKeyAnswer());
         const size_t before = sink.sent().size();
-        runEvents(150);
+        runEvents(150);   // room for what must not come: a slow machine only hides a fault
         EXPECT_EQ(before, sink.sent().size());
         EXPECT_TRUE(other.sent().empty());
         engine->setCurrentHid(&sink);
@@ -623,7 +623,7 @@ TEST_F(Macro, HoldPlayEndsOnTheReleaseOfItsKeyWhateverTheTableSaysThen)
     keys(0, {});
     EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
     const int played = presses(One);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(played, presses(One));
     EXPECT_EQ(kEmpty, lastKeyAnswer());
 }
@@ -642,7 +642,7 @@ TEST_F(Macro, ProfileSwitchStopsCountToggleAndHoldPlays)
         loadProfile(2);
         EXPECT_FALSE(keyEngineProbe::macroRunning(*engine));
         const int played = presses(One);
-        runEvents(100);
+        runEvents(100);   // room for what must not come: a slow machine only hides a fault
         EXPECT_EQ(played, presses(One));
         keys(0, {});
         EXPECT_EQ(kEmpty, lastKeyAnswer());

@@ -384,9 +384,10 @@ TEST_F(ReadingThreadEngineTest, ReportArrivingWhileTheGuiThreadSwitchesProfilesW
     host.onSwitchProfile = [this](int profile) {
         loadProfile(profile);
         // The page waits for the keyboard's light modes in an event loop; a
-        // key comes in meanwhile.
+        // key comes in meanwhile, and is read before the switch ends.
         hidsim::inject(keyboard, keyInput(0, {F2, A}));
-        runEvents(150);
+        EXPECT_TRUE(waitUntil([this] { return hidsim::unreadReports(keyboard) == 0; }))
+            << "the key was not read during the switch";
     };
 
     const quint64 before = answers();
@@ -666,7 +667,7 @@ TEST_F(ReadingThreadEngineTest, HoldPlayLeavesKeyReportsOnTheReadingThreadAndIts
         return !keyEngineProbe::macroRunning(*engine) && !holds(lastKeyAnswer(), One);
     }));
     const int played = presses(One);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(played, presses(One));
 
     // What the play let go may be written after the last answer's fence, so
@@ -852,7 +853,7 @@ TEST_F(ReadingThreadEngineTest, KeyboardNoLongerCurrentIsNotAnsweredFromItsReadi
     ASSERT_TRUE(waitUntil([&] { return !withCommand(other.sent(), hidReport::CmdKeyboard).empty(); }));
     EXPECT_EQ(before, answers());
     EXPECT_EQ(keyReport(0, {B}), keyBytes(withCommand(other.sent(), hidReport::CmdKeyboard).front()));
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     const std::vector<hidsim::Written> written = hidsim::written(keyboard);
     for (size_t i = from; i < written.size(); ++i)
         EXPECT_FALSE(isKeyboardReport(written[i].data));
@@ -946,7 +947,7 @@ TEST_F(ReadingThreadEngineTest, EndedKeyPathAnswersWhatWaitedWithoutSwitching)
     hid->setAnswerer(nullptr);
     const size_t from = writtenCount();
     hidsim::inject(keyboard, keyInput(0, {B, F2}));
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
 
     EXPECT_EQ(0, switches);
     EXPECT_EQ(1, host.index);

@@ -122,6 +122,8 @@ void KeyFunctionHooksX11Test::otherWindowGetsKeysAgain()
     // Keys pressed while the field captures reach no other window.
     m_other->clear();
     xdotool({QStringLiteral("key"), QStringLiteral("x")});
+    // Room for the key to reach the other window, which it must not: a slow
+    // machine can only hide that fault, never fail the test.
     QTest::qWait(300);
     QCOMPARE(m_other->text(), QString());
 

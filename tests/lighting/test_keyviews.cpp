@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -58,13 +59,38 @@ public:
     }
 };
 
-// Shows the widget, waits for its first paint and starts counting from zero.
+// Delivers what is queued, and what that queues in turn, until passes of the
+// event loop bring none of the counted paints. These widgets repaint only
+// through update(), whose paint is a queued event and no timer's; an event a
+// pass delivers may queue another for the next pass, so a few quiet passes in
+// a row say that no paint is left to come from what was done before.
+bool paintsSettled(std::initializer_list<const PaintCounter*> counters)
+{
+    const auto total = [&] {
+        int paints = 0;
+        for (const PaintCounter* counter : counters)
+            paints += counter->paints;
+        return paints;
+    };
+    constexpr int kQuietPasses = 3;
+    int quiet = 0;
+    for (int pass = 0; pass < 100 && quiet < kQuietPasses; ++pass) {
+        const int before = total();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        quiet = total() == before ? quiet + 1 : 0;
+    }
+    return quiet == kQuietPasses;
+}
+
+// Shows the widget, waits for its first paint and for the paints of its show
+// to end, and starts counting from zero.
 void showAndSettle(QWidget& w, PaintCounter& counter)
 {
     w.installEventFilter(&counter);
     w.show();
     QTRY_VERIFY(counter.paints > 0);
-    QTest::qWait(20);
+    QVERIFY2(paintsSettled({&counter}), "the widget's show kept painting");
     counter.paints = 0;
 }
 
@@ -213,6 +239,9 @@ void TestKeyViews::keyButtonRepaintsOnlyWhenAsked()
     if (repaints) {
         QTRY_VERIFY(counter.paints > 0);
     } else {
+        // Room for a paint that must not come: update() queues it at once, so
+        // the wait's first pass already delivers it, and a slow machine can
+        // only hide a fault here, never fail the test.
         QTest::qWait(50);
         QCOMPARE(counter.paints, 0);
     }
@@ -332,7 +361,7 @@ void TestKeyViews::layerRepaintsInsteadOfTheKey()
     layer->installEventFilter(&layerPaints);
     view.show();
     QTRY_VERIFY(layerPaints.paints > 0);
-    QTest::qWait(20);
+    QVERIFY2(paintsSettled({&keyPaints, &layerPaints}), "the view's show kept painting");
     keyPaints.paints = 0;
     layerPaints.paints = 0;
 
@@ -395,6 +424,7 @@ void TestKeyViews::sideLedRepaintsOnlyOnAChange()
     showAndSettle(led, counter);
     QVERIFY(!QTest::currentTestFailed());
     led.setColor(QColor(0, 0, 0, 128));   // its first colour
+    // Room for a paint that must not come (see keyButtonRepaintsOnlyWhenAsked).
     QTest::qWait(50);
     QCOMPARE(counter.paints, 0);
     led.setColor(QColor(0, 0, 1, 128));

@@ -164,7 +164,8 @@ TEST_F(Stream, NothingLeavesWithoutATransport)
     engine.sendColorFrame();
     ASSERT_TRUE(waitColourReports(10));
     // Had the red frame been queued, it would have filled the batch and the
-    // black one would have been dropped.
+    // black one would have been dropped. The time is room for more reports
+    // that must not come; a slow machine can only hide them, never fail.
     QThread::msleep(50);
     const std::vector<hidsim::Report> reports = colourReports();
     ASSERT_EQ(reports.size(), 10u);

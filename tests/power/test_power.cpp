@@ -128,6 +128,9 @@ TEST_F(PowerStateTest, TheSameSignalFromAnotherPeerIsNotBelieved)
     // logind's own signal, sent after the impostor's, arrives after them.
     ASSERT_TRUE(logind->prepareForSleep(true));
     ASSERT_TRUE(waitUntil([&] { return sleeps->count() == 1; }));
+    // Room for a second report that must not come: an impostor's signal
+    // taken in error is reported first and logind's after it. Right or wrong,
+    // a slow machine can only hide that fault here, never fail the test.
     QTest::qWait(50);
     EXPECT_EQ(sleeps->count(), 1);
     EXPECT_EQ(resumes->count(), 0);
@@ -149,6 +152,8 @@ TEST(PowerStateWithoutBus, ABusThatIsNotThereReportsNothing)
         QSignalSpy resumes(&source, &PowerStateSource::resumed);
         EXPECT_FALSE(source.start());
         EXPECT_FALSE(source.errorString().isEmpty());
+        // Room for a report that must not come; a slow machine can only hide
+        // it, never fail the test.
         QTest::qWait(20);
         EXPECT_EQ(sleeps.count() + resumes.count(), 0);
     }

@@ -10,24 +10,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
-
 namespace smoketest {
+
+// Set in the other run's environment: that run says its data location and
+// ends before any test of it runs (sayDataLocation.cpp), so it is a helper
+// of the run that asked, not a run of test cases of its own.
+inline constexpr char kSayDataLocation[] = "QUORIX_TEST_SAY_DATA_LOCATION";
 
 inline QString dataLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-// What the run asked for by `arguments` prints, read back by dataLocationOfAnotherRun().
-inline void sayDataLocation()
-{
-    std::printf("data location: %s\n", qPrintable(dataLocation()));
-    std::fflush(stdout);
-}
-
 // The data location the other run said, or what it printed instead.
-inline QString dataLocationOfAnotherRun(const QStringList& arguments)
+inline QString dataLocationOfAnotherRun()
 {
     const QString registered = qEnvironmentVariable("QUORIX_TEST_HOME");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,15 +33,16 @@ inline QString dataLocationOfAnotherRun(const QStringList& arguments)
                            registered + QLatin1Char('/') + QString::fromLatin1(name).toLower());
     }
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), registered + QStringLiteral("/run"));
+    environment.insert(QLatin1String(kSayDataLocation), QStringLiteral("1"));
     QProcess other;
     other.setProcessEnvironment(environment);
-    other.start(QCoreApplication::applicationFilePath(), arguments);
+    other.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!other.waitForFinished(60000))
         return QStringLiteral("(no end within 60 s)");
     const QString said = QString::fromLocal8Bit(other.readAllStandardOutput());
     const int at = said.indexOf(QStringLiteral("data location: "));
     if (at < 0)
-        return said;
+        return said + QString::fromLocal8Bit(other.readAllStandardError());
     return said.mid(at + 15).section(QLatin1Char('\n'), 0, 0);
 }
 

@@ -11,12 +11,6 @@ TEST(TestEnvironment, DataLocationIsInsideTheBuildTree)
     EXPECT_TRUE(dataLocation().contains(QStringLiteral("test-home"))) << dataLocation().toStdString();
 }
 
-// What the next test reads from another run of this one.
-TEST(TestEnvironment, SaysItsDataLocation)
-{
-    smoketest::sayDataLocation();
-}
-
 // Each run has a home of its own inside the one its test is registered with,
 // so two runs of one build's tests side by side never share a data folder
 // (a set-up that empties it would empty the other's): another run started as
@@ -25,8 +19,7 @@ TEST(TestEnvironment, EachRunHasAHomeOfItsOwn)
 {
     const QByteArray registered = qgetenv("QUORIX_TEST_HOME");
     ASSERT_FALSE(registered.isEmpty());
-    const QString otherData =
-        smoketest::dataLocationOfAnotherRun({QStringLiteral("--gtest_filter=TestEnvironment.SaysItsDataLocation")});
+    const QString otherData = smoketest::dataLocationOfAnotherRun();
 
     EXPECT_NE(otherData.toStdString(), dataLocation().toStdString());
     EXPECT_TRUE(otherData.startsWith(QString::fromLocal8Bit(registered) + QStringLiteral("/runs/"))) << otherData.toStdString();

@@ -12,9 +12,6 @@ class TestRunHomeQt : public QObject
     Q_OBJECT
 
 private slots:
-    // What the next case reads from another run of this program.
-    void saysItsDataLocation() { smoketest::sayDataLocation(); }
-
     // Another run started as ctest starts it, while this one runs: both homes
     // lie inside the registered one, they differ, and the other's is gone
     // once it ended.
@@ -24,7 +21,7 @@ private slots:
         QVERIFY(!registered.isEmpty());
         const QString runs = registered + QStringLiteral("/runs/");
         const QString mine = smoketest::dataLocation();
-        const QString other = smoketest::dataLocationOfAnotherRun({QStringLiteral("saysItsDataLocation")});
+        const QString other = smoketest::dataLocationOfAnotherRun();
 
         QVERIFY2(mine.startsWith(runs), qPrintable(mine));
         QVERIFY2(other.startsWith(runs), qPrintable(other));

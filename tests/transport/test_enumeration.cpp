@@ -495,7 +495,7 @@ TEST_F(Enumeration, DestroyedWhileEnumeratingInTheBackground)
     add({board()});
     ASSERT_TRUE(enumerator->startBackgroundEnumeration());
     enumerator.reset();
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(0, listSignals);
 }
 

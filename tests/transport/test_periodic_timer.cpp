@@ -17,7 +17,8 @@ using namespace transporttest;
 
 namespace {
 
-// A stop is synchronous: no tick may come after it returned.
+// A stop is synchronous: no tick may come after it returned. The time is
+// room for a tick that must not come; a slow machine can only hide it.
 void expectNoTickAfterStop(const std::atomic<int>& ticks)
 {
     const int atStop = ticks;

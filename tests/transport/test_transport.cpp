@@ -253,7 +253,7 @@ TEST_F(Transport, QueuedLightReportsWaitWhileDisabled)
     hid->setLightDataEnabled(false);
     hid->start();
 
-    runEvents(300);
+    runEvents(300);   // room for what must not come: a slow machine only hides a fault
     EXPECT_TRUE(lightIdsWritten(keyboard).empty());
 
     hid->setLightDataEnabled(true);
@@ -328,7 +328,7 @@ TEST_F(Transport, DeliveryOnHandsReportsOverAndWritesNothingBack)
     EXPECT_EQ(0x02, key.data[6]);
     EXPECT_EQ(0x04, key.data[8]);
     EXPECT_EQ(0x05, key.data[9]);
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     EXPECT_TRUE(writtenReports(keyboard, hidReport::CmdKeyboard).empty());
 }
 
@@ -485,7 +485,7 @@ TEST_F(Transport, UnplugWhileRunningIsSaidOnceAndNothingMoreIsWritten)
     hidsim::plug(keyboard);
     EXPECT_TRUE(waitUntil([&] { return failures == 1; }));
     const size_t written = hidsim::written(keyboard).size();
-    runEvents(300);
+    runEvents(300);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(1, failures);
     EXPECT_LE(received.writeErrors.size(), 1u);
     const hidReport::Frame key = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
@@ -624,7 +624,7 @@ TEST_F(Transport, OnlyTheAskedSerialReplyIsHandedOver)
     for (char fill : {'a', 'b', 'c'})
         hidsim::inject(keyboard, serialReport(fill));
     ASSERT_TRUE(waitUntil([&] { return received.arrivedWithCommand(hidReport::CmdSerialInquiry) == 4; }));
-    runEvents(100);
+    runEvents(100);   // room for what must not come: a slow machine only hides a fault
     ASSERT_EQ(1u, received.serials.size());
     EXPECT_EQ(0, std::memcmp(received.serials.front().data.data() + 6, kSerial, 32));
 }
@@ -648,12 +648,12 @@ TEST_F(Transport, FailedHandleIsReported)
     MainHidInterFace* stays = openTransport(other);
     gone->start();
     stays->start();
-    runEvents(200);
+    runEvents(200);   // room for what must not come: a slow machine only hides a fault
     EXPECT_FALSE(gone->hasFailed());
     hidsim::unplug(keyboard);
     hidsim::plug(keyboard);   // back at once: the old handle stays dead
     EXPECT_TRUE(waitUntil([&] { return gone->hasFailed(); }));
-    runEvents(200);
+    runEvents(200);   // room for what must not come: a slow machine only hides a fault
     EXPECT_FALSE(stays->hasFailed());
     EXPECT_TRUE(gone->isOpen());
 }

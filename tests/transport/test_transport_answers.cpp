@@ -225,7 +225,7 @@ TEST_F(TransportAnswers, AnAnsweredReportIsWrittenWithoutTheGuiThread)
     EXPECT_TRUE(delivered.empty());
 
     ASSERT_TRUE(waitUntil([&] { return !delivered.empty(); }));
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     ASSERT_EQ(1u, delivered.size());
     EXPECT_TRUE(delivered[0].answered);
     // Not answered a second time on the GUI thread.
@@ -409,7 +409,7 @@ TEST_F(TransportAnswers, AReceiverInANestedEventLoopKeepsTheAnswererOut)
     });
     hidsim::injectKeys(keyboard, 0, {kB});
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 2; }));
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(0, answerer.asked.load());
     EXPECT_FALSE(delivered[1].answered);
 }
@@ -571,7 +571,7 @@ TEST_F(TransportAnswers, NoAnswererAndPassBackAnswerNothingOnTheReadingSide)
     hid->setEmitData(false);
     hidsim::injectKeys(keyboard, 0, {kB});
     EXPECT_TRUE(waitForReport(keyboard, keyReport(kB)));
-    runEvents(50);
+    runEvents(50);   // room for what must not come: a slow machine only hides a fault
     EXPECT_EQ(0, answerer.asked.load());
     EXPECT_EQ(1u, delivered.size());
 }
