@@ -127,7 +127,7 @@ TEST_F(UserActionTest, AClickOnAnotherProfileAndAgainOnIt)
     EXPECT_EQ(probe->record(4).operateType, 0);
 
     // The entry chosen already: its lights go again, nothing else.
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     QTest::mousePress(profileEntry(QStringLiteral("2")), Qt::LeftButton);
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
                                    "01 08 00 00 00 0d 02 04 02 00 ff"));
