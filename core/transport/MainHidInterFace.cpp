@@ -607,6 +607,18 @@ int MainHidInterFace::unseenReportsWaiting() const
     return m_unseenQueued + m_unseenEmitting;
 }
 
+bool MainHidInterFace::commandsWritten()
+{
+    // Held by the writing side from a command's take to the end of its
+    // write, and by the reading side for the whole write of an answer: a
+    // command taken from the queue and not yet written holds it.
+    std::unique_lock<std::mutex> writing(m_commandWriteMutex, std::try_to_lock);
+    if (!writing.owns_lock())
+        return false;
+    std::lock_guard<std::mutex> lock(m_commandQueueMutex);
+    return commandQueue.empty();
+}
+
 int MainHidInterFace::getThreadIndex() const
 {
     return threadIndex;

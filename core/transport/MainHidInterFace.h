@@ -139,6 +139,13 @@ public:
     // Reports read without an answerer that the GUI thread has not handled
     // yet: while there are any, the answerer is not asked.
     int unseenReportsWaiting() const;
+    // Whether every command queued so far has gone out (written, or dropped
+    // by a failed handle): none waits in the queue, behind a pause or not,
+    // and none, nor an answer, is being written. Colour frames, a stream,
+    // are not counted. Does not wait, and holds up no write. For the tests,
+    // which must not forget what the keyboard was sent while reports queued
+    // before are still on their way to it.
+    bool commandsWritten();
     int getThreadIndex() const;
     QString serialNumber() const;
     void setSerialNumber(QString serialNumber);

@@ -12,6 +12,7 @@
 #include "hidsim.h"
 #include "macroLibraryStore.h"
 #include "redQCustomLight.h"
+#include "settingsOnDisk.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
@@ -123,11 +124,15 @@ protected:
     {
         return configDir() + QLatin1Char('/') + QLatin1String(kModel) + QLatin1Char('/') + serial;
     }
-    std::unique_ptr<QSettings> profileConfig(const QString& serial) const
+    // The keyboard's ProfileConfig.ini as it is on disk, while the program's
+    // session keeps its own settings object on it.
+    std::unique_ptr<quorixtest::SettingsOnDisk> profileConfig(const QString& serial) const
     {
-        return std::make_unique<QSettings>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"),
-                                           QSettings::IniFormat);
+        return std::make_unique<quorixtest::SettingsOnDisk>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"));
     }
+    // Forgets what the keyboard was sent so far once every report queued for
+    // it has gone out, so no light of an earlier step lands after the clear.
+    void forgetWritesSoFar(int id) { EXPECT_TRUE(transporttest::forgetWrittenOnceOut(id, hid(pathOf(id)))); }
     QString currentPath() const { return controller->openKeyboards().currentPath(); }
     MainHidInterFace* hid(const QString& path) const { return controller->openKeyboards().hid(path); }
     static QString pathOf(int id) { return QString::fromStdString(hidsim::path(id)); }

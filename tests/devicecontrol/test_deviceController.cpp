@@ -148,7 +148,7 @@ TEST_F(DeviceControllerTest, AKeyboardMadeCurrentAnswersItsKeysAsThemselvesUntil
         if (asked || currentPath() != pathOf(second))
             return;
         asked = true;
-        hidsim::clearWritten(second);
+        forgetWritesSoFar(second);
         hidsim::inject(second, transporttest::keyReport(0x04));
         quorixtest::waitWithoutEvents([&] { return !answersTo(second).empty(); }, 5000);
         answered = answersTo(second);
@@ -344,7 +344,7 @@ TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
         SCOPED_TRACE(press.what);
         if (press.profile == 1)
             controller->lighting().keepKeyboardLightType(kDefaultKeyboardLedType);
-        hidsim::clearWritten(keyboard);
+        forgetWritesSoFar(keyboard);
         hidsim::injectKeys(keyboard, 0, {press.key});
         // The switch runs on the GUI thread, whose events the wait runs.
         EXPECT_TRUE(waitUntil([&] { return order() == press.expected; }, 5000)) << order();
@@ -355,7 +355,7 @@ TEST_F(DeviceControllerTest, AProfileKeyIsAnsweredAfterTheLightsOfItsSwitch)
     }
     // The keyboard had its time to take the chunks before the effect.
     controller->lighting().keepKeyboardLightType(LedCustom);
-    hidsim::clearWritten(keyboard);
+    forgetWritesSoFar(keyboard);
     hidsim::injectKeys(keyboard, 0, {58});
     ASSERT_TRUE(waitUntil([&] { return commands().size() >= 11; }));
     const std::vector<hidsim::Written> writes = commands();
@@ -387,8 +387,8 @@ TEST_F(DeviceControllerTest, KeyboardMadeCurrentAfterACustomLightGetsNoneOfIt)
         });
     };
     ASSERT_TRUE(waitUntil([&] { return count(first, 0x08) > 0; }));
-    hidsim::clearWritten(first);
-    hidsim::clearWritten(second);
+    forgetWritesSoFar(first);
+    forgetWritesSoFar(second);
 
     controller->switchProfile(1);
     controller->switchToDevice(pathOf(second));

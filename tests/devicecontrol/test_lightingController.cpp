@@ -105,7 +105,7 @@ TEST_F(LightingControllerTest, LightSyncStreamsKeptAliveUntilItEnds)
 {
     const int keyboard = addKeyboard(kSerialA);
     start({keyboard});
-    hidsim::clearWritten(keyboard);
+    forgetWritesSoFar(keyboard);
 
     // The repeats are timed from the entry asked for, not from its write: on a
     // busy machine the entry's write can come late and the repeat's on time.
@@ -162,7 +162,7 @@ TEST_F(LightingControllerTest, LightSyncEndsWithTheKeyboardItRanOn)
         ASSERT_TRUE(lighting().enterLightSync());
         ASSERT_TRUE(waitForFrames(first));
         QSignalSpy ended(&lighting(), &LightingController::lightSyncEnded);
-        hidsim::clearWritten(second);
+        forgetWritesSoFar(second);
 
         c.leave(first, second);
         ASSERT_EQ(currentPath(), pathOf(second));
@@ -201,7 +201,7 @@ TEST_F(LightingControllerTest, AKeyboardMadeCurrentGetsNoFrameBeforeItIsToldLigh
     // the change of keyboard.
     const uint64_t busyUntil = hidsim::nowNs() + 100'000'000;
     quorixtest::waitWithoutEvents([&] { return hidsim::nowNs() >= busyUntil; });
-    hidsim::clearWritten(first);
+    forgetWritesSoFar(first);
     controller->switchToDevice(pathOf(first));
     ASSERT_TRUE(waitForLoad());
     ASSERT_TRUE(waitForTurns(first));
@@ -232,7 +232,7 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileAsksForTheLightModesOnceThenLi
     const auto inquiries = [&](uint8_t command = hidReport::CmdLightModeList) {
         return writtenWhere(keyboard, [command](auto& w) { return isCommand(w, command); }).size();
     };
-    hidsim::clearWritten(keyboard);
+    forgetWritesSoFar(keyboard);
 
     controller->switchProfile(2);
     ASSERT_TRUE(waitForLoad());
@@ -356,7 +356,7 @@ TEST_F(LightingControllerTest, AMusicRhythmProfileStreamsAtItsStoredBrightnessWh
                 ASSERT_TRUE(waitUntil([&] { return lighting().lightModesKnown(); }));
             }
             lighting().setProfilePanelShown(panel.profilePanelShown);
-            hidsim::clearWritten(keyboard);
+            forgetWritesSoFar(keyboard);
 
             controller->switchProfile(2);
             ASSERT_TRUE(waitForLoad());
@@ -387,7 +387,7 @@ TEST_F(LightingControllerTest, OkOnACustomLightBeforeTheModesAreKnownSendsTheLig
     ASSERT_GE(slot, 0);
     colorInfoData record = defaultLightRecord(0, LedCustom);
     record.ledBrightness = 3;
-    hidsim::clearWritten(keyboard);
+    forgetWritesSoFar(keyboard);
 
     std::vector<std::pair<bool, bool>> answers;
     QSignalSpy listShown(&lighting(), &LightingController::customLightsShown);
@@ -442,7 +442,7 @@ TEST_F(LightingControllerTest, ASwitchSendsBothLightsBeforeTheGuiThreadWorksForT
         ASSERT_EQ(controller->profileStore().addProfile(108, &added), ProfileStore::Outcome::Done);
         ASSERT_TRUE(controller->profileStore().storeLightItem("2", 0, ledType, defaultLightRecord(0, ledType)));
         lighting().keepKeyboardLightType(ledType);
-        hidsim::clearWritten(keyboard);
+        forgetWritesSoFar(keyboard);
         const auto effect = [](auto& w) { return isCommand(w, hidReport::CmdKeyboardEffect); };
         const auto side = [](auto& w) { return isCommand(w, hidReport::CmdSideEffect); };
         std::vector<std::string> heldBeforeTheReports;
@@ -507,7 +507,7 @@ TEST_F(LightingControllerTest, LightSyncAndTheLightSwitchSendNothingAfterTheShut
         // so only what comes after it is looked at.
         ASSERT_TRUE(waitForTurns(keyboard));
         controller->shutDownKeyPath();
-        hidsim::clearWritten(keyboard);
+        forgetWritesSoFar(keyboard);
 
         EXPECT_FALSE(c.use());
         ASSERT_TRUE(waitForTurns(keyboard));

@@ -45,7 +45,7 @@ protected:
         EXPECT_TRUE(xml.InsertKeyItem(file, "2", "4", "A", "5", "1", "1", "-1"));
         EXPECT_TRUE(controller->profileStore().addDefaultLightRecords(2));
         EXPECT_TRUE(waitUntil([&] { return effectReports(id) >= 2; }));
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         return id;
     }
     int operateTypeOf(int key) const { return controller->keyFunctions()->keyTable().key(key)->operateType; }
@@ -100,7 +100,7 @@ TEST_F(UserActionTest, AProfileChosenInTheListIsSwitchedToOnceAndItsLightsSentAg
     EXPECT_EQ(operateTypeOf(4), OperateDisable);
     EXPECT_TRUE(waitUntil([&] { return effectReports(id) == 4; }));
 
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     controller->chooseProfile(2);
     EXPECT_EQ(switched.count(), 1);
     EXPECT_TRUE(waitUntil([&] { return effectReports(id) == 2; }));
@@ -243,7 +243,7 @@ TEST_F(UserActionTest, AResetIsStoredSwitchedToSaidThenSentToTheKeyboard)
     const int id = startWithTwoProfiles();
     controller->switchProfile(2);
     ASSERT_EQ(operateTypeOf(4), OperateDisable);
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 
     bool storedWhenSaid = false;
     bool keyboardToldWhenSaid = true;

@@ -135,7 +135,7 @@ TEST_F(UserActionTest, AClickOnAnotherProfileAndAgainOnIt)
     EXPECT_EQ(probe->record(4).operateType, 0);
 
     // The entry chosen already: its lights go again, nothing else.
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     QTest::mousePress(profileEntry(QStringLiteral("2")), Qt::LeftButton);
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
                                    "01 08 00 00 00 0d 02 04 02 00 ff"));
@@ -174,7 +174,7 @@ TEST_F(UserActionTest, ResettingTheCurrentProfile)
     // The load's lights and the switch's are written by the transport's
     // thread: forgotten once both are out.
     ASSERT_TRUE(waitForEffects(id, 4));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 
     widget<QPushButton>("pushButton_Restore")->click();
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 03 03 ff 00 00 00 00 00 00 01\n"
@@ -257,7 +257,7 @@ public:
         openProfilePanel();
         // Forgotten once the load's lights and the switch's are out.
         EXPECT_TRUE(waitForEffects(id, 4));
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         return id;
     }
     // A profile key pressed and let go on the keyboard; returns once the
@@ -315,7 +315,7 @@ TEST_F(ProfileInForceTest, AClickAfterAProfileKeySwitchesBackToTheClickedProfile
     ASSERT_EQ(probe->record(30).operateType, OperateNone);
     // The click's switch and lights again, then the key's switch.
     ASSERT_TRUE(waitForEffects(id, 6));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 
     click("2");
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
@@ -331,7 +331,7 @@ TEST_F(ProfileInForceTest, AClickAfterAProfileKeySwitchesBackToTheClickedProfile
     EXPECT_EQ(widget<QLabel>("label_currentProfileName")->text(), QStringLiteral("Second"));
 
     // The entry of the profile in force: its lights go again, nothing else.
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     click("2");
     expectSent(id, QStringLiteral("01 07 00 00 00 0e 02 01 02 00 ff\n"
                                    "01 08 00 00 00 0d 02 04 02 00 ff"));

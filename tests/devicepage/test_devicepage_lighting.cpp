@@ -169,7 +169,7 @@ TEST_F(DevicePageLightingTest, SwitchingToACustomLitProfileKeepsItsOwnLight)
     ASSERT_TRUE(quorixtest::storeRedQCustomLight(xml, file, "2", "0"));
     openLightingPanel();
     QTest::mouseClick(widget<QPushButton>("pushButton_Custom"), Qt::LeftButton);
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 
     quorixtest::controllerOf(*page).switchProfile(2);
     QList<customLedItemInfo> stored;
@@ -297,7 +297,7 @@ TEST_F(DevicePageLightingTest, MusicRhythmChosenInTheProfileListSendsTheSameWhic
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QByteArray before = fileBytes();
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
 
         QTest::mousePress(profileEntry(QStringLiteral("2")), Qt::LeftButton);
         const auto count = [](const std::vector<hidsim::Written>& w, uint8_t command) {
@@ -317,7 +317,7 @@ TEST_F(DevicePageLightingTest, MusicRhythmChosenInTheProfileListSendsTheSameWhic
         EXPECT_EQ(writtenWith(id, 0x07).front()[6], LedMusicalRhythm);
         EXPECT_EQ(fileBytes(), before) << "the profile file was written";
 
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         QTest::mousePress(profileEntry(QStringLiteral("1")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return count(hidsim::written(id), 0x08) > 1; }));
         EXPECT_TRUE(writtenWith(id, 0x07).empty());

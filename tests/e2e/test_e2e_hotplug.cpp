@@ -147,7 +147,7 @@ TEST_F(HotPlugInTheMainWindow, RemainingKeyboardTakesOverWhenTheCurrentOneGoes)
     EXPECT_TRUE(waitUntil([&] { return !writtenWith(second, 0x07).empty() && !writtenWith(second, 0x08).empty(); }));
     EXPECT_EQ(deviceConfigDir(), folderOf(kSerialB));
     EXPECT_TRUE(QFile::exists(folderOf(kSerialB) + QStringLiteral("/quorixProFile.xml")));
-    hidsim::clearWritten(second);
+    forgetWritesSoFar(second);
     expectAnswered(second);
 }
 
@@ -223,7 +223,7 @@ TEST_F(HotPlugInTheMainWindow, AKeyboardWhoseHandleFailedIsReopenedWithoutAnyNot
     hidsim::unplug(first);
     EXPECT_TRUE(waitUntil([&] { return items().isEmpty(); }, 20000)) << "the dead keyboard stayed";
 
-    hidsim::clearWritten(first);
+    forgetWritesSoFar(first);
     hidsim::plug(first);
     ASSERT_TRUE(waitUntil([&] { return isCurrent(first) && currentHid() != dead && currentHid()->isOpen(); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return !writtenWith(first, 0x07).empty(); }, 20000)) << "never loaded";

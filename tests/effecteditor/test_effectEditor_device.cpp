@@ -73,7 +73,7 @@ protected:
         QTest::mouseClick(widget<QPushButton>("pushButton_Led"), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return probe->lightInfoLoaded(); }));
         editor = page->findChild<ColorWheelTool*>();
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         return id;
     }
     // A model whose layout has side LEDs (the views' test layout).
@@ -146,7 +146,7 @@ TEST_F(EffectEditorOnPage, EveryKeyboardModeReachesTheKeyboard)
     const int types[] = {0, 3, 1, 2, 9, 5, 4, 7, 8, 12, 6, 10, 11, 20};
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(buttons[i]);
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         widget<CustomButton>(buttons[i])->click();
         EXPECT_TRUE(writtenWith(id, 0x07).empty());   // choosing a mode sends nothing
         editAndConfirm();
@@ -171,7 +171,7 @@ TEST_F(EffectEditorOnPage, EverySideModeReachesTheKeyboard)
     const int types[] = {0, 4, 1, 2, 3};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(buttons[i]);
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         widget<CustomButton>(buttons[i])->click();
         // Full colour off for this one: its own colours go out.
         if (i == 2)
@@ -191,7 +191,7 @@ TEST_F(EffectEditorOnPage, CancelSendsNothingAndKeepsTheEdits)
 {
     const int id = openLighting();
     widget<CustomButton>("toolButton_Wave")->click();
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     editor->brightnessSlider()->setSliderValue(1);
     editor->form()->pushButton_Cancel->click();
     EXPECT_EQ(stored(0, 2).ledBrightness, 1);
@@ -207,7 +207,7 @@ TEST_F(EffectEditorOnPage, CancelShowsTheModeTheKeyboardRunsAndSendsNothing)
     widget<CustomButton>("toolButton_Neon")->click();
     editor->form()->pushButton_OK->click();
     ASSERT_TRUE(waitForCommand(id, 0x07));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     widget<CustomButton>("toolButton_Breath")->click();
     editor->brightnessSlider()->setSliderValue(1);
     editor->form()->pushButton_Cancel->click();
@@ -229,7 +229,7 @@ TEST_F(EffectEditorOnPage, SideCancelShowsTheSideModeTheKeyboardRuns)
     widget<CustomButton>("toolButton_SideNeon")->click();
     editor->form()->pushButton_OK->click();
     ASSERT_TRUE(waitForCommand(id, 0x08));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     widget<CustomButton>("toolButton_SideBreath")->click();
     editor->form()->pushButton_Cancel->click();
     EXPECT_TRUE(widget<CustomButton>("toolButton_SideNeon")->isSelected());
@@ -292,7 +292,7 @@ TEST_F(EffectEditorOnPage, ProfileSwitchWithTheEditorOpenWritesNothingIntoTheOth
     // An edit still held back by the wheel press is no stored setting.
     editor->onSVColorAreaMouseIsPress(true);
     editor->brightnessSlider()->setSliderValue(0);
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     quorixtest::controllerOf(*page).switchProfile(2);
     EXPECT_EQ(stored(0, 10, "1").ledBrightness, ownBefore.ledBrightness);
     const colorInfoData otherAfter = stored(0, 10, "2");
@@ -588,7 +588,7 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
         editor->form()->lineEdit_G->setText(QString::number(stroke.green));
         editor->form()->lineEdit_B->setText(QStringLiteral("0"));
     }
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     editor->form()->pushButton_OK->click();
     expectPaintedLightSent();
     if (HasFatalFailure())
@@ -599,7 +599,7 @@ TEST_F(EffectEditorOnPage, CustomLightPaintedKeyByKeySurvivesAProfileSwitch)
     QTest::mouseClick(widget<QPushButton>("pushButton_Add"), Qt::LeftButton);
     ASSERT_TRUE(xml.SelectNode(file, "2"));
     quorixtest::controllerOf(*page).switchProfile(2);
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     quorixtest::controllerOf(*page).switchProfile(1);
     expectPaintedLightSent();
 }
@@ -630,7 +630,7 @@ TEST_F(EffectEditorOnPage, CustomLightKeepsThePaintedColoursAtEveryOk)
         }
         for (int ok = 1; ok <= 2; ++ok) {
             SCOPED_TRACE(ok);
-            hidsim::clearWritten(id);
+            forgetWritesSoFar(id);
             editor->form()->pushButton_OK->click();
             EXPECT_EQ(lastWritten(id, 0x07)[7], brightness);
             const auto chunks = writtenWith(id, 0x09);
@@ -674,7 +674,7 @@ TEST_F(EffectEditorOnPage, ACustomLightConfirmedUnchangedIsSentAndStoredAsTheFil
         const QByteArray index = light->customLightIndex().toLatin1();
         SCOPED_TRACE(index.constData());
         QTest::mouseClick(light, Qt::LeftButton);
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         editor->form()->pushButton_OK->click();
         ASSERT_TRUE(waitForCommand(id, 0x07));
         EXPECT_EQ(customLightSection(file), stored);
@@ -737,7 +737,7 @@ TEST_F(EffectEditorOnPage, ACustomLightOkStoresTheLitKeysAndSendsTheirGridThenTh
         if (light.number == shown && light.inUse)
             slot = light.slot;
     const QString ini = folderOf(kSerialA) + QStringLiteral("/ProfileConfig.ini");
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     editor->form()->pushButton_OK->click();
     ASSERT_TRUE(waitForCommand(id, 0x07));
 
@@ -835,7 +835,7 @@ TEST_F(EffectEditorOnPage, EditorFollowsTheProfileMadeCurrent)
             return;
         EXPECT_EQ(editor->brightnessSlider()->slider()->value(), 1);
         EXPECT_EQ(editor->form()->lineEdit_B->text(), QStringLiteral("3"));
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         editor->speedSlider()->setSliderValue(0);
         editor->form()->pushButton_OK->click();
         const colorInfoData twoAfter = stored(0, 2, "2");
@@ -890,7 +890,7 @@ TEST_F(EffectEditorOnPage, ACustomLightUseChangeSendsTheSlotItsLightOrDarkness)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         DCustomLightListItem* item = entry(QString::fromLatin1(step.light));
         ASSERT_NE(item, nullptr);
         item->findChild<QCheckBox*>()->click();
@@ -969,7 +969,7 @@ TEST_F(EffectEditorOnPage, CancelWithoutAStoredTypeLeavesTheNextSwitchSendingWav
     profileConfig(kSerialA)->remove(QStringLiteral("Profile/lastKeyboardLightType"));
     editor->form()->pushButton_Cancel->click();
     EXPECT_FALSE(profileConfig(kSerialA)->contains(QStringLiteral("Profile/lastKeyboardLightType")));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 
     quorixtest::controllerOf(*page).switchProfile(1);
     const hidsim::Report sent = lastWritten(id, 0x07);

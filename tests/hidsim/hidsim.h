@@ -148,6 +148,9 @@ uint64_t injectKeys(int id, uint8_t modifiers, const std::vector<uint8_t>& usage
 // Every report written to the keyboard since it was added or last cleared.
 // Kept only while keepWritten is on.
 std::vector<Written> written(int id);
+// Reports still on their way land after a clear: a test of the program
+// clears through transporttest::forgetWrittenOnceOut, once its transport has
+// written everything queued before.
 void clearWritten(int id);
 // Whether written() and waitWritten() see the reports written from now on
 // (on by default). A process where nothing asks for them turns it off, so a

@@ -167,7 +167,7 @@ TEST_P(KeyFunctionEndToEnd, SetPressResetPress)
     page->onCurIndexChanged_Key(0);
     ok(page->keyFunctionPage(0));
     EXPECT_EQ(QStringLiteral("Operate successful"), probe->notice()->text());
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
     press(id);
     EXPECT_TRUE(sentExactly(id, keyAnswer(0, kA))) << c.name;
 }
@@ -267,7 +267,7 @@ TEST_P(ChoiceEndToEnd, EveryChoiceAnswersWithItsExactReports)
         choicePage->findChild<QRadioButton*>(QLatin1String(choice.button))->click();
         choicePage->findChild<QPushButton*>(QStringLiteral("pushButton_OK"))->click();
 
-        hidsim::clearWritten(id);
+        forgetWritesSoFar(id);
         hidsim::injectKeys(id, 0, {kA});
         hidsim::injectKeys(id, 0, {});
         ASSERT_TRUE(waitUntil([&] { return writtenWith(id, c.command).size() >= 2; }));

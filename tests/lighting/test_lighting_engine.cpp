@@ -36,6 +36,11 @@ protected:
     void SetUp() override
     {
         keys.attach(engine);
+        // Retired as at the quit, the pacing threads never start, while a
+        // set-up still lets the effects tick: the test runs every tick
+        // itself. A tick they counted would be run by the next spectrum or
+        // key press, as many as a busy machine let pass before it.
+        engine.retire();
         engine.setSpeedAndBrightnessMax(4, 4, 4, 4);
     }
     void configure(const Light& l) { engine.setKeyboardLightConfig(record(l)); }
@@ -871,36 +876,40 @@ TEST_F(Engine, ViewRefreshGivesTheButtonsTheirDisplayColours)
 
 TEST_F(Engine, StopAndRestartTheThreads)
 {
+    // An engine whose pacing threads run, unlike the fixture's.
+    viewedLightEngine live;
+    keys.attach(live);
+    live.setSpeedAndBrightnessMax(4, 4, 4, 4);
     Light l;
-    configure(l);
-    tick();
-    engine.setLightSyncStreaming(true);
-    EXPECT_TRUE(engine.keyPacing()->isRunning());
-    EXPECT_TRUE(engine.sidePacing()->isRunning());
-    EXPECT_TRUE(engine.viewPacing()->isRunning());
-    EXPECT_TRUE(engine.streamPacing()->isRunning());
+    live.setKeyboardLightConfig(record(l));
+    live.onDviceUpdateAllKeyColor();
+    live.setLightSyncStreaming(true);
+    EXPECT_TRUE(live.keyPacing()->isRunning());
+    EXPECT_TRUE(live.sidePacing()->isRunning());
+    EXPECT_TRUE(live.viewPacing()->isRunning());
+    EXPECT_TRUE(live.streamPacing()->isRunning());
 
-    engine.stopLightThreads();
-    EXPECT_FALSE(engine.keyEffectTicking());
-    EXPECT_FALSE(engine.sideEffectTicking());
-    for (lightPacingThread* t : {static_cast<lightPacingThread*>(engine.keyPacing()),
-                                 static_cast<lightPacingThread*>(engine.sidePacing()),
-                                 static_cast<lightPacingThread*>(engine.viewPacing()),
-                                 static_cast<lightPacingThread*>(engine.streamPacing())})
+    live.stopLightThreads();
+    EXPECT_FALSE(live.keyEffectTicking());
+    EXPECT_FALSE(live.sideEffectTicking());
+    for (lightPacingThread* t : {static_cast<lightPacingThread*>(live.keyPacing()),
+                                 static_cast<lightPacingThread*>(live.sidePacing()),
+                                 static_cast<lightPacingThread*>(live.viewPacing()),
+                                 static_cast<lightPacingThread*>(live.streamPacing())})
         EXPECT_FALSE(t->isPacing());
     // Custom colours taken while stopped go into the cells, not on show.
     keys.buttons[0][0]->setColor(QColor(0, 0, 255, 180));
-    engine.takeCustomColorsFromKeys();
-    ASSERT_EQ(cell(0, 0).color(), kBlue);
-    tick();   // a late tick after the stop changes nothing
-    EXPECT_EQ(shown(0, 0), display(kRed));
+    live.takeCustomColorsFromKeys();
+    ASSERT_EQ(live.keyCellGrid()[0][0].color(), kBlue);
+    live.onDviceUpdateAllKeyColor();   // a late tick after the stop changes nothing
+    EXPECT_EQ(live.keyDisplayGrid()[0][0], display(kRed));
 
     // Started again at once: the start waits for the old loop to end.
-    configure(l);
-    EXPECT_TRUE(engine.keyEffectTicking());
-    EXPECT_TRUE(engine.keyPacing()->isRunning());
-    EXPECT_TRUE(engine.viewPacing()->isRunning());
-    EXPECT_FALSE(engine.streamPacing()->isPacing());
+    live.setKeyboardLightConfig(record(l));
+    EXPECT_TRUE(live.keyEffectTicking());
+    EXPECT_TRUE(live.keyPacing()->isRunning());
+    EXPECT_TRUE(live.viewPacing()->isRunning());
+    EXPECT_FALSE(live.streamPacing()->isPacing());
 }
 
 } // namespace

@@ -141,10 +141,15 @@ std::pair<hidsim::Report, hidsim::Report> DevicePageTest::sentLights(int id)
     return {keyboard.empty() ? hidsim::Report{} : keyboard.front(), side.empty() ? hidsim::Report{} : side.front()};
 }
 
+void DevicePageTest::forgetWritesSoFar(int id)
+{
+    EXPECT_TRUE(transporttest::forgetWrittenOnceOut(id, hid(transporttest::simPath(id))));
+}
+
 void DevicePageTest::forgetWrites(int id)
 {
     EXPECT_TRUE(waitForEffects(id, 2));
-    hidsim::clearWritten(id);
+    forgetWritesSoFar(id);
 }
 
 void DevicePageTest::restart(const QList<int>& ids)

@@ -16,6 +16,7 @@
 #include "manualLoaderClock.h"
 #include "pageController.h"
 #include "profileListItem.h"
+#include "settingsOnDisk.h"
 #include "testSupport.h"
 #include "transportTestSupport.h"
 #include "xmlInterface.h"
@@ -102,8 +103,11 @@ protected:
     // The one keyboard report (0x07) and the one side report (0x08) that a load
     // or a profile switch sends.
     std::pair<hidsim::Report, hidsim::Report> sentLights(int id);
-    // Forgets what the keyboard was sent so far, once the two light reports of
-    // the load have gone out (they are written by the transport's thread).
+    // Forgets what the keyboard was sent so far, once every report queued for
+    // it has gone out (the transport's thread writes them), so none of an
+    // earlier step lands after the clear.
+    void forgetWritesSoFar(int id);
+    // The same, once the two light reports of the load have gone out too.
     void forgetWrites(int id);
     // The program ends and starts again with the same keyboards plugged in.
     void restart(const QList<int>& ids);
@@ -122,10 +126,11 @@ protected:
     {
         return QFile::encodeName(folderOf(serial) + QStringLiteral("/quorixProFile.xml"));
     }
-    std::unique_ptr<QSettings> profileConfig(const QString& serial) const
+    // The keyboard's ProfileConfig.ini as it is on disk, while the program's
+    // session keeps its own settings object on it.
+    std::unique_ptr<quorixtest::SettingsOnDisk> profileConfig(const QString& serial) const
     {
-        return std::make_unique<QSettings>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"),
-                                           QSettings::IniFormat);
+        return std::make_unique<quorixtest::SettingsOnDisk>(folderOf(serial) + QStringLiteral("/ProfileConfig.ini"));
     }
 
     template <typename T>

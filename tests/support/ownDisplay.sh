@@ -42,8 +42,11 @@ trap 'exit 130' INT TERM HUP
 # The server writes its display number into the pipe once it is ready; a
 # server that fails closes it without one.
 mkfifo "$dir/display" || exit 2
+# -noreset: by default the server resets once its last client has gone, and
+# a client that connects in that moment (a test's next case, right after the
+# last one closed) is cut off during its set-up or never answered.
 # shellcheck disable=SC2086 # the server's arguments are words
-Xvfb -displayfd 3 -nolisten tcp -auth "$dir/authority" $server_args 3>"$dir/display" >"$dir/server.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$dir/authority" $server_args 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 number=""
 read -r number <"$dir/display"

@@ -59,6 +59,13 @@ bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs)
         timeoutMs);
 }
 
+bool forgetWrittenOnceOut(int keyboard, MainHidInterFace* hid, int timeoutMs)
+{
+    const bool out = !hid || quorixtest::waitWithoutEvents([hid] { return hid->commandsWritten(); }, timeoutMs);
+    hidsim::clearWritten(keyboard);
+    return out;
+}
+
 QString simPath(int keyboard)
 {
     return QString::fromStdString(hidsim::path(keyboard));

@@ -36,6 +36,14 @@ hidsim::Report keyReport(uint8_t usage);
 // back by a transport that does not deliver it, for one).
 bool waitForReport(int keyboard, const hidsim::Report& report, int timeoutMs = 5000);
 
+// Waits, without running the event loop, until `hid` has written every
+// command queued for the keyboard so far, then forgets what the keyboard was
+// sent: what the test reads afterwards was written after this point, not a
+// report of an earlier step that was still on its way. Without a transport
+// (the keyboard is not open) nothing can still come, and it only forgets.
+// False, having forgotten all the same, when the queue did not empty in time.
+bool forgetWrittenOnceOut(int keyboard, MainHidInterFace* hid, int timeoutMs = 10000);
+
 // The device path of a simulated keyboard, as the program passes it around.
 QString simPath(int keyboard);
 

@@ -283,6 +283,47 @@ TEST_F(Transport, CommandsGoBeforeALightBatch)
         EXPECT_EQ(hidReport::CmdColourPacket, all[i].data[1]) << "write " << i;
 }
 
+// The tests forget what a keyboard was sent only once every command queued
+// before is out: one taken from the queue and still being written counts as
+// not out, so is one held behind a pause, and once all are out none of them
+// comes after the record was cleared.
+TEST_F(Transport, CommandsAreWrittenOnlyOnceTheLastQueuedIsOut)
+{
+    MainHidInterFace* hid = openTransport(keyboard);
+    hid->start();
+    ASSERT_TRUE(waitForReport(keyboard, toReport(hidReport::serialInquiry())));
+    hidsim::setWriteTime(keyboard, 150);
+    const hidReport::Frame slow = command(1);
+    ASSERT_EQ(0, hid->queueReport(slow.data(), 64));
+    // Asked before the record is read: a command out by the look is in the
+    // record by the read.
+    int looks = 0;
+    bool record = false;
+    while (!record) {
+        const bool out = hid->commandsWritten();
+        record = waitForReport(keyboard, toReport(slow), 0);
+        ASSERT_FALSE(out && !record) << "out before its write returned";
+        ++looks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(looks, 1);
+
+    hidsim::setWriteTime(keyboard, 20);
+    for (int id = 2; id <= 4; ++id) {
+        const hidReport::Frame f = command(id);
+        ASSERT_EQ(0, hid->queueReportThenPause(f.data(), std::chrono::milliseconds(id == 3 ? 100 : 0)));
+    }
+    ASSERT_TRUE(forgetWrittenOnceOut(keyboard, hid));
+    EXPECT_TRUE(hid->commandsWritten());
+    const hidReport::Frame after = command(5);
+    ASSERT_EQ(0, hid->queueReport(after.data(), 64));
+    ASSERT_TRUE(waitForReport(keyboard, toReport(after)));
+    // The writes run in order, so one of before the clear would be here first.
+    const std::vector<hidsim::Written> written = hidsim::written(keyboard);
+    ASSERT_EQ(1u, written.size());
+    EXPECT_EQ(toReport(after), written[0].data);
+}
+
 TEST_F(Transport, PassBackWithDeliveryOffComesAfterQueuedCommands)
 {
     MainHidInterFace* hid = openTransport(keyboard);
@@ -518,7 +559,7 @@ TEST_P(HeldAtClose, IsReleasedBeforeTheHandleCloses)
     hid->start();
     ASSERT_EQ(0, hid->queueReport(c.held.data(), 64));
     ASSERT_TRUE(transporttest::waitForReport(keyboard, toReport(c.held)));
-    hidsim::clearWritten(keyboard);
+    ASSERT_TRUE(forgetWrittenOnceOut(keyboard, hid));
     hid->hidApi_Close();
 
     std::vector<hidsim::Report> after;
@@ -760,7 +801,7 @@ TEST_P(InterruptedRead, IsNoFailure)
     const hidReport::Frame held = hidReport::keyboardReport(KeyboardBytes{0, 0, 0x04}.data());
     ASSERT_EQ(0, hid->queueReport(held.data(), 64));
     ASSERT_TRUE(transporttest::waitForReport(keyboard, toReport(held)));
-    hidsim::clearWritten(keyboard);
+    ASSERT_TRUE(forgetWrittenOnceOut(keyboard, hid));
     hid->hidApi_Close();
     const std::vector<hidsim::Written> released = writtenReports(keyboard, hidReport::CmdKeyboard);
     ASSERT_EQ(1u, released.size());

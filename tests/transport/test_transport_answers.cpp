@@ -483,7 +483,7 @@ TEST_F(TransportAnswers, NothingQueuedAfterAPausedCommandIsWrittenBeforeThePause
     const auto isAnswer = [](const hidsim::Written& w) {
         return w.data[1] == hidReport::CmdKeyboard && w.data[hidReport::kPayloadOffset + 1] == kAnswerMark;
     };
-    hidsim::clearWritten(keyboard);
+    ASSERT_TRUE(forgetWrittenOnceOut(keyboard, hid.get()));
     const hidReport::Frame paused = commandNumbered(1);
     ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), kPause));
     ASSERT_TRUE(hidsim::waitWritten(
@@ -528,7 +528,7 @@ TEST_F(TransportAnswers, APauseRunsWholeFromTheEndOfItsCommandsWrite)
     const unsigned char marked[8] = {0, 0xC1};
     const hidReport::Frame next = hidReport::keyboardReport(marked);
     hidsim::setWriteTime(keyboard, int(kWrite.count()));
-    hidsim::clearWritten(keyboard);
+    ASSERT_TRUE(forgetWrittenOnceOut(keyboard, hid.get()));
     ASSERT_EQ(0, hid->queueReportThenPause(paused.data(), kPause));
     hid->queueReport(next.data(), int(next.size()));
     ASSERT_TRUE(waitForReport(keyboard, toReport(next)));
