@@ -17,6 +17,17 @@
 #include <QScreen>
 #include <QtTest>
 
+// The window Qt's X11 tray icon embeds in the tray host; none where Qt
+// shows the icon another way.
+QWidget* trayIconWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QSystemTrayIconSys"))
+            return top;
+    }
+    return nullptr;
+}
+
 class TestFrameTray : public QObject
 {
     Q_OBJECT
@@ -62,6 +73,11 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton*>("pushButton_Min"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(tray->geometry().isValid() && !tray->geometry().isEmpty(), 20000);
+        // The tray host gives the icon its place before it maps it there: a
+        // click in between lands on the host, not the icon, and nothing
+        // shows. The icon's own window is exposed once it is mapped.
+        if (QWidget* icon = trayIconWindow())
+            QVERIFY(QTest::qWaitForWindowExposed(icon, 20000));
         const QPoint centre = tray->geometry().center();
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
                                    {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
