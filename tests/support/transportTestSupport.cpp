@@ -95,15 +95,17 @@ const QString kUdevRuleMention = QStringLiteral("\"/etc/udev/rules.d/60-quorix.r
 
 Received::Received(MainHidInterFace* hid)
 {
-    connect(hid, &MainHidInterFace::sigHidDataArrived, this,
-            [this](const hidReport::Frame& data, int length, int index, bool answered) {
-                arrived.push_back({data, length, index, answered});
-            });
-    connect(hid, &MainHidInterFace::sigHidSnGetOver, this, [this](void* handle, const hidReport::Frame& data, QString name) {
-        serials.push_back({data, handle, name});
-    });
-    connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, this, [this](QString text) { writeErrors << text; });
-    connect(hid, &MainHidInterFace::sigOpenHidSuccessful, this, [this] { ++openSignals; });
+    const std::shared_ptr<Kept> kept = m_kept;
+    QObject::connect(hid, &MainHidInterFace::sigHidDataArrived, hid,
+                     [kept](const hidReport::Frame& data, int length, int index, bool answered) {
+                         kept->arrived.push_back({data, length, index, answered});
+                     });
+    QObject::connect(hid, &MainHidInterFace::sigHidSnGetOver, hid,
+                     [kept](void* handle, const hidReport::Frame& data, QString name) {
+                         kept->serials.push_back({data, handle, name});
+                     });
+    QObject::connect(hid, &MainHidInterFace::sigHidWriteErrorInfo, hid, [kept](QString text) { kept->writeErrors << text; });
+    QObject::connect(hid, &MainHidInterFace::sigOpenHidSuccessful, hid, [kept] { ++kept->openSignals; });
 }
 
 int Received::arrivedWithCommand(int command) const

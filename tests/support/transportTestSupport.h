@@ -70,10 +70,12 @@ struct OpenFailureCase {
 std::vector<OpenFailureCase> openFailureCases();
 extern const QString kUdevRuleMention;
 
-// Keeps every report a transport hands over through its signals. Lives on
-// the GUI thread, so the transport's signals reach it queued, as they reach
-// the device page.
-class Received : public QObject
+// Keeps every report a transport hands over through its signals. They reach
+// the GUI thread queued, as they reach the device page, to the transport
+// itself: a signal its threads emit while this goes (a serial reply at the
+// end of a test) is delivered, or dropped with the transport once its threads
+// are stopped, into what this kept, never to an object already gone.
+class Received
 {
 public:
     explicit Received(MainHidInterFace* hid);
@@ -90,10 +92,20 @@ public:
         QString name;
     };
 
-    std::vector<Arrived> arrived;
-    std::vector<Serial> serials;
-    QStringList writeErrors;
-    int openSignals = 0;
+private:
+    struct Kept {
+        std::vector<Arrived> arrived;
+        std::vector<Serial> serials;
+        QStringList writeErrors;
+        int openSignals = 0;
+    };
+    std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
+
+public:
+    std::vector<Arrived>& arrived = m_kept->arrived;
+    std::vector<Serial>& serials = m_kept->serials;
+    QStringList& writeErrors = m_kept->writeErrors;
+    int& openSignals = m_kept->openSignals;
 
     int arrivedWithCommand(int command) const;
 };
