@@ -336,9 +336,15 @@ TEST(ComponentBorders, TheWindowReadsTheProfileFileAsRecordsAndWritesItOnlyThrou
     ASSERT_FALSE(sources.headerNamed(QStringLiteral("profileModel.h")).isEmpty());
     ASSERT_FALSE(sources.headerNamed(QStringLiteral("profileView.h")).isEmpty());
 
-    const auto textOf = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    // Each header is met once per window file that reaches it: read once.
+    QHash<QString, QString> texts;
+    const auto textOf = [&texts](const QString& path) {
+        auto it = texts.constFind(path);
+        if (it == texts.constEnd()) {
+            QFile file(path);
+            it = texts.insert(path, file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        }
+        return *it;
     };
     const QRegularExpression modelTables(QStringLiteral("\\b(likeNameMap|keyNumMap|hidNameList)\\b"));
     QStringList found;

@@ -442,6 +442,8 @@ TEST_F(HidSim, WaitWrittenSeesLaterWritesAndTimesOut)
     std::atomic<bool> lookedAtNone{false};
     std::thread writer([d, &lookedAtNone] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // Polled: the flag is set inside the wait's own look, where nothing
+        // may be told to wake; the bound ends a wait that never looked.
         while (!lookedAtNone && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Report out = bytes({0x01, 0x01});
